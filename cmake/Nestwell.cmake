@@ -1,0 +1,37 @@
+# Shared settings for every target of the project.
+add_library(nestwell_options INTERFACE)
+target_compile_options(nestwell_options INTERFACE -Wall -Wextra -Wpedantic -Wno-unused-parameter
+                                                  -Wno-missing-field-initializers)
+if(NESTWELL_WERROR)
+  target_compile_options(nestwell_options INTERFACE -Werror)
+endif()
+if(NESTWELL_SANITIZE)
+  target_compile_options(nestwell_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer
+                                                    -fno-sanitize-recover=undefined)
+  target_link_options(nestwell_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_compile_definitions(nestwell_options INTERFACE
+  NESTWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NESTWELL_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+
+# nestwell_library(<name> [DEPS ...]) makes the static library of the calling folder from every
+# .cpp file in it (not in sub-folders), with the project root on the include path.
+function(nestwell_library name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC nestwell_options ${ARG_DEPS})
+endfunction()
+
+# nestwell_test(<name> [DEPS ...]) makes one GoogleTest executable from every .cpp file of the
+# calling test folder and registers its cases with CTest.
+function(nestwell_test name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE nestwell_options GTest::gtest GTest::gmock GTest::gtest_main ${ARG_DEPS})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NESTWELL_TESTING=1")
+endfunction()

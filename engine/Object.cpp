@@ -1,0 +1,18 @@
+#include "engine/Object.h"
+
+#include <atomic>
+
+namespace engine {
+
+namespace {
+std::atomic<InstanceId> g_nextId{1};
+}
+
+Object::Object() : id_(g_nextId.fetch_add(1)), token_(std::make_shared<LifeToken>()) { token_->object = this; }
+
+Object::~Object() {
+    token_->object = nullptr;
+    ++token_->generation;
+}
+
+}  // namespace engine
