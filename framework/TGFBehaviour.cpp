@@ -1,0 +1,18 @@
+#include "framework/TGFBehaviour.h"
+
+#include "framework/SharedLog.h"
+#include "framework/TypeName.h"
+
+namespace VexaFramework {
+
+void TGFBehaviour::Awake() { InitLog(DottedTypeName(typeid(*this)), true); }
+
+void TGFBehaviour::InitLog(const std::string& tag, bool logEnable) {
+    sTag = tag;
+    isLogEnabled = logEnable;
+    SharedLog::set_logEnabled(logEnable);
+}
+
+void TGFBehaviour::Log(const std::string& message) const { SharedLog::Write(LogType::Log, "[" + sTag + "] " + message); }
+
+}  // namespace VexaFramework
