@@ -42,6 +42,9 @@ World::~World() {
     for (auto& rec : routines_)
         if (rec->root) rec->root.destroy();
     routines_.clear();
+    // Services go last: the objects' OnDestroy above may still have used them.
+    auto services = std::move(services_);
+    services.clear();
     g_current = (previous == this) ? nullptr : previous;
 }
 

@@ -11,6 +11,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -110,6 +112,13 @@ public:
     void StopRoutinesOf(Component* owner);
     size_t runningRoutineCount() const;
 
+    // --- services: one instance per world of each service type (timers, tweens, pools), made on
+    // first use with T(World&) and destroyed with the world, after its objects.
+    template <class T>
+    std::shared_ptr<T> GetService();
+    template <class T>
+    std::shared_ptr<T> FindService() const;
+
 private:
     friend class GameObject;
     friend class Component;
@@ -180,7 +189,23 @@ private:
     bool quitting_ = false;
     bool quitRequested_ = false;
     int iterating_ = 0;
+    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
 };
+
+template <class T>
+std::shared_ptr<T> World::GetService() {
+    if (auto found = FindService<T>()) return found;
+    auto made = std::make_shared<T>(*this);
+    services_.emplace_back(std::type_index(typeid(T)), made);
+    return made;
+}
+
+template <class T>
+std::shared_ptr<T> World::FindService() const {
+    for (auto& [type, service] : services_)
+        if (type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(service);
+    return nullptr;
+}
 
 template <class Fn>
 void World::ForEachIn(const std::vector<std::unique_ptr<GameObject>>& roots, Fn&& fn) {
