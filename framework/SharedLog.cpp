@@ -1,5 +1,6 @@
 #include "framework/SharedLog.h"
 
+#include <spdlog/details/null_mutex.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/spdlog.h>
 
@@ -46,7 +47,7 @@ LogType TypeOf(spdlog::level::level_enum level) {
     }
 }
 
-class CaptureSink final : public spdlog::sinks::base_sink<std::recursive_mutex> {
+class CaptureSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (t_inHandler) return;
