@@ -9,9 +9,9 @@
 //   Delegate<void(int)> n(this, "OnColumn", [this](int c) { ... });    // named operation
 //   Delegate<void(int)> f(&FreeHandler);                               // free function
 //
-// A delegate bound to an engine object holds a WeakRef to it: once the object is destroyed or
-// recycled by a pool, the delegate is dead, is never called again, and the lists that hold it
-// drop it. A delegate bound to any other object compares by address and is always alive; its
+// A delegate bound to a game object or component holds an OwnerRef to it: once the object is
+// destroyed (from the moment Destroy is asked) or recycled by a pool, the delegate is dead, is
+// never called again, and the lists that hold it drop it. A delegate bound to any other object compares by address and is always alive; its
 // owner removes it before it goes away.
 #include <cstring>
 #include <functional>
@@ -20,7 +20,10 @@
 #include <typeinfo>
 #include <utility>
 
+#include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
+#include "engine/OwnerRef.h"
 
 namespace VexaFramework {
 
@@ -69,7 +72,7 @@ public:
     // Set, and its object (if any) is still in the life it was bound in.
     bool IsAlive() const {
         if (!fn_) return false;
-        return !boundToObject_ || weak_.Get() != nullptr;
+        return !boundToObject_ || owner_.IsAlive();
     }
     explicit operator bool() const { return IsAlive(); }
 
@@ -96,10 +99,14 @@ private:
     template <class C>
     void Bind(C* target) {
         if (!target) return;
-        if constexpr (std::is_base_of_v<engine::Object, C>) {
-            const engine::Object* object = target;
+        using Plain = std::remove_const_t<C>;
+        if constexpr (std::is_base_of_v<engine::Component, Plain> || std::is_base_of_v<engine::GameObject, Plain>) {
+            Plain* object = const_cast<Plain*>(target);
             boundToObject_ = true;
-            weak_ = engine::WeakRef<const engine::Object>(object);
+            if constexpr (std::is_base_of_v<engine::Component, Plain>)
+                owner_ = engine::OwnerRef(static_cast<engine::Component*>(object));
+            else
+                owner_ = engine::OwnerRef(static_cast<engine::GameObject*>(object));
             targetId_ = object->GetInstanceID();
         } else {
             targetAddress_ = static_cast<const void*>(target);
@@ -114,7 +121,7 @@ private:
     static std::string Bytes(const void* p, size_t n) { return std::string(static_cast<const char*>(p), n); }
 
     std::function<R(Args...)> fn_;
-    engine::WeakRef<const engine::Object> weak_;
+    engine::OwnerRef owner_;
     bool boundToObject_ = false;
     engine::InstanceId targetId_ = 0;
     const void* targetAddress_ = nullptr;
