@@ -1,0 +1,100 @@
+#pragma once
+// The renderer of one world (a World service: world.GetService<RenderSystem>()). At the Render
+// phase of every frame it fills a DisplayList: for each enabled camera, lowest depth first, every
+// active and enabled renderer whose object layer the camera draws, sorted by sorting layer, order
+// in layer and creation; then the overlay passes (the UI canvases) in the order they were added.
+// It hands the list to the backend and keeps it for tests (lastDisplayList).
+//
+// Renderers, cameras and masks register themselves when enabled: the render system never walks
+// the scene. Once warm, a frame allocates nothing: the command slots and their strings of the
+// previous frame are reused. Overlay passes that want the same should take their commands from
+// AddCommand(list) instead of growing the list themselves.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/DisplayList.h"
+#include "engine/RenderContext.h"
+#include "engine/World.h"
+
+namespace engine {
+
+class Camera;
+class IRenderBackend;
+class Renderer;
+class SpriteMask;
+
+using OverlayPassId = uint64_t;
+
+class RenderSystem {
+public:
+    explicit RenderSystem(World& world);
+    ~RenderSystem();
+    RenderSystem(const RenderSystem&) = delete;
+    RenderSystem& operator=(const RenderSystem&) = delete;
+
+    // Not owned; nullptr keeps the lists to itself.
+    void SetBackend(IRenderBackend* backend) { backend_ = backend; }
+    IRenderBackend* backend() const { return backend_; }
+
+    // Runs after the world's sprites, with the list of the frame; returns an id for removal.
+    OverlayPassId RegisterOverlayPass(std::function<void(DisplayList&)> pass);
+    void RemoveOverlayPass(OverlayPassId id);
+
+    // A fresh command at the end of the list, reusing the storage of earlier frames.
+    DrawCommand& AddCommand(DisplayList& list);
+
+    // Builds the frame's list and presents it (the Render hook calls it; tests may too).
+    void Render();
+    const DisplayList& lastDisplayList() const { return list_; }
+    int64_t framesRendered() const { return framesRendered_; }
+
+    Camera* mainCamera() const;
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    size_t rendererCount() const { return renderers_.size(); }
+
+    // --- called by the components themselves
+    void Register(Renderer* r);
+    void Unregister(Renderer* r);
+    void RegisterCamera(Camera* c);
+    void UnregisterCamera(Camera* c);
+    void RegisterMask(SpriteMask* m);
+    void UnregisterMask(SpriteMask* m);
+
+private:
+    friend class RenderContext;
+    struct Entry {
+        int layer;
+        int order;
+        uint64_t creation;
+        Renderer* renderer;
+    };
+    struct Overlay {
+        OverlayPassId id;
+        std::function<void(DisplayList&)> pass;
+        bool removed = false;
+    };
+    DrawCommand& NextCommand();
+    void DrawCamera(Camera& camera);
+
+    World& world_;
+    HookId hook_ = 0;
+    IRenderBackend* backend_ = nullptr;
+    std::vector<Renderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<SpriteMask*> masks_;
+    std::vector<Overlay> overlays_;
+    OverlayPassId nextOverlayId_ = 1;
+
+    DisplayList list_;
+    size_t used_ = 0;                 // commands of this frame written so far
+    std::vector<DrawCommand> spare_;  // slots of earlier frames beyond this frame's count
+    std::vector<Entry> entries_;
+    std::vector<Camera*> cameraOrder_;
+    std::vector<Rect> maskPixels_;
+    RenderContext context_;
+    int64_t framesRendered_ = 0;
+    bool rendering_ = false;
+};
+
+}  // namespace engine
