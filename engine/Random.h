@@ -1,0 +1,49 @@
+#pragma once
+// The game's one source of random numbers, seeded so that a run can be replayed: the same seed
+// gives the same sequence on every machine. The generator is PCG32 (M. O'Neill, "PCG: a family of
+// simple fast space-efficient statistically good algorithms for random number generation",
+// 2014): a 64-bit linear congruential state with multiplier 6364136223846793005 and increment
+// 1442695040888963407, output by the XSH-RR permutation. Seeding follows the reference
+// pcg32_srandom: state 0, one step, add the seed, one step.
+//
+//   Random::InitState(42);
+//   int colour = Random::Range(0, 6);         // 0..5
+//   float flight = Random::Range(0.7f, 1.2f);  // 0.7..1.2, both ends possible
+#include <cstdint>
+
+namespace engine {
+
+class RandomGenerator {
+public:
+    explicit RandomGenerator(uint64_t seed = 0) { Seed(seed); }
+    void Seed(uint64_t seed);
+
+    uint32_t NextUInt();
+    // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+    // Uniform in [min, max], both ends included (24-bit steps).
+    float Range(float min, float max);
+    // Uniform in [0, 1).
+    float Value();
+
+    // The whole state, to save and restore a point of a run.
+    uint64_t state() const { return state_; }
+    void set_state(uint64_t state) { state_ = state; }
+
+private:
+    uint64_t state_ = 0;
+};
+
+class Random {
+public:
+    static void InitState(int32_t seed);
+    static int Range(int minInclusive, int maxExclusive) {
+        return Generator().Range(minInclusive, maxExclusive);
+    }
+    static float Range(float min, float max) { return Generator().Range(min, max); }
+    static float value() { return Generator().Value(); }
+    // The shared generator (seed 0 until InitState).
+    static RandomGenerator& Generator();
+};
+
+}  // namespace engine
