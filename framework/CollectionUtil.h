@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "framework/RandomSource.h"
+#include "engine/Random.h"
 
 namespace VexaFramework {
 
@@ -28,7 +28,7 @@ public:
     static void Shuffle(std::vector<T>& list) {
         const int32_t n = static_cast<int32_t>(list.size());
         for (int32_t i = 0; i + 1 < n; ++i) {
-            int32_t j = RandomSource::Range(i, n);
+            int32_t j = engine::Random::Range(i, n);
             std::swap(list[static_cast<size_t>(i)], list[static_cast<size_t>(j)]);
         }
     }

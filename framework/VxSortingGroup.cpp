@@ -1,0 +1,29 @@
+#include "framework/VxSortingGroup.h"
+
+#include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
+#include "engine/SpriteRenderer.h"
+
+namespace VexaFramework {
+
+namespace {
+void Walk(engine::Transform* t, const std::string& layer, int32_t order) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        engine::Transform* child = t->GetChild(i);
+        engine::GameObject* go = child->gameObject();
+        if (auto* sprite = go->GetComponent<engine::SpriteRenderer>()) {
+            sprite->set_sortingLayerName(layer);
+            sprite->set_sortingOrder(order);
+        }
+        if (auto* particles = go->GetComponent<engine::ParticleSystem>()) {
+            particles->set_sortingLayerName(layer);
+            particles->set_sortingOrder(order);
+        }
+        Walk(child, layer, order);
+    }
+}
+}  // namespace
+
+void VxSortingGroup::Apply() { Walk(transform(), SortingLayer, orderInLayer); }
+
+}  // namespace VexaFramework
