@@ -1,0 +1,14 @@
+#pragma once
+// Clips the element's children to its rectangle (its screen bounding box): nothing of them shows
+// outside it and no touch outside it reaches them. With showMaskGraphic false the graphic on the
+// mask's own object is not drawn (it still catches touches).
+#include "engine/Component.h"
+
+namespace engine {
+
+class Mask : public Component {
+public:
+    bool showMaskGraphic = true;
+};
+
+}  // namespace engine
