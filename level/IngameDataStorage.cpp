@@ -1,0 +1,79 @@
+#include "level/IngameDataStorage.h"
+
+#include "data/DynamicBalancingData.h"
+#include "framework/SignalManager.h"
+#include "framework/SignalTypes.h"
+
+IngameDataStorage::IngameDataStorage() {
+    _instance = this;
+}
+
+void IngameDataStorage::LevelStart(const LevelData& levelData, const MoveBalancing& balancing) {
+    loadedLevelData = levelData;
+    moveCount.SetValue(levelData.move);
+    currentGameModeID = levelData.game_mode;
+    IS_ALREADY_SUCCESS = false;
+
+    goalCodes.clear();
+    collectGoals.clear();
+    for (const auto& [code, count] : goalBlocks) {
+        collectGoals.Set(code, count);
+        goalCodes.push_back(code);
+    }
+
+    int32_t delta = 0;
+    int32_t streak = 0;
+    bool isFailUser = false;
+    if (balancing.current_level_success_count > 0) {
+        streak = balancing.current_level_success_count;
+    } else if (balancing.current_level_fail_count > 0) {
+        streak = balancing.current_level_fail_count;
+        isFailUser = true;
+    }
+    if (streak > 0) {
+        if (balancing.tables)
+            delta = balancing.tables->GetDynamicBalancingMoveCount(levelData.gid, streak, isFailUser);
+        _log.LogError("원래 무브 카운트 : " + std::to_string(moveCount.Value()));
+        _log.LogError("조절된 무브 카운트 : " + std::to_string(moveCount.Value() + delta));
+    }
+    moveCount.SetValue(moveCount.Value() + delta);
+}
+
+void IngameDataStorage::DecreaseMoveCount() {
+    const int32_t next = moveCount.Value() - 1;
+    moveCount.SetValue(next < 0 ? 0 : next);
+}
+
+bool IngameDataStorage::IsCollectingComplete(std::string_view code) const {
+    if (!IsGoalBlock(code))
+        return false;
+    const int32_t* remaining = collectGoals.Find(code);
+    return remaining != nullptr && *remaining <= 0;
+}
+
+void IngameDataStorage::CollectGoal(std::string_view code, bool isDisplayUpdateRightNow) {
+    if (!IsGoalBlock(code))
+        return;
+    int32_t* remaining = collectGoals.Find(code);
+    if (remaining) {
+        *remaining -= 1;
+        if (*remaining <= 0)
+            *remaining = 0;
+    }
+    if (AllGoalsDone())
+        IS_ALREADY_SUCCESS = true;
+    if (isDisplayUpdateRightNow)
+        SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
+                                                  {std::string(code), -1});
+}
+
+void IngameDataStorage::SetSplashGoalCount(int32_t count) {
+    collectGoals.Set(GameDefine::TILE_SPLASH_CODE, count);
+}
+
+bool IngameDataStorage::AllGoalsDone() const {
+    for (const auto& [code, count] : collectGoals)
+        if (count > 0)
+            return false;
+    return true;
+}
