@@ -1,0 +1,16 @@
+#pragma once
+// The page-curl rig: after all updates of a frame it turns the front page by the angle of its own
+// position and puts the mask and the outer gradient on the fold line between the rig and the page.
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+class CurlEf : public engine::Component {
+public:
+    void LateUpdate() override;
+
+    engine::Transform* _Front = nullptr;
+    engine::Transform* _Mask = nullptr;
+    engine::Transform* _GradOutter = nullptr;
+    engine::Vector3 _Pos{-240 * 0.01f, -470 * 0.01f, 0};
+};

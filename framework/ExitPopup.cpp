@@ -1,0 +1,8 @@
+#include "framework/ExitPopup.h"
+
+#include "engine/World.h"
+
+void ExitPopup::OnApplicationQuit() {
+    if (engine::World* world = gameObject()->world(); world && !world->isQuitting())
+        world->RequestQuit();
+}

@@ -1,0 +1,16 @@
+#include "framework/FullScreenPopup.h"
+
+#include "engine/Tweens.h"
+
+void FullScreenPopup::PlayPopupInAnimation() {
+    EnableColliders();
+    PlayedIn();
+}
+
+VexaFramework::Popup::PopupSequence FullScreenPopup::PlayPopupOutAnimation() {
+    DisableColliders();
+    engine::Sequence seq = engine::Tweens::CreateSequence();
+    seq.SetTarget(this);
+    seq.AppendCallback([this] { transform()->set_localPosition(startPos); });
+    return seq;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The look shared by the common popups and the test screens: a panel in the middle of the
+// screen with a title bar, a message and a row of buttons, all plain UI elements so that they read
+// well before any art exists.
+//
+//   PopupFrame frame = BuildPopupFrame(root, {.title = "Error", .message = "...", .buttons = {"OK"}});
+//   frame.buttons[0]->onClick.AddListener(popup, [popup] { popup->Close(); });
+#include <string>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
+
+namespace VexaFramework::Popup {
+
+struct PopupFrameStyle {
+    std::string title;
+    std::string message;
+    std::vector<std::string> buttons;
+    engine::Vector2 panelSize{980, 580};
+    engine::Color panelColor{0.98f, 0.95f, 0.88f, 1};
+    engine::Color borderColor{0.42f, 0.30f, 0.20f, 1};
+    engine::Color titleBarColor{0.33f, 0.55f, 0.86f, 1};
+    engine::Color buttonColor{0.36f, 0.72f, 0.36f, 1};
+    engine::Color textColor{0.20f, 0.16f, 0.14f, 1};
+};
+
+struct PopupFrame {
+    engine::GameObject* panel = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* message = nullptr;
+    std::vector<engine::Button*> buttons;
+};
+
+// Makes `root` a full-screen UI element and builds the panel under it.
+PopupFrame BuildPopupFrame(engine::GameObject& root, const PopupFrameStyle& style);
+
+// A button with a label: an image of `color` sized `size`, at `position` in its parent.
+engine::Button* BuildLabelButton(engine::GameObject& parent, const std::string& name,
+                                 const std::string& label, engine::Vector2 position, engine::Vector2 size,
+                                 engine::Color color);
+
+// A text element sized `size` at `position` in its parent.
+engine::Text* BuildText(engine::GameObject& parent, const std::string& name, const std::string& text,
+                        engine::Vector2 position, engine::Vector2 size, int fontSize, engine::Color color,
+                        engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+}  // namespace VexaFramework::Popup

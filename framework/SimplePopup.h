@@ -1,0 +1,41 @@
+#pragma once
+// A popup that slides: it is made at `startPos` with its buttons off, slides to the centre over
+// 0.6 s (ease out-expo) and then switches its buttons on; it slides out to `outPos`, 1.5 screen
+// heights below, with its buttons off. A popup never takes a tap while it moves.
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Math.h"
+#include "framework/PopupBase.h"
+#include "framework/TLog.h"
+
+namespace VexaFramework::Popup {
+
+class SimplePopup : public PopupBase {
+public:
+    static constexpr float EffectDuration = 0.6f;
+
+    SimplePopup();
+
+    void Awake() override;
+    void PopupCreated() override;
+    void PlayPopupInAnimation() override;
+    PopupSequence PlayPopupOutAnimation() override;
+    void PlayPopupOutFast() override;
+    virtual void PlayedIn() {}
+
+    // Switch every button of `buttons` on or off.
+    void EnableColliders();
+    void DisableColliders();
+
+    TLog myLog;
+    engine::Sequence _inAnimation;
+    std::vector<engine::WeakRef<engine::Button>> buttons;
+    engine::Vector3 startPos{0, 0, 0};
+    engine::Vector3 outPos;
+
+protected:
+    void StopInAnimation();
+};
+
+}  // namespace VexaFramework::Popup
