@@ -11,6 +11,7 @@
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
 #include "level/IngameDataStorage.h"
+#include "level/ScoreManager.h"
 
 namespace {
 
@@ -136,4 +137,20 @@ TEST_F(IngameDataStorageTest, InstanceGoesWithItsStorage) {
     EXPECT_EQ(IngameDataStorage::Instance(), second);
     engine::DestroyImmediate(second->gameObject());
     EXPECT_EQ(IngameDataStorage::Instance(), nullptr);
+}
+
+TEST(ScoreManagerTest, AddsUpAndCompletesAtLevelFinish) {
+    engine::World world;
+    ScoreManager* score = ScoreManager::Instance();
+    ASSERT_NE(score, nullptr);
+    std::vector<int32_t> seen;
+    bool completed = false;
+    score->totalScore.Subscribe([&](int32_t v) { seen.push_back(v); }, [&] { completed = true; });
+    score->AddScore(30);
+    score->AddScore(12);
+    EXPECT_EQ(score->totalScore.Value(), 42);
+    score->LevelFinish();
+    EXPECT_TRUE(completed);
+    score->AddScore(1);  // still counted, nobody told
+    EXPECT_EQ(seen, (std::vector<int32_t>{0, 30, 42}));
 }
