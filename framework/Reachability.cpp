@@ -1,7 +1,0 @@
-#include "framework/Reachability.h"
-
-namespace VexaFramework {
-
-bool Reachability::IsInternetReachable() { return true; }
-
-}  // namespace VexaFramework
