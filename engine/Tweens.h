@@ -3,9 +3,9 @@
 //
 //   Tweens::Move(icon->transform(), target, 0.9f).SetEase(Ease::OutQuad).SetSnapping(true);
 //   Tweens::PunchScale(window, {0.1f, 0.1f, 0.1f}, 0.25f, 10, 1.f).OnComplete([=] { ... });
-//   Tweens::Fade(spriteRenderer, 0.f, 0.3f);                  // anything with color()/set_color()
-//   Tweens::To([&] { return group->alpha; }, [&](float a) { group->alpha = a; }, 1.f, 0.2f)
-//       .SetTarget(group);                                     // any value, its life from SetTarget
+//   Tweens::Fade(spriteRenderer, 0.f, 0.3f);    // sprites, images, texts (colour), canvas groups (alpha)
+//   Tweens::To([&] { return bar->fill; }, [&](float f) { bar->fill = f; }, 1.f, 0.2f)
+//       .SetTarget(bar);                           // any value, its life from SetTarget
 //   Tweens::KillByTarget(text);                                // every tween on that object
 //
 // Transform tweens have the transform's game object as their target: they stop silently when it
@@ -26,18 +26,64 @@ class GameObject;
 class Transform;
 struct TweenValue;
 
-// Things whose colour can be tweened (sprite renderers, images, texts).
+namespace tween_detail {
 template <class T>
-concept ColorTweenable = requires(T& t, Color c) {
+concept ColorMethods = requires(T& t, Color c) {
     { t.color() } -> std::convertible_to<Color>;
     t.set_color(c);
 };
-// Things with an alpha of their own (canvas groups).
 template <class T>
-concept AlphaTweenable = requires(T& t, float a) {
+concept ColorField = requires(T& t) {
+    requires std::is_same_v<std::remove_cvref_t<decltype(t.color)>, Color>;
+};
+template <class T>
+concept AlphaMethods = requires(T& t, float a) {
     { t.alpha() } -> std::convertible_to<float>;
     t.set_alpha(a);
 };
+template <class T>
+concept AlphaField = requires(T& t) {
+    requires std::is_same_v < std::remove_cvref_t<decltype(t.alpha)>,
+    float > ;
+};
+
+template <class T>
+Color GetColor(T* t) {
+    if constexpr (ColorMethods<T>)
+        return t->color();
+    else
+        return t->color;
+}
+template <class T>
+void SetColor(T* t, Color c) {
+    if constexpr (ColorMethods<T>)
+        t->set_color(c);
+    else
+        t->color = c;
+}
+template <class T>
+float GetAlpha(T* t) {
+    if constexpr (AlphaMethods<T>)
+        return t->alpha();
+    else
+        return t->alpha;
+}
+template <class T>
+void SetAlpha(T* t, float a) {
+    if constexpr (AlphaMethods<T>)
+        t->set_alpha(a);
+    else
+        t->alpha = a;
+}
+}  // namespace tween_detail
+
+// Things whose colour can be tweened (sprite renderers, images, texts): a `color` field or
+// color() / set_color().
+template <class T>
+concept ColorTweenable = tween_detail::ColorMethods<T> || tween_detail::ColorField<T>;
+// Things with an alpha of their own (canvas groups): an `alpha` field or alpha() / set_alpha().
+template <class T>
+concept AlphaTweenable = tween_detail::AlphaMethods<T> || tween_detail::AlphaField<T>;
 
 class Tweens {
 public:
@@ -147,25 +193,25 @@ requires ColorTweenable<T> || AlphaTweenable<T> Tween Tweens::Fade(T* target, fl
                                                                    float duration) {
     if constexpr (ColorTweenable<T>) {
         return FloatTo(
-            TargetOf(target), [target] { return static_cast<Color>(target->color()).a; },
+            TargetOf(target), [target] { return tween_detail::GetColor(target).a; },
             [target](float a) {
-                Color c = target->color();
+                Color c = tween_detail::GetColor(target);
                 c.a = a;
-                target->set_color(c);
+                tween_detail::SetColor(target, c);
             },
             endAlpha, duration, false);
     } else {
         return FloatTo(
-            TargetOf(target), [target] { return static_cast<float>(target->alpha()); },
-            [target](float a) { target->set_alpha(a); }, endAlpha, duration, false);
+            TargetOf(target), [target] { return tween_detail::GetAlpha(target); },
+            [target](float a) { tween_detail::SetAlpha(target, a); }, endAlpha, duration, false);
     }
 }
 
 template <ColorTweenable T>
 Tween Tweens::ColorTo(T* target, Color end, float duration) {
     return ColorValueTo(
-        TargetOf(target), [target] { return static_cast<Color>(target->color()); },
-        [target](Color c) { target->set_color(c); }, end, duration);
+        TargetOf(target), [target] { return tween_detail::GetColor(target); },
+        [target](Color c) { tween_detail::SetColor(target, c); }, end, duration);
 }
 
 }  // namespace engine

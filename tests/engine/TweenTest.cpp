@@ -45,6 +45,15 @@ struct Tinted : Component {
     void set_color(Color v) { c = v; }
 };
 
+// The shapes of the engine's sprite renderers and graphics (a colour field) and canvas groups
+// (an alpha field).
+struct SpriteLike : Component {
+    Color color = Color::white();
+};
+struct GroupLike : Component {
+    float alpha = 1;
+};
+
 class TweenTest : public ::testing::Test {
 protected:
     Transform* Make(const std::string& name, Vector3 at = {}) {
@@ -377,6 +386,24 @@ TEST_F(TweenTest, NumberTweenWritesWholeNumbersAndEndsOnTheEnd) {
     EXPECT_EQ(alpha, 1.f);
     EXPECT_EQ(v, (Vector3{1, 2, 3}));
     EXPECT_EQ(c, Color::white());
+}
+
+TEST_F(TweenTest, FadeWorksOnColourAndAlphaFieldsAndMethods) {
+    auto* go = GameObject::Create("ui");
+    auto* sprite = go->AddComponent<SpriteLike>();
+    auto* group = go->AddComponent<GroupLike>();
+    auto* tinted = go->AddComponent<Tinted>();
+    sprite->color = Color{0.2f, 0.4f, 0.6f, 1};
+    Tweens::Fade(sprite, 0.f, 0.2f).SetEase(Ease::Linear);
+    Tweens::Fade(group, 0.f, 0.2f).SetEase(Ease::Linear);
+    Tweens::ColorTo(tinted, Color::black(), 0.2f);
+    world.StepFrame(0.1);
+    EXPECT_FLOAT_EQ(sprite->color.a, 0.5f);
+    EXPECT_FLOAT_EQ(group->alpha, 0.5f);
+    world.StepFrame(0.1);
+    EXPECT_EQ(sprite->color, (Color{0.2f, 0.4f, 0.6f, 0})) << "a fade leaves the colour alone";
+    EXPECT_EQ(group->alpha, 0.f);
+    EXPECT_EQ(tinted->c, Color::black());
 }
 
 TEST_F(TweenTest, AnOldHandleNeverReachesTheTweenThatReusedItsRecord) {
