@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/AndroidNativeUtils.h"
 #include "framework/CollectionUtil.h"
 #include "framework/GlobalFunctions.h"
 #include "framework/LinqEx.h"
@@ -106,6 +107,8 @@ TEST(HelpersTest, AddUniqueSkipsEqualItemsAndNull) {
     CollectionUtil::AddUnique(counts, CodeAndCount{"b1", 3});
     EXPECT_EQ(counts.size(), 2u);
 }
+
+TEST(HelpersTest, MediaVolumeOffAndroidIsZero) { EXPECT_EQ(AndroidNativeUtils::GetMediaVolume(), 0); }
 
 TEST(HelpersTest, ShuffleKeepsTheItemsAndGivesBothOrdersOfTwo) {
     std::map<std::vector<int>, int> seen;

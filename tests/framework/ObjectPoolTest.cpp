@@ -4,6 +4,7 @@
 
 #include "engine/World.h"
 #include "framework/EventDispatcher.h"
+#include "framework/NwPoolManager.h"
 #include "framework/ObjectPool.h"
 
 using namespace engine;
@@ -128,6 +129,22 @@ TEST_F(ObjectPoolTest, StartupPoolsAreMadeOnWakeByDefaultOrOnTheFirstFrame) {
     EXPECT_EQ(pool->IdleCount("PoolTest_FX"), 2u);
     pool->CreateStartupPools();
     EXPECT_EQ(pool->IdleCount("PoolTest_FX"), 2u);
+}
+
+TEST_F(ObjectPoolTest, BoardPoolsHandOutAndTakeBackByTemplateName) {
+    auto* manager = GameObject::Create("pools")->AddComponent<VexaFramework::NwPoolManager>();
+    EXPECT_EQ(VexaFramework::NwPoolManager::instance(), manager);
+    Transform* block = manager->GetBlock("PoolTest_FX");
+    ASSERT_NE(block, nullptr);
+    WeakRef<GameObject> handle(block->gameObject());
+    manager->ReturnBlock(block->gameObject()->GetComponent<Effect>());
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(manager->GetBlock("PoolTest_FX"), block);  // the same copy, in a new life
+    EXPECT_EQ(manager->GetEffect("no-such-template"), nullptr);
+    WeakRef<GameObject> stray(GameObject::Create("stray"));
+    manager->ReturnEffect(stray.Get());
+    world.StepFrame(0.016);
+    EXPECT_FALSE(stray);
 }
 
 }  // namespace
