@@ -1,0 +1,18 @@
+#pragma once
+// On its first frame, lets touches on the pixels of its image whose alpha is below `threshold`
+// pass through to what lies beneath.
+#include "engine/Component.h"
+#include "engine/Image.h"
+
+namespace VexaFramework {
+
+class ImageRayIgnoreAlpha : public engine::Component {
+public:
+    void Start() override {
+        if (auto* image = GetComponent<engine::Image>()) image->alphaHitTestMinimumThreshold = threshold;
+    }
+
+    float threshold = 0.5f;
+};
+
+}  // namespace VexaFramework
