@@ -11,6 +11,7 @@
 #include "engine/Mask.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/RenderSystem.h"
 #include "engine/Selectable.h"
 
 namespace engine {

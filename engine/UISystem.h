@@ -2,9 +2,11 @@
 // The UI of one world (a world service): the registry of its enabled canvases (kept by the
 // canvases themselves, so no frame ever searches the scene for UI), the walk over their trees that
 // lays them out, draws them and finds touch targets, and the pointers the event system is
-// following. It is made with the world's first canvas and registers the event system at
-// FramePhase::Input.
+// following. It is made with the world's first canvas; it registers the event system at
+// FramePhase::Input and its drawing as an overlay pass of the world's render system, so the UI
+// draws after the world's sprites.
 #include <map>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -16,6 +18,7 @@ namespace engine {
 
 class Canvas;
 class Graphic;
+class RenderSystem;
 class RectTransform;
 
 class UISystem {
@@ -70,6 +73,8 @@ private:
     std::vector<Canvas*> canvases_;
     std::map<int, Pointer> pointers_;
     HookId inputHook_ = 0;
+    std::shared_ptr<RenderSystem> render_;  // kept alive until the pass is removed
+    uint64_t overlayPass_ = 0;
 };
 
 }  // namespace engine

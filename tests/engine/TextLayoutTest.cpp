@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/Bidi.h"
+#include "engine/TextLayout.h"
 #include "engine/Utf8.h"
 
 using namespace engine;
@@ -58,6 +60,71 @@ TEST(BidiTest, ArabicIsReversedAndJoined) {
               (std::u32string{U'\uFEE1', U'\uFEFC', U'\uFEB3'}));
     EXPECT_TRUE(HasRightToLeft(Utf8::Encode(U"x\u0645")));
     EXPECT_FALSE(HasRightToLeft("plain \xED\x95\x9C"));
+}
+
+// The estimate at 10 pixels: Latin letters 5.5 wide, spaces and narrow letters 3, Hangul and CJK 10.
+TEST(TextLayoutTest, WrapsAtSpacesAndInsideWordsOnlyWhenNeeded) {
+    struct Case {
+        const char* name;
+        std::string text;
+        float width;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"at a space", "hello world", 40, {"hello", "world"}},
+        {"fits on one line", "hello world", 60, {"hello world"}},
+        {"a word wider than the line", "abcdefghij", 30, {"abcde", "fghij"}},
+        {"after a hyphen", "well-known", 30, {"well-", "known"}},
+        {"spaces at a break hang", "ab   cd", 12, {"ab", "cd"}},
+        {"leading spaces stay", "  ab", 100, {"  ab"}},
+        {"newlines and blank lines", "a\n\nb", 100, {"a", "", "b"}},
+        {"hangul at spaces",
+         "\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4 \xEB\x9D\xBC\xEB\xA7\x88\xEB\xB0\x94",
+         35,
+         {"\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4", "\xEB\x9D\xBC\xEB\xA7\x88\xEB\xB0\x94"}},
+        {"hangul inside a word when it must",
+         "\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4 \xEB\x9D\xBC\xEB\xA7\x88\xEB\xB0\x94",
+         25,
+         {"\xEA\xB0\x80\xEB\x82\x98", "\xEB\x8B\xA4", "\xEB\x9D\xBC\xEB\xA7\x88", "\xEB\xB0\x94"}},
+        {"ideographs anywhere",
+         "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE3\x81\xA7\xE3\x81\x99",
+         25,
+         {"\xE6\x97\xA5\xE6\x9C\xAC", "\xE8\xAA\x9E\xE3\x81\xA7", "\xE3\x81\x99"}},
+        {"nothing", "", 100, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(TextLayout::Wrap(c.text, 10, c.width), c.lines) << c.name;
+        for (const auto& line : TextLayout::Wrap(c.text, 10, c.width)) {
+            EXPECT_LE(FontMetrics::Current().MeasureWidth(line, 10), c.width) << c.name;
+        }
+    }
+}
+
+TEST(TextLayoutTest, HeightTruncatesAndBestFitFindsTheLargestSizeThatFits) {
+    struct Case {
+        float height;
+        bool truncate;
+        size_t lines;
+        bool fits;
+    };
+    for (Case c : {Case{30, true, 2, false}, Case{30, false, 3, false}, Case{36, true, 3, true}}) {
+        TextLayoutResult r = TextLayout::Layout("a\nb\nc", {10, 100, c.height, true, c.truncate});
+        EXPECT_EQ(r.lines.size(), c.lines) << c.height;
+        EXPECT_EQ(r.fits, c.fits) << c.height;
+    }
+    // One line 12 high fits size 10 (line height 12); a box twice as high takes two lines of 12.
+    EXPECT_EQ(TextLayout::BestFitSize("hello world", 5, 40, 1, {0, 60, 12, true, true}), 10);
+    EXPECT_EQ(TextLayout::BestFitSize("hello world", 5, 40, 1, {0, 60, 30, true, true}), 12);
+    EXPECT_EQ(TextLayout::BestFitSize("hello world", 20, 40, 1, {0, 60, 12, true, true}), 20) << "none fits";
+    // The metrics in use decide: a font twice as wide wraps sooner.
+    struct WideMetrics : FontMetrics {
+        float MeasureWidth(std::string_view utf8, float px) const override {
+            return static_cast<float>(Utf8::Decode(utf8).size()) * px;
+        }
+        float LineHeight(float px) const override { return px; }
+    } wide;
+    EXPECT_EQ(TextLayout::Wrap("hello world", 10, 60, wide).size(), 2u);
+    EXPECT_EQ(TextLayout::Wrap("hello world", 10, 60).size(), 1u);
 }
 
 }  // namespace

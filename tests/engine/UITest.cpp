@@ -24,6 +24,7 @@
 #include "engine/LayoutGroup.h"
 #include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/RenderSystem.h"
 #include "engine/ScrollRect.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
@@ -271,6 +272,9 @@ TEST_F(UITest, PointerEventsReachTheTopmostTargetAndNotTheWorldBelow) {
     own->overrideSorting = true;
     own->sortingOrder = 100;
     EXPECT_EQ(EventSystem::RaycastTop(Px(960, 540))->name(), "lifted");
+    const auto drawn = DrawnSources(Draw());
+    EXPECT_EQ(std::count(drawn.begin(), drawn.end(), "lifted"), 1) << "drawn once, in its own layer";
+    EXPECT_GT(std::find(drawn.begin(), drawn.end(), "lifted"), std::find(drawn.begin(), drawn.end(), "dark"));
     clicks.clear();
     Tap(Px(960, 540));
     EXPECT_EQ(clicks["lifted"], 1);
@@ -599,6 +603,24 @@ TEST_F(UITest, TextWrapsInItsRectAndRightToLeftLinesAreReordered) {
             break;
         start = nl + 1;
     }
+
+    // A backend's font that measures wider lays the same text out again.
+    struct WideMetrics : FontMetrics {
+        float MeasureWidth(std::string_view utf8, float px) const override {
+            return static_cast<float>(utf8.size()) * px;
+        }
+        float LineHeight(float px) const override { return px; }
+    } wide;
+    const auto lineCount = [&] {
+        const DisplayList l = Draw();
+        const std::string& t = l.FindBySource("label")->text;
+        return std::count(t.begin(), t.end(), '\n') + 1;
+    };
+    const auto estimated = lineCount();
+    FontMetrics::SetCurrent(&wide);
+    EXPECT_GT(lineCount(), estimated);
+    FontMetrics::SetCurrent(nullptr);
+    EXPECT_EQ(lineCount(), estimated);
 
     text->set_text("\xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D \xD7\xA2\xD7\x95\xD7\x9C\xD7\x9D");  // "shalom olam"
     EXPECT_EQ(Draw().FindBySource("label")->text,
