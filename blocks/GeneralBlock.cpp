@@ -1,0 +1,118 @@
+#include "blocks/GeneralBlock.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockCover.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockSpec.h"
+#include "blocks/SpecialBlock.h"
+#include "board/BlockEffects.h"
+#include "board/BoardSound.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "engine/GameObject.h"
+#include "level/IngameDataStorage.h"
+
+void GeneralBlock::OnDamageBy(Block* block) {
+    if (!_connectedSlot || currentState != BLOCK_STATE::IDLE)
+        return;
+    if (dynamic_cast<BlockBoomerang*>(block))
+        WasBooTargeted(false);
+    if (BlockCover* cover = GetBlockCover()) {
+        cover->OnDamageBy(block);
+        return;
+    }
+    currentState = BLOCK_STATE::ON_DAMAGE;
+    if (auto* special = dynamic_cast<SpecialBlock*>(block))
+        OnAttackWindPress(special);
+    PlayBreakEffect();
+}
+
+void GeneralBlock::OnDamageByItem(HardItemController* controller) {
+    if (BlockCover* cover = GetBlockCover()) {
+        cover->OnDamageBy(nullptr);
+        return;
+    }
+    PlayBreakEffect();
+}
+
+void GeneralBlock::OnMatching(bool useEffect) {
+    if (CheckBlockCoverOnMatching())
+        return;
+    currentState = BLOCK_STATE::ON_DAMAGE;
+    if (useEffect)
+        PlayBreakEffect();
+    else
+        JuseBreakNoEffect();
+}
+
+void GeneralBlock::CheckGoalBlock() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (!storage || !storage->IsGoalBlock(code()))
+        return;
+    CollectGoal(false);
+    MoveToGoalIcon();
+}
+
+void GeneralBlock::JuseBreakNoEffect() {
+    CheckGoalBlock();
+    ChangeDropState(BLOCK_DROP_STATE::IDLE);
+    if (_connectedSlot)
+        _connectedSlot->DestroyBlock();
+}
+
+void GeneralBlock::PlayBreakEffect() {
+    CheckGoalBlock();
+    ChangeDropState(BLOCK_DROP_STATE::IDLE);
+    BoardSound::Play(BREAK_SOUND);
+    gameObject()->SetActive(false);
+    std::string effectName;
+    if (specData) {
+        auto it = specData->dicBreaakEffect.find(Matching_Code());
+        if (it != specData->dicBreaakEffect.end())
+            effectName = it->second;
+    }
+    const engine::Vector3 at = gameObject()->transform().localPosition();
+    engine::Transform* parent = gameObject()->transform().parent();
+    TileSlot* cell = _connectedSlot;
+    if (cell)
+        cell->LockByTime(BREAK_LOCK_TIME);
+    if (cell)
+        cell->DestroyBlock();
+    if (!effectName.empty())
+        BlockEffects::PlayOnce(effectName, parent, at);
+}
+
+void GeneralBlock::OnAttackWindPress(SpecialBlock* block) {
+    if (dynamic_cast<BlockRocket*>(block))
+        OnAttackWindPressByRocket(block);
+    else
+        OnAttackWindPressByOtherSpecialBlock(block);
+}
+
+void GeneralBlock::OnAttackWindPressByRocket(SpecialBlock* block) {
+    MapDataManager* map = MapDataManager::Instance();
+    if (!map)
+        return;
+    auto* rocket = static_cast<BlockRocket*>(block);
+    if (rocket->direction == BLOCK_ROCKET_DIRECTION::ROW) {
+        OnAttackTileOnWindPress(map->getTileSlot(col, row - 1), block);
+        OnAttackTileOnWindPress(map->getTileSlot(col, row + 1), block);
+    } else {
+        OnAttackTileOnWindPress(map->getTileSlot(col - 1, row), block);
+        OnAttackTileOnWindPress(map->getTileSlot(col + 1, row), block);
+    }
+}
+
+void GeneralBlock::OnAttackWindPressByOtherSpecialBlock(SpecialBlock* block) {
+    MapDataManager* map = MapDataManager::Instance();
+    if (!map || !_connectedSlot)
+        return;
+    for (TileSlot* cell : map->getTileSlot4Dir(_connectedSlot)) OnAttackTileOnWindPress(cell, block);
+}
+
+void GeneralBlock::OnAttackTileOnWindPress(TileSlot* tile, SpecialBlock* spBlock) {
+    if (!tile)
+        return;
+    if (Block* b = tile->connectedBlock())
+        b->OnDamageByWindPress(spBlock);
+}

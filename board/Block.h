@@ -1,0 +1,112 @@
+#pragma once
+// The base of every piece on the board: coloured blocks, special blocks and their combinations,
+// obstacles, covers and the bring-down item. It carries what all pieces share (specification,
+// cell, position, state, icon, cover, drop component) and the hooks through which the board
+// talks to a piece, each with a default that the kinds override.
+//
+// Pieces are made only by BlockFactory::GetBlock and leave only through ReturnBlock; one object
+// is reused many times in a level. Anything that keeps a piece across frames keeps a
+// engine::WeakRef<Block>, which reads null once the piece has gone back to its pool.
+#include <cstdint>
+#include <string>
+
+#include "board/BoardTypes.h"
+#include "engine/Object.h"
+#include "framework/EventDispatcher.h"
+
+struct BlockSpec;
+class BlockCover;
+class BlockDropper;
+class HardItemController;
+class TileSlot;
+namespace engine {
+class SpriteRenderer;
+}
+
+class Block : public EventDispatcher {
+public:
+    int32_t col = -1;
+    int32_t row = -1;
+    BLOCK_STATE currentState = BLOCK_STATE::IDLE;
+    BlockDropper* dropper = nullptr;  // on this piece's own object; present when the spec drops
+    bool IsReturnedPool = false;
+    const BlockSpec* specData = nullptr;
+
+    // --- virtual hooks, in the order of their slots
+    virtual bool WasBooTargeted() const { return _wasBooTargeted; }
+    virtual void WasBooTargeted(bool value);
+    virtual const std::string& GoalCode() const;
+    virtual bool CanBoomerangTarget() const;
+    virtual bool IsMatchingBlock() const;
+    virtual const std::string& Matching_Code() const;
+    virtual void InitOnAwake();
+    virtual void ShowFromPool();
+    virtual void SetIcon(const std::string& spriteName);
+    virtual void SetData(const BlockSpec* spec);
+    virtual void OnDamageByItem(HardItemController* controller) {}
+    virtual void OnDamageByWindPress(Block* block);
+    virtual void OnDamageBy(Block* block);
+    virtual void OnDestroyBySpecialBlock() {}
+    virtual void OnCompleteSpecialBlocksEffect() {}
+    virtual void ChangePreviewIcon(const std::string& targetCode) {}
+    virtual void OnDropArrive();
+    // Called at every touch of a landing: announces the cell for the combo check; true ends the
+    // landing at once (a cover may ask for that).
+    virtual bool DoDropEndPerform();
+    virtual void DoDropStartPerform();
+    virtual bool IsDropEnableBlock() const;
+    virtual void OnMatching(bool useEffect) {}
+    virtual bool CheckBlockCoverOnMatching();
+    virtual bool CheckBlockCoverOnDamage(Block* block);
+    virtual bool CheckBlockCoverOnDamageByItem(HardItemController* controller);
+    virtual void CollectGoal(bool isDisplayUpdateRightNow);
+    virtual void OnSyncDamageBySpecialBlock(const std::string& attackerCode) {}
+    virtual void PlayBreakEffect() {}
+    virtual void MoveToGoalIcon();
+    virtual void OnReturnToPool();
+    virtual void OnDamageComplete();
+
+    // --- plain operations
+    const std::string& code() const;
+    const BlockSpec* GetSpecData() const { return specData; }
+
+    // Called by the cell only.
+    void ConnectSlot(TileSlot* slot);
+    void DisConnectSlot();
+    TileSlot* getConnectedSlot() const { return _connectedSlot; }
+
+    void ChangeLayer(const std::string& layerName, int32_t order);
+    void ChangePrevLayer();
+    void ShowIcon();
+    void HideIcon();
+    const std::string& GetIconSprite() const;
+    engine::SpriteRenderer* icon() const { return _icon; }
+
+    void AddBlockCover(BlockCover* blockCover);
+    BlockCover* GetBlockCover() const;
+    void DisconnectBlockCover();
+    void DestroyBlockCover();
+
+    void ChangeState(BLOCK_STATE state) { currentState = state; }
+    float getGoalMoveScale() const;
+
+    // --- drop interface, forwarded to the drop component (nothing without one)
+    BLOCK_DROP_STATE currentDropState() const;
+    BLOCK_DROP_STATE CurrentDropState() const { return currentDropState(); }
+    void ChangeDropState(BLOCK_DROP_STATE state);
+    void DropPause();
+    void DropPause(float duration);
+    void DropReStart();
+    float velocity() const;
+    void OnDropUpdate();
+    void CheckBasicDirectionDropUpdate();
+    void CheckDiaDiretionDropOnUpdate();
+
+    void Awake() override;
+
+protected:
+    TileSlot* _connectedSlot = nullptr;  // cells live as long as the level
+    engine::SpriteRenderer* _icon = nullptr;
+    engine::WeakRef<BlockCover> _blockCover;
+    bool _wasBooTargeted = false;
+};

@@ -1,0 +1,80 @@
+#pragma once
+// The drop component of one block: decides where it falls (straight down, or one cell
+// diagonally down to the left or right), moves it once per fixed step with acceleration and a
+// speed cap, keeps it from running into the block below, lands it with a damped bounce, and can
+// be paused for a time. The drop step drives it through three entries per fixed step.
+//
+// Positions are board coordinates (the block's local position under the board root): the cell
+// (c, r) lies at (c, r), row 0 at the bottom.
+#include <cstdint>
+#include <string>
+
+#include "board/BoardTypes.h"
+#include "engine/Component.h"
+#include "engine/Math.h"
+
+class Block;
+class TileSlot;
+
+class BlockDropper : public engine::Component {
+public:
+    BLOCK_DROP_STATE currentDropState = BLOCK_DROP_STATE::IDLE;
+    float velocity = 0;
+    float lastVelocity = 0;
+    float defaultSpeed = 1.2f;
+
+    BLOCK_DROP_STATE CurrentDropState() const { return currentDropState; }
+    TileSlot* destTileSlot() const { return _destTileSlot; }
+    BLOCK_DROP_DIRECTION dropDirection() const { return _drop_direction; }
+    int32_t bounceCount() const { return _bounceCount; }
+
+    bool CanStartDrop() const;
+    void CheckBasicDirectionDropOnUpdate();
+    void CheckDiaDirectionDropOnUpdate();
+    void MoveDrop();
+    void OnDropUpdate() { MoveDrop(); }
+
+    bool CheckBasicDirectionDrop();
+    bool LeftSideDropCheck() { return SideDropCheck(-1); }
+    bool RightSideDropCheck() { return SideDropCheck(+1); }
+    bool CheckDrop();
+    void SetDrop(TileSlot* destTile, BLOCK_DROP_DIRECTION direction, float velocity);
+
+    void DropPause();
+    void DropPause(float duration);
+    void DropRestart();
+    void ChangeDropState(BLOCK_DROP_STATE state);
+    void OnReturnToPool();
+
+    // A cell that exists, holds no block, is OPEN and carries no spawner.
+    static bool IsDropEnableCell(const TileSlot* cell);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    bool SideDropCheck(int32_t side);
+    bool CheckOnMyLine(const TileSlot* own) const;
+    bool CheckOnNextToLine(const TileSlot* side) const;
+    bool TrySlides();
+    void Advance();
+    void Arrive();
+    void Bounce();
+    void CompleteLanding();
+    void OnTickLockTimer(float remain);
+    void RemovePauseTimer();
+    const std::string& pauseKey();
+
+    engine::Vector3 position() const;
+    void set_position(engine::Vector3 p);
+
+    Block* _connectedBlock = nullptr;  // the block on this object
+    TileSlot* _destTileSlot = nullptr;
+    engine::Vector2 _destPos;
+    BLOCK_DROP_DIRECTION _drop_direction = BLOCK_DROP_DIRECTION::UNDER;
+    int32_t _bounceCount = 0;
+    Coordi _currentCoordiOnDrop;
+    bool _foundWater = false;
+    bool _hasPauseTimer = false;
+    std::string _pauseKey;
+};

@@ -1,0 +1,358 @@
+#include "board/ComboChecker.h"
+
+#include <algorithm>
+
+#include "blocks/BlockBubble.h"
+#include "blocks/BlockTNT.h"
+#include "board/Block.h"
+#include "board/HintController.h"
+#include "board/MapDataManager.h"
+#include "board/MatchingAroundObstacleController.h"
+#include "board/MatchingController.h"
+#include "board/SpecialBlockMakeData.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+
+ComboChecker::ComboChecker() {
+    for (auto* list : {&_matchingSlots, &_listContainedBubbleBlock, &_hasLayerdObtacleTiles, &_rowList,
+                       &_colList, &_crossList, &_squareSet, &_square, &_neighbours, &_sorted})
+        list->reserve(16);
+}
+
+void ComboChecker::LevelStart() {
+    _map = MapDataManager::Instance();
+    if (!_map)
+        return;
+    for (TileSlot* cell : _map->GetAllSlots())
+        cell->AddEventListener(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE,
+                               {this, &ComboChecker::OnBlockArriveDropHandler});
+    _listening = true;
+}
+
+void ComboChecker::LevelFinish() {
+    if (!_map || !_listening)
+        return;
+    for (TileSlot* cell : _map->GetAllSlots())
+        cell->RemoveEventListener(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE,
+                                  {this, &ComboChecker::OnBlockArriveDropHandler});
+    _listening = false;
+}
+
+void ComboChecker::OnBlockArriveDropHandler(const std::string& type, TileSlot* cell) {
+    _keySlot = cell;
+    ComboCheck();
+}
+
+bool ComboChecker::ComboCheckOnLevelStart() {
+    if (!_map)
+        _map = MapDataManager::Instance();
+    bool found = false;
+    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
+        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
+            TileSlot* cell = _map->getTileSlot(c, r);
+            if (!cell || !MatchingController::CanMatchingBlock(cell->connectedBlock()))
+                continue;
+            _keySlot = cell;
+            if (ComboCheck())
+                found = true;
+        }
+    }
+    return found;
+}
+
+void ComboChecker::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
+    if (std::find(list.begin(), list.end(), cell) == list.end())
+        list.push_back(cell);
+}
+
+void ComboChecker::NoteBubble(TileSlot* cell) {
+    Block* b = cell ? cell->connectedBlock() : nullptr;
+    if (b && dynamic_cast<BlockBubble*>(b->GetBlockCover()))
+        AddUnique(_listContainedBubbleBlock, cell);
+}
+
+bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
+    if (!MatchingController::IsMatching(a, b))
+        return false;
+    const engine::Vector3 blockPos = b->connectedBlock()->gameObject()->transform().localPosition();
+    const engine::Vector3 cellPos = b->gameObject()->transform().localPosition();
+    if (engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE)
+        return false;
+    return a->Matching_code() == b->Matching_code();
+}
+
+int32_t ComboChecker::RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
+                                   std::vector<TileSlot*>& list) {
+    list.clear();
+    list.push_back(_keySlot);
+    NoteBubble(_keySlot);
+    int32_t count = 1;
+    for (int32_t c = col - 1; count < max; --c) {
+        TileSlot* cell = _map->getTileSlot(c, row);
+        if (!IsMatching(base, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    for (int32_t c = col + 1; count < max; ++c) {
+        TileSlot* cell = _map->getTileSlot(c, row);
+        if (!IsMatching(base, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    return count;
+}
+
+int32_t ComboChecker::ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
+                                   std::vector<TileSlot*>& list) {
+    list.clear();
+    list.push_back(_keySlot);
+    NoteBubble(_keySlot);
+    int32_t count = 1;
+    for (int32_t r = row - 1; count < max; --r) {
+        TileSlot* cell = _map->getTileSlot(col, r);
+        if (!IsMatching(base, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    for (int32_t r = row + 1; count < max; ++r) {
+        TileSlot* cell = _map->getTileSlot(col, r);
+        if (!IsMatching(base, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    return count;
+}
+
+bool ComboChecker::CheckCrossMatching(const TileSlot* c) const {
+    const std::string& code = c->Matching_code();
+    static constexpr Coordi kDirs[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
+    for (Coordi d : kDirs) {
+        TileSlot* n = _map->getTileSlot(c->col() + d.col, c->row() + d.row);
+        if (!n || n->Matching_code() != code)
+            return false;
+    }
+    return true;
+}
+
+bool ComboChecker::Check3By3() {
+    auto take = [&](const std::vector<TileSlot*>& withoutKey, const std::vector<TileSlot*>& rest) {
+        _matchingSlots.clear();
+        for (TileSlot* c : withoutKey)
+            if (c != _keySlot)
+                AddUnique(_matchingSlots, c);
+        for (TileSlot* c : rest) AddUnique(_matchingSlots, c);
+    };
+    const int32_t h = static_cast<int32_t>(_rowList.size());
+    const int32_t v = static_cast<int32_t>(_colList.size());
+    if (h >= 3 && v >= 3) {
+        take(_rowList, _colList);
+        return true;
+    }
+    if (h >= 3) {
+        for (TileSlot* c : _rowList) {
+            const int32_t count =
+                ColLineCheck(_keySlot, c->col(), c->row(), MatchingController::MAX_STREAK, _crossList);
+            if (count < 3)
+                continue;
+            if (CheckCrossMatching(c))
+                return false;
+            take(_rowList, _crossList);
+            _colStreak = count;
+            _rowStreak = h;
+            return true;
+        }
+        return false;
+    }
+    if (v >= 3) {
+        for (TileSlot* c : _colList) {
+            const int32_t count = RowLineCheck(_keySlot, c->col(), c->row(), 4, _crossList);
+            if (count < 3)
+                continue;
+            if (CheckCrossMatching(c))
+                return false;
+            take(_colList, _crossList);
+            _colStreak = v;
+            _rowStreak = count;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ComboChecker::Is2By2Matching(TileSlot* k) {
+    static constexpr Coordi kUpperLeft[4] = {{-1, 1}, {0, 1}, {0, 0}, {-1, 0}};
+    for (Coordi o : kUpperLeft) {
+        TileSlot* upperLeft = _map->getTileSlot(k->col() + o.col, k->row() + o.row);
+        if (!upperLeft)
+            continue;
+        _map->GetRightUnderClockWiseTile(upperLeft, _square);
+        _squareSet.clear();
+        _squareSet.push_back(k);
+        NoteBubble(_keySlot);
+        for (TileSlot* cell : _square) {
+            if (_squareSet.size() >= 4)
+                break;
+            if (cell == k || !IsMatching(k, cell))
+                continue;
+            NoteBubble(cell);
+            AddUnique(_squareSet, cell);
+        }
+        if (_squareSet.size() < 4)
+            continue;
+        _matchingSlots = _squareSet;
+        // At most one more cell of the colour joins the square.
+        for (size_t i = 0; i < _squareSet.size(); ++i) {
+            _map->getTileSlot4Dir(_squareSet[i], _neighbours);
+            for (TileSlot* n : _neighbours) {
+                if (!IsMatching(k, n) ||
+                    std::find(_matchingSlots.begin(), _matchingSlots.end(), n) != _matchingSlots.end())
+                    continue;
+                NoteBubble(n);
+                _matchingSlots.push_back(n);
+                return true;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+MATCHING_TYPE ComboChecker::CheckByOrder() {
+    const int32_t col = _keySlot->col(), row = _keySlot->row();
+    _rowStreak = RowLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _rowList);
+    _colStreak = ColLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _colList);
+    if (_rowStreak >= 5) {
+        _matchingSlots = _rowList;
+        return MATCHING_TYPE::M_5_BY_1;
+    }
+    if (_colStreak >= 5) {
+        _matchingSlots = _colList;
+        return MATCHING_TYPE::M_1_BY_5;
+    }
+    if (Check3By3())
+        return MATCHING_TYPE::M_3_BY_3;
+    if (_rowStreak >= 4) {
+        _matchingSlots = _rowList;
+        return MATCHING_TYPE::M_4_BY_1;
+    }
+    if (_colStreak >= 4) {
+        _matchingSlots = _colList;
+        return MATCHING_TYPE::M_1_BY_4;
+    }
+    if (Is2By2Matching(_keySlot)) {
+        _rowStreak = 2;
+        _colStreak = 2;
+        return MATCHING_TYPE::M_2_BY_2;
+    }
+    MATCHING_TYPE type = MATCHING_TYPE::FAIL;
+    if (_rowStreak >= 3) {
+        _matchingSlots = _rowList;
+        type = MATCHING_TYPE::DEFAULT;
+    } else if (_colStreak >= 3) {
+        _matchingSlots = _colList;
+        type = MATCHING_TYPE::DEFAULT;
+    }
+    for (size_t i = 0; i < _matchingSlots.size(); ++i)
+        if (Is2By2Matching(_matchingSlots[i]))
+            type = MATCHING_TYPE::M_2_BY_2;
+    return type;
+}
+
+void ComboChecker::FindKeySlot() {
+    std::stable_sort(_matchingSlots.begin(), _matchingSlots.end(),
+                     [](const TileSlot* a, const TileSlot* b) { return a->col() < b->col(); });
+    while (true) {
+        TileSlot* pick = nullptr;
+        for (TileSlot* cell : _matchingSlots) {
+            if (std::find(_hasLayerdObtacleTiles.begin(), _hasLayerdObtacleTiles.end(), cell) !=
+                _hasLayerdObtacleTiles.end())
+                continue;
+            if (!pick || cell->row() > pick->row())
+                pick = cell;
+        }
+        if (!pick) {
+            bool allTnt = !_matchingSlots.empty();
+            for (TileSlot* cell : _matchingSlots)
+                allTnt = allTnt && dynamic_cast<BlockTNT*>(cell->connectedBlock());
+            if (allTnt)
+                _keySlot = _matchingSlots.front();
+            else
+                _matching_type = MATCHING_TYPE::FAIL;
+            return;
+        }
+        Block* b = pick->connectedBlock();
+        if (b && !b->GetBlockCover() && !dynamic_cast<BlockTNT*>(b)) {
+            _keySlot = pick;
+            return;
+        }
+        _hasLayerdObtacleTiles.push_back(pick);
+    }
+}
+
+void ComboChecker::RemoveMathingBlocks() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (storage && storage->IsSpashMode()) {
+        bool painted = false;
+        for (TileSlot* cell : _matchingSlots) painted = painted || cell->IsSplashTile();
+        if (painted)
+            for (TileSlot* cell : _matchingSlots) cell->AddSplashTile();
+    }
+    if (_matching_type == MATCHING_TYPE::DEFAULT)
+        for (TileSlot* cell : _matchingSlots) cell->OnMatching(true);
+}
+
+bool ComboChecker::ComboCheck() {
+    if (!_map)
+        _map = MapDataManager::Instance();
+    if (!_keySlot || !_map)
+        return false;
+    _matchingSlots.clear();
+    _listContainedBubbleBlock.clear();
+    _hasLayerdObtacleTiles.clear();
+    _rowStreak = 1;
+    _colStreak = 1;
+    _matchingCode = _keySlot->Matching_code();
+
+    _matching_type = CheckByOrder();
+    if (_matching_type == MATCHING_TYPE::FAIL)
+        return false;
+
+    GameManager* gm = GameManager::Instance();
+    if (gm)
+        if (HintController* hint = gm->findController<HintController>())
+            hint->StopTimer();
+
+    if (!_listContainedBubbleBlock.empty())
+        _matching_type = MATCHING_TYPE::DEFAULT;
+    if (_matching_type != MATCHING_TYPE::DEFAULT)
+        FindKeySlot();
+    IsComboForShuffleCheck = true;
+    if (_matching_type != MATCHING_TYPE::FAIL) {
+        RemoveMathingBlocks();
+        MatchingAroundObstacleController::Instance()->Check(_matchingSlots);
+    }
+
+    SpecialBlockMakeData make;
+    make.keySlot = _keySlot;
+    make.matchingSlots = &_matchingSlots;
+    make.colStreak = _colStreak;
+    make.rowStreak = _rowStreak;
+    make.match_type = _matching_type;
+    make.matchingCode = _matchingCode;
+    make.isCombo = true;
+    ObserverData payload;
+    payload.addParams(make);
+    if (gm)
+        gm->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE, payload, false);
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+// Finds the matches that form without a swap: each time a block comes to rest in a cell, the
+// cell raises "combo_check_on_drop_arrive" and the check looks for a match centred on that cell.
+// A cascade is handled like a swap's match with three differences: a neighbour must have landed
+// (within 0.3 of its cell), the L/T and square shapes have their own tests, and the special
+// block's cell is chosen among the match's cells (top-most, then left-most, not covered, not a
+// TNT). Every match found goes to SPECIAL_BLOCK_MAKE with isCombo true.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+#include "engine/Component.h"
+#include "level/IController.h"
+
+class MapDataManager;
+class TileSlot;
+
+class ComboChecker : public engine::Component, public IController {
+public:
+    // Set by every check that found a match; the shuffle check reads and clears it.
+    static inline bool IsComboForShuffleCheck = false;
+    static constexpr float LANDED_DISTANCE = 0.3f;
+
+    void Init() override {}
+    void LevelStart() override;
+    void LevelFinish() override;
+    void OnBlockArriveDropHandler(const std::string& type, TileSlot* cell);
+    // One check at every cell whose block can match, rows top to bottom, columns left to right;
+    // true when any of them found a match.
+    bool ComboCheckOnLevelStart();
+
+    MATCHING_TYPE lastMatchingType() const { return _matching_type; }
+    TileSlot* lastKeySlot() const { return _keySlot; }
+
+    ComboChecker();
+
+private:
+    bool ComboCheck();
+    bool IsMatching(const TileSlot* a, const TileSlot* b) const;
+    int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
+                         std::vector<TileSlot*>& list);
+    int32_t ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
+                         std::vector<TileSlot*>& list);
+    MATCHING_TYPE CheckByOrder();
+    bool Check3By3();
+    bool CheckCrossMatching(const TileSlot* c) const;
+    bool Is2By2Matching(TileSlot* k);
+    void FindKeySlot();
+    void NoteBubble(TileSlot* cell);
+    void RemoveMathingBlocks();
+    static void AddUnique(std::vector<TileSlot*>& list, TileSlot* cell);
+
+    std::vector<TileSlot*> _matchingSlots;
+    std::vector<TileSlot*> _listContainedBubbleBlock;
+    std::vector<TileSlot*> _hasLayerdObtacleTiles;
+    std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _square, _neighbours, _sorted;
+    TileSlot* _keySlot = nullptr;
+    int32_t _rowStreak = 1;
+    int32_t _colStreak = 1;
+    std::string _matchingCode;
+    MATCHING_TYPE _matching_type = MATCHING_TYPE::FAIL;
+    MapDataManager* _map = nullptr;
+    bool _listening = false;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The turn step DROP: once requested, every fixed step lets every block look for a cell to fall
+// into (straight pass, then diagonal pass), lets every spawner feed its column, moves every
+// falling block, and then asks whether the board has settled (no cell locked, every block's drop
+// state IDLE). When it has, it fires the second blast of digging TNTs, or places the special
+// blocks made by the player's swap, or, when no drop lock is held, hands on to SHUFFLE.
+//
+// Pieces whose effects span several frames hold the turn with AddDropLockObject and release it
+// with RemoveDropLockObject; the step waits until every holder has released what it took.
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Object.h"
+#include "framework/Singleton.h"
+#include "level/IController.h"
+#include "level/IFlowController.h"
+
+class IDiggingBlock;
+class MapDataManager;
+class SpecialBlock;
+class TileSlot;
+
+class DropController : public Singleton<DropController>, public IController, public IFlowController {
+public:
+    LOGIC_SEQUENCE logicSequence() const override { return LOGIC_SEQUENCE::DROP; }
+    void Init() override {}
+    void LevelStart() override;
+    void LevelFinish() override;
+    // Enables the passes until the board settles; the data is not read.
+    void execute(const ObserverData& data) override;
+
+    void AddDropLockObject(const engine::Object* holder);
+    void RemoveDropLockObject(const engine::Object* holder);
+    void AddPlaceReadySpecialBlock(SpecialBlock* block);
+    void AddDiggingTNT(IDiggingBlock* tnt);
+    void RemoveDiggingTNT(IDiggingBlock* tnt);
+
+    // One fixed step of the drop: the four passes (also called by FixedUpdate).
+    void DropStep();
+
+    bool isCheckEnable() const { return _isCheckEnable; }
+    bool isInit() const { return _isInit; }
+    size_t dropLockCount() const { return _dicDropLockedObjects.size(); }
+    size_t standbyCount() const { return _standbySpecialBlocks.size(); }
+    bool IsBoardSettled() const;
+
+    void FixedUpdate() override;
+
+private:
+    static std::string LockKey(const engine::Object* holder);
+    void SettleTest();
+    void PlaceStandbySpecialBlocks();
+    void HandOn();
+
+    MapDataManager* _mapDataManager = nullptr;
+    std::vector<TileSlot*> allTiles;
+    std::unordered_map<std::string, int32_t> _dicDropLockedObjects;
+    std::vector<engine::WeakRef<SpecialBlock>> _standbySpecialBlocks;
+    std::vector<IDiggingBlock*> diggingTNTS;
+    bool _isInit = false;
+    bool _isCheckEnable = false;
+};

@@ -1,0 +1,75 @@
+#include "board/GoalFlights.h"
+
+#include "blocks/BlockSpec.h"
+#include "board/Block.h"
+#include "board/BlockFactory.h"
+#include "board/BoardRandom.h"
+#include "board/BoardSound.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "engine/Tweens.h"
+#include "framework/SignalManager.h"
+#include "framework/SignalTypes.h"
+#include "level/GameManager.h"
+#include "level/LevelResultChecker.h"
+
+engine::Vector3 GoalFlights::IconPosition(const std::string& goalCode) {
+    auto it = goalIcons.find(goalCode);
+    if (it != goalIcons.end())
+        if (engine::GameObject* icon = it->second.Get())
+            return icon->transform().position();
+    return fallbackTarget;
+}
+
+void GoalFlights::FlyToGoal(Block* piece) {
+    BlockFactory* factory = BlockFactory::Instance();
+    TileSlot* cell = piece ? piece->getConnectedSlot() : nullptr;
+    if (!factory || !piece || !piece->specData)
+        return;
+    const std::string goalCode = piece->specData->goal_code;
+    Block* flyer = factory->GetBlock(piece->code());
+    engine::Transform& t = flyer->gameObject()->transform();
+    if (cell)
+        t.SetParent(&cell->gameObject()->transform(), false);
+    t.set_localPosition({0, 0, 0});
+    flyer->ChangeLayer(GameDefine::BLOCK_COLLECT_MOVE_LAYER, 0);
+
+    const engine::Vector3 p = t.position();
+    const engine::Vector3 w{p.x, p.y + BoardRandom::Range(-1.0f, -0.5f), p.z};
+    const engine::Vector3 icon = IconPosition(goalCode);
+    const float d = SECONDS_PER_UNIT * engine::Vector2::Distance({w.x, w.y}, {icon.x, icon.y});
+    const float s = flyer->getGoalMoveScale();
+    const engine::Vector3 before = t.localScale();
+
+    LevelResultChecker* result = nullptr;
+    if (GameManager* gm = GameManager::Instance())
+        result = gm->findController<LevelResultChecker>();
+    if (result)
+        result->AddCollectingEffect(flyer);
+
+    engine::WeakRef<Block> ref(flyer);
+    engine::Sequence grow = engine::Tweens::CreateSequence();
+    grow.Append(engine::Tweens::Scale(
+        &t, engine::Vector3{GameDefine::COLLECTING_MAX_SCALE, GameDefine::COLLECTING_MAX_SCALE, 1},
+        0.7f * d));
+    grow.Append(engine::Tweens::Scale(&t, engine::Vector3{s, s, 1}, 0.3f * d));
+    grow.OnComplete([ref, before] {
+        if (Block* b = ref.Get())
+            b->gameObject()->transform().set_localScale(before);
+    });
+    grow.SetTarget(flyer->gameObject());
+
+    engine::WeakRef<LevelResultChecker> resultRef(result);
+    engine::Tweens::Path(&t, {w, icon}, d, engine::PathType::CatmullRom, 10)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([ref, resultRef, goalCode] {
+            Block* b = ref.Get();
+            if (b)
+                if (BlockFactory* f = BlockFactory::Instance())
+                    f->ReturnBlock(b);
+            if (LevelResultChecker* r = resultRef.Get())
+                r->RemoveCollectingEffect(b);
+            SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+            BoardSound::Play("zk_sfx_ui_in_get_goal");
+        });
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The flight of a collected piece to its goal icon: a fresh piece of the same code flies from
+// the piece's cell, a little below it first, along a curve to the icon, grows and shrinks on the
+// way, holds the level result back while it flies, and counts the goal display down when it
+// lands.
+#include <string>
+#include <unordered_map>
+
+#include "engine/GameObject.h"
+#include "engine/Math.h"
+
+class Block;
+
+class GoalFlights {
+public:
+    static constexpr float SECONDS_PER_UNIT = 0.1f;
+    // The goal display's icons by goal code (the display fills it at level start). A goal with
+    // no icon flies to the top of the board.
+    static inline std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalIcons;
+    static inline engine::Vector3 fallbackTarget{4, 10, 0};
+
+    static void FlyToGoal(Block* piece);
+    static engine::Vector3 IconPosition(const std::string& goalCode);
+};

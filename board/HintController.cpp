@@ -1,0 +1,237 @@
+#include "board/HintController.h"
+
+#include <algorithm>
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/GeneralBlock.h"
+#include "blocks/SpecialBlock.h"
+#include "board/Block.h"
+#include "board/BoardRandom.h"
+#include "board/InputController.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "framework/TimeManager.h"
+#include "level/GameManager.h"
+#include "level/LevelResultChecker.h"
+
+using VexaFramework::TimeManager;
+
+namespace {
+
+bool Swappable(const TileSlot* cell) {
+    const Block* b = cell ? cell->connectedBlock() : nullptr;
+    return b && b->IsDropEnableBlock();
+}
+
+}  // namespace
+
+void HintController::LevelStart() {
+    _map = MapDataManager::Instance();
+    TimeManager::Add(HINT_TIMER_NAME, HINT_TIME_DURATION, 1.0f);
+    TimeManager::AddTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
+    _hasTimer = true;
+}
+
+void HintController::LevelFinish() {
+    if (!_hasTimer)
+        return;
+    TimeManager::RemoveTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
+    TimeManager::Remove(HINT_TIMER_NAME);
+    _hasTimer = false;
+    ClearEffects();
+}
+
+void HintController::StartTimer() {
+    if (!_hasTimer)
+        return;
+    TimeManager::RefreshTime(HINT_TIMER_NAME, HINT_TIME_DURATION);
+    // A counter that ran out drops its listeners; the hint's comes back with it.
+    TimeManager::AddTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
+    TimeManager::Start(HINT_TIMER_NAME);
+}
+
+void HintController::StopTimer() {
+    if (_hasTimer)
+        TimeManager::Pause(HINT_TIMER_NAME);
+    ClearEffects();
+}
+
+void HintController::OnTimerTick(float remain) {
+    if (remain > 0)
+        return;
+    ShowHint();
+    StartTimer();
+}
+
+void HintController::ShowHint() {
+    if (LevelResultChecker::currentResult != CURRENT_LEVEL_RESULT::DEFAULT)
+        return;
+    std::vector<Block*> hint = ChooseHint();
+    if (!hint.empty())
+        PlayEffect(hint);
+}
+
+std::vector<Block*> HintController::ChooseHint() {
+    if (!Search())
+        return {};
+    for (const auto& list : _allHintEnableSlots) {
+        if (list.empty())
+            continue;
+        return list[static_cast<size_t>(BoardRandom::Range(0, static_cast<int32_t>(list.size())))];
+    }
+    return {};
+}
+
+bool HintController::Search() {
+    if (!_map)
+        _map = MapDataManager::Instance();
+    for (auto& list : _allHintEnableSlots) list.clear();
+    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
+        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
+            TileSlot* cell = _map->getTileSlot(c, r);
+            Pair(cell, _map->getTileSlot(c + 1, r));
+            Pair(cell, _map->getTileSlot(c, r - 1));
+        }
+    }
+    for (const auto& list : _allHintEnableSlots)
+        if (!list.empty())
+            return true;
+    return false;
+}
+
+void HintController::Pair(TileSlot* a, TileSlot* b) {
+    if (!Swappable(a) || !Swappable(b))
+        return;
+    Block* ba = a->connectedBlock();
+    Block* bb = b->connectedBlock();
+    const bool ufoA = dynamic_cast<BlockUFO*>(ba), ufoB = dynamic_cast<BlockUFO*>(bb);
+    const bool genA = dynamic_cast<GeneralBlock*>(ba), genB = dynamic_cast<GeneralBlock*>(bb);
+    if ((ufoA && genB) || (ufoB && genA) ||
+        (dynamic_cast<SpecialBlock*>(ba) && dynamic_cast<SpecialBlock*>(bb))) {
+        _allHintEnableSlots[MIX].push_back({ba, bb});
+        return;
+    }
+    a->connectBlock(bb);
+    b->connectBlock(ba);
+    Classify(a);
+    Classify(b);
+    a->connectBlock(ba);
+    b->connectBlock(bb);
+}
+
+bool HintController::CellsMatch(const TileSlot* a, const TileSlot* b) const {
+    if (!a || !b)
+        return false;
+    const Block* ba = a->connectedBlock();
+    const Block* bb = b->connectedBlock();
+    return ba && bb && ba->IsMatchingBlock() && bb->IsMatchingBlock() &&
+           a->Matching_code() == b->Matching_code();
+}
+
+void HintController::Classify(TileSlot* k) {
+    Block* kb = k ? k->connectedBlock() : nullptr;
+    if (!kb || !kb->IsDropEnableBlock() || !(kb->IsMatchingBlock() || dynamic_cast<SpecialBlock*>(kb)))
+        return;
+    _rowCheckList.clear();
+    _colCheckList.clear();
+    _rowCheckList.push_back(kb);
+    for (int32_t c = k->col() - 1; CellsMatch(k, _map->getTileSlot(c, k->row())); --c)
+        _rowCheckList.push_back(_map->getTileSlot(c, k->row())->connectedBlock());
+    for (int32_t c = k->col() + 1; CellsMatch(k, _map->getTileSlot(c, k->row())); ++c)
+        _rowCheckList.push_back(_map->getTileSlot(c, k->row())->connectedBlock());
+    _colCheckList.push_back(kb);
+    for (int32_t r = k->row() - 1; CellsMatch(k, _map->getTileSlot(k->col(), r)); --r)
+        _colCheckList.push_back(_map->getTileSlot(k->col(), r)->connectedBlock());
+    for (int32_t r = k->row() + 1; CellsMatch(k, _map->getTileSlot(k->col(), r)); ++r)
+        _colCheckList.push_back(_map->getTileSlot(k->col(), r)->connectedBlock());
+    const size_t a = _rowCheckList.size(), b = _colCheckList.size();
+    if (a >= 5) {
+        _allHintEnableSlots[WILD].push_back(_rowCheckList);
+    } else if (b >= 5) {
+        _allHintEnableSlots[WILD].push_back(_colCheckList);
+    } else if (a >= 3 && b >= 3) {
+        std::vector<Block*> both = _rowCheckList;
+        both.insert(both.end(), _colCheckList.begin(), _colCheckList.end());
+        _allHintEnableSlots[TNT].push_back(std::move(both));
+    } else if (a >= 4) {
+        _allHintEnableSlots[ROCKET].push_back(_rowCheckList);
+    } else if (b >= 4) {
+        _allHintEnableSlots[ROCKET].push_back(_colCheckList);
+    } else if (Square(k)) {
+        std::vector<Block*> blocks;
+        for (TileSlot* cell : checkedTileFor2by2) blocks.push_back(cell->connectedBlock());
+        _allHintEnableSlots[BOOMERANG].push_back(std::move(blocks));
+    } else if (a >= 3) {
+        _allHintEnableSlots[BASIC].push_back(_rowCheckList);
+    } else if (b >= 3) {
+        _allHintEnableSlots[BASIC].push_back(_colCheckList);
+    }
+}
+
+bool HintController::Square(TileSlot* k) {
+    using Query = std::vector<TileSlot*>& (MapDataManager::*)(TileSlot*, std::vector<TileSlot*>&) const;
+    static constexpr Query kSquares[4] = {
+        &MapDataManager::GetRightUnderClockWiseTile, &MapDataManager::GetRightTopClockWiseTile,
+        &MapDataManager::GetLeftUnderClockWiseTile, &MapDataManager::GetLeftTopClockWiseTile};
+    const std::string& code = k->Matching_code();
+    for (Query query : kSquares) {
+        (_map->*query)(k, checkedTileFor2by2);
+        if (checkedTileFor2by2.size() < 4)
+            continue;
+        bool all = !code.empty();
+        for (size_t i = 1; i < checkedTileFor2by2.size() && all; ++i) {
+            const TileSlot* cell = checkedTileFor2by2[i];
+            const Block* b = cell->connectedBlock();
+            all =
+                b && b->IsMatchingBlock() && !cell->Matching_code().empty() && cell->Matching_code() == code;
+        }
+        if (!all)
+            continue;
+        for (size_t i = 0; i < checkedTileFor2by2.size(); ++i) {
+            _map->getTileSlot4Dir(checkedTileFor2by2[i], _neighbours);
+            for (TileSlot* n : _neighbours) {
+                if (!CellsMatch(k, n) || std::find(checkedTileFor2by2.begin(), checkedTileFor2by2.end(), n) !=
+                                             checkedTileFor2by2.end())
+                    continue;
+                checkedTileFor2by2.push_back(n);
+                return true;
+            }
+        }
+        return true;
+    }
+    return false;
+}
+
+std::string HintController::TriggerName(const Block* block) {
+    std::string name = "Hint_";
+    if (auto* rocket = dynamic_cast<const BlockRocket*>(block))
+        name += (rocket->direction == BLOCK_ROCKET_DIRECTION::ROW ? "R1_" : "R0_") + block->Matching_Code();
+    else if (dynamic_cast<const BlockTNT*>(block))
+        name += "T_" + block->Matching_Code();
+    else if (dynamic_cast<const BlockBoomerang*>(block))
+        name += "B_" + block->Matching_Code();
+    else if (dynamic_cast<const BlockUFO*>(block))
+        name += "W_b";
+    else
+        name += block->Matching_Code();
+    return name;
+}
+
+void HintController::PlayEffect(const std::vector<Block*>& blocks) {
+    if (_inputController)
+        _inputController->HideTouchEffect();
+    else if (GameManager* gm = GameManager::Instance())
+        if (auto* input = gm->findController<InputController>())
+            input->HideTouchEffect();
+    ClearEffects();
+    _shown = blocks;
+}
+
+void HintController::ClearEffects() {
+    _hintEffects.clear();
+    _shown.clear();
+}

@@ -1,0 +1,198 @@
+#include "board/MapDataManager.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockCherry.h"
+#include "blocks/BlockCode.h"
+#include "blocks/BlockCover.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/GeneralBlock.h"
+#include "blocks/IHPBlock.h"
+#include "board/Block.h"
+#include "board/Tile.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "level/IngameDataStorage.h"
+
+MapDataManager::MapDataManager()
+    : randomSpecialBlockCodes{GameDefine::BLOCK_ROCKET_0_RANDOM, GameDefine::BLOCK_ROCKET_1_RANDOM,
+                              GameDefine::BLOCK_ROCKET_ALL_RANDOM, GameDefine::BLOCK_TNT_RANDOM,
+                              GameDefine::BLOCK_BOOMERANG_RANDOM} {}
+
+void MapDataManager::Awake() {
+    _instance = this;
+}
+
+void MapDataManager::OnDestroy() {
+    if (_instance.Get() == this)
+        _instance.Reset();
+}
+
+bool MapDataManager::IsInBoard(int32_t col, int32_t row) {
+    return col >= 0 && col < GameDefine::MAX_COL && row >= 0 && row < GameDefine::MAX_ROW;
+}
+
+bool MapDataManager::IsGeneralBlockCode(const std::string& code) {
+    return BlockCode::IsGeneralBlockCode(code);
+}
+
+bool MapDataManager::Is_random_special_block_code(const std::string& code) const {
+    for (const std::string& c : randomSpecialBlockCodes)
+        if (c == code)
+            return true;
+    return false;
+}
+
+void MapDataManager::addTileSlot(TileSlot* cell) {
+    _mapTileSlotDictionary[cell->col()][cell->row()] = cell;
+    _mapTileSlot1D.push_back(cell);
+    if (IsInBoard(cell->col(), cell->row()))
+        _grid[static_cast<size_t>(cell->col() * 9 + cell->row())] = cell;
+}
+
+Block* MapDataManager::GetBlockFromTile(const TileSlot* cell) const {
+    return cell ? cell->connectedBlock() : nullptr;
+}
+
+void MapDataManager::getTileSlot4Dir(const TileSlot* cell, std::vector<TileSlot*>& result) const {
+    result.clear();
+    if (!cell)
+        return;
+    const int32_t c = cell->col(), r = cell->row();
+    if (TileSlot* t = getTileSlot(c - 1, r))
+        result.push_back(t);
+    if (TileSlot* t = getTileSlot(c, r - 1))
+        result.push_back(t);
+    if (TileSlot* t = getTileSlot(c, r + 1))
+        result.push_back(t);
+    if (TileSlot* t = getTileSlot(c + 1, r))
+        result.push_back(t);
+}
+
+std::vector<TileSlot*> MapDataManager::getTileSlot4Dir(const TileSlot* cell) const {
+    std::vector<TileSlot*> result;
+    result.reserve(4);
+    getTileSlot4Dir(cell, result);
+    return result;
+}
+
+std::vector<TileSlot*> MapDataManager::getAround8TileSlot(const TileSlot* cell) const {
+    std::vector<TileSlot*> result;
+    if (!cell)
+        return result;
+    static constexpr Coordi kOffsets[8] = {{-1, 1}, {0, 1},  {1, 1},   {1, 0},
+                                           {1, -1}, {0, -1}, {-1, -1}, {-1, 0}};
+    result.reserve(8);
+    for (Coordi o : kOffsets)
+        if (TileSlot* t = getTileSlot(cell->col() + o.col, cell->row() + o.row))
+            result.push_back(t);
+    return result;
+}
+
+std::vector<TileSlot*>& MapDataManager::Get2By2TilesByDirection(const std::array<Coordi, 3>& offsets,
+                                                                TileSlot* t,
+                                                                std::vector<TileSlot*>& result) const {
+    result.clear();
+    if (!t)
+        return result;
+    result.push_back(t);
+    for (Coordi o : offsets) {
+        TileSlot* cell = getTileSlot(t->col() + o.col, t->row() + o.row);
+        if (!cell)
+            continue;
+        bool present = false;
+        for (TileSlot* x : result) present = present || x == cell;
+        if (!present)
+            result.push_back(cell);
+    }
+    return result;
+}
+
+std::vector<TileSlot*>& MapDataManager::GetRightUnderClockWiseTile(TileSlot* t,
+                                                                   std::vector<TileSlot*>& result) const {
+    return Get2By2TilesByDirection(compareRightUnderClockWiseCoordies, t, result);
+}
+std::vector<TileSlot*>& MapDataManager::GetLeftUnderClockWiseTile(TileSlot* t,
+                                                                  std::vector<TileSlot*>& result) const {
+    return Get2By2TilesByDirection(compareLeftUnderClockWiseCoordies, t, result);
+}
+std::vector<TileSlot*>& MapDataManager::GetLeftTopClockWiseTile(TileSlot* t,
+                                                                std::vector<TileSlot*>& result) const {
+    return Get2By2TilesByDirection(compareTopClockWiseCoordies, t, result);
+}
+std::vector<TileSlot*>& MapDataManager::GetRightTopClockWiseTile(TileSlot* t,
+                                                                 std::vector<TileSlot*>& result) const {
+    return Get2By2TilesByDirection(compareClockWiseCoordies, t, result);
+}
+
+bool MapDataManager::IsSplashTile(const TileSlot* cell) const {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (!cell || !storage || !storage->IsSpashMode())
+        return false;
+    if (!cell->IsSplashTile())
+        return false;
+    return dynamic_cast<BlockObstacle*>(cell->connectedBlock()) == nullptr;
+}
+
+std::vector<TileSlot*> MapDataManager::GetObstacleSlots() const {
+    std::vector<TileSlot*> out;
+    for (TileSlot* t : _mapTileSlot1D) {
+        Block* b = t->connectedBlock();
+        if (b && (dynamic_cast<BlockObstacle*>(b) || b->GetBlockCover()))
+            out.push_back(t);
+    }
+    return out;
+}
+
+std::vector<TileSlot*> MapDataManager::GetAllGeneralBlockTiles() const {
+    std::vector<TileSlot*> out;
+    for (TileSlot* t : _mapTileSlot1D)
+        if (!t->IsSleep() && dynamic_cast<GeneralBlock*>(t->connectedBlock()))
+            out.push_back(t);
+    return out;
+}
+
+std::vector<TileSlot*> MapDataManager::GetAllSpecialBlockTiles() const {
+    std::vector<TileSlot*> out;
+    for (TileSlot* t : _mapTileSlot1D)
+        if (!t->IsSleep() && dynamic_cast<SpecialBlock*>(t->connectedBlock()))
+            out.push_back(t);
+    return out;
+}
+
+std::array<int32_t, 4> MapDataManager::GetRemainBlockOnLevelResult() const {
+    std::array<int32_t, 4> counts{0, 0, 0, 0};
+    for (TileSlot* t : GetAllSpecialBlockTiles()) {
+        Block* b = t->connectedBlock();
+        if (dynamic_cast<BlockBoomerang*>(b))
+            ++counts[0];
+        else if (dynamic_cast<BlockRocket*>(b))
+            ++counts[1];
+        else if (dynamic_cast<BlockTNT*>(b))
+            ++counts[2];
+        else if (dynamic_cast<BlockUFO*>(b))
+            ++counts[3];
+    }
+    return counts;
+}
+
+int32_t MapDataManager::GetAllObsCountForBigquery() const {
+    int32_t count = 0;
+    for (TileSlot* t : _mapTileSlot1D) {
+        Block* b = t->connectedBlock();
+        if (!b)
+            continue;
+        if (dynamic_cast<BlockObstacle*>(b) && !dynamic_cast<BlockCover*>(b)) {
+            if (!dynamic_cast<BlockCherry*>(b))
+                ++count;
+            if (auto* hp = dynamic_cast<IHPBlock*>(b))
+                count += hp->GetHP() - 1;
+        }
+        if (BlockCover* cover = b->GetBlockCover()) {
+            auto* hp = dynamic_cast<IHPBlock*>(cover);
+            count += hp ? hp->GetHP() : 1;
+        }
+    }
+    return count;
+}

@@ -1,0 +1,300 @@
+#include "board/MatchingController.h"
+
+#include "blocks/BlockBubble.h"
+#include "blocks/BlockFlamingo.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/SpecialBlock.h"
+#include "board/Block.h"
+#include "board/BlockSpawner.h"
+#include "board/BoardRandom.h"
+#include "board/MapDataManager.h"
+#include "board/MatchingAroundObstacleController.h"
+#include "board/SpecialBlockMakeData.h"
+#include "board/TileSlot.h"
+#include "board/TileSlotList.h"
+#include "board/TurnCompleteController.h"
+#include "framework/SignalManager.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+#include "level/TutorialManager.h"
+
+MatchingController::MatchingController() {
+    _matchingSlots.reserve(32);
+    _listContainedBubbleBlock.reserve(16);
+    _rowList.reserve(8);
+    _colList.reserve(8);
+    _square.reserve(4);
+    _neighbours.reserve(4);
+}
+
+MapDataManager* MatchingController::map() const {
+    return MapDataManager::Instance();
+}
+
+bool MatchingController::CanMatchingBlock(const Block* block) {
+    return block && block->IsMatchingBlock() && block->currentState == BLOCK_STATE::IDLE;
+}
+
+bool MatchingController::IsMatching(const TileSlot* a, const TileSlot* b) {
+    if (!a || !b)
+        return false;
+    const Block* ba = a->connectedBlock();
+    const Block* bb = b->connectedBlock();
+    if (!CanMatchingBlock(ba) || !CanMatchingBlock(bb))
+        return false;
+    return ba->Matching_Code() == bb->Matching_Code();
+}
+
+bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
+    if (!sel || !sub)
+        return false;
+    const bool selSpecial = dynamic_cast<const SpecialBlock*>(sel) != nullptr;
+    const bool subSpecial = dynamic_cast<const SpecialBlock*>(sub) != nullptr;
+    if (!(selSpecial || sel->IsMatchingBlock()) || !(subSpecial || sub->IsMatchingBlock()))
+        return false;
+    if (sel->GetBlockCover() || sub->GetBlockCover())
+        return false;
+    if (selSpecial && subSpecial)
+        return true;
+    return dynamic_cast<const BlockUFO*>(sel) || dynamic_cast<const BlockUFO*>(sub);
+}
+
+void MatchingController::execute(const ObserverData& data) {
+    _IsMatchingSuccess = false;
+    const TileSlotList& list = *std::any_cast<TileSlotList>(&data.getParams(0));
+    TileSlot* first = list.at(0);
+    TileSlot* second = list.at(1);
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    GameManager* gm = GameManager::Instance();
+
+    Block* sel = second->connectedBlock();
+    Block* sub = first->connectedBlock();
+    if (IsMixBlockEnable(sel, sub)) {
+        if (storage) {
+            storage->DecreaseMoveCount();
+        }
+        ObserverData mix;
+        mix.addParams(sel);
+        mix.addParams(sub);
+        gm->executeLogic(LOGIC_SEQUENCE::MIX_BLOCK_MAKE, mix, false);
+        return;
+    }
+
+    Check(first);
+    Check(second);
+
+    if (_IsMatchingSuccess) {
+        if (storage && storage->IsBringDownMode()) {
+            if (auto* f = dynamic_cast<BlockFlamingo*>(first->connectedBlock()))
+                f->DoDropEndPerform();
+            else if (auto* s = dynamic_cast<BlockFlamingo*>(second->connectedBlock()))
+                s->DoDropEndPerform();
+        }
+        if (storage) {
+            storage->DecreaseMoveCount();
+        }
+        return;
+    }
+    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+        if (tutorial->isWaitWhileDrop)
+            tutorial->CompleteCurrentTutorial(false);
+    SignalManager<TileSlotList>::Notify(MATCHING_FAIL, list);
+}
+
+void MatchingController::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
+    for (TileSlot* x : list)
+        if (x == cell)
+            return;
+    list.push_back(cell);
+}
+
+void MatchingController::NoteBubble(TileSlot* cell) {
+    Block* b = cell ? cell->connectedBlock() : nullptr;
+    if (b && dynamic_cast<BlockBubble*>(b->GetBlockCover()))
+        AddUnique(_listContainedBubbleBlock, cell);
+}
+
+int32_t MatchingController::RowLineCheck(int32_t col, int32_t row, int32_t max,
+                                         std::vector<TileSlot*>& list) {
+    NoteBubble(_keySlot);
+    int32_t count = 1;
+    MapDataManager* m = map();
+    for (int32_t c = col - 1; count < max; --c) {
+        TileSlot* cell = m->getTileSlot(c, row);
+        if (!IsMatching(_keySlot, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    for (int32_t c = col + 1; count < max; ++c) {
+        TileSlot* cell = m->getTileSlot(c, row);
+        if (!IsMatching(_keySlot, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    return count;
+}
+
+int32_t MatchingController::ColLineCheck(int32_t col, int32_t row, int32_t /*max*/,
+                                         std::vector<TileSlot*>& list) {
+    NoteBubble(_keySlot);
+    int32_t count = 1;
+    MapDataManager* m = map();
+    for (int32_t r = row - 1; count < MAX_STREAK; --r) {
+        TileSlot* cell = m->getTileSlot(col, r);
+        if (!IsMatching(_keySlot, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    for (int32_t r = row + 1; count < MAX_STREAK; ++r) {
+        TileSlot* cell = m->getTileSlot(col, r);
+        if (!IsMatching(_keySlot, cell))
+            break;
+        AddUnique(list, cell);
+        NoteBubble(cell);
+        ++count;
+    }
+    return count;
+}
+
+bool MatchingController::Is2By2Matching() {
+    static constexpr Coordi kUpperLeft[4] = {{-1, 1}, {0, 1}, {0, 0}, {-1, 0}};
+    MapDataManager* m = map();
+    for (Coordi o : kUpperLeft) {
+        TileSlot* upperLeft = m->getTileSlot(_keySlot->col() + o.col, _keySlot->row() + o.row);
+        if (!upperLeft)
+            continue;
+        m->GetRightUnderClockWiseTile(upperLeft, _square);
+        std::vector<TileSlot*>& set = _matchingSlots;
+        set.clear();
+        set.push_back(_keySlot);
+        NoteBubble(_keySlot);
+        for (TileSlot* cell : _square) {
+            if (set.size() >= 4)
+                break;
+            if (!IsMatching(_keySlot, cell))
+                continue;
+            NoteBubble(cell);
+            AddUnique(set, cell);
+        }
+        if (set.size() < 4)
+            continue;
+        // The square grows over the whole connected area of the key's colour.
+        for (size_t i = 0; i < set.size(); ++i) {
+            m->getTileSlot4Dir(set[i], _neighbours);
+            for (TileSlot* n : _neighbours) {
+                if (!IsMatching(_keySlot, n))
+                    continue;
+                NoteBubble(n);
+                AddUnique(set, n);
+            }
+        }
+        return true;
+    }
+    _matchingSlots.clear();
+    _matchingSlots.push_back(_keySlot);
+    return false;
+}
+
+MATCHING_TYPE MatchingController::CheckByOrder() {
+    _rowList.clear();
+    _colList.clear();
+    _rowStreak = RowLineCheck(_keySlot->col(), _keySlot->row(), MAX_STREAK, _rowList);
+    _colStreak = ColLineCheck(_keySlot->col(), _keySlot->row(), MAX_STREAK, _colList);
+    auto take = [&](const std::vector<TileSlot*>& a, const std::vector<TileSlot*>* b) {
+        for (TileSlot* c : a) AddUnique(_matchingSlots, c);
+        if (b)
+            for (TileSlot* c : *b) AddUnique(_matchingSlots, c);
+    };
+    if (_rowStreak >= 5) {
+        take(_rowList, nullptr);
+        return MATCHING_TYPE::M_5_BY_1;
+    }
+    if (_colStreak >= 5) {
+        take(_colList, nullptr);
+        return MATCHING_TYPE::M_1_BY_5;
+    }
+    if (_rowStreak >= 3 && _colStreak >= 3) {
+        take(_rowList, &_colList);
+        return MATCHING_TYPE::M_3_BY_3;
+    }
+    if (_rowStreak >= 4) {
+        take(_rowList, nullptr);
+        return MATCHING_TYPE::M_4_BY_1;
+    }
+    if (_rowStreak < 3 && _colStreak >= 4) {
+        take(_colList, nullptr);
+        return MATCHING_TYPE::M_1_BY_4;
+    }
+    if (Is2By2Matching()) {
+        _rowStreak = 2;
+        _colStreak = 2;
+        return MATCHING_TYPE::M_2_BY_2;
+    }
+    if (_rowStreak >= 3) {
+        take(_rowList, nullptr);
+        return MATCHING_TYPE::DEFAULT;
+    }
+    if (_colStreak >= 3) {
+        take(_colList, nullptr);
+        return MATCHING_TYPE::DEFAULT;
+    }
+    return MATCHING_TYPE::FAIL;
+}
+
+void MatchingController::RemoveMathingBlocks() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (storage && storage->IsSpashMode()) {
+        bool painted = false;
+        for (TileSlot* cell : _matchingSlots) painted = painted || cell->IsSplashTile();
+        if (painted)
+            for (TileSlot* cell : _matchingSlots) cell->AddSplashTile();
+    }
+    if (_matching_type == MATCHING_TYPE::DEFAULT)
+        for (TileSlot* cell : _matchingSlots) cell->OnMatching(true);
+}
+
+void MatchingController::Check(TileSlot* key) {
+    _matchingSlots.clear();
+    _listContainedBubbleBlock.clear();
+    _rowStreak = 1;
+    _colStreak = 1;
+    _keySlot = key;
+    _matchingSlots.push_back(key);
+    _matchingCode = key->Matching_code();
+
+    _matching_type = CheckByOrder();
+    if (_matching_type == MATCHING_TYPE::FAIL)
+        return;
+    if (!_listContainedBubbleBlock.empty())
+        _matching_type = MATCHING_TYPE::DEFAULT;
+
+    RemoveMathingBlocks();
+
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
+        --TurnCompleteController::LEFT_FLAMINGO_COUNT;
+        TileSlot* pick = _matchingSlots[static_cast<size_t>(
+            BoardRandom::Range(0, static_cast<int32_t>(_matchingSlots.size())))];
+        SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, pick->col());
+    }
+    _IsMatchingSuccess = true;
+    MatchingAroundObstacleController::Instance()->Check(_matchingSlots);
+
+    SpecialBlockMakeData make;
+    make.keySlot = _keySlot;
+    make.matchingSlots = &_matchingSlots;
+    make.colStreak = _colStreak;
+    make.rowStreak = _rowStreak;
+    make.match_type = _matching_type;
+    make.matchingCode = _matchingCode;
+    make.isCombo = false;
+    ObserverData payload;
+    payload.addParams(make);
+    GameManager::Instance()->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE, payload, false);
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The payload of SPECIAL_BLOCK_MAKE: one match as the match finders leave it. `matchingSlots`
+// is the finder's own working list, valid only while the creation step's execute runs.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "board/BoardTypes.h"
+
+class TileSlot;
+
+struct SpecialBlockMakeData {
+    TileSlot* keySlot = nullptr;
+    const std::vector<TileSlot*>* matchingSlots = nullptr;
+    int32_t colStreak = 0;
+    int32_t rowStreak = 0;
+    MATCHING_TYPE match_type = MATCHING_TYPE::FAIL;
+    std::string matchingCode;
+    bool isCombo = false;
+};

@@ -1,0 +1,148 @@
+#include "board/SpecialBlockSpawner.h"
+
+#include "blocks/BlockCover.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/SpecialBlock.h"
+#include "board/Block.h"
+#include "board/BlockBoard.h"
+#include "board/BlockFactory.h"
+#include "board/BoardSound.h"
+#include "board/DropController.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+#include "engine/Tweens.h"
+#include "level/GameManager.h"
+
+struct SpecialBlockSpawner::Merge {
+    SpecialBlockMakeData data;
+    std::vector<TileSlot*> cells;  // this merge's own copy of the match
+    engine::WeakRef<SpecialBlock> block;
+    size_t total = 0;
+    size_t done = 0;
+};
+
+const std::string& SpecialBlockSpawner::CodeForShape(MATCHING_TYPE type) {
+    static const std::string kNone;
+    switch (type) {
+        case MATCHING_TYPE::M_5_BY_1:
+        case MATCHING_TYPE::M_1_BY_5:
+            return GameDefine::UFO;
+        case MATCHING_TYPE::M_3_BY_3:
+            return GameDefine::TNT;
+        case MATCHING_TYPE::M_4_BY_1:
+        case MATCHING_TYPE::M_1_BY_4:
+            return GameDefine::ROCKET;
+        case MATCHING_TYPE::M_2_BY_2:
+            return GameDefine::BOOMERANG;
+        default:
+            return kNone;
+    }
+}
+
+void SpecialBlockSpawner::execute(const ObserverData& data) {
+    _data = std::any_cast<SpecialBlockMakeData>(data.getParams(0));
+    const SpecialBlockMakeData payload = _data;
+    if (payload.match_type != MATCHING_TYPE::DEFAULT && payload.match_type != MATCHING_TYPE::FAIL) {
+        BlockFactory* factory = BlockFactory::Instance();
+        if (factory && factory->CanMake(CodeForShape(payload.match_type))) {
+            SpecialBlock* block = Check(payload);
+            PlayMergeTween(payload, block);
+        } else {
+            PlayAsPlainMatch(payload);
+        }
+    }
+    if (GameManager* gm = GameManager::Instance())
+        gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
+}
+
+void SpecialBlockSpawner::PlayAsPlainMatch(const SpecialBlockMakeData& data) {
+    if (!data.matchingSlots)
+        return;
+    const std::vector<TileSlot*> cells = *data.matchingSlots;
+    for (TileSlot* cell : cells) cell->OnMatching(true);
+}
+
+SpecialBlock* SpecialBlockSpawner::Check(const SpecialBlockMakeData& data) {
+    BlockFactory* factory = BlockFactory::Instance();
+    auto* block = dynamic_cast<SpecialBlock*>(factory->GetBlock(CodeForShape(data.match_type)));
+    if (!block)
+        return nullptr;
+    if (auto* rocket = dynamic_cast<BlockRocket*>(block)) {
+        rocket->SetMatchingCode(data.matchingCode);
+        rocket->direction = data.match_type == MATCHING_TYPE::M_4_BY_1 ? BLOCK_ROCKET_DIRECTION::COL
+                                                                       : BLOCK_ROCKET_DIRECTION::ROW;
+        rocket->SetIcon({});
+    }
+    block->SetMatchingCode(data.matchingCode);
+    block->gameObject()->SetActive(false);
+    if (!data.isCombo && data.keySlot) {
+        block->col = data.keySlot->col();
+        block->row = data.keySlot->row();
+        block->OnCreateAttack();
+    }
+    return block;
+}
+
+void SpecialBlockSpawner::PlayMergeTween(const SpecialBlockMakeData& data, SpecialBlock* block) {
+    auto merge = std::make_shared<Merge>();
+    merge->data = data;
+    if (data.matchingSlots)
+        merge->cells = *data.matchingSlots;
+    merge->block = block;
+    merge->total = merge->cells.size();
+    BoardSound::Play("zk_sfx_in_block_common_creation");
+    BlockFactory* factory = BlockFactory::Instance();
+    BlockBoard* board = BlockBoard::Instance();
+    const engine::Vector3 target =
+        data.keySlot ? data.keySlot->gameObject()->transform().localPosition() : engine::Vector3{};
+    for (TileSlot* cell : merge->cells) {
+        cell->LockByTime(MERGE_LOCK_TIME);
+        Block* b = cell->connectedBlock();
+        const std::string code = b ? b->code() : std::string();
+        const bool direct = !b || dynamic_cast<SpecialBlock*>(b) || b->GetBlockCover();
+        cell->OnMatching(false);
+        if (direct) {
+            ++merge->done;
+            OnCompleteMergeTweenEffect(merge);
+            continue;
+        }
+        Block* copy = factory->GetBlock(code);
+        if (board)
+            copy->gameObject()->transform().SetParent(&board->gameObject()->transform(), false);
+        copy->gameObject()->transform().set_localPosition(cell->gameObject()->transform().localPosition());
+        engine::WeakRef<Block> copyRef(copy);
+        engine::Tweens::LocalMove(&copy->gameObject()->transform(), target, MERGE_DURATION)
+            .SetDelay(MERGE_DELAY)
+            .SetEase(engine::Ease::InSine)
+            .OnComplete([merge, copyRef]() {
+                ++merge->done;
+                if (Block* c = copyRef.Get())
+                    if (BlockFactory* f = BlockFactory::Instance())
+                        f->ReturnBlock(c);
+                OnCompleteMergeTweenEffect(merge);
+            });
+    }
+}
+
+void SpecialBlockSpawner::OnCompleteMergeTweenEffect(const std::shared_ptr<Merge>& merge) {
+    if (merge->done != merge->total)
+        return;
+    SpecialBlock* block = merge->block.Get();
+    if (!block)
+        return;
+    if (!merge->data.isCombo) {
+        if (DropController* drop = DropController::Instance())
+            drop->AddPlaceReadySpecialBlock(block);
+        return;
+    }
+    TileSlot* key = merge->data.keySlot;
+    if (!key)
+        return;
+    if (auto* tnt = dynamic_cast<BlockTNT*>(key->connectedBlock()))
+        tnt->ForceBoomWhenSuper();
+    key->AddBlock(block);
+    key->ComboCheck();
+    block->gameObject()->SetActive(true);
+}

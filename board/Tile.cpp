@@ -1,0 +1,278 @@
+#include "board/Tile.h"
+
+#include "blocks/BlockCode.h"
+#include "blocks/BlockSpec.h"
+#include "board/BlockBoard.h"
+#include "board/MapDataManager.h"
+#include "board/TileFactory.h"
+#include "board/TileHideCover.h"
+#include "board/TileHideGoal.h"
+#include "board/TileHideSofa.h"
+#include "board/TileSlot.h"
+#include "board/TileSplash.h"
+#include "engine/GameObject.h"
+#include "engine/PoolManager.h"
+#include "engine/SpriteRenderer.h"
+#include "framework/SignalManager.h"
+#include "framework/SignalTypes.h"
+#include "level/IngameDataStorage.h"
+
+namespace {
+const std::string kEmpty;
+}
+
+// ---------------------------------------------------------------- Tile
+
+void Tile::Awake() {
+    _icon = gameObject()->GetComponent<engine::SpriteRenderer>();
+}
+
+bool Tile::CanBoomerangTarget() const {
+    return _specData && _specData->CanBoomerangTarget;
+}
+
+void Tile::SetData(const BlockSpec* spec) {
+    _specData = spec;
+    _atlas = spec ? spec->blockAtlas : std::string();
+    SetIcon(code());
+}
+
+void Tile::SetIcon(const std::string& name) {
+    if (_icon)
+        _icon->sprite = name;
+}
+
+const std::string& Tile::code() const {
+    return _specData ? _specData->code : kEmpty;
+}
+
+void Tile::HideIcon() {
+    if (_icon)
+        _icon->set_enabled(false);
+}
+
+void Tile::ShowIcon() {
+    if (_icon)
+        _icon->set_enabled(true);
+}
+
+void Tile::ConnecTileSlot(TileSlot* cell) {
+    _connectedSlot = cell;
+    if (!cell)
+        return;
+    col = cell->col();
+    row = cell->row();
+}
+
+void Tile::ChangeLayer(const std::string& layerName, int32_t order) {
+    if (!_icon)
+        return;
+    prevLayerName = _icon->sortingLayerName();
+    prevOrderInLayer = _icon->sortingOrder();
+    _icon->SetSorting(layerName, order);
+}
+
+void Tile::ChangePrevLayer() {
+    if (_specData)
+        ChangeLayer(_specData->default_layer_name, _specData->default_order_in_layer);
+}
+
+// ---------------------------------------------------------------- ice cover
+
+void TileHideCover::SetOriginalCode(const std::string& code) {
+    Tile::SetOriginalCode(code);
+    _hp = BlockCode::ReadIceHitPoints(code).value_or(1);
+    SetIcon(this->code());
+}
+
+void TileHideCover::SetIcon(const std::string& name) {
+    Tile::SetIcon(this->code() + std::to_string(_hp));
+}
+
+void TileHideCover::OnDamage(Block* attacker) {
+    if (_hp <= 0)
+        return;
+    --_hp;
+    if (_hp > 0) {
+        SetIcon(code());
+        return;
+    }
+    TileSlot* cell = _connectedSlot;
+    const int32_t c = col, r = row;
+    if (cell)
+        cell->DisConnectedTileCover();
+    _connectedSlot = nullptr;
+    if (TileFactory* factory = TileFactory::Instance())
+        factory->ReturnTile(this);
+    MapDataManager* map = MapDataManager::Instance();
+    TileSlot* goalCell = map ? map->getTileSlot(c, r) : nullptr;
+    if (goalCell)
+        if (TileHideGoal* goal = goalCell->GetTileModeGoalTile())
+            goal->CheckAllCoverBroken();
+}
+
+// ---------------------------------------------------------------- hidden goal
+
+void TileHideGoal::OnAttchedTile(TileSlot* cell) {
+    RegisterArea(cell);
+}
+
+void TileHideGoal::RegisterArea(TileSlot* anchor) {
+    if (!anchor)
+        return;
+    MapDataManager* map = MapDataManager::Instance();
+    if (!map)
+        return;
+    for (int32_t c = anchor->col(); c <= anchor->col() + ColRange - 1; ++c) {
+        for (int32_t r = anchor->row(); r >= anchor->row() - RowRange + 1; --r) {
+            TileSlot* cell = map->getTileSlot(c, r);
+            if (!cell)
+                continue;
+            bool present = false;
+            for (TileSlot* x : _connectedAllSlots) present = present || x == cell;
+            if (!present)
+                _connectedAllSlots.push_back(cell);
+            cell->SetTileModeGoalTile(this);
+        }
+    }
+}
+
+void TileHideGoal::CheckAllCoverBroken() {
+    for (TileSlot* cell : _connectedAllSlots)
+        if (cell->GetConnectedTileCover())
+            return;
+    Collecting();
+}
+
+// ---------------------------------------------------------------- sofa
+
+void TileHideSofa::OnFromPool() {
+    gameObject()->transform().set_localScale({1, 1, 1});
+    ChangeLayer("Tile", 2);
+    _connectedAllSlots.clear();
+}
+
+void TileHideSofa::SetOriginalCode(const std::string& code) {
+    Tile::SetOriginalCode(code);
+    if (std::optional<BlockCode::SofaShape> shape = BlockCode::ReadSofaShape(code)) {
+        _w = shape->width;
+        _h = shape->height;
+        _type = shape->type;
+    }
+    const float sx = (_w == _h) ? _w / 2.0f : _w / 4.0f;
+    gameObject()->transform().set_localScale({sx, _h * 0.5f, 1});
+}
+
+void TileHideSofa::OnAttchedTile(TileSlot* cell) {
+    ColRange = _w;
+    RowRange = _h;
+    RegisterArea(cell);
+    ReplacePos();
+}
+
+void TileHideSofa::ReplacePos() {
+    engine::Vector3 p = gameObject()->transform().position();
+    p.x += _w * 0.5f - 0.5f;
+    p.y += 0.5f - _h * 0.5f;
+    p.z = 0;
+    gameObject()->transform().set_position(p);
+}
+
+void TileHideSofa::Collecting() {
+    for (TileSlot* cell : _connectedAllSlots) {
+        cell->DisConnectTileModeGoalTile();
+        cell->OnDamageBy(static_cast<Tile*>(this));
+        cell->LockByTime(0.5f);
+    }
+    _connectedAllSlots.clear();
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        if (_specData)
+            storage->CollectGoal(_specData->goal_code, false);
+    MoveToGoal();
+}
+
+void TileHideSofa::MoveToGoal() {
+    // The flight to the goal icon is an effect of the goal display; until it exists the sofa's
+    // goal is shown at once.
+    const std::string goal = _specData ? _specData->goal_code : std::string();
+    if (TileFactory* factory = TileFactory::Instance())
+        factory->ReturnTile(this);
+    SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goal, -1});
+}
+
+// ---------------------------------------------------------------- splash
+
+namespace {
+TileSplash* SplashAt(int32_t c, int32_t r) {
+    MapDataManager* map = MapDataManager::Instance();
+    TileSlot* cell = map ? map->getTileSlot(c, r) : nullptr;
+    return cell ? dynamic_cast<TileSplash*>(cell->GetConnectedTile()) : nullptr;
+}
+}  // namespace
+
+void TileSplash::OnAttchedTile(TileSlot* cell) {
+    TileSplash* above = SplashAt(col, row + 1);
+    TileSplash* below = SplashAt(col, row - 1);
+    if (above && below)
+        lastLocationType = SPLASH_LOCATION_TYPE::MID;
+    else if (above)
+        lastLocationType = SPLASH_LOCATION_TYPE::BOTTOM;
+    else if (below)
+        lastLocationType = SPLASH_LOCATION_TYPE::TOP;
+    else
+        lastLocationType = SPLASH_LOCATION_TYPE::ONLY;
+    if (above)
+        above->RefreshSprite();
+    if (below)
+        below->RefreshSprite();
+    RefreshSprite();
+}
+
+void TileSplash::RefreshSprite() {
+    const bool above = SplashAt(col, row + 1) != nullptr;
+    const bool below = SplashAt(col, row - 1) != nullptr;
+    if (above && below)
+        Tile::SetIcon("tsp4");
+    else if (above)
+        Tile::SetIcon("tsp2");
+    else if (below)
+        Tile::SetIcon("tsp3");
+    else
+        Tile::SetIcon("tsp");
+}
+
+// ---------------------------------------------------------------- factory
+
+void TileFactory::Awake() {
+    _instance = this;
+}
+
+void TileFactory::OnDestroy() {
+    if (_instance.Get() == this)
+        _instance.Reset();
+}
+
+std::string TileFactory::GetCode(const std::string& code) {
+    return BlockCode::GetTileSpecCode(code);
+}
+
+Tile* TileFactory::GetTileByName(const std::string& code) {
+    const BlockSpec* spec = blockSpecDB.getBlockSpec(GetCode(code));
+    if (!spec)
+        throw std::invalid_argument("TileFactory: no tile specification for " + code);
+    engine::GameObject* go = engine::PoolManager::Current().GetPool(TILE_POOL_NAME).Spawn(spec->prefab);
+    Tile* tile = go ? go->GetComponent<Tile>() : nullptr;
+    if (!tile)
+        throw std::invalid_argument("TileFactory: no tile template " + spec->prefab);
+    tile->OnFromPool();
+    tile->SetData(spec);
+    tile->SetOriginalCode(code);
+    return tile;
+}
+
+void TileFactory::ReturnTile(Tile* tile) {
+    if (!tile)
+        return;
+    tile->OnReturnToPool();
+    engine::PoolManager::Current().GetPool(TILE_POOL_NAME).Despawn(tile->gameObject());
+}

@@ -1,0 +1,377 @@
+#include "board/TileSlot.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockCover.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/IMatchingAroundObs.h"
+#include "board/Block.h"
+#include "board/BlockBoard.h"
+#include "board/BlockFactory.h"
+#include "board/Tile.h"
+#include "board/TileFactory.h"
+#include "board/TileHideGoal.h"
+#include "board/TileSplash.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "framework/TimeManager.h"
+#include "level/IngameDataStorage.h"
+
+using VexaFramework::TimeManager;
+
+namespace {
+const std::string kEmpty;
+
+bool IsBoomerang(const Block* b) {
+    return dynamic_cast<const BlockBoomerang*>(b) != nullptr;
+}
+}  // namespace
+
+void TileSlot::Awake() {
+    _background = gameObject()->GetComponent<engine::SpriteRenderer>();
+}
+
+void TileSlot::OnDestroy() {
+    RemoveLockTimer();
+}
+
+void TileSlot::setCoordi(Coordi coordi) {
+    _col = coordi.col;
+    _row = coordi.row;
+    gameObject()->set_name(std::to_string(_col) + "_" + std::to_string(_row));
+    if (innterTile)
+        innterTile->sprite = (((_col + _row) % 2 != 0) ? bg2 : bg1);
+}
+
+const std::string& TileSlot::lockTimerName() const {
+    return gameObject()->name();
+}
+
+void TileSlot::ChangeLayer(const std::string& layerName, int32_t order) {
+    if (_background) {
+        _background->SetSorting(layerName, order);
+    }
+    if (innterTile) {
+        innterTile->SetSorting(layerName, order + 1);
+    }
+}
+
+void TileSlot::ChangeAllObjectLayer(const std::string& layerName, int32_t order) {
+    if (Tile* cover = GetConnectedTileCover())
+        cover->ChangeLayer(layerName, order + 1);
+    if (Block* block = connectedBlock()) {
+        block->ChangeLayer(layerName, order + 2);
+        if (BlockCover* blockCover = block->GetBlockCover())
+            blockCover->ChangeLayer(layerName, order + 3);
+    }
+}
+
+void TileSlot::ChangeAllObjectPrevLayer() {
+    ChangeLayer("Tile", 0);
+    if (Tile* tile = GetConnectedTile())
+        tile->ChangePrevLayer();
+    if (Tile* cover = GetConnectedTileCover())
+        cover->ChangePrevLayer();
+    if (Block* block = connectedBlock()) {
+        block->ChangePrevLayer();
+        if (BlockCover* blockCover = block->GetBlockCover())
+            blockCover->ChangePrevLayer();
+    }
+}
+
+void TileSlot::HideBG() {
+    if (innterTile)
+        innterTile->set_enabled(false);
+    if (tileFrame)
+        tileFrame->set_enabled(false);
+}
+
+// ---------------------------------------------------------------- state
+
+void TileSlot::Lock() {
+    if (currentState == TILE_SLOT_STATE::SLEEP || currentState == TILE_SLOT_STATE::BLOCKING)
+        return;
+    currentState = TILE_SLOT_STATE::LOCK;
+}
+
+void TileSlot::UnLock() {
+    if (currentState == TILE_SLOT_STATE::SLEEP || currentState == TILE_SLOT_STATE::BLOCKING)
+        return;
+    if (Lock_Duration > 0)
+        return;
+    currentState = TILE_SLOT_STATE::OPEN;
+}
+
+void TileSlot::SetOpenUnlessFixed() {
+    UnLock();
+}
+
+void TileSlot::LockByTime(float duration) {
+    if (currentState == TILE_SLOT_STATE::SLEEP || currentState == TILE_SLOT_STATE::BLOCKING)
+        return;
+    currentState = TILE_SLOT_STATE::LOCK;
+    const std::string& key = lockTimerName();
+    if (!TimeManager::Contain(key)) {
+        TimeManager::Add(key, duration, 0.1f);
+        TimeManager::AddTickListener(key, {this, &TileSlot::OnTickLockTimer});
+        _hasLockTimer = true;
+        return;
+    }
+    if (duration > TimeManager::getRemainTime(key))
+        TimeManager::RefreshTime(key, duration);
+}
+
+void TileSlot::OnTickLockTimer(float remain) {
+    if (remain > 0) {
+        if (currentState != TILE_SLOT_STATE::SLEEP && currentState != TILE_SLOT_STATE::BLOCKING)
+            currentState = TILE_SLOT_STATE::LOCK;
+        return;
+    }
+    SetOpenUnlessFixed();
+    RemoveLockTimer();
+}
+
+void TileSlot::RemoveLockTimer() {
+    if (!_hasLockTimer)
+        return;
+    _hasLockTimer = false;
+    const std::string& key = lockTimerName();
+    TimeManager::RemoveTickListener(key, {this, &TileSlot::OnTickLockTimer});
+    TimeManager::Remove(key);
+}
+
+void TileSlot::Sleep() {
+    currentState = TILE_SLOT_STATE::SLEEP;
+    maskOn = true;
+    HideBG();
+}
+
+void TileSlot::Blocking() {
+    currentState = TILE_SLOT_STATE::BLOCKING;
+    gameObject()->SetActive(false);
+}
+
+// ---------------------------------------------------------------- block
+
+void TileSlot::AddBlock(Block* block) {
+    if (!block)
+        return;
+    if (block->code() == "0") {
+        gameObject()->SetActive(false);
+        currentState = TILE_SLOT_STATE::BLOCKING;
+        return;
+    }
+    currentState = TILE_SLOT_STATE::OPEN;
+    block->col = _col;
+    block->row = _row;
+    if (BlockBoard* board = BlockBoard::Instance())
+        block->gameObject()->transform().SetParent(&board->gameObject()->transform(), false);
+    block->gameObject()->transform().set_localPosition(gameObject()->transform().localPosition());
+    connectBlock(block);
+}
+
+void TileSlot::connectBlock(Block* block) {
+    _connectedBlock = block;
+    if (!block)
+        return;
+    block->ConnectSlot(this);
+}
+
+Block* TileSlot::disconnectBlock() {
+    Block* block = connectedBlock();
+    _connectedBlock.Reset();
+    if (block && block->getConnectedSlot() == this)
+        block->DisConnectSlot();
+    return block;
+}
+
+void TileSlot::DestroyBlock() {
+    Block* block = disconnectBlock();
+    if (!block)
+        return;
+    if (BlockFactory* factory = BlockFactory::Instance())
+        factory->ReturnBlock(block);
+}
+
+const std::string& TileSlot::code() const {
+    Block* block = connectedBlock();
+    return block ? block->code() : kEmpty;
+}
+
+const std::string& TileSlot::Matching_code() const {
+    Block* block = connectedBlock();
+    return block ? block->Matching_Code() : kEmpty;
+}
+
+BlockCover* TileSlot::GetBlockCover() const {
+    Block* block = connectedBlock();
+    return block ? block->GetBlockCover() : nullptr;
+}
+
+void TileSlot::AddBlockCover(Block* cover) {
+    auto* blockCover = dynamic_cast<BlockCover*>(cover);
+    if (!blockCover)
+        throw std::invalid_argument("TileSlot::AddBlockCover: " + (cover ? cover->code() : "none") +
+                                    " is not a cover");
+    if (IsEmpty()) {
+        if (BlockFactory* factory = BlockFactory::Instance())
+            AddBlock(factory->GetRandomGeneralBlock());
+    }
+    if (Block* block = connectedBlock())
+        block->AddBlockCover(blockCover);
+}
+
+void TileSlot::ChangeBlockByWild(Block* wild, Block* changeBlock) {
+    BlockCover* keptCover = nullptr;
+    if (Block* old = connectedBlock()) {
+        keptCover = old->GetBlockCover();
+        if (keptCover) {
+            old->DisconnectBlockCover();
+            if (BlockBoard* board = BlockBoard::Instance())
+                keptCover->gameObject()->transform().SetParent(&board->gameObject()->transform(), true);
+        }
+        old->OnDamageBy(wild);
+    }
+    AddBlock(changeBlock);
+    if (keptCover && keptCover->IsMatchingBlock()) {
+        AddBlockCover(keptCover);
+        OnDamageBy(wild);
+    }
+}
+
+// ---------------------------------------------------------------- tiles
+
+void TileSlot::AddTile(Tile* tile) {
+    if (!tile)
+        return;
+    tile->gameObject()->transform().SetParent(&gameObject()->transform(), false);
+    tile->gameObject()->transform().set_localPosition({0, 0, 0});
+    _connectedTile = tile;
+    tile->ConnecTileSlot(this);
+    tile->OnAttchedTile(this);
+}
+
+bool TileSlot::IsSplashTile() const {
+    return dynamic_cast<TileSplash*>(GetConnectedTile()) != nullptr;
+}
+
+void TileSlot::AddSplashTile() {
+    if (currentState == TILE_SLOT_STATE::SLEEP || currentState == TILE_SLOT_STATE::BLOCKING)
+        return;
+    if (IsSplashTile())
+        return;
+    if (Block* block = connectedBlock()) {
+        if (!dynamic_cast<BlockUFO*>(block) && !block->IsMatchingBlock())
+            return;
+        if (block->GetBlockCover())
+            return;
+    }
+    TileFactory* factory = TileFactory::Instance();
+    if (!factory)
+        return;
+    AddTile(factory->GetTileByName(GameDefine::TILE_SPLASH_CODE));
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->CollectGoal(GameDefine::TILE_SPLASH_CODE, true);
+}
+
+Block* TileSlot::connectedBlock() const {
+    return _connectedBlock.Get();
+}
+bool TileSlot::IsEmpty() const {
+    return _connectedBlock.Get() == nullptr;
+}
+Tile* TileSlot::GetConnectedTile() const {
+    return _connectedTile.Get();
+}
+Tile* TileSlot::GetConnectedTileCover() const {
+    return _connectedTileCover.Get();
+}
+TileHideGoal* TileSlot::GetTileModeGoalTile() const {
+    return _tileModeGoalTile.Get();
+}
+void TileSlot::DisConnectedTile() {
+    _connectedTile.Reset();
+}
+void TileSlot::DisConnectedTileCover() {
+    _connectedTileCover.Reset();
+}
+void TileSlot::DisConnectTileModeGoalTile() {
+    _tileModeGoalTile.Reset();
+}
+void TileSlot::SetTileModeGoalTile(TileHideGoal* goal) {
+    _tileModeGoalTile = goal;
+}
+
+void TileSlot::AddTileModeGoalTile(TileHideGoal* tile) {
+    _tileModeGoalTile = tile;
+    AddTile(tile);
+}
+
+void TileSlot::AddTileCover(Tile* cover) {
+    if (!cover)
+        return;
+    cover->gameObject()->transform().SetParent(&gameObject()->transform(), false);
+    cover->gameObject()->transform().set_localPosition({0, 0, 0});
+    _connectedTileCover = cover;
+    cover->ConnecTileSlot(this);
+}
+
+// ---------------------------------------------------------------- routing
+
+void TileSlot::IceRule() {
+    Tile* cover = GetConnectedTileCover();
+    if (!cover)
+        return;
+    Block* block = connectedBlock();
+    if (!block || (!block->GetBlockCover() && block->IsMatchingBlock()))
+        cover->OnDamage(nullptr);
+}
+
+void TileSlot::OnMatching(bool UseEffect) {
+    IceRule();
+    if (Block* block = connectedBlock())
+        block->OnMatching(UseEffect);
+}
+
+void TileSlot::OnMatchingAround() {
+    Block* block = connectedBlock();
+    if (!block)
+        return;
+    if (auto* around = dynamic_cast<IMatchingAroundObs*>(block->GetBlockCover())) {
+        around->OnMatchingAround();
+        return;
+    }
+    if (auto* around = dynamic_cast<IMatchingAroundObs*>(block))
+        around->OnMatchingAround();
+}
+
+void TileSlot::OnDamageBy(Block* attacker) {
+    IceRule();
+    if (Block* block = connectedBlock())
+        block->OnDamageBy(attacker);
+    if (attacker && IsBoomerang(attacker))
+        StartCoroutine(ClearBoomerangTargetNextFrame());
+}
+
+engine::Routine TileSlot::ClearBoomerangTargetNextFrame() {
+    co_await engine::NextFrame();
+    isAlreadyBoomerangTarget = false;
+}
+
+void TileSlot::OnDamageBy(Tile* tile) {
+    if (Block* block = connectedBlock())
+        block->OnDamageBy(nullptr);
+}
+
+void TileSlot::OnDamgeByItem(HardItemController* item) {
+    IceRule();
+    if (currentState == TILE_SLOT_STATE::SLEEP)
+        return;
+    if (Block* block = connectedBlock())
+        block->OnDamageByItem(item);
+}
+
+void TileSlot::ComboCheck() {
+    DispatchEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+}

@@ -1,0 +1,123 @@
+#pragma once
+// One cell of the board. Every level has 81 of them, made by the board construction and kept in
+// the registry (MapDataManager). The cell is where the layers of one position meet: its state,
+// the block standing on it, the tile under the block, an ice cover over that tile, the hidden
+// goal tile of tile mode and the column spawner that may sit on it. Whatever reaches a position
+// (a match, a match next door, a blast, an item, a collected sofa) is handed to the cell, which
+// decides which layer takes it. The cell also owns the position's lock.
+#include <cstdint>
+#include <string>
+
+#include "board/BoardTypes.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "framework/EventDispatcherGeneric.h"
+
+class Block;
+class BlockCover;
+class BlockSpawner;
+class HardItemController;
+class Tile;
+class TileHideGoal;
+namespace engine {
+class SpriteRenderer;
+}
+
+// The name of the one cell event: a block came to rest here, look for a cascade.
+class BLOCK_EVENT_TYPE {
+public:
+    static inline const std::string COMBO_CHECK_ON_DROP_ARRIVE = "combo_check_on_drop_arrive";
+};
+
+class TileSlot : public EventDispatcherGeneric<TileSlot*> {
+public:
+    TILE_SLOT_STATE currentState = TILE_SLOT_STATE::OPEN;
+    BlockSpawner* blockSpawner = nullptr;  // set by the spawner when it attaches
+    bool isAlreadyBoomerangTarget = false;
+    // Minimum lock time of the cell template: while above 0, UnLock and the end of a timed lock
+    // leave the cell locked. Nothing sets it; 0 has no effect.
+    float Lock_Duration = 0;
+
+    engine::SpriteRenderer* tileFrame = nullptr;
+    engine::SpriteRenderer* innterTile = nullptr;
+    std::string bg1 = "tile_bg1";
+    std::string bg2 = "tile_bg2";
+    bool maskOn = false;  // the sprite mask, on once the cell sleeps
+
+    int32_t col() const { return _col; }
+    int32_t row() const { return _row; }
+
+    // --- position and look
+    void setCoordi(Coordi coordi);
+    void ChangeLayer(const std::string& layerName, int32_t order);
+    void ChangeAllObjectLayer(const std::string& layerName, int32_t order);
+    void ChangeAllObjectPrevLayer();
+    void HideBG();
+
+    // --- state
+    void Lock();
+    void UnLock();
+    void LockByTime(float duration);
+    void Sleep();
+    void Blocking();
+    bool IsSleep() const { return currentState == TILE_SLOT_STATE::SLEEP; }
+
+    // --- block
+    void AddBlock(Block* block);
+    void connectBlock(Block* block);
+    Block* disconnectBlock();
+    void DestroyBlock();
+    bool IsEmpty() const;
+    const std::string& code() const;
+    const std::string& Matching_code() const;
+    Block* connectedBlock() const;
+    BlockCover* GetBlockCover() const;
+    void AddBlockCover(Block* cover);
+    void ChangeBlockByWild(Block* wild, Block* changeBlock);
+
+    // --- tiles
+    void AddTile(Tile* tile);
+    void AddSplashTile();
+    bool IsSplashTile() const;
+    void AddTileModeGoalTile(TileHideGoal* tile);
+    TileHideGoal* GetTileModeGoalTile() const;
+    Tile* GetConnectedTile() const;
+    void AddTileCover(Tile* cover);
+    Tile* GetConnectedTileCover() const;
+    void DisConnectedTile();
+    void DisConnectedTileCover();
+    void DisConnectTileModeGoalTile();
+    // The hidden goal whose area covers this cell (set by the goal for every cell of its area).
+    void SetTileModeGoalTile(TileHideGoal* goal);
+
+    // --- routing of what reaches the cell
+    void OnMatching(bool UseEffect = true);
+    void OnMatchingAround();
+    void OnDamageBy(Block* attacker);
+    void OnDamageBy(Tile* tile);
+    void OnDamgeByItem(HardItemController* item);
+    // Asks for a cascade check at this cell (the combo checker listens on every cell).
+    void ComboCheck();
+
+    // The key of the cell's lock countdown and the name of every block placed on it.
+    const std::string& lockTimerName() const;
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void IceRule();
+    engine::Routine ClearBoomerangTargetNextFrame();
+    void OnTickLockTimer(float remain);
+    void RemoveLockTimer();
+    void SetOpenUnlessFixed();
+
+    int32_t _col = -1;
+    int32_t _row = -1;
+    engine::WeakRef<Block> _connectedBlock;
+    engine::WeakRef<Tile> _connectedTile;
+    engine::WeakRef<Tile> _connectedTileCover;
+    engine::WeakRef<TileHideGoal> _tileModeGoalTile;
+    engine::SpriteRenderer* _background = nullptr;
+    bool _hasLockTimer = false;
+};

@@ -1,0 +1,70 @@
+#include "board/TurnCompleteController.h"
+
+#include <algorithm>
+
+#include "blocks/BlockFlamingo.h"
+#include "board/HintController.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+#include "engine/Observable.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+#include "level/StartItemController.h"
+
+void TurnCompleteController::LevelStart() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        _bringDownMaxCount = storage->bringDownMaxCount;
+    IS_TURN_COMPLETE = true;
+    RecountFlamingo();
+}
+
+void TurnCompleteController::RecountFlamingo() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (!storage || !storage->IsBringDownMode())
+        return;
+    const int32_t* left = storage->collectGoals.Find(GameDefine::BLOCK_FLAMINGO);
+    const int32_t remaining = left ? *left : 0;
+    int32_t onBoard = 0;
+    if (MapDataManager* map = MapDataManager::Instance())
+        for (TileSlot* cell : map->GetAllSlots())
+            if (dynamic_cast<BlockFlamingo*>(cell->connectedBlock()))
+                ++onBoard;
+    LEFT_FLAMINGO_COUNT = std::max(0, std::min(_bringDownMaxCount, remaining) - onBoard);
+}
+
+void TurnCompleteController::execute(const ObserverData& data) {
+    RecountFlamingo();
+    IS_TURN_COMPLETE = true;
+    DispatchEvent(TURN_COMPLETE_EVENT);
+    HintController* hint = hintController;
+    if (!hint)
+        if (GameManager* gm = GameManager::Instance())
+            hint = gm->findController<HintController>();
+    if (hint)
+        hint->StartTimer();
+    Alert5Move();
+    if (IsUserInputForMatching)
+        if (GameManager* gm = GameManager::Instance())
+            if (auto* items = gm->findController<StartItemController>())
+                items->RunRemainBoostersOnTurnComplete();
+    IsUserInputForMatching = false;
+}
+
+void TurnCompleteController::Alert5Move() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (!storage || _didAlert5move || storage->moveCount.Value() != 5)
+        return;
+    _didAlert5move = true;
+    if (!FX_5moveLeft)
+        return;
+    FX_5moveLeft->SetActive(true);
+    engine::WeakRef<engine::GameObject> alert(FX_5moveLeft);
+    engine::Observable::Timer(2.0f)
+        .Subscribe([alert] {
+            if (engine::GameObject* go = alert.Get())
+                go->SetActive(false);
+        })
+        .AddTo(this);
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The last turn step, TURNCOMPLETE: marks the turn as complete so that the player may touch the
+// board again, tells its listeners ("TuncComplete"), restarts the idle hint, shows the
+// five-moves-left alert once, fires start boosters still waiting after a turn the player made,
+// and keeps the number of bring-down items that may still be created.
+#include <cstdint>
+#include <string>
+
+#include "engine/Disposable.h"
+#include "framework/EventDispatcher.h"
+#include "level/IController.h"
+#include "level/IFlowController.h"
+
+class HintController;
+
+class TurnCompleteController : public EventDispatcher, public IController, public IFlowController {
+public:
+    static inline const std::string TURN_COMPLETE_EVENT = "TuncComplete";
+    static inline bool IS_TURN_COMPLETE = false;
+    static inline bool IsUserInputForMatching = false;
+    static inline int32_t LEFT_FLAMINGO_COUNT = 0;
+
+    HintController* hintController = nullptr;
+    engine::GameObject* FX_5moveLeft = nullptr;
+
+    LOGIC_SEQUENCE logicSequence() const override { return LOGIC_SEQUENCE::TURNCOMPLETE; }
+    void Init() override {}
+    void LevelStart() override;
+    void LevelFinish() override { IS_TURN_COMPLETE = false; }
+    void execute(const ObserverData& data) override;
+
+    bool didAlert5move() const { return _didAlert5move; }
+
+private:
+    void RecountFlamingo();
+    void Alert5Move();
+
+    int32_t _bringDownMaxCount = 0;
+    bool _didAlert5move = false;
+};
