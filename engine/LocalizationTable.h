@@ -1,0 +1,54 @@
+#pragma once
+// The game's texts by key, one column per language, imported from CSV tables.
+//
+// Table layout: the first row names the columns; the first column holds the keys, every other
+// column is a language named by its header ("English", "Korean", "Arabic", ...):
+//
+//   Key,English,Korean
+//   EP10011_Title,"The first room","첫 번째 방"
+//
+// ImportCsv merges a table into what is there (replace mode): a key already known takes the new
+// table's texts for the languages that table has; new keys and new languages are added. Line ends
+// inside texts become LF.
+//
+// GetText gives the current language's text with right-to-left lines reordered for display
+// (engine/Bidi.h), ready to be drawn as is; a key without a text in that language gives the empty
+// text. FindText gives the logical text (for code that wraps or reorders itself).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/Result.h"
+
+namespace engine {
+
+class LocalizationTable {
+public:
+    // The number of keys the table brought; an error for text that is not CSV or has no header.
+    Result<size_t> ImportCsv(std::string_view csv);
+
+    void SetLanguage(std::string language) { language_ = std::move(language); }
+    // The language set, or the first imported language when none was set.
+    const std::string& language() const;
+    const std::vector<std::string>& languages() const { return languages_; }
+
+    std::string GetText(std::string_view key) const;
+    // Logical order; nullopt when the key has no text in the current language.
+    std::optional<std::string> FindText(std::string_view key) const;
+    std::optional<std::string> FindText(std::string_view key, std::string_view language) const;
+    bool HasKey(std::string_view key) const { return terms_.count(std::string(key)) != 0; }
+    size_t size() const { return terms_.size(); }
+    void Clear();
+
+private:
+    int LanguageIndex(std::string_view language) const;
+
+    std::string language_;
+    std::vector<std::string> languages_;
+    std::unordered_map<std::string, std::vector<std::string>> terms_;
+};
+
+}  // namespace engine
