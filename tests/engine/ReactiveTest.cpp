@@ -14,6 +14,12 @@ namespace {
 
 struct Owner : Component {};
 
+std::string Tagged(const char* tag, int v) {
+    std::string s(tag);
+    s += std::to_string(v);
+    return s;
+}
+
 class ReactiveTest : public ::testing::Test {
 protected:
     // Steps frames of `dt` until `done` or `maxFrames`; returns the 1-based frame it became true.
@@ -200,11 +206,11 @@ TEST_F(ReactiveTest, SubjectDeliversInOrderAndHonoursChangesDuringDelivery) {
     std::vector<std::string> log;
     Disposable second;
     s.Subscribe([&](int v) {
-        log.push_back("a" + std::to_string(v));
+        log.push_back(Tagged("a", v));
         second.Dispose();  // the later subscriber hears nothing of this value
-        s.Subscribe([&](int w) { log.push_back("late" + std::to_string(w)); });
+        s.Subscribe([&](int w) { log.push_back(Tagged("late", w)); });
     });
-    second = s.Subscribe([&](int v) { log.push_back("b" + std::to_string(v)); });
+    second = s.Subscribe([&](int v) { log.push_back(Tagged("b", v)); });
     s.OnNext(1);
     EXPECT_EQ(log, (std::vector<std::string>{"a1"}));
     log.clear();
