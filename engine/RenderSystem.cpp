@@ -9,6 +9,7 @@
 #include "engine/Renderer.h"
 #include "engine/Screen.h"
 #include "engine/SpriteMask.h"
+#include "engine/UIRenderPass.h"
 
 namespace engine {
 
@@ -56,6 +57,8 @@ RenderSystem::RenderSystem(World& world) : world_(world), context_(*this) {
     entries_.reserve(256);
     list_.commands.reserve(256);
     hook_ = world_.AddHook(FramePhase::Render, [this] { Render(); });
+    // The UI canvases are the first overlay, above every camera's sprites.
+    RegisterOverlayPass([](DisplayList& list) { UIRenderPass::Emit(list); });
 }
 
 RenderSystem::~RenderSystem() {

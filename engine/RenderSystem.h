@@ -2,7 +2,8 @@
 // The renderer of one world (a World service: world.GetService<RenderSystem>()). At the Render
 // phase of every frame it fills a DisplayList: for each enabled camera, lowest depth first, every
 // active and enabled renderer whose object layer the camera draws, sorted by sorting layer, order
-// in layer and creation; then the overlay passes (the UI canvases) in the order they were added.
+// in layer and creation; then the overlay passes in the order they were added, the first of them
+// the UI canvases (UIRenderPass).
 // It hands the list to the backend and keeps it for tests (lastDisplayList).
 //
 // Renderers, cameras and masks register themselves when enabled: the render system never walks
