@@ -6,7 +6,7 @@
 #include <fstream>
 #include <system_error>
 
-#include "framework/FileStore.h"
+#include "engine/Assets.h"
 #include "framework/SharedLog.h"
 
 namespace VexaFramework {
@@ -24,7 +24,7 @@ std::string Filelogger::TimeStamp(std::chrono::system_clock::time_point when) {
 }
 
 fs::path Filelogger::PathForTempLogFile(const std::string& fileName) {
-    fs::path folder = FileStore::TemporaryCachePath() / "Log";
+    fs::path folder = engine::Assets::TemporaryCachePath() / "Log";
     std::error_code ec;
     fs::create_directories(folder, ec);
     return folder / fileName;
@@ -50,13 +50,21 @@ void Filelogger::FileLog(const std::string& message, const std::string& fileName
 }
 
 void Filelogger::SaveFileToDocument(const std::string& text, const std::string& fileName, int32_t) {
-    fs::path path = FileStore::PersistentDataPath() / fileName;
-    if (!FileStore::WriteAllBytes(path, text)) SharedLog::Error("Filelogger: could not write " + path.string());
+    fs::path path = engine::Assets::PersistentDataPath() / fileName;
+    if (auto written = engine::Assets::WriteTextAtomic(path, text); !written)
+        SharedLog::Error("Filelogger: could not write " + path.string() + ": " + written.error());
 }
 
 std::string Filelogger::LoadFileFromDocument(const std::string& fileName) {
-    auto bytes = FileStore::ReadAllBytes(FileStore::PersistentDataPath() / fileName);
-    return bytes ? *bytes : std::string();
+    std::error_code ec;
+    fs::path path = engine::Assets::PersistentDataPath() / fileName;
+    if (!fs::exists(path, ec)) return std::string();
+    auto bytes = engine::Assets::ReadBytes(path);
+    if (!bytes) {
+        SharedLog::Warning("Filelogger: could not read " + path.string() + ": " + bytes.error());
+        return std::string();
+    }
+    return std::string(bytes.value().begin(), bytes.value().end());
 }
 
 }  // namespace VexaFramework

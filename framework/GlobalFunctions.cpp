@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "framework/Reachability.h"
+#include "engine/Reachability.h"
 
 namespace VexaFramework {
 
@@ -14,7 +14,7 @@ std::string TwoDigits(int32_t v) {
 }
 }  // namespace
 
-bool GlobalFunctions::IsOffline() { return !Reachability::IsInternetReachable(); }
+bool GlobalFunctions::IsOffline() { return !engine::Reachability::IsReachable(); }
 
 std::string GlobalFunctions::GetTimeString(int32_t seconds) {
     if (seconds > 86399) return fmt::format("{} Day", seconds / 86400);

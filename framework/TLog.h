@@ -3,24 +3,19 @@
 // logger, so the most recently made logger switches all logging on or off for everybody.
 // `Log` writes only while this logger's flag is set; `LogError` writes whatever the flag (the
 // shared switch still applies).
-#include <fmt/format.h>
-
 #include <string>
 #include <utility>
 
+#include "engine/TextFormat.h"
 #include "framework/SharedLog.h"
 
 namespace VexaFramework {
 
-// Formats a composite format text with numbered placeholders ("{0}", "{1}") as the game's
-// texts are written; also accepts fmt's own placeholders.
+// Formats a composite format text with numbered placeholders ("{0}", "{1:D3}") as the game's
+// texts are written; a bad format gives the format text back.
 template <class... Args>
 std::string FormatComposite(const std::string& format, Args&&... args) {
-    try {
-        return fmt::vformat(format, fmt::make_format_args(args...));
-    } catch (const fmt::format_error&) {
-        return format;
-    }
+    return engine::TextFormat::Format(format, std::forward<Args>(args)...);
 }
 
 class TLog {

@@ -3,9 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+
+#include "engine/Assets.h"
 
 class TestFolders {
 public:
@@ -18,10 +19,11 @@ public:
         cache = root / "cache";
         std::filesystem::create_directories(data);
         std::filesystem::create_directories(cache);
-        ::setenv("NESTWELL_DATA_DIR", data.c_str(), 1);
-        ::setenv("NESTWELL_CACHE_DIR", cache.c_str(), 1);
+        engine::Assets::SetPersistentDataPath(data);
+        engine::Assets::SetTemporaryCachePath(cache);
     }
     ~TestFolders() {
+        engine::Assets::ResetPaths();
         std::error_code ec;
         std::filesystem::remove_all(root, ec);
     }
