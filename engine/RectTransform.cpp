@@ -61,6 +61,10 @@ void RectTransform::Resolve() {
         parentRect = p->rect_;
     }
     ResolveFrom(parentRect);
+    // A group sized by its content must have laid it out to know its own size.
+    if (LayoutGroup* own = LayoutGroup::ActiveOn(gameObject());
+        own && (own->resizeToContentWidth || own->resizeToContentHeight))
+        own->ApplyLayout();
 }
 
 void RectTransform::ResolveFrom(const Rect& parent) {

@@ -453,6 +453,11 @@ TEST_F(ScrollTest, ScrollToAndClippedTouches) {
     scroll->ScrollTo(items[19]);
     EXPECT_NEAR(ContentY(), 1600, 1e-3f) << "kept within the content";
     EXPECT_NEAR(scroll->verticalNormalizedPosition(), 0, 1e-5f);
+    // Items hidden now count at once, before any frame has laid the list out again.
+    for (int i = 15; i < 20; ++i) items[static_cast<size_t>(i)]->gameObject()->SetActive(false);
+    scroll->set_verticalNormalizedPosition(0);
+    EXPECT_NEAR(ContentY(), 1100, 1e-3f);
+    for (int i = 15; i < 20; ++i) items[static_cast<size_t>(i)]->gameObject()->SetActive(true);
     scroll->set_verticalNormalizedPosition(1);
 
     // item1 is in view; item5 lies below the viewport: its rectangle is on screen but masked.
