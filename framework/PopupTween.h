@@ -1,0 +1,26 @@
+#pragma once
+// The staged opening of the level start popups: the background grows out of a line, then the
+// top part, the two characters, the middle and the bottom part come in one after another. Every
+// part is optional.
+#include <functional>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Routine.h"
+
+class PopupTween : public engine::Component {
+public:
+    // Starts the staged opening; `callback` runs as the last part starts to grow, before its
+    // tween ends.
+    void ShowPopup(std::function<void()> callback);
+
+    engine::WeakRef<engine::GameObject> MainBG;
+    engine::WeakRef<engine::GameObject> UITop;
+    engine::WeakRef<engine::GameObject> UiMid;
+    engine::WeakRef<engine::GameObject> UIBot;
+    engine::WeakRef<engine::GameObject> CharFemale;
+    engine::WeakRef<engine::GameObject> CharMale;
+
+private:
+    engine::Routine Opening(std::function<void()> callback);
+};

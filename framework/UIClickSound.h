@@ -1,0 +1,19 @@
+#pragma once
+// Plays a click sound whenever the button on the same object is clicked.
+#include <string>
+
+#include "engine/Button.h"
+#include "engine/Component.h"
+
+class UIClickSound : public engine::Component {
+public:
+    void Start() override;
+    void OnDestroy() override;
+    void PlayClickSound();
+
+    engine::WeakRef<engine::Button> _targetButton;
+    std::string ClickSoundName = "zk_sfx_ui_common_click";
+
+private:
+    engine::ListenerId listener_ = 0;
+};

@@ -1,0 +1,13 @@
+#pragma once
+// The coin icon that flies to the top bar (flight 0.7 to 1.2 s).
+#include "framework/UIRewardCollectEffect.h"
+
+class UICoinCollectEffect : public UIRewardCollectEffect {
+public:
+    engine::WeakRef<engine::GameObject> iconCoin;
+
+protected:
+    engine::GameObject* Icon() const override { return iconCoin.Get(); }
+    float MinFlightTime() const override { return 0.7f; }
+    float MaxFlightTime() const override { return 1.2f; }
+};
