@@ -100,13 +100,18 @@ std::string BlockFactory::GetGeneralBlockCodeByPercent() const {
         return "b1";
     const int32_t total = map->dropGeneralBlockTotalPercent;
     const int32_t r = total > 0 ? BoardRandom::Range(0, total) : 0;
+    return PickByWeight(map->allGeneralBlockCodeAndCount, r);
+}
+
+const std::string& BlockFactory::PickByWeight(const std::vector<BlockCodeAndCount>& entries, int32_t r) {
+    static const std::string kNone;
     int32_t sum = 0;
-    for (const BlockCodeAndCount& entry : map->allGeneralBlockCodeAndCount) {
+    for (const BlockCodeAndCount& entry : entries) {
         sum += entry.percentage;
         if (r <= sum)
             return entry.code;
     }
-    return map->allGeneralBlockCodeAndCount.back().code;
+    return entries.empty() ? kNone : entries.back().code;
 }
 
 bool BlockFactory::CanMake(const std::string& code) const {

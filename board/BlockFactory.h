@@ -13,6 +13,7 @@
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "framework/TLog.h"
+#include "level/LevelDropTables.h"
 
 class Block;
 namespace VexaFramework {
@@ -42,6 +43,9 @@ public:
     // reaches the drawn value, so an entry of weight 0 at the front still wins for 0). An
     // empty table gives "b1".
     std::string GetGeneralBlockCodeByPercent() const;
+    // The weighted pick both draws use: the first entry whose running sum of weights is at least
+    // r (r <= sum). Empty for an empty list.
+    static const std::string& PickByWeight(const std::vector<BlockCodeAndCount>& entries, int32_t r);
     Block* GetRandomGeneralBlock();
     // True when a piece of that code can be made: its spec exists and its template is registered.
     bool CanMake(const std::string& code) const;

@@ -150,13 +150,7 @@ std::string BlockSpawner::DrawWeightedCode() const {
     if (!_blockDropPercents || _blockDropPercents->empty())
         return {};
     const int32_t r = _creationPercentageTotal > 0 ? BoardRandom::Range(0, _creationPercentageTotal) : 0;
-    int32_t sum = 0;
-    for (const BlockCodeAndCount& e : *_blockDropPercents) {
-        sum += e.percentage;
-        if (sum >= r)
-            return e.code;
-    }
-    return _blockDropPercents->back().code;
+    return BlockFactory::PickByWeight(*_blockDropPercents, r);
 }
 
 void BlockSpawner::Drop() {

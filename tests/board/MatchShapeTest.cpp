@@ -1,0 +1,84 @@
+// The shape a swap's match is classified as, and what it clears while special blocks cannot be
+// made yet (every special shape is played as a plain match of its cells).
+#include "BoardFixture.h"
+#include "board/MatchingController.h"
+
+namespace boardtest {
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::vector<std::string> bottomRows;  // from the highest row given down to row 0
+    std::pair<int, int> first, second;    // the swap: the player moves `first` onto `second`
+    MATCHING_TYPE type;
+    int cleared;
+};
+
+class MatchShapeTest : public BoardFixture, public ::testing::WithParamInterface<ShapeCase> {
+protected:
+    int BlockCount() const {
+        int n = 0;
+        for (TileSlot* t : map->GetAllSlots()) n += t->IsEmpty() ? 0 : 1;
+        return n;
+    }
+};
+
+TEST_P(MatchShapeTest, SwapIsClassifiedAndItsMatchCleared) {
+    const ShapeCase& k = GetParam();
+    std::vector<std::string> rows(9 - k.bottomRows.size(), ". . . . . . . . .");
+    rows.insert(rows.end(), k.bottomRows.begin(), k.bottomRows.end());
+    Start(Record(rows));
+    FirstFill();
+    scene.input->ChangeState(INPUT_STATE::DEFAULT);
+    const int before = BlockCount();
+    scene.input->CheckSelectedTiles(Cell(k.first.first, k.first.second),
+                                    Cell(k.second.first, k.second.second));
+    for (int i = 0; i < 60 && Moves() == 20; ++i) Step();
+    ASSERT_EQ(Moves(), 19) << k.name;
+    EXPECT_EQ(scene.matching->lastMatchingType(), k.type) << k.name;
+    EXPECT_EQ(before - BlockCount(), k.cleared) << k.name;
+    EXPECT_TRUE(RunUntilTurnComplete()) << k.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, MatchShapeTest,
+                         ::testing::Values(ShapeCase{"line of four",
+                                                     {". . b1 . . . . . .", "b1 b1 b2 b1 b3 b4 b3 b4 b3"},
+                                                     {2, 1},
+                                                     {2, 0},
+                                                     MATCHING_TYPE::M_4_BY_1,
+                                                     4},
+                                           ShapeCase{"line of five",
+                                                     {". . b1 . . . . . .", "b1 b1 b2 b1 b1 b4 b3 b4 b3"},
+                                                     {2, 1},
+                                                     {2, 0},
+                                                     MATCHING_TYPE::M_5_BY_1,
+                                                     5},
+                                           ShapeCase{"L",
+                                                     {". . b1 . . . . . .", ". . b1 . . . . . .",
+                                                      "b1 b1 b2 b1 b3 b4 b3 b4 b3"},
+                                                     {3, 0},
+                                                     {2, 0},
+                                                     MATCHING_TYPE::M_3_BY_3,
+                                                     5},
+                                           ShapeCase{"square",
+                                                     {"b1 b1 b3 . . . . . .", "b1 b2 b1 b4 b3 b4 b3 b4 b3"},
+                                                     {2, 0},
+                                                     {1, 0},
+                                                     MATCHING_TYPE::M_2_BY_2,
+                                                     4},
+                                           ShapeCase{"vertical four",
+                                                     {"b1 . . . . . . . .", "b2 b1 . . . . . . .",
+                                                      "b1 b3 . . . . . . .", "b1 b4 . . . . . . ."},
+                                                     {1, 2},
+                                                     {0, 2},
+                                                     MATCHING_TYPE::M_1_BY_4,
+                                                     4},
+                                           ShapeCase{"line of three",
+                                                     {". . b1 . . . . . .", "b1 b1 b2 b3 b4 b3 b4 b3 b4"},
+                                                     {2, 1},
+                                                     {2, 0},
+                                                     MATCHING_TYPE::DEFAULT,
+                                                     3}));
+
+}  // namespace
+}  // namespace boardtest
