@@ -17,6 +17,12 @@ SdlAudioBackend::SdlAudioBackend(std::string soundFolder) : folder_(std::move(so
         error_ = SDL_GetError();
         return;
     }
+    // No device listed: opening the default one would only fail (noisily, with ALSA).
+    if (SDL_GetNumAudioDevices(0) == 0) {
+        error_ = std::string("the ") + SDL_GetCurrentAudioDriver() + " driver lists no device";
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
     Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error_ = Mix_GetError();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "engine/Audio.h"
 #include "engine/FontMetrics.h"
@@ -86,9 +87,20 @@ bool SdlBackend::Open(std::string* error) {
             *error = std::move(why);
         return false;
     };
+    // On the desktop a display is named by DISPLAY (X11) or WAYLAND_DISPLAY; without either there
+    // is nothing to open (probing would only print the libraries' complaints).
+    const bool driverChosen = SDL_getenv("SDL_VIDEODRIVER") != nullptr;
+#if defined(__linux__)
+    if (!driverChosen && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY"))
+        return fail("no display found");
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
         return fail(std::string("no display: ") + SDL_GetError());
     videoStarted_ = true;
+    // Without a display SDL falls back to an invisible window; unless asked for, that is no window.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !driverChosen)
+        return fail("no display found");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
     // Touches arrive as finger events; the mice SDL would make of them are left out below.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -123,7 +135,7 @@ bool SdlBackend::Open(std::string* error) {
         if (audio_->ok()) {
             Audio::SetBackend(audio_.get());
         } else {
-            std::fprintf(stderr, "[sdl] no audio device (%s); sounds are recorded, not played\n",
+            std::fprintf(stderr, "[sdl] no audio output (%s); sounds are recorded, not played\n",
                          audio_->error().c_str());
             audio_.reset();
         }
