@@ -15,22 +15,51 @@
 #include "engine/World.h"
 
 // Counts allocations while a test asks for it (the frame loop of running tweens must make none).
+// Every plain form of new and delete is replaced together, on malloc and free, so that the
+// whole test program (and the sanitizers watching it) sees one matching family.
 namespace {
 std::atomic<bool> g_countAllocations{false};
 std::atomic<long> g_allocations{0};
+
+void* CountedAlloc(std::size_t n) noexcept {
+    if (g_countAllocations)
+        ++g_allocations;
+    return std::malloc(n ? n : 1);
+}
 }  // namespace
 
 void* operator new(std::size_t n) {
-    if (g_countAllocations)
-        ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1))
+    if (void* p = CountedAlloc(n))
         return p;
     throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    if (void* p = CountedAlloc(n))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return CountedAlloc(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return CountedAlloc(n);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
 }
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
 void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
 
