@@ -92,6 +92,10 @@ std::optional<std::string> LocalizationTable::FindText(std::string_view key) con
 }
 
 std::string LocalizationTable::GetText(std::string_view key) const {
+    return FindText(key).value_or(std::string());
+}
+
+std::string LocalizationTable::GetDisplayText(std::string_view key) const {
     auto text = FindText(key);
     if (!text)
         return {};

@@ -11,9 +11,11 @@
 // table's texts for the languages that table has; new keys and new languages are added. Line ends
 // inside texts become LF.
 //
-// GetText gives the current language's text with right-to-left lines reordered for display
-// (engine/Bidi.h), ready to be drawn as is; a key without a text in that language gives the empty
-// text. FindText gives the logical text (for code that wraps or reorders itself).
+// GetText gives the current language's text in logical order, or the empty text when the key has
+// none in that language. Right-to-left lines are reordered for display by the engine's Text when it
+// draws them, after wrapping (reordering before wrapping would break lines at the wrong places, and
+// reordering twice would undo it). GetDisplayText gives the reordered text for code that draws
+// without Text's layout.
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -36,7 +38,8 @@ public:
     const std::vector<std::string>& languages() const { return languages_; }
 
     std::string GetText(std::string_view key) const;
-    // Logical order; nullopt when the key has no text in the current language.
+    std::string GetDisplayText(std::string_view key) const;
+    // Nullopt when the key has no text in the current language.
     std::optional<std::string> FindText(std::string_view key) const;
     std::optional<std::string> FindText(std::string_view key, std::string_view language) const;
     bool HasKey(std::string_view key) const { return terms_.count(std::string(key)) != 0; }

@@ -67,13 +67,13 @@ TEST(LocalizationTableTest, LooksUpTheCurrentLanguageAndMergesTables) {
     EXPECT_EQ(texts.GetText("EXTRA LEVEL"), "Extra level");  // untouched by a table without English
 }
 
-TEST(LocalizationTableTest, RightToLeftTextsComeReorderedForDisplay) {
+TEST(LocalizationTableTest, RightToLeftTextsAreReorderedOnlyForDisplay) {
     LocalizationTable texts;
-    ASSERT_TRUE(texts.ImportCsv("Key,Hebrew\ngreet,\"שלום\"\nmixed,\"abc\"\n"));
-    // Logical order is kept for code that lays text out itself; GetText is in drawing order.
-    EXPECT_EQ(texts.FindText("greet").value(), "שלום");
-    EXPECT_EQ(texts.GetText("greet"), "םולש");
-    EXPECT_EQ(texts.GetText("mixed"), "abc");
+    ASSERT_TRUE(texts.ImportCsv("Key,Hebrew\ngreet,\"שלום\nעולם\"\nmixed,\"abc\"\n"));
+    // Text lays out the logical text and reorders each wrapped line itself.
+    EXPECT_EQ(texts.GetText("greet"), "שלום\nעולם");
+    EXPECT_EQ(texts.GetDisplayText("greet"), "םולש\nםלוע");
+    EXPECT_EQ(texts.GetDisplayText("mixed"), "abc");
 }
 
 TEST(LocalizationTableTest, RefusesATableWithoutLanguages) {
