@@ -11,13 +11,16 @@ namespace VexaFramework {
 class CanvasChangeOrder : public engine::Component {
 public:
     void Awake() override {
-        if (targetCanvas) defaultSortingOrder = targetCanvas->sortingOrder;
+        if (targetCanvas)
+            defaultSortingOrder = targetCanvas->sortingOrder;
     }
     void ChangeOrder(int32_t OrderInLayer) {
-        if (targetCanvas) targetCanvas->sortingOrder = OrderInLayer;
+        if (targetCanvas)
+            targetCanvas->sortingOrder = OrderInLayer;
     }
     void ReturnToDefault() {
-        if (targetCanvas) targetCanvas->sortingOrder = defaultSortingOrder;
+        if (targetCanvas)
+            targetCanvas->sortingOrder = defaultSortingOrder;
     }
 
     engine::WeakRef<engine::Canvas> targetCanvas;

@@ -17,8 +17,10 @@ public:
     template <class T, class U>
     static void AddUnique(std::vector<T>& list, U&& item) {
         if constexpr (std::is_pointer_v<T> || std::is_null_pointer_v<std::decay_t<U>>)
-            if (item == nullptr) return;
-        if (std::find(list.begin(), list.end(), item) != list.end()) return;
+            if (item == nullptr)
+                return;
+        if (std::find(list.begin(), list.end(), item) != list.end())
+            return;
         list.push_back(std::forward<U>(item));
     }
 

@@ -33,7 +33,8 @@ std::string CpuModel() {
     while (std::getline(in, line))
         if (line.rfind("model name", 0) == 0) {
             auto colon = line.find(':');
-            if (colon != std::string::npos) return line.substr(line.find_first_not_of(' ', colon + 1));
+            if (colon != std::string::npos)
+                return line.substr(line.find_first_not_of(' ', colon + 1));
         }
     return "unknown";
 }
@@ -41,11 +42,16 @@ std::string CpuModel() {
 std::string LanguageName() {
     const char* lang = std::getenv("LANG");
     std::string code = lang ? std::string(lang).substr(0, 2) : std::string();
-    if (code == "ko") return "Korean";
-    if (code == "en") return "English";
-    if (code == "ja") return "Japanese";
-    if (code == "de") return "German";
-    if (code == "fr") return "French";
+    if (code == "ko")
+        return "Korean";
+    if (code == "en")
+        return "English";
+    if (code == "ja")
+        return "Japanese";
+    if (code == "de")
+        return "German";
+    if (code == "fr")
+        return "French";
     return "Unknown";
 }
 
@@ -67,12 +73,15 @@ std::string Backtrace() {
 DeviceInfo DeviceInfo::Gather() {
     DeviceInfo info;
     info.deviceModel = FirstLine("/sys/devices/virtual/dmi/id/product_name");
-    if (info.deviceModel.empty()) info.deviceModel = "PC";
+    if (info.deviceModel.empty())
+        info.deviceModel = "PC";
     char host[256] = {};
-    if (::gethostname(host, sizeof host - 1) == 0) info.deviceName = host;
+    if (::gethostname(host, sizeof host - 1) == 0)
+        info.deviceName = host;
     info.deviceUniqueIdentifier = FirstLine("/etc/machine-id");
     struct utsname u {};
-    if (::uname(&u) == 0) info.operatingSystem = fmt::format("{} {} {}", u.sysname, u.release, u.machine);
+    if (::uname(&u) == 0)
+        info.operatingSystem = fmt::format("{} {} {}", u.sysname, u.release, u.machine);
     info.systemLanguage = LanguageName();
     long pages = ::sysconf(_SC_PHYS_PAGES);
     long pageSize = ::sysconf(_SC_PAGESIZE);
@@ -83,14 +92,17 @@ DeviceInfo DeviceInfo::Gather() {
     engine::Vector2 screen = engine::Input::screenSize();
     info.screenWidth = static_cast<int32_t>(screen.x);
     info.screenHeight = static_cast<int32_t>(screen.y);
-    if (auto* world = engine::World::CurrentOrNull()) info.sceneName = world->activeSceneName();
-    if (CrashManager::fillDeviceInfo) CrashManager::fillDeviceInfo(info);
+    if (auto* world = engine::World::CurrentOrNull())
+        info.sceneName = world->activeSceneName();
+    if (CrashManager::fillDeviceInfo)
+        CrashManager::fillDeviceInfo(info);
     return info;
 }
 
 std::string CrashManager::DeviceBlock(const DeviceInfo& d) {
     return fmt::format(
-               "{} {} {} {}\n{}, {}, {}, {}x {}\n{}x{} {}dpi FullScreen {}, {}, {} vmem: {} Fill: {} Max Texture: "
+               "{} {} {} {}\n{}, {}, {}, {}x {}\n{}x{} {}dpi FullScreen {}, {}, {} vmem: {} Fill: {} Max "
+               "Texture: "
                "{}\n\n Scene {}, ",
                d.deviceModel, d.deviceName, d.deviceType, d.deviceUniqueIdentifier, d.operatingSystem,
                d.systemLanguage, d.systemMemorySize, d.processorCount, d.processorType, d.screenWidth,
@@ -100,7 +112,8 @@ std::string CrashManager::DeviceBlock(const DeviceInfo& d) {
 }
 
 void CrashManager::CaptureLog(const std::string& message, const std::string& stackTrace, LogType type) {
-    if (type != LogType::Error && type != LogType::Exception) return;
+    if (type != LogType::Error && type != LogType::Exception)
+        return;
     std::string entry = message + "\n" + stackTrace + "\n" + DeviceBlock(DeviceInfo::Gather()) + "\n";
     Filelogger::ErrorLog(entry);
 }
@@ -109,13 +122,15 @@ std::string CrashManager::Describe(std::exception_ptr e, std::string* typeName) 
     std::string type = "unknown exception";
     std::string what;
     try {
-        if (e) std::rethrow_exception(e);
+        if (e)
+            std::rethrow_exception(e);
     } catch (const std::exception& ex) {
         type = DottedTypeName(typeid(ex));
         what = ex.what();
     } catch (...) {
     }
-    if (typeName) *typeName = type;
+    if (typeName)
+        *typeName = type;
     return what.empty() ? type : type + ": " + what;
 }
 
@@ -125,7 +140,8 @@ void CrashManager::OnTerminate() {
         std::string text = Describe(e, &type);
         CaptureLog(type, text + "\n" + Backtrace(), LogType::Exception);
     }
-    if (g_previousTerminate) g_previousTerminate();
+    if (g_previousTerminate)
+        g_previousTerminate();
     std::abort();
 }
 
@@ -142,7 +158,8 @@ void CrashManager::Awake() {
         auto previous = previousOnException_;
         world_->onException = [previous](std::exception_ptr e, const std::string& where) {
             SharedLog::Write(LogType::Exception, Describe(e), "in " + where);
-            if (previous) previous(e, where);
+            if (previous)
+                previous(e, where);
         };
     }
 }
@@ -156,7 +173,8 @@ void CrashManager::OnDestroy() {
         g_terminateHooked = false;
         ownsTerminate_ = false;
     }
-    if (world_) world_->onException = previousOnException_;
+    if (world_)
+        world_->onException = previousOnException_;
     world_ = nullptr;
 }
 

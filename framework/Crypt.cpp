@@ -21,8 +21,10 @@ struct KeyMaterial {
 
 std::array<uint8_t, 16> FromSetting(const std::string& path, const std::string& envVar) {
     std::optional<std::string> text = Settings::GetText(path, envVar);
-    if (!text) throw std::runtime_error("Crypt: the setting " + path + " is missing");
-    if (text->size() != 16) throw std::runtime_error("Crypt: the setting " + path + " is not 16 bytes long");
+    if (!text)
+        throw std::runtime_error("Crypt: the setting " + path + " is missing");
+    if (text->size() != 16)
+        throw std::runtime_error("Crypt: the setting " + path + " is not 16 bytes long");
     std::array<uint8_t, 16> bytes{};
     std::copy(text->begin(), text->end(), bytes.begin());
     return bytes;
@@ -44,8 +46,12 @@ const KeyMaterial& Material() {
 
 }  // namespace
 
-const std::array<uint8_t, 16>& Crypt::ByteKey128() { return Material().key; }
-const std::array<uint8_t, 16>& Crypt::ByteIV128() { return Material().iv; }
+const std::array<uint8_t, 16>& Crypt::ByteKey128() {
+    return Material().key;
+}
+const std::array<uint8_t, 16>& Crypt::ByteIV128() {
+    return Material().iv;
+}
 
 std::string Crypt::EncryptRJ128(const std::string& plainText) {
     const KeyMaterial& m = Material();
@@ -55,7 +61,8 @@ std::string Crypt::EncryptRJ128(const std::string& plainText) {
 std::string Crypt::EncryptRJ128ToByte(const std::string& plainText, std::span<const uint8_t> key,
                                       std::span<const uint8_t> iv) {
     auto result = engine::Aes128Cbc::EncryptToBase64(plainText, key, iv);
-    if (!result) throw std::runtime_error("Crypt: " + result.error());
+    if (!result)
+        throw std::runtime_error("Crypt: " + result.error());
     return std::move(result).value();
 }
 

@@ -13,11 +13,14 @@ DataContainerBase::DataContainerBase(bool bCompression, std::string fileName)
 
 const TLog& DataContainerBase::Log() const {
     auto& log = const_cast<TLog&>(myLog);
-    if (log.sTag.empty()) log.sTag = DottedTypeName(typeid(*this));
+    if (log.sTag.empty())
+        log.sTag = DottedTypeName(typeid(*this));
     return log;
 }
 
-std::string DataContainerBase::FilePath() const { return (engine::Assets::PersistentDataPath() / FileName).string(); }
+std::string DataContainerBase::FilePath() const {
+    return (engine::Assets::PersistentDataPath() / FileName).string();
+}
 
 void DataContainerBase::SaveDataToTextFile() {
     std::string path = FilePath();
@@ -43,12 +46,16 @@ void DataContainerBase::SaveDataToTextFile() {
 engine::Result<void> DataContainerBase::LoadDataFromTextFile() {
     std::string path = FilePath();
     auto bytes = engine::Assets::ReadBytes(path);
-    if (!bytes) return engine::Failure("cannot read " + path + ": " + bytes.error());
+    if (!bytes)
+        return engine::Failure("cannot read " + path + ": " + bytes.error());
     if (!compression)
-        return LoadFromJsonText(std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()));
+        return LoadFromJsonText(
+            std::string_view(reinterpret_cast<const char*>(bytes.value().data()), bytes.value().size()));
     auto content = ZipUtil::Unpack(bytes.value());
-    if (!content) return engine::Failure("broken compressed file " + path + ": " + content.error());
-    return LoadFromJsonText(std::string_view(reinterpret_cast<const char*>(content.value().data()), content.value().size()));
+    if (!content)
+        return engine::Failure("broken compressed file " + path + ": " + content.error());
+    return LoadFromJsonText(
+        std::string_view(reinterpret_cast<const char*>(content.value().data()), content.value().size()));
 }
 
 }  // namespace VexaFramework

@@ -56,11 +56,14 @@ class DataContainer : public DataContainerBase {
 public:
     using DataContainerBase::DataContainerBase;
 
-    std::string ToJsonText() const override { return engine::Json::Write(static_cast<const Derived&>(*this)); }
+    std::string ToJsonText() const override {
+        return engine::Json::Write(static_cast<const Derived&>(*this));
+    }
 
     engine::Result<void> LoadFromJsonText(std::string_view text) override {
         auto value = engine::Json::ParseValue(text);
-        if (!value) return engine::Failure(value.error());
+        if (!value)
+            return engine::Failure(value.error());
         // Read into a copy first, so that a bad member leaves this container untouched.
         Derived copy = static_cast<const Derived&>(*this);
         try {

@@ -10,10 +10,16 @@ using Ticks = std::chrono::duration<int64_t, std::ratio<1, 10000000>>;
 using TimeSpan = Ticks;
 using DateTime = std::chrono::time_point<std::chrono::system_clock, Ticks>;
 
-inline DateTime UtcNow() { return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now()); }
+inline DateTime UtcNow() {
+    return std::chrono::time_point_cast<Ticks>(std::chrono::system_clock::now());
+}
 
 // The span in fractional seconds and hours.
-inline double TotalSeconds(TimeSpan span) { return std::chrono::duration<double>(span).count(); }
-inline double TotalHours(TimeSpan span) { return std::chrono::duration<double, std::ratio<3600>>(span).count(); }
+inline double TotalSeconds(TimeSpan span) {
+    return std::chrono::duration<double>(span).count();
+}
+inline double TotalHours(TimeSpan span) {
+    return std::chrono::duration<double, std::ratio<3600>>(span).count();
+}
 
 }  // namespace VexaFramework

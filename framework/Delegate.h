@@ -11,8 +11,8 @@
 //
 // A delegate bound to a game object or component holds an OwnerRef to it: once the object is
 // destroyed (from the moment Destroy is asked) or recycled by a pool, the delegate is dead, is
-// never called again, and the lists that hold it drop it. A delegate bound to any other object compares by address and is always alive; its
-// owner removes it before it goes away.
+// never called again, and the lists that hold it drop it. A delegate bound to any other object compares by
+// address and is always alive; its owner removes it before it goes away.
 #include <cstring>
 #include <functional>
 #include <string>
@@ -37,18 +37,19 @@ public:
 
     // A member operation of `target`.
     template <class C, class M>
-        requires std::is_function_v<M>
-    Delegate(C* target, M C::*method) {
+    requires std::is_function_v<M> Delegate(C* target, M C::*method) {
         Bind(target);
         operation_ = MethodKey(method);
-        if (target) fn_ = [target, method](Args... args) -> R { return (target->*method)(std::forward<Args>(args)...); };
+        if (target)
+            fn_ = [target, method](Args... args) -> R {
+                return (target->*method)(std::forward<Args>(args)...);
+            };
     }
 
     // An operation of `target` that has no member function of its own (a lambda, a bound call):
     // `operation` names it, so that a delegate built later with the same target and name matches.
     template <class C, class F>
-        requires std::is_invocable_r_v<R, F&, Args...>
-    Delegate(C* target, std::string operation, F&& fn) {
+    requires std::is_invocable_r_v<R, F&, Args...> Delegate(C* target, std::string operation, F&& fn) {
         Bind(target);
         operation_ = "named:" + std::move(operation);
         fn_ = std::forward<F>(fn);
@@ -56,22 +57,23 @@ public:
 
     // A free function; equal to every other delegate of the same function.
     Delegate(R (*fn)(Args...)) {
-        if (!fn) return;
+        if (!fn)
+            return;
         operation_ = "fn:" + Bytes(&fn, sizeof fn);
         fn_ = fn;
     }
 
     // An operation bound to no object, identified by its name alone.
     template <class F>
-        requires std::is_invocable_r_v<R, F&, Args...>
-    Delegate(std::string operation, F&& fn) {
+    requires std::is_invocable_r_v<R, F&, Args...> Delegate(std::string operation, F&& fn) {
         operation_ = "named:" + std::move(operation);
         fn_ = std::forward<F>(fn);
     }
 
     // Set, and its object (if any) is still in the life it was bound in.
     bool IsAlive() const {
-        if (!fn_) return false;
+        if (!fn_)
+            return false;
         return !boundToObject_ || owner_.IsAlive();
     }
     explicit operator bool() const { return IsAlive(); }
@@ -98,9 +100,11 @@ public:
 private:
     template <class C>
     void Bind(C* target) {
-        if (!target) return;
+        if (!target)
+            return;
         using Plain = std::remove_const_t<C>;
-        if constexpr (std::is_base_of_v<engine::Component, Plain> || std::is_base_of_v<engine::GameObject, Plain>) {
+        if constexpr (std::is_base_of_v<engine::Component, Plain> ||
+                      std::is_base_of_v<engine::GameObject, Plain>) {
             Plain* object = const_cast<Plain*>(target);
             boundToObject_ = true;
             if constexpr (std::is_base_of_v<engine::Component, Plain>)

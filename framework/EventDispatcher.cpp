@@ -27,7 +27,8 @@ void EventDispatcher::AddEventListener(const std::string& type, const ListenerDe
 void EventDispatcher::RemoveEventListener(const std::string& type, const ListenerDelegate& listener) {
     std::string key = GetEventType(type);
     auto it = Table().find(key);
-    if (it == Table().end()) return;
+    if (it == Table().end())
+        return;
     if (it->second.generation != Generation()) {
         Table().erase(it);
         return;
@@ -42,28 +43,33 @@ void EventDispatcher::RemoveEventListener(const std::string& type, const Listene
 void EventDispatcher::DispatchEvent(const std::string& type) {
     std::string key = GetEventType(type);
     auto it = Table().find(key);
-    if (it == Table().end()) return;
+    if (it == Table().end())
+        return;
     if (it->second.generation != Generation()) {
         Table().erase(it);
         return;
     }
     auto snapshot = it->second.listeners.Snapshot();
-    if (!snapshot) return;
+    if (!snapshot)
+        return;
     // A listener may destroy or recycle the raiser; the rest of the list belonged to that life.
     engine::WeakRef<EventDispatcher> self(this);
     bool sawDead = false;
     for (const ListenerDelegate& listener : *snapshot) {
-        if (!self) return;
+        if (!self)
+            return;
         if (!listener.IsAlive()) {
             sawDead = true;
             continue;
         }
         listener(type);
     }
-    if (!sawDead || !self) return;
+    if (!sawDead || !self)
+        return;
     // The entry may have changed or gone during the calls; look it up again.
     it = Table().find(key);
-    if (it == Table().end()) return;
+    if (it == Table().end())
+        return;
     it->second.listeners.PruneDead();
     if (it->second.listeners.empty()) {
         Table().erase(it);
@@ -71,7 +77,9 @@ void EventDispatcher::DispatchEvent(const std::string& type) {
     }
 }
 
-bool EventDispatcher::HasKey(const std::string& key) { return Table().count(key) > 0; }
+bool EventDispatcher::HasKey(const std::string& key) {
+    return Table().count(key) > 0;
+}
 
 size_t EventDispatcher::ListenerCount(const std::string& key) {
     auto it = Table().find(key);

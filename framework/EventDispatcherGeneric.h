@@ -23,50 +23,63 @@ public:
         Refresh();
         auto& list = listeners_[type];
         list.AddUnique(listener);
-        if (list.empty()) listeners_.erase(type);
+        if (list.empty())
+            listeners_.erase(type);
     }
 
     void RemoveEventListener(const std::string& type, const ListenerDelegate& listener) {
         Refresh();
         auto it = listeners_.find(type);
-        if (it == listeners_.end()) return;
+        if (it == listeners_.end())
+            return;
         it->second.RemoveLast(listener);
-        if (it->second.empty()) listeners_.erase(it);
+        if (it->second.empty())
+            listeners_.erase(it);
     }
 
     void DispatchEvent(const std::string& type, T eventObject) {
         Refresh();
         auto it = listeners_.find(type);
-        if (it == listeners_.end()) return;
+        if (it == listeners_.end())
+            return;
         auto snapshot = it->second.Snapshot();
-        if (!snapshot) return;
+        if (!snapshot)
+            return;
         engine::WeakRef<EventDispatcherGeneric> self(this);
         bool sawDead = false;
         for (const ListenerDelegate& listener : *snapshot) {
-            if (!self) return;
+            if (!self)
+                return;
             if (!listener.IsAlive()) {
                 sawDead = true;
                 continue;
             }
             listener(type, eventObject);
         }
-        if (!sawDead || !self) return;
+        if (!sawDead || !self)
+            return;
         it = listeners_.find(type);
-        if (it == listeners_.end()) return;
+        if (it == listeners_.end())
+            return;
         it->second.PruneDead();
-        if (it->second.empty()) listeners_.erase(it);
+        if (it->second.empty())
+            listeners_.erase(it);
     }
 
-    bool HasEvent(const std::string& type) const { return tableGeneration_ == Generation() && listeners_.count(type) > 0; }
+    bool HasEvent(const std::string& type) const {
+        return tableGeneration_ == Generation() && listeners_.count(type) > 0;
+    }
     size_t ListenerCount(const std::string& type) const {
-        if (tableGeneration_ != Generation()) return 0;
+        if (tableGeneration_ != Generation())
+            return 0;
         auto it = listeners_.find(type);
         return it == listeners_.end() ? 0 : it->second.size();
     }
 
 private:
     void Refresh() {
-        if (tableGeneration_ == Generation()) return;
+        if (tableGeneration_ == Generation())
+            return;
         listeners_.clear();
         tableGeneration_ = Generation();
     }

@@ -23,12 +23,16 @@ std::optional<std::chrono::sys_days> ExpireDateNotifyer::ParseDate(const std::st
     } else {
         return std::nullopt;
     }
-    std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(month), std::chrono::day(day)};
-    if (!ymd.ok()) return std::nullopt;
+    std::chrono::year_month_day ymd{std::chrono::year(year), std::chrono::month(month),
+                                    std::chrono::day(day)};
+    if (!ymd.ok())
+        return std::nullopt;
     return std::chrono::sys_days(ymd);
 }
 
-bool ExpireDateNotifyer::CheckDay() const { return CheckDay(UtcNow()); }
+bool ExpireDateNotifyer::CheckDay() const {
+    return CheckDay(UtcNow());
+}
 
 bool ExpireDateNotifyer::CheckDay(DateTime now) const {
     auto expiry = ParseDate(expireDate);

@@ -18,9 +18,10 @@ std::string Filelogger::TimeStamp(std::chrono::system_clock::time_point when) {
     std::tm local{};
     localtime_r(&seconds, &local);
     auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(when.time_since_epoch()).count() % 1000;
-    if (ms < 0) ms += 1000;
-    return fmt::format("{:04}{:02}{:02} {:02}:{:02}:{:02}.{:03}", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday,
-                       local.tm_hour, local.tm_min, local.tm_sec, ms);
+    if (ms < 0)
+        ms += 1000;
+    return fmt::format("{:04}{:02}{:02} {:02}:{:02}:{:02}.{:03}", local.tm_year + 1900, local.tm_mon + 1,
+                       local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, ms);
 }
 
 fs::path Filelogger::PathForTempLogFile(const std::string& fileName) {
@@ -38,7 +39,8 @@ void Filelogger::FileLog(const std::string& message, const std::string& fileName
         fs::path rolled = PathForTempLogFile(fmt::format("{}.max{}", fileName, maxFileCounter));
         fs::rename(path, rolled, ec);
         ++maxFileCounter;
-        if (ec) SharedLog::Warning("Filelogger: could not roll over " + path.string() + ": " + ec.message());
+        if (ec)
+            SharedLog::Warning("Filelogger: could not roll over " + path.string() + ": " + ec.message());
     }
     std::ofstream out(path, std::ios::binary | std::ios::app);
     if (!out) {
@@ -58,7 +60,8 @@ void Filelogger::SaveFileToDocument(const std::string& text, const std::string& 
 std::string Filelogger::LoadFileFromDocument(const std::string& fileName) {
     std::error_code ec;
     fs::path path = engine::Assets::PersistentDataPath() / fileName;
-    if (!fs::exists(path, ec)) return std::string();
+    if (!fs::exists(path, ec))
+        return std::string();
     auto bytes = engine::Assets::ReadBytes(path);
     if (!bytes) {
         SharedLog::Warning("Filelogger: could not read " + path.string() + ": " + bytes.error());

@@ -9,17 +9,22 @@ namespace VexaFramework {
 namespace {
 // "{0:00}": at least two digits, a negative value with its minus sign in front (-5 gives -05).
 std::string TwoDigits(int32_t v) {
-    if (v < 0) return "-" + fmt::format("{:02}", -static_cast<int64_t>(v));
+    if (v < 0)
+        return "-" + fmt::format("{:02}", -static_cast<int64_t>(v));
     return fmt::format("{:02}", v);
 }
 }  // namespace
 
-bool GlobalFunctions::IsOffline() { return !engine::Reachability::IsReachable(); }
+bool GlobalFunctions::IsOffline() {
+    return !engine::Reachability::IsReachable();
+}
 
 std::string GlobalFunctions::GetTimeString(int32_t seconds) {
-    if (seconds > 86399) return fmt::format("{} Day", seconds / 86400);
+    if (seconds > 86399)
+        return fmt::format("{} Day", seconds / 86400);
     if (seconds >= 3600)
-        return TwoDigits(seconds / 3600) + ":" + TwoDigits((seconds % 3600) / 60) + ":" + TwoDigits(seconds % 60);
+        return TwoDigits(seconds / 3600) + ":" + TwoDigits((seconds % 3600) / 60) + ":" +
+               TwoDigits(seconds % 60);
     return TwoDigits((seconds % 3600) / 60) + ":" + TwoDigits(seconds % 60);
 }
 
@@ -32,7 +37,8 @@ int64_t GlobalFunctions::ToUnixTime(DateTime time) {
         r += perSecond;
         --q;
     }
-    if (r * 2 > perSecond || (r * 2 == perSecond && (q % 2 != 0))) ++q;
+    if (r * 2 > perSecond || (r * 2 == perSecond && (q % 2 != 0)))
+        ++q;
     return q;
 }
 

@@ -9,7 +9,8 @@ namespace VexaFramework {
 class ImageRayIgnoreAlpha : public engine::Component {
 public:
     void Start() override {
-        if (auto* image = GetComponent<engine::Image>()) image->alphaHitTestMinimumThreshold = threshold;
+        if (auto* image = GetComponent<engine::Image>())
+            image->alphaHitTestMinimumThreshold = threshold;
     }
 
     float threshold = 0.5f;

@@ -20,7 +20,8 @@ public:
     }
     template <class Seq>
     static Element<Seq> FirstOrDefault(const Seq* source) {
-        if (!source) throw std::invalid_argument("source is null");
+        if (!source)
+            throw std::invalid_argument("source is null");
         return FirstOrDefault(*source);
     }
 
@@ -32,7 +33,8 @@ public:
     }
     template <class Seq>
     static Element<Seq> LastOrDefault(const Seq* source) {
-        if (!source) throw std::invalid_argument("source is null");
+        if (!source)
+            throw std::invalid_argument("source is null");
         return LastOrDefault(*source);
     }
 
@@ -41,14 +43,17 @@ public:
     static Element<Seq> LastOrDefault(const Seq& source, Pred&& predicate) {
         Element<Seq> last{};
         for (const auto& x : source)
-            if (predicate(x)) last = x;
+            if (predicate(x))
+                last = x;
         return last;
     }
     template <class Seq, class Pred>
     static Element<Seq> LastOrDefault(const Seq* source, Pred&& predicate) {
-        if (!source) throw std::invalid_argument("source is null");
+        if (!source)
+            throw std::invalid_argument("source is null");
         if constexpr (std::is_constructible_v<bool, const Pred&>)
-            if (!static_cast<bool>(predicate)) throw std::invalid_argument("predicate is null");
+            if (!static_cast<bool>(predicate))
+                throw std::invalid_argument("predicate is null");
         return LastOrDefault(*source, std::forward<Pred>(predicate));
     }
 
@@ -56,7 +61,8 @@ public:
     template <class Seq, class Pred>
     static bool Any(const Seq& source, Pred&& predicate) {
         for (const auto& x : source)
-            if (predicate(x)) return true;
+            if (predicate(x))
+                return true;
         return false;
     }
 };

@@ -32,17 +32,20 @@ public:
     }
     // Appends `d` unless an equal delegate is already in the list; true when added.
     bool AddUnique(const DelegateType& d) {
-        if (Contains(d)) return false;
+        if (Contains(d))
+            return false;
         Append(d);
         return true;
     }
     // Removes the last delegate equal to `d`; true when one was found.
     bool RemoveLast(const DelegateType& d) {
-        if (!items_) return false;
+        if (!items_)
+            return false;
         Items next = LiveItems();
         auto it = std::find(next.rbegin(), next.rend(), d);
         if (it == next.rend()) {
-            if (next.size() != items_->size()) items_ = std::make_shared<Items>(std::move(next));
+            if (next.size() != items_->size())
+                items_ = std::make_shared<Items>(std::move(next));
             return false;
         }
         next.erase(std::next(it).base());
@@ -59,7 +62,8 @@ public:
     template <class... A>
     void Invoke(A&&... args) {
         auto snapshot = items_;
-        if (!snapshot) return;
+        if (!snapshot)
+            return;
         bool sawDead = false;
         for (const DelegateType& d : *snapshot) {
             if (!d.IsAlive()) {
@@ -68,23 +72,28 @@ public:
             }
             d(args...);
         }
-        if (sawDead) PruneDead();
+        if (sawDead)
+            PruneDead();
     }
 
     // Drops the delegates whose object has died.
     void PruneDead() {
-        if (!items_) return;
-        if (std::all_of(items_->begin(), items_->end(), [](const DelegateType& d) { return d.IsAlive(); })) return;
+        if (!items_)
+            return;
+        if (std::all_of(items_->begin(), items_->end(), [](const DelegateType& d) { return d.IsAlive(); }))
+            return;
         items_ = std::make_shared<Items>(LiveItems());
     }
 
 private:
     Items LiveItems() const {
         Items out;
-        if (!items_) return out;
+        if (!items_)
+            return out;
         out.reserve(items_->size() + 1);
         for (const auto& d : *items_)
-            if (d.IsAlive()) out.push_back(d);
+            if (d.IsAlive())
+                out.push_back(d);
         return out;
     }
 

@@ -6,9 +6,11 @@ namespace VexaFramework {
 
 float MathUtil::GetDegreeBetweenTwoPoint(engine::Vector2 pos1, engine::Vector2 pos2) {
     constexpr float pi = 3.14159265358979f;
-    float radians = static_cast<float>(std::atan2(static_cast<double>(pos1.x - pos2.x), static_cast<double>(pos1.y - pos2.y)));
+    float radians = static_cast<float>(
+        std::atan2(static_cast<double>(pos1.x - pos2.x), static_cast<double>(pos1.y - pos2.y)));
     float a = radians * (180.f / pi);
-    if (a < 0) a += 360.f;
+    if (a < 0)
+        a += 360.f;
     return a;
 }
 

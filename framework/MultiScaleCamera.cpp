@@ -5,12 +5,15 @@
 namespace VexaFramework {
 
 void MultiScaleCamera::Start() {
-    Fit(engine::Camera::main(), static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()));
+    Fit(engine::Camera::main(), static_cast<float>(engine::Screen::width()),
+        static_cast<float>(engine::Screen::height()));
 }
 
 void MultiScaleCamera::Fit(engine::Camera* camera, float screenWidth, float screenHeight) {
-    if (!camera) camera = engine::Camera::main();
-    if (!camera || screenHeight <= 0) return;
+    if (!camera)
+        camera = engine::Camera::main();
+    if (!camera || screenHeight <= 0)
+        return;
     Apply(camera, screenWidth / screenHeight);
 }
 
@@ -43,10 +46,13 @@ void MultiScaleCamera::Apply(engine::Camera* camera, float s) {
 }
 
 void MultiScaleCameraNestwell::Fit(engine::Camera* camera, float screenWidth, float screenHeight) {
-    if (!camera) camera = engine::Camera::main();
-    if (!camera || screenHeight <= 0 || scalePolicy == ScalePolicy::SHOW_ALL) return;
+    if (!camera)
+        camera = engine::Camera::main();
+    if (!camera || screenHeight <= 0 || scalePolicy == ScalePolicy::SHOW_ALL)
+        return;
     const float s = screenWidth / screenHeight;
-    if (s < desiredWidth / desiredHeight) scalePolicy = ScalePolicy::FIXED_WIDTH;
+    if (s < desiredWidth / desiredHeight)
+        scalePolicy = ScalePolicy::FIXED_WIDTH;
     Apply(camera, s);
 }
 

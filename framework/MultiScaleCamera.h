@@ -15,7 +15,14 @@
 
 namespace VexaFramework {
 
-enum class ScalePolicy : int32_t { SHOW_ALL = 0, EXACT_FIT = 1, FIXED_WIDTH = 2, FIXED_HEIGHT = 3, NO_BORDER = 4, STRETCH = 5 };
+enum class ScalePolicy : int32_t {
+    SHOW_ALL = 0,
+    EXACT_FIT = 1,
+    FIXED_WIDTH = 2,
+    FIXED_HEIGHT = 3,
+    NO_BORDER = 4,
+    STRETCH = 5
+};
 
 class MultiScaleCamera : public engine::Component {
 public:

@@ -26,12 +26,15 @@ int32_t NotOverLapRect::CheckOverLap() {
         moved = false;
         for (size_t i = 0; i < targetRects.size() && !moved; ++i) {
             engine::RectTransform* first = targetRects[i].Get();
-            if (!first) continue;
+            if (!first)
+                continue;
             engine::Rect a = CornerRect(first);
             for (size_t j = i + 1; j < targetRects.size(); ++j) {
                 engine::RectTransform* later = targetRects[j].Get();
-                if (!later) continue;
-                if (!Overlap(a, CornerRect(later))) continue;
+                if (!later)
+                    continue;
+                if (!Overlap(a, CornerRect(later)))
+                    continue;
                 MoveAway(first, later);
                 ++moves;
                 moved = true;
@@ -51,8 +54,10 @@ void NotOverLapRect::MoveAway(engine::RectTransform* from, engine::RectTransform
         engine::Rect r = moving->rect();
         engine::Vector3 bp = boundary->transform()->position();
         engine::Rect br = boundary->rect();
-        if (p.x + r.width / 2 > bp.x + br.width / 2 || p.x - r.width / 2 < bp.x - br.width / 2) d.x = -d.x;
-        if (p.y - r.height / 2 < bp.y - br.height / 2 || p.y + r.height / 2 > bp.y + br.height / 2) d.y = -d.y;
+        if (p.x + r.width / 2 > bp.x + br.width / 2 || p.x - r.width / 2 < bp.x - br.width / 2)
+            d.x = -d.x;
+        if (p.y - r.height / 2 < bp.y - br.height / 2 || p.y + r.height / 2 > bp.y + br.height / 2)
+            d.y = -d.y;
     }
     moving->set_anchoredPosition(a + d * (from->rect().width + 50));
 }

@@ -16,7 +16,8 @@ engine::Transform* NwPoolManager::Get(const std::string& pool, const std::string
 }
 
 void NwPoolManager::Return(const std::string& pool, engine::GameObject* obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     if (!engine::PoolManager::Current().GetPool(pool).Despawn(obj)) {
         SharedLog::Warning("NwPoolManager: " + obj->name() + " did not come from the pool " + pool);
         obj->world()->Destroy(obj);

@@ -22,12 +22,20 @@ public:
     void Awake() override { _instance = this; }
 
     // The spawned copy's transform; null when no template has the name.
-    engine::Transform* GetBlock(const std::string& templateName) { return Get(BLOCK_POOL_NAME, templateName); }
+    engine::Transform* GetBlock(const std::string& templateName) {
+        return Get(BLOCK_POOL_NAME, templateName);
+    }
     void ReturnBlock(engine::GameObject* block) { Return(BLOCK_POOL_NAME, block); }
-    void ReturnBlock(engine::Component* block) { Return(BLOCK_POOL_NAME, block ? block->gameObject() : nullptr); }
-    engine::Transform* GetEffect(const std::string& templateName) { return Get(EFFECT_POOL_NAME, templateName); }
+    void ReturnBlock(engine::Component* block) {
+        Return(BLOCK_POOL_NAME, block ? block->gameObject() : nullptr);
+    }
+    engine::Transform* GetEffect(const std::string& templateName) {
+        return Get(EFFECT_POOL_NAME, templateName);
+    }
     void ReturnEffect(engine::GameObject* effect) { Return(EFFECT_POOL_NAME, effect); }
-    void ReturnEffect(engine::Component* effect) { Return(EFFECT_POOL_NAME, effect ? effect->gameObject() : nullptr); }
+    void ReturnEffect(engine::Component* effect) {
+        Return(EFFECT_POOL_NAME, effect ? effect->gameObject() : nullptr);
+    }
 
 private:
     engine::Transform* Get(const std::string& pool, const std::string& templateName);

@@ -9,7 +9,8 @@ using engine::Transform;
 using engine::WeakRef;
 
 ObjectPool* ObjectPool::Instance() {
-    if (ObjectPool* live = _instance.Get(); live && !live->destroyed()) return live;
+    if (ObjectPool* live = _instance.Get(); live && !live->destroyed())
+        return live;
     engine::World& world = engine::World::Current();
     if (ObjectPool* found = world.FindObjectOfType<ObjectPool>()) {
         _instance = found;
@@ -26,15 +27,18 @@ ObjectPool* ObjectPool::Instance() {
 
 void ObjectPool::Awake() {
     _instance = this;
-    if (TheStartupPoolMode == StartupPoolMode::Awake) CreateStartupPools();
+    if (TheStartupPoolMode == StartupPoolMode::Awake)
+        CreateStartupPools();
 }
 
 void ObjectPool::Start() {
-    if (TheStartupPoolMode == StartupPoolMode::Start) CreateStartupPools();
+    if (TheStartupPoolMode == StartupPoolMode::Start)
+        CreateStartupPools();
 }
 
 void ObjectPool::CreateStartupPools() {
-    if (_startupPoolsCreated) return;
+    if (_startupPoolsCreated)
+        return;
     _startupPoolsCreated = true;
     for (const StartupPool& pool : StartupPools) CreatePool(pool.Prefab, pool.Size);
 }
@@ -52,16 +56,19 @@ Transform* ObjectPool::Staging() {
 
 GameObject* ObjectPool::MakeCopy(const std::string& prefab, Transform* parent) {
     GameObject* copy = gameObject()->world()->Instantiate(prefab, parent);
-    if (!copy) SharedLog::Error("ObjectPool: no template named " + prefab);
+    if (!copy)
+        SharedLog::Error("ObjectPool: no template named " + prefab);
     return copy;
 }
 
 void ObjectPool::CreatePool(const std::string& prefab, int32_t initialPoolSize) {
-    if (prefab.empty() || IsKnown(prefab)) return;
+    if (prefab.empty() || IsKnown(prefab))
+        return;
     auto& idle = _pooledObjects[prefab];
     for (int32_t i = 0; i < initialPoolSize; ++i) {
         GameObject* copy = MakeCopy(prefab, Staging());
-        if (!copy) return;
+        if (!copy)
+            return;
         copy->SetActive(false);
         copy->transform().SetParent(transform(), false);
         idle.emplace_back(copy);
@@ -73,7 +80,8 @@ GameObject* ObjectPool::Spawn(const std::string& prefab, engine::Vector3 positio
     auto known = _pooledObjects.find(prefab);
     if (known == _pooledObjects.end()) {
         GameObject* copy = MakeCopy(prefab, parent);
-        if (!copy) return nullptr;
+        if (!copy)
+            return nullptr;
         copy->transform().set_localPosition(position);
         copy->transform().set_localEulerAngles(rotation);
         return copy;
@@ -83,7 +91,8 @@ GameObject* ObjectPool::Spawn(const std::string& prefab, engine::Vector3 positio
     while (!idle.empty() && !copy) {
         WeakRef<GameObject> front = idle.front();
         idle.pop_front();
-        if (front && !front->destroyed()) copy = front.Get();
+        if (front && !front->destroyed())
+            copy = front.Get();
     }
     if (copy) {
         copy->transform().SetParent(parent, true);
@@ -92,7 +101,8 @@ GameObject* ObjectPool::Spawn(const std::string& prefab, engine::Vector3 positio
         copy->SetActive(true);
     } else {
         copy = MakeCopy(prefab, parent);
-        if (!copy) return nullptr;
+        if (!copy)
+            return nullptr;
         copy->transform().set_localPosition(position);
         copy->transform().set_localEulerAngles(rotation);
     }
@@ -101,10 +111,12 @@ GameObject* ObjectPool::Spawn(const std::string& prefab, engine::Vector3 positio
 }
 
 void ObjectPool::Recycle(GameObject* obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     auto it = _spawnedObjects.find(obj->GetInstanceID());
     if (it == _spawnedObjects.end() || it->second.object.Get() != obj) {
-        if (it != _spawnedObjects.end()) _spawnedObjects.erase(it);
+        if (it != _spawnedObjects.end())
+            _spawnedObjects.erase(it);
         gameObject()->world()->Destroy(obj);
         return;
     }
@@ -118,15 +130,18 @@ void ObjectPool::Recycle(GameObject* obj) {
 
 size_t ObjectPool::IdleCount(const std::string& prefab) const {
     auto it = _pooledObjects.find(prefab);
-    if (it == _pooledObjects.end()) return 0;
+    if (it == _pooledObjects.end())
+        return 0;
     size_t n = 0;
     for (const auto& ref : it->second)
-        if (ref && !ref->destroyed()) ++n;
+        if (ref && !ref->destroyed())
+            ++n;
     return n;
 }
 
 bool ObjectPool::IsSpawned(const GameObject* obj) const {
-    if (!obj) return false;
+    if (!obj)
+        return false;
     auto it = _spawnedObjects.find(obj->GetInstanceID());
     return it != _spawnedObjects.end() && it->second.object.Get() == obj;
 }

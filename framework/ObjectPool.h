@@ -73,7 +73,8 @@ public:
         ObjectPool::Instance()->CreatePool(prefab, initialPoolSize);
     }
     // A copy at local `position` under `parent`, active.
-    static engine::GameObject* Spawn(const std::string& prefab, engine::Vector3 position, engine::Transform* parent) {
+    static engine::GameObject* Spawn(const std::string& prefab, engine::Vector3 position,
+                                     engine::Transform* parent) {
         return ObjectPool::Instance()->Spawn(prefab, position, {}, parent);
     }
     static engine::GameObject* Spawn(const std::string& prefab) { return Spawn(prefab, {}, nullptr); }
@@ -85,7 +86,8 @@ public:
     }
     static void Recycle(engine::GameObject* obj) { ObjectPool::Instance()->Recycle(obj); }
     static void Recycle(engine::Component* c) {
-        if (c) Recycle(c->gameObject());
+        if (c)
+            Recycle(c->gameObject());
     }
 };
 

@@ -35,7 +35,8 @@ public:
     }
     template <class T>
     static bool ISStrictNotNull(const T* object) {
-        if (!object) return false;
+        if (!object)
+            return false;
         if constexpr (std::is_base_of_v<engine::GameObject, T> || std::is_base_of_v<engine::Component, T>)
             return !object->destroyed();
         return true;
@@ -43,7 +44,8 @@ public:
 
     // Puts `transform` under `parent` keeping its world placement, then at local position zero.
     static void SetParentWithZeroPos(engine::Transform* transform, engine::Transform* parent) {
-        if (!transform) return;
+        if (!transform)
+            return;
         transform->SetParent(parent, true);
         transform->set_localPosition({});
     }

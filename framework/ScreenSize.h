@@ -11,7 +11,8 @@ namespace VexaFramework {
 class ScreenSize {
 public:
     static int32_t GetWhereAmIOnScreen(engine::Vector2 point) {
-        if (point.y > 0) return point.x < 0 ? 0 : 1;
+        if (point.y > 0)
+            return point.x < 0 ? 0 : 1;
         return point.x < 0 ? 3 : 2;
     }
 };

@@ -37,24 +37,29 @@ const nlohmann::json& Document() {
 
 std::filesystem::path Settings::FilePath() {
     const char* path = std::getenv("NESTWELL_SETTINGS");
-    if (path && *path) return path;
+    if (path && *path)
+        return path;
     return engine::Assets::ContentPath() / "settings.json";
 }
 
 std::optional<std::string> Settings::GetText(const std::string& dottedPath, const std::string& envVar) {
     if (!envVar.empty())
-        if (const char* v = std::getenv(envVar.c_str()); v && *v) return std::string(v);
+        if (const char* v = std::getenv(envVar.c_str()); v && *v)
+            return std::string(v);
     std::lock_guard lock(g_mutex);
     const nlohmann::json* node = &Document();
     std::stringstream parts(dottedPath);
     std::string part;
     while (std::getline(parts, part, '.')) {
-        if (!node->is_object()) return std::nullopt;
+        if (!node->is_object())
+            return std::nullopt;
         auto it = node->find(part);
-        if (it == node->end()) return std::nullopt;
+        if (it == node->end())
+            return std::nullopt;
         node = &*it;
     }
-    if (!node->is_string()) return std::nullopt;
+    if (!node->is_string())
+        return std::nullopt;
     return node->get<std::string>();
 }
 

@@ -50,13 +50,15 @@ LogType TypeOf(spdlog::level::level_enum level) {
 class CaptureSink final : public spdlog::sinks::base_sink<spdlog::details::null_mutex> {
 protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
-        if (t_inHandler) return;
+        if (t_inHandler)
+            return;
         std::vector<HandlerEntry> handlers;
         {
             std::lock_guard lock(GetState().mutex);
             handlers = GetState().handlers;
         }
-        if (handlers.empty()) return;
+        if (handlers.empty())
+            return;
         std::string message(msg.payload.data(), msg.payload.size());
         std::string stack = t_stackTrace ? *t_stackTrace : std::string();
         LogType type = TypeOf(msg.level);
@@ -84,7 +86,8 @@ void SharedLog::Install() {
         logger->set_pattern("[%H:%M:%S.%e] [%l] %v");
         State& s = GetState();
         s.enabledLevel = logger->level() == spdlog::level::off ? spdlog::level::info : logger->level();
-        if (!s.enabled) logger->set_level(spdlog::level::off);
+        if (!s.enabled)
+            logger->set_level(spdlog::level::off);
     });
 }
 
@@ -98,9 +101,11 @@ void SharedLog::set_logEnabled(bool enabled) {
     Install();
     State& s = GetState();
     std::lock_guard lock(s.mutex);
-    if (s.enabled == enabled) return;
+    if (s.enabled == enabled)
+        return;
     auto logger = spdlog::default_logger();
-    if (!enabled) s.enabledLevel = logger->level();
+    if (!enabled)
+        s.enabledLevel = logger->level();
     s.enabled = enabled;
     logger->set_level(enabled ? s.enabledLevel : spdlog::level::off);
 }

@@ -40,16 +40,19 @@ public:
     }
     static void RemoveListener(const std::string& signalName, const Callback& callback) {
         auto it = Signals().find(signalName);
-        if (it != Signals().end()) it->second.RemoveListener(callback);
+        if (it != Signals().end())
+            it->second.RemoveListener(callback);
     }
     static void RemoveAllListener(const std::string& signalName) {
         auto it = Signals().find(signalName);
-        if (it != Signals().end()) it->second.RemoveAllListeners();
+        if (it != Signals().end())
+            it->second.RemoveAllListeners();
     }
     static void Notify(const std::string& signalName, const T& data) {
         auto it = Signals().find(signalName);
         // Signals are never erased, so the entry stays valid while its callbacks run.
-        if (it != Signals().end()) it->second.Invoke(data);
+        if (it != Signals().end())
+            it->second.Invoke(data);
     }
 
     static bool IsKnown(const std::string& signalName) { return Signals().count(signalName) > 0; }

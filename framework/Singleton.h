@@ -25,7 +25,8 @@ public:
                 "accessing instance in destructor.");
             return nullptr;
         }
-        if (T* live = _instance.Get()) return live;
+        if (T* live = _instance.Get())
+            return live;
         engine::World& world = engine::World::Current();
         if (T* found = world.FindObjectOfType<T>()) {
             _instance = found;

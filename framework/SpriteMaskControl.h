@@ -8,10 +8,12 @@ namespace VexaFramework {
 class SpriteMaskControl : public engine::Component {
 public:
     void On() {
-        if (mask) mask->set_enabled(true);
+        if (mask)
+            mask->set_enabled(true);
     }
     void Off() {
-        if (mask) mask->set_enabled(false);
+        if (mask)
+            mask->set_enabled(false);
     }
 
     engine::WeakRef<engine::SpriteMask> mask;

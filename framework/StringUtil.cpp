@@ -16,24 +16,29 @@ std::string ClockText(VexaFramework::TimeSpan span) {
 }  // namespace
 
 std::string StringUtil::FormatNumber(int32_t value) {
-    std::string digits = std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
+    std::string digits =
+        std::to_string(value < 0 ? -static_cast<int64_t>(value) : static_cast<int64_t>(value));
     std::string out;
     int lead = static_cast<int>(digits.size() % 3);
     for (size_t i = 0; i < digits.size(); ++i) {
-        if (i > 0 && (static_cast<int>(i) - lead) % 3 == 0) out += ',';
+        if (i > 0 && (static_cast<int>(i) - lead) % 3 == 0)
+            out += ',';
         out += digits[i];
     }
     return value < 0 ? "-" + out : out;
 }
 
 std::string StringUtil::ToTimeString(VexaFramework::TimeSpan span) {
-    if (VexaFramework::TotalSeconds(span) <= 0) return "00:00:00";
+    if (VexaFramework::TotalSeconds(span) <= 0)
+        return "00:00:00";
     return ClockText(span);
 }
 
 std::string StringUtil::To_DayTimeString(VexaFramework::TimeSpan span) {
-    if (VexaFramework::TotalSeconds(span) <= 0) return "00:00:00";
-    if (span < std::chrono::hours(24)) return ToTimeString(span);
+    if (VexaFramework::TotalSeconds(span) <= 0)
+        return "00:00:00";
+    if (span < std::chrono::hours(24))
+        return ToTimeString(span);
     int64_t days = std::chrono::duration_cast<std::chrono::seconds>(span).count() / 86400;
     return fmt::format("{}D {}", days, ClockText(span));
 }

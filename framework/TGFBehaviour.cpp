@@ -5,7 +5,9 @@
 
 namespace VexaFramework {
 
-void TGFBehaviour::Awake() { InitLog(DottedTypeName(typeid(*this)), true); }
+void TGFBehaviour::Awake() {
+    InitLog(DottedTypeName(typeid(*this)), true);
+}
 
 void TGFBehaviour::InitLog(const std::string& tag, bool logEnable) {
     sTag = tag;
@@ -13,6 +15,8 @@ void TGFBehaviour::InitLog(const std::string& tag, bool logEnable) {
     SharedLog::set_logEnabled(logEnable);
 }
 
-void TGFBehaviour::Log(const std::string& message) const { SharedLog::Write(LogType::Log, "[" + sTag + "] " + message); }
+void TGFBehaviour::Log(const std::string& message) const {
+    SharedLog::Write(LogType::Log, "[" + sTag + "] " + message);
+}
 
 }  // namespace VexaFramework

@@ -10,13 +10,17 @@ TLog::TLog(std::string tag, bool logEnable)
 }
 
 void TLog::Log(const std::string& message) const {
-    if (isLogEnabled) SharedLog::Write(LogType::Log, "[" + sTag + "] " + message);
+    if (isLogEnabled)
+        SharedLog::Write(LogType::Log, "[" + sTag + "] " + message);
 }
 
 void TLog::LogWarning(const std::string& message) const {
-    if (isLogEnabled) SharedLog::Write(LogType::Warning, "[" + sTag + "] " + message);
+    if (isLogEnabled)
+        SharedLog::Write(LogType::Warning, "[" + sTag + "] " + message);
 }
 
-void TLog::LogError(const std::string& message) const { SharedLog::Write(LogType::Error, "[" + sTag + "] " + message); }
+void TLog::LogError(const std::string& message) const {
+    SharedLog::Write(LogType::Error, "[" + sTag + "] " + message);
+}
 
 }  // namespace VexaFramework

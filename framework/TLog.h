@@ -24,15 +24,14 @@ public:
 
     void Log(const std::string& message) const;
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    void Log(const std::string& format, Args&&... args) const {
-        if (isLogEnabled) Log(FormatComposite(format, std::forward<Args>(args)...));
+    requires(sizeof...(Args) > 0) void Log(const std::string& format, Args&&... args) const {
+        if (isLogEnabled)
+            Log(FormatComposite(format, std::forward<Args>(args)...));
     }
     void LogWarning(const std::string& message) const;
     void LogError(const std::string& message) const;
     template <class... Args>
-        requires(sizeof...(Args) > 0)
-    void LogError(const std::string& format, Args&&... args) const {
+    requires(sizeof...(Args) > 0) void LogError(const std::string& format, Args&&... args) const {
         LogError(FormatComposite(format, std::forward<Args>(args)...));
     }
 

@@ -37,30 +37,37 @@ void TimeManager::AddTime(const std::string& key, float time) {
 }
 
 void TimeManager::Start(const std::string& key) {
-    if (auto c = Find(key)) c->_isPause = false;
+    if (auto c = Find(key))
+        c->_isPause = false;
 }
 
 void TimeManager::Pause(const std::string& key) {
-    if (auto c = Find(key)) c->_isPause = true;
+    if (auto c = Find(key))
+        c->_isPause = true;
 }
 
 void TimeManager::AddTickListener(const std::string& key, const ListenerDelegate& listener) {
-    if (auto c = Find(key)) c->AddIntervalListener(listener);
+    if (auto c = Find(key))
+        c->AddIntervalListener(listener);
 }
 
 void TimeManager::RemoveTickListener(const std::string& key, const ListenerDelegate& listener) {
-    if (auto c = Find(key)) c->RemoveIntervalListener(listener);
+    if (auto c = Find(key))
+        c->RemoveIntervalListener(listener);
 }
 
 void TimeManager::Remove(const std::string& key) {
     auto it = _mTimers().find(key);
-    if (it == _mTimers().end()) return;
+    if (it == _mTimers().end())
+        return;
     std::shared_ptr<TimeCounter> counter = std::move(it->second);
     _mTimers().erase(it);
     counter->Dispose();
 }
 
-bool TimeManager::Contain(const std::string& key) { return _mTimers().count(key) > 0; }
+bool TimeManager::Contain(const std::string& key) {
+    return _mTimers().count(key) > 0;
+}
 
 float TimeManager::getRemainTime(const std::string& key) {
     auto c = Find(key);
@@ -78,7 +85,9 @@ void TimeManager::RemoveAll() {
     for (auto& [key, counter] : timers) counter->Dispose();
 }
 
-std::string TimeManager::MakeTwoDigit(int32_t n) { return n < 10 ? "0" + std::to_string(n) : std::to_string(n); }
+std::string TimeManager::MakeTwoDigit(int32_t n) {
+    return n < 10 ? "0" + std::to_string(n) : std::to_string(n);
+}
 
 std::string& TimeManager::parseHourMinSec(int32_t sec, std::string& builder) {
     int32_t hours = sec / 3600;
@@ -89,11 +98,12 @@ std::string& TimeManager::parseHourMinSec(int32_t sec, std::string& builder) {
 }
 
 std::string& TimeManager::parseDayHourMinSec(int32_t sec, std::string& builder) {
-    if (sec <= 86400) return parseHourMinSec(sec, builder);
+    if (sec <= 86400)
+        return parseHourMinSec(sec, builder);
     int32_t days = sec / 86400;
     int32_t rest = sec % 86400;
-    builder += std::to_string(days) + "D" + MakeTwoDigit(rest / 3600) + ":" + MakeTwoDigit((rest / 60) % 60) + ":" +
-               MakeTwoDigit(rest % 60);
+    builder += std::to_string(days) + "D" + MakeTwoDigit(rest / 3600) + ":" + MakeTwoDigit((rest / 60) % 60) +
+               ":" + MakeTwoDigit(rest % 60);
     return builder;
 }
 

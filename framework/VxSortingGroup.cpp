@@ -24,6 +24,8 @@ void Walk(engine::Transform* t, const std::string& layer, int32_t order) {
 }
 }  // namespace
 
-void VxSortingGroup::Apply() { Walk(transform(), SortingLayer, orderInLayer); }
+void VxSortingGroup::Apply() {
+    Walk(transform(), SortingLayer, orderInLayer);
+}
 
 }  // namespace VexaFramework

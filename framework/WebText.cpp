@@ -17,12 +17,15 @@ bool FileUrlAllowed(const std::string& url) {
     std::string path = url.substr(std::string("file://").size());
     std::error_code ec;
     fs::path target = fs::weakly_canonical(fs::path(path), ec);
-    if (ec) return false;
+    if (ec)
+        return false;
     for (const fs::path& root : {engine::Assets::ContentPath(), engine::Assets::PersistentDataPath()}) {
         fs::path base = fs::weakly_canonical(root, ec);
-        if (ec) continue;
+        if (ec)
+            continue;
         auto rel = target.lexically_relative(base);
-        if (!rel.empty() && *rel.begin() != "..") return true;
+        if (!rel.empty() && *rel.begin() != "..")
+            return true;
     }
     return false;
 }
@@ -36,7 +39,9 @@ void WebText::Get(const std::string& url, std::function<void(bool, const std::st
     options.timeout = 30;
     if (url.rfind("file://", 0) == 0) {
         if (!FileUrlAllowed(url)) {
-            http->Defer([callback, url] { callback(false, "refused to read a file outside the game's folders: " + url); });
+            http->Defer([callback, url] {
+                callback(false, "refused to read a file outside the game's folders: " + url);
+            });
             return;
         }
         options.allowFileUrls = true;

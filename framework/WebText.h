@@ -8,7 +8,8 @@ namespace VexaFramework {
 
 class WebText {
 public:
-    static void Get(const std::string& url, std::function<void(bool ok, const std::string& bodyOrError)> callback);
+    static void Get(const std::string& url,
+                    std::function<void(bool ok, const std::string& bodyOrError)> callback);
 };
 
 }  // namespace VexaFramework

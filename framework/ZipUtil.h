@@ -23,7 +23,8 @@ public:
 
     // Writes `data` compressed (block size 1 to 9, in units of 100,000 bytes) as the whole file
     // `fileName`, atomically. Throws std::runtime_error when the file cannot be written.
-    void CompressBytesToFile(const std::vector<uint8_t>& data, const std::string& fileName, int32_t blockSize);
+    void CompressBytesToFile(const std::vector<uint8_t>& data, const std::string& fileName,
+                             int32_t blockSize);
     // The content of a compressed file. Throws std::runtime_error when the file is missing or
     // broken (the message says which and why).
     std::vector<uint8_t> DecompressBytesFromFile(const std::string& zipFileName);

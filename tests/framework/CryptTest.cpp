@@ -15,16 +15,18 @@ using namespace VexaFramework;
 
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) { return engine::Aes128Cbc::Bytes(s); }
+std::span<const uint8_t> Bytes(const std::string& s) {
+    return engine::Aes128Cbc::Bytes(s);
+}
 
 TEST(CryptTest, CipherTextLengthFollowsThePaddedBlocks) {
     struct Case {
         std::string text;
         size_t base64Length;
     } cases[] = {
-        {"", 24},                                              // one block of padding only
-        {"0123456789abcdef", 44},                              // 16 bytes: a whole padding block follows
-        {"0123456789abcde", 24},                               // 15 bytes fit one block
+        {"", 24},                                  // one block of padding only
+        {"0123456789abcdef", 44},                  // 16 bytes: a whole padding block follows
+        {"0123456789abcde", 24},                   // 15 bytes fit one block
         {"가나다라마바사아자차카타파하가나", 88},  // 16 characters, 48 UTF-8 bytes: four blocks
     };
     for (const Case& c : cases) {
@@ -36,7 +38,8 @@ TEST(CryptTest, CipherTextLengthFollowsThePaddedBlocks) {
 }
 
 TEST(CryptTest, KnownAnswerUnderAGivenKeyAndIv) {
-    EXPECT_EQ(Crypt::EncryptRJ128ToByte(R"({"uid":42,"reward":100})", Bytes("0123456789abcdef"), Bytes("fedcba9876543210")),
+    EXPECT_EQ(Crypt::EncryptRJ128ToByte(R"({"uid":42,"reward":100})", Bytes("0123456789abcdef"),
+                                        Bytes("fedcba9876543210")),
               "L3PgRBjSL9hTUN32FoEy5vgAvMynt3+RZtK5QNLLzp4=");
 }
 
@@ -53,7 +56,8 @@ TEST(CryptTest, SameTextSameOutputAndItDeciphersUnderTheSettingsKey) {
 }
 
 TEST(CryptTest, KeyOrIvOfTheWrongLengthThrows) {
-    EXPECT_THROW(Crypt::EncryptRJ128ToByte("x", Bytes("short"), Bytes("fedcba9876543210")), std::runtime_error);
+    EXPECT_THROW(Crypt::EncryptRJ128ToByte("x", Bytes("short"), Bytes("fedcba9876543210")),
+                 std::runtime_error);
     EXPECT_THROW(Crypt::EncryptRJ128ToByte("x", Bytes("0123456789abcdef"), Bytes("0123456789abcdef0")),
                  std::runtime_error);
 }

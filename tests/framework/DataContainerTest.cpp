@@ -77,7 +77,9 @@ TEST_F(DataContainerTest, CompressedContainerRoundTripsThroughTheLengthPrefixedS
     std::string raw = ReadText(folders.data / "cacheLevelData.dat");
     std::string json = cache.ToJsonText();
     ASSERT_GE(raw.size(), 4u);
-    EXPECT_EQ(std::string(raw.begin(), raw.begin() + 4), std::string(reinterpret_cast<const char*>(Header(static_cast<int32_t>(json.size())).data()), 4));
+    EXPECT_EQ(
+        std::string(raw.begin(), raw.begin() + 4),
+        std::string(reinterpret_cast<const char*>(Header(static_cast<int32_t>(json.size())).data()), 4));
     EXPECT_EQ(raw.substr(4, 3), "BZh");
     EXPECT_EQ(raw[7], '1');  // block size 1
     Sample::LevelCache loaded(true);
@@ -121,12 +123,14 @@ TEST_F(DataContainerTest, LengthFieldMustMatchAndBrokenFilesAreRejected) {
         {"negative length", WithHeader(-1, four)},
         {"absurd length", WithHeader(ZipUtil::MaxContentLength + 1, four)},
         {"shorter than the length field", {0x04, 0x00}},
-        {"stream cut short", [&] {
+        {"stream cut short",
+         [&] {
              auto f = WithHeader(4, four);
              f.resize(f.size() - 6);
              return f;
          }()},
-        {"damaged stream", [&] {
+        {"damaged stream",
+         [&] {
              auto f = WithHeader(4, four);
              f[f.size() / 2 + 2] ^= 0x5a;
              return f;
@@ -139,9 +143,11 @@ TEST_F(DataContainerTest, LengthFieldMustMatchAndBrokenFilesAreRejected) {
 
     std::string path = (folders.data / "short.dat").string();
     auto bad = WithHeader(10, four);
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bad.data()), static_cast<std::streamsize>(bad.size()));
     EXPECT_THROW(ZipUtil::Instance()->DecompressBytesFromFile(path), std::runtime_error);
-    EXPECT_THROW(ZipUtil::Instance()->DecompressBytesFromFile((folders.data / "missing.dat").string()), std::runtime_error);
+    EXPECT_THROW(ZipUtil::Instance()->DecompressBytesFromFile((folders.data / "missing.dat").string()),
+                 std::runtime_error);
 }
 
 TEST_F(DataContainerTest, LocalTextIsHandedOverOnceWithoutItsByteOrderMark) {
@@ -153,7 +159,8 @@ TEST_F(DataContainerTest, LocalTextIsHandedOverOnceWithoutItsByteOrderMark) {
     zip->DownloadDataFromPath(path, [&](const std::string& text) { got.push_back(text); });
     EXPECT_EQ(got, std::vector<std::string>{"key,텍스트\n"});
     got.clear();
-    zip->DownloadDataFromPath((folders.data / "none.csv").string(), [&](const std::string& text) { got.push_back(text); });
+    zip->DownloadDataFromPath((folders.data / "none.csv").string(),
+                              [&](const std::string& text) { got.push_back(text); });
     EXPECT_EQ(got, std::vector<std::string>{""});
 }
 
@@ -167,9 +174,9 @@ TEST_F(DataContainerTest, AddressesGoThroughTheWebRequestAndAnswerAfterTheCall) 
         std::string expected;
     } cases[] = {
         {"file://" + (folders.data / "episode.csv").string(), "a,b\n"},
-        {"file://" + outside.string(), ""},              // not one of the game's folders
+        {"file://" + outside.string(), ""},  // not one of the game's folders
         {"file://" + (folders.data / "nothing.csv").string(), ""},
-        {"http://127.0.0.1:1/never", ""},                // refused
+        {"http://127.0.0.1:1/never", ""},  // refused
     };
     for (const Case& c : cases) {
         std::vector<std::string> got;

@@ -30,8 +30,12 @@ struct Listener : Component {
         oneShotOn->RemoveEventListener(type, {this, &Listener::OnceOnly});
         log->push_back(tag + ":once");
     }
-    void OnCell(const std::string& type, Cell* cell) { log->push_back(tag + ":" + type + "@" + cell->gameObject()->name()); }
-    void OnGoal(const GoalCollectingData& d) { log->push_back(tag + ":" + d.code + std::to_string(d.decreaseCount)); }
+    void OnCell(const std::string& type, Cell* cell) {
+        log->push_back(tag + ":" + type + "@" + cell->gameObject()->name());
+    }
+    void OnGoal(const GoalCollectingData& d) {
+        log->push_back(tag + ":" + d.code + std::to_string(d.decreaseCount));
+    }
     void OnInt(int v) { log->push_back(tag + ":int" + std::to_string(v)); }
 };
 
@@ -145,7 +149,8 @@ TEST_F(EventsTest, ListenerThatDestroysTheRaiserEndsTheDispatchSafely) {
     auto* r = GameObject::Create("r")->AddComponent<Raiser>();
     Listener* a = MakeListener("a");
     Listener* b = MakeListener("b");
-    r->AddEventListener("complete", {a, "kill", [&](const std::string&) { DestroyImmediate(r->gameObject()); }});
+    r->AddEventListener("complete",
+                        {a, "kill", [&](const std::string&) { DestroyImmediate(r->gameObject()); }});
     r->AddEventListener("complete", {b, &Listener::OnEvent});
     r->DispatchEvent("complete");
     EXPECT_TRUE(log.empty());
@@ -155,7 +160,8 @@ TEST_F(EventsTest, ThrowingListenerStopsTheDispatchAndReachesTheRaiser) {
     auto* r = GameObject::Create("r")->AddComponent<Raiser>();
     Listener* a = MakeListener("a");
     Listener* b = MakeListener("b");
-    r->AddEventListener("complete", {a, "throw", [](const std::string&) { throw std::runtime_error("boom"); }});
+    r->AddEventListener("complete",
+                        {a, "throw", [](const std::string&) { throw std::runtime_error("boom"); }});
     r->AddEventListener("complete", {b, &Listener::OnEvent});
     EXPECT_THROW(r->DispatchEvent("complete"), std::runtime_error);
     EXPECT_TRUE(log.empty());

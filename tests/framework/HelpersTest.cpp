@@ -23,9 +23,9 @@ TEST(HelpersTest, GetTimeStringPicksItsFormatBySize) {
     struct Case {
         int32_t seconds;
         const char* text;
-    } cases[] = {{59, "00:59"},       {3599, "59:59"},       {3600, "01:00:00"}, {86399, "23:59:59"},
-                 {86400, "1 Day"},    {172799, "1 Day"},     {172800, "2 Day"},  {-65, "-01:-05"},
-                 {0, "00:00"},        {-5, "00:-05"}};
+    } cases[] = {{59, "00:59"},    {3599, "59:59"},   {3600, "01:00:00"}, {86399, "23:59:59"},
+                 {86400, "1 Day"}, {172799, "1 Day"}, {172800, "2 Day"},  {-65, "-01:-05"},
+                 {0, "00:00"},     {-5, "00:-05"}};
     for (const Case& c : cases) EXPECT_EQ(GlobalFunctions::GetTimeString(c.seconds), c.text) << c.seconds;
 }
 
@@ -33,8 +33,13 @@ TEST(HelpersTest, NumbersAreGroupedByThree) {
     struct Case {
         int32_t value;
         const char* text;
-    } cases[] = {{1234567, "1,234,567"}, {0, "0"}, {999, "999"}, {1000, "1,000"}, {-1234, "-1,234"},
-                 {123456, "123,456"},    {-2147483647 - 1, "-2,147,483,648"}};
+    } cases[] = {{1234567, "1,234,567"},
+                 {0, "0"},
+                 {999, "999"},
+                 {1000, "1,000"},
+                 {-1234, "-1,234"},
+                 {123456, "123,456"},
+                 {-2147483647 - 1, "-2,147,483,648"}};
     for (const Case& c : cases) EXPECT_EQ(StringUtil::FormatNumber(c.value), c.text) << c.value;
     EXPECT_EQ(StringUtil::ToMoneyString(999), "999");
 }
@@ -108,7 +113,9 @@ TEST(HelpersTest, AddUniqueSkipsEqualItemsAndNull) {
     EXPECT_EQ(counts.size(), 2u);
 }
 
-TEST(HelpersTest, MediaVolumeOffAndroidIsZero) { EXPECT_EQ(AndroidNativeUtils::GetMediaVolume(), 0); }
+TEST(HelpersTest, MediaVolumeOffAndroidIsZero) {
+    EXPECT_EQ(AndroidNativeUtils::GetMediaVolume(), 0);
+}
 
 TEST(HelpersTest, ShuffleKeepsTheItemsAndGivesBothOrdersOfTwo) {
     std::map<std::vector<int>, int> seen;

@@ -66,8 +66,10 @@ TEST_F(LayoutTest, QuadrantsCountAxesAsRightAndBottom) {
     struct Case {
         Vector2 p;
         int32_t quadrant;
-    } cases[] = {{{-1, 1}, 0}, {{1, 1}, 1}, {{1, -1}, 2}, {{-1, -1}, 3}, {{0, 0}, 2}, {{0, 5}, 1}, {{-3, 0}, 3}};
-    for (const Case& c : cases) EXPECT_EQ(ScreenSize::GetWhereAmIOnScreen(c.p), c.quadrant) << c.p.x << "," << c.p.y;
+    } cases[] = {{{-1, 1}, 0}, {{1, 1}, 1}, {{1, -1}, 2}, {{-1, -1}, 3},
+                 {{0, 0}, 2},  {{0, 5}, 1}, {{-3, 0}, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(ScreenSize::GetWhereAmIOnScreen(c.p), c.quadrant) << c.p.x << "," << c.p.y;
 }
 
 TEST_F(LayoutTest, CameraFitFollowsThePolicy) {
@@ -96,7 +98,8 @@ TEST_F(LayoutTest, CameraFitFollowsThePolicy) {
         camera->ResetAspect();
         fitter->scalePolicy = c.policy;
         fitter->Fit(camera, c.w, c.h);
-        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4) << static_cast<int>(c.policy) << " at " << c.w << "x" << c.h;
+        EXPECT_NEAR(camera->orthographicSize, c.size, 1e-4)
+            << static_cast<int>(c.policy) << " at " << c.w << "x" << c.h;
         EXPECT_EQ(camera->aspectIsSet(), c.aspectSet) << static_cast<int>(c.policy);
     }
 }
@@ -153,7 +156,8 @@ TEST_F(LayoutTest, PanelsThatCannotFitApartStopAfterTheCap) {
     auto* pusher = Sleeping<NotOverLapRect>("pusher", canvas);
     RectTransform* boundary = Panel(canvas, "boundary", {0, 0}, {10, 10});
     pusher->boundaryRect = boundary;
-    for (int i = 0; i < 4; ++i) pusher->targetRects.emplace_back(Panel(canvas, "p" + std::to_string(i), {0, 0}, {900, 900}));
+    for (int i = 0; i < 4; ++i)
+        pusher->targetRects.emplace_back(Panel(canvas, "p" + std::to_string(i), {0, 0}, {900, 900}));
     EXPECT_LE(pusher->CheckOverLap(), NotOverLapRect::MaxMoves);
 }
 
@@ -192,7 +196,8 @@ TEST_F(LayoutTest, SortingGroupSetsEveryNestedRendererButItsOwn) {
     auto* own = root->AddComponent<SpriteRenderer>();
     own->set_sortingOrder(1);
     auto* child = GameObject::Create("cover", root)->AddComponent<SpriteRenderer>();
-    auto* deep = GameObject::Create("sparks", GameObject::Create("fx", child->gameObject()))->AddComponent<ParticleSystem>();
+    auto* deep = GameObject::Create("sparks", GameObject::Create("fx", child->gameObject()))
+                     ->AddComponent<ParticleSystem>();
     auto* group = root->AddComponent<VxSortingGroup>();
     group->SortingLayer = "Effect4";
     group->orderInLayer = 12;

@@ -52,7 +52,8 @@ TEST_F(LoggingTest, OnlyErrorsAndExceptionsReachTheErrorFileWithStampAndDeviceBl
     EXPECT_FALSE(fs::exists(ErrorFile()));
     log.LogError("level {0} failed", 12);
     std::string text = ReadText(ErrorFile());
-    EXPECT_TRUE(std::regex_search(text, std::regex(R"(^\d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[Tagged\] level 12 failed\n)")))
+    EXPECT_TRUE(std::regex_search(
+        text, std::regex(R"(^\d{8} \d{2}:\d{2}:\d{2}\.\d{3} \[Tagged\] level 12 failed\n)")))
         << text;
     EXPECT_NE(text.find("dpi FullScreen False"), std::string::npos);
     EXPECT_NE(text.find(" Scene "), std::string::npos);
@@ -92,9 +93,12 @@ TEST_F(LoggingTest, FileRollsOverAboveTheLimitAndCountsWithinTheRun) {
 
     sized(static_cast<uintmax_t>(Filelogger::MaxFileSize) + 1);
     Filelogger::ErrorLog("first after roll-over");
-    EXPECT_EQ(fs::file_size(ErrorFile().string() + ".max0"), static_cast<uintmax_t>(Filelogger::MaxFileSize) + 1);
+    EXPECT_EQ(fs::file_size(ErrorFile().string() + ".max0"),
+              static_cast<uintmax_t>(Filelogger::MaxFileSize) + 1);
     std::string fresh = ReadText(ErrorFile());
-    EXPECT_TRUE(std::regex_match(fresh, std::regex(R"(\d{8} \d{2}:\d{2}:\d{2}\.\d{3} first after roll-over\n)"))) << fresh;
+    EXPECT_TRUE(
+        std::regex_match(fresh, std::regex(R"(\d{8} \d{2}:\d{2}:\d{2}\.\d{3} first after roll-over\n)")))
+        << fresh;
 
     sized(static_cast<uintmax_t>(Filelogger::MaxFileSize) + 1);
     Filelogger::ErrorLog("second");
@@ -110,8 +114,12 @@ TEST_F(LoggingTest, ExceptionInTheFrameLoopIsWritten) {
     EXPECT_NE(text.find("std.runtime_error: update broke\nin Update\n"), std::string::npos) << text;
 }
 
-void Throw() { throw std::logic_error("escaped"); }
-void ThrowThroughNoexcept() noexcept { Throw(); }
+void Throw() {
+    throw std::logic_error("escaped");
+}
+void ThrowThroughNoexcept() noexcept {
+    Throw();
+}
 
 TEST_F(LoggingTest, ExceptionThatEndsTheProgramIsWrittenBeforeItDies) {
     GTEST_FLAG_SET(death_test_style, "fast");  // the child writes into this test's folders

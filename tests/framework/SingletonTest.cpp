@@ -22,7 +22,8 @@ namespace {
 class SingletonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        World::RegisterScene("singleton-with", [](World&) { GameObject::Create("holder")->AddComponent<Sample::Service>(); });
+        World::RegisterScene("singleton-with",
+                             [](World&) { GameObject::Create("holder")->AddComponent<Sample::Service>(); });
         World::RegisterScene("singleton-without", [](World&) { GameObject::Create("other"); });
     }
     World world;

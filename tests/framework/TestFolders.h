@@ -13,7 +13,8 @@ public:
     TestFolders() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "framework";
-        root = std::filesystem::temp_directory_path() / ("nestwell-fw-" + std::to_string(::getpid()) + "-" + name);
+        root = std::filesystem::temp_directory_path() /
+               ("nestwell-fw-" + std::to_string(::getpid()) + "-" + name);
         std::filesystem::remove_all(root);
         data = root / "data";
         cache = root / "cache";

@@ -40,7 +40,8 @@ TEST_F(TimeManagerTest, LockOfPoint3SecondsInTenthsEndsOnTheFourthTick) {
     for (int tick = 1; tick <= 6 && endedOnTick == 0; ++tick) {
         world.StepFrame(0.1);
         ASSERT_EQ(w->seen.size(), static_cast<size_t>(tick));
-        if (w->seen.back() <= 0) endedOnTick = tick;
+        if (w->seen.back() <= 0)
+            endedOnTick = tick;
     }
     EXPECT_EQ(endedOnTick, 4);
     float expected = 0.3f;
@@ -145,12 +146,9 @@ TEST_F(TimeManagerTest, TimeTexts) {
         int32_t sec;
         const char* hms;
         const char* dhms;
-    } cases[] = {{0, "00:00:00", "00:00:00"},
-                 {3661, "01:01:01", "01:01:01"},
-                 {86400, "24:00:00", "24:00:00"},
-                 {86401, "24:00:01", "1D00:00:01"},
-                 {90061, "25:01:01", "1D01:01:01"},
-                 {360000, "100:00:00", "4D04:00:00"}};
+    } cases[] = {{0, "00:00:00", "00:00:00"},       {3661, "01:01:01", "01:01:01"},
+                 {86400, "24:00:00", "24:00:00"},   {86401, "24:00:01", "1D00:00:01"},
+                 {90061, "25:01:01", "1D01:01:01"}, {360000, "100:00:00", "4D04:00:00"}};
     for (const Case& c : cases) {
         std::string a = "t=", b;
         EXPECT_EQ(TimeManager::parseHourMinSec(c.sec, a), std::string("t=") + c.hms);
@@ -164,8 +162,9 @@ TEST_F(TimeManagerTest, ExpiryDateEqualToTodayCountsAsExpired) {
     struct Case {
         const char* date;
         bool expired;
-    } cases[] = {{"2026-03-15", true}, {"2026/03/16", false}, {"2026.3.14", true},
-                 {"20260315", true},   {"2026-03-16T00:00:00", false}, {"not a date", false}, {"2026-02-30", false}};
+    } cases[] = {{"2026-03-15", true}, {"2026/03/16", false},          {"2026.3.14", true},
+                 {"20260315", true},   {"2026-03-16T00:00:00", false}, {"not a date", false},
+                 {"2026-02-30", false}};
     for (const Case& c : cases) {
         notifier.expireDate = c.date;
         EXPECT_EQ(notifier.CheckDay(now), c.expired) << c.date;
