@@ -6,20 +6,22 @@ void CurlEf::LateUpdate() {
     engine::Transform* self = transform();
     self->set_position(_Pos);
     self->set_eulerAngles({0, 0, 0});
-    if (!_Front)
+    engine::GameObject* frontObject = _Front.Get();
+    if (!frontObject)
         return;
-    engine::Vector3 front = _Front->localPosition();
-    float a = std::atan2(front.y, front.x) * engine::Mathf::Rad2Deg;
+    engine::Transform& front = frontObject->transform();
+    engine::Vector3 local = front.localPosition();
+    float a = std::atan2(local.y, local.x) * engine::Mathf::Rad2Deg;
     if (a <= 0 || a >= 90)
         return;
     float b = (90 - a) * -2;
-    _Front->set_localEulerAngles({0, 0, b});
-    if (_Mask) {
-        _Mask->set_position((self->position() + _Front->position()) * 0.5f);
-        _Mask->set_eulerAngles({0, 0, b / 2});
-        if (_GradOutter) {
-            _GradOutter->set_position(_Mask->position());
-            _GradOutter->set_eulerAngles({0, 0, b / 2 + 90});
+    front.set_localEulerAngles({0, 0, b});
+    if (engine::GameObject* mask = _Mask.Get()) {
+        mask->transform().set_position((self->position() + front.position()) * 0.5f);
+        mask->transform().set_eulerAngles({0, 0, b / 2});
+        if (engine::GameObject* grad = _GradOutter.Get()) {
+            grad->transform().set_position(mask->transform().position());
+            grad->transform().set_eulerAngles({0, 0, b / 2 + 90});
         }
     }
     self->set_position(_Pos);

@@ -4,13 +4,14 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "framework/PartRef.h"
 
 class CurlEf : public engine::Component {
 public:
     void LateUpdate() override;
 
-    engine::Transform* _Front = nullptr;
-    engine::Transform* _Mask = nullptr;
-    engine::Transform* _GradOutter = nullptr;
+    VexaFramework::PartRef<engine::GameObject> _Front;
+    VexaFramework::PartRef<engine::GameObject> _Mask;
+    VexaFramework::PartRef<engine::GameObject> _GradOutter;
     engine::Vector3 _Pos{-240 * 0.01f, -470 * 0.01f, 0};
 };

@@ -6,11 +6,12 @@
 
 #include "engine/Text.h"
 #include "framework/DefaultPopup.h"
+#include "framework/PartRef.h"
 
 class ErrorPopup : public DefaultPopup {
 public:
     // Shows `message` and sets the closed action to `onClose` (replacing any earlier one).
     void SetErrorMessage(const std::string& message, std::function<void()> onClose);
 
-    engine::WeakRef<engine::Text> errorMessage;
+    VexaFramework::PartRef<engine::Text> errorMessage;
 };

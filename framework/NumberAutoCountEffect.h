@@ -7,6 +7,7 @@
 
 #include "engine/Component.h"
 #include "engine/Text.h"
+#include "framework/PartRef.h"
 
 class NumberAutoCountEffect : public engine::Component {
 public:
@@ -17,7 +18,7 @@ public:
     // completion.
     void Skip();
 
-    engine::WeakRef<engine::Text> targetText;
+    VexaFramework::PartRef<engine::Text> targetText;
     int32_t endNum = 0;
     std::function<void()> AllComplete;
 

@@ -3,11 +3,11 @@
 #include "engine/Tweens.h"
 
 namespace {
-engine::Transform* T(const engine::WeakRef<engine::GameObject>& part) {
+engine::Transform* T(const VexaFramework::PartRef<engine::GameObject>& part) {
     engine::GameObject* go = part.Get();
     return go ? &go->transform() : nullptr;
 }
-void Activate(const engine::WeakRef<engine::GameObject>& part) {
+void Activate(const VexaFramework::PartRef<engine::GameObject>& part) {
     if (engine::GameObject* go = part.Get())
         go->SetActive(true);
 }

@@ -7,6 +7,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Routine.h"
+#include "framework/PartRef.h"
 
 class PopupTween : public engine::Component {
 public:
@@ -14,12 +15,12 @@ public:
     // tween ends.
     void ShowPopup(std::function<void()> callback);
 
-    engine::WeakRef<engine::GameObject> MainBG;
-    engine::WeakRef<engine::GameObject> UITop;
-    engine::WeakRef<engine::GameObject> UiMid;
-    engine::WeakRef<engine::GameObject> UIBot;
-    engine::WeakRef<engine::GameObject> CharFemale;
-    engine::WeakRef<engine::GameObject> CharMale;
+    VexaFramework::PartRef<engine::GameObject> MainBG;
+    VexaFramework::PartRef<engine::GameObject> UITop;
+    VexaFramework::PartRef<engine::GameObject> UiMid;
+    VexaFramework::PartRef<engine::GameObject> UIBot;
+    VexaFramework::PartRef<engine::GameObject> CharFemale;
+    VexaFramework::PartRef<engine::GameObject> CharMale;
 
 private:
     engine::Routine Opening(std::function<void()> callback);

@@ -6,6 +6,7 @@
 
 #include "engine/Button.h"
 #include "engine/Math.h"
+#include "framework/PartRef.h"
 #include "framework/PopupBase.h"
 #include "framework/TLog.h"
 
@@ -30,7 +31,7 @@ public:
 
     TLog myLog;
     engine::Sequence _inAnimation;
-    std::vector<engine::WeakRef<engine::Button>> buttons;
+    std::vector<PartRef<engine::Button>> buttons;
     engine::Vector3 startPos{0, 0, 0};
     engine::Vector3 outPos;
 

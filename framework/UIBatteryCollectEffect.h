@@ -1,10 +1,11 @@
 #pragma once
 // The battery icon that flies to the top bar (flight 0.5 to 1.0 s).
+#include "framework/PartRef.h"
 #include "framework/UIRewardCollectEffect.h"
 
 class UIBatteryCollectEffect : public UIRewardCollectEffect {
 public:
-    engine::WeakRef<engine::GameObject> iconBattery;
+    VexaFramework::PartRef<engine::GameObject> iconBattery;
 
 protected:
     engine::GameObject* Icon() const override { return iconBattery.Get(); }

@@ -4,6 +4,7 @@
 
 #include "engine/Button.h"
 #include "engine/Component.h"
+#include "framework/PartRef.h"
 
 class UIClickSound : public engine::Component {
 public:
@@ -11,7 +12,7 @@ public:
     void OnDestroy() override;
     void PlayClickSound();
 
-    engine::WeakRef<engine::Button> _targetButton;
+    VexaFramework::PartRef<engine::Button> _targetButton;
     std::string ClickSoundName = "zk_sfx_ui_common_click";
 
 private:

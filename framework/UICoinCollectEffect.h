@@ -1,10 +1,11 @@
 #pragma once
 // The coin icon that flies to the top bar (flight 0.7 to 1.2 s).
+#include "framework/PartRef.h"
 #include "framework/UIRewardCollectEffect.h"
 
 class UICoinCollectEffect : public UIRewardCollectEffect {
 public:
-    engine::WeakRef<engine::GameObject> iconCoin;
+    VexaFramework::PartRef<engine::GameObject> iconCoin;
 
 protected:
     engine::GameObject* Icon() const override { return iconCoin.Get(); }

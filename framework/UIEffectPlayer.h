@@ -11,6 +11,7 @@
 #include "engine/Component.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Routine.h"
+#include "framework/PartRef.h"
 
 // How a stop treats the particles already alive.
 enum class ParticleStopBehavior : uint8_t { StopEmittingAndClear = 0, StopEmitting = 1 };
@@ -25,7 +26,7 @@ public:
 
     bool IsRecycled() const { return recycled_; }
 
-    engine::WeakRef<engine::ParticleSystem> particle;
+    VexaFramework::PartRef<engine::ParticleSystem> particle;
     bool playWithChild = true;
     bool CreatedFromPool = false;
     bool AutoReturnToPool = false;

@@ -1,10 +1,11 @@
 #pragma once
 // The jewel icon that flies to the top bar (flight 0.7 to 1.2 s).
+#include "framework/PartRef.h"
 #include "framework/UIRewardCollectEffect.h"
 
 class UIJewelCollectEffect : public UIRewardCollectEffect {
 public:
-    engine::WeakRef<engine::GameObject> iconJewel;
+    VexaFramework::PartRef<engine::GameObject> iconJewel;
 
 protected:
     engine::GameObject* Icon() const override { return iconJewel.Get(); }

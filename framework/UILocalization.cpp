@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/GameObject.h"
+
 namespace {
 UILocalization::TextSource& Source() {
     static UILocalization::TextSource source;

@@ -14,6 +14,7 @@
 #include "engine/Component.h"
 #include "engine/Text.h"
 #include "engine/TextFormat.h"
+#include "framework/PartRef.h"
 
 class UILocalization : public engine::Component {
 public:
@@ -41,7 +42,7 @@ public:
     engine::Text* Text() const { return targetText.Get(); }
 
     std::string key;
-    engine::WeakRef<engine::Text> targetText;
+    VexaFramework::PartRef<engine::Text> targetText;
 
 private:
     engine::Text* RequireText();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/Routine.h"
+#include "framework/PartRef.h"
 #include "framework/UIEffectPlayer.h"
 #include "framework/UIObjectBase.h"
 
@@ -26,8 +27,8 @@ public:
     void PlayEffect(UIEffectPlayer* effect, bool autoReturnEffectPool, std::function<void()> effectPlayEnd);
 
     engine::RoutineHandle currentCoroutine;
-    engine::WeakRef<UIEffectPlayer> openEffect;
-    engine::WeakRef<UIEffectPlayer> closeEffect;
+    VexaFramework::PartRef<UIEffectPlayer> openEffect;
+    VexaFramework::PartRef<UIEffectPlayer> closeEffect;
     std::function<void()> eventOpenAnimationEnd;
     std::function<void()> eventCloseAnimationEnd;
 

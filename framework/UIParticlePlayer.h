@@ -3,6 +3,7 @@
 // goes back to its pool (or is destroyed when it was not pooled) on its next frame.
 #include "engine/Component.h"
 #include "engine/ParticleSystem.h"
+#include "framework/PartRef.h"
 
 class UIParticlePlayer : public engine::Component {
 public:
@@ -13,7 +14,7 @@ public:
 
     void Update() override;
 
-    engine::WeakRef<engine::ParticleSystem> MainParticle;
+    VexaFramework::PartRef<engine::ParticleSystem> MainParticle;
     bool Acting = false;
     bool CreatedFromPool = false;
 

@@ -8,6 +8,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Math.h"
+#include "framework/PartRef.h"
 
 class UIRewardCollectEffect : public engine::Component {
 public:
@@ -18,7 +19,7 @@ public:
     void MoveEffect(engine::Vector3 targetPos);
     void RecycleEffect();
 
-    engine::WeakRef<engine::Animator> animator;
+    VexaFramework::PartRef<engine::Animator> animator;
     // The flight time drawn for the last MoveEffect.
     float lastFlightTime = 0;
 
