@@ -34,8 +34,16 @@ std::string Env(const char* name) {
     return v ? std::string(v) : std::string();
 }
 
+// The test runner's folders belong to the process: they go when it exits.
 fs::path TestRoot() {
-    return fs::temp_directory_path() / ("nestwell-test-" + std::to_string(::getpid()));
+    static const fs::path root = [] {
+        std::atexit([] {
+            std::error_code ec;
+            fs::remove_all(fs::temp_directory_path() / ("nestwell-test-" + std::to_string(::getpid())), ec);
+        });
+        return fs::temp_directory_path() / ("nestwell-test-" + std::to_string(::getpid()));
+    }();
+    return root;
 }
 
 fs::path UserFolder(const char* xdgVariable, const char* homeRelative, const char* testLeaf) {
