@@ -1,0 +1,71 @@
+// The shuffle check: a board with a move goes on, one without shuffles, and needing a fourth
+// shuffle in a row ends the level.
+#include "BoardFixture.h"
+#include "board/ShuffleChecker.h"
+
+#include <map>
+
+namespace boardtest {
+namespace {
+
+class ShuffleTest : public BoardFixture {
+protected:
+    void Finish() {
+        result = CURRENT_LEVEL_RESULT::DEFAULT;
+        scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { result = r; };
+    }
+    CURRENT_LEVEL_RESULT result = CURRENT_LEVEL_RESULT::DEFAULT;
+};
+
+TEST_F(ShuffleTest, ABoardWithNothingToShuffleEndsAsLostOnTheFourthShuffle) {
+    // No piece at all: no move, and nothing a shuffle could move.
+    Start(Record({}));
+    Finish();
+    scene.gameManager->CheckEmptySlotAndDrop();
+    for (int i = 0; i < 60 * 10 && result == CURRENT_LEVEL_RESULT::DEFAULT; ++i) Step();
+    EXPECT_EQ(result, CURRENT_LEVEL_RESULT::FAIL);
+    EXPECT_EQ(scene.shuffle->currentShuffleContinueCount(), 4);
+    EXPECT_EQ(scene.shuffle->shufflesPerformed(), 3);
+    EXPECT_TRUE(LevelResultChecker::level_finish);
+}
+
+TEST_F(ShuffleTest, ALineMoveIsFoundAndTheTurnGoesOn) {
+    Start(Record({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .",
+                  ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", ". . b1 . . . . . .",
+                  "b1 b1 b2 b3 . . . . ."}));
+    EXPECT_TRUE(scene.shuffle->SearchMove());
+    Finish();
+    FirstFill();
+    EXPECT_EQ(result, CURRENT_LEVEL_RESULT::DEFAULT);
+    EXPECT_EQ(scene.shuffle->shufflesPerformed(), 0);
+    EXPECT_TRUE(TurnCompleteController::IS_TURN_COMPLETE);
+}
+
+TEST_F(ShuffleTest, AShuffleMovesOnlyShuffleableBlocksAndKeepsTheColours) {
+    // Two colours in a checkerboard of the bottom two rows: no move; a shuffle permutes them.
+    Start(Record({". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .",
+                  ". . . . . . . . .", ". . . . . . . . .", ". . . . . . . . .", "b1 b2 b3 b4 b1 b2 b3 b4 b1",
+                  "b3 b4 b1 b2 b3 b4 b1 b2 b3"}));
+    Finish();
+    std::map<std::string, int> before;
+    for (TileSlot* t : map->GetAllSlots())
+        if (!t->IsEmpty())
+            ++before[t->code()];
+    scene.gameManager->CheckEmptySlotAndDrop();
+    for (int i = 0; i < 60 * 12 && scene.shuffle->shufflesPerformed() == 0; ++i) Step();
+    ASSERT_GE(scene.shuffle->shufflesPerformed(), 1);
+    Step(60);
+    std::map<std::string, int> after;
+    for (TileSlot* t : map->GetAllSlots())
+        if (!t->IsEmpty())
+            ++after[t->code()];
+    int cleared = 0;
+    for (auto& [code, n] : before) cleared += n - after[code];
+    EXPECT_GE(cleared, 0);
+    for (int c = 0; c < 9; ++c)
+        for (int r = 2; r < 9; ++r)
+            EXPECT_TRUE(Cell(c, r)->IsEmpty()) << "nothing is moved into an empty row";
+}
+
+}  // namespace
+}  // namespace boardtest

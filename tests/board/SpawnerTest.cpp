@@ -1,0 +1,67 @@
+// Column spawners: fixed codes before weighted ones, one block at a time, and what happens when
+// a code cannot be made.
+#include "BoardFixture.h"
+#include "board/BlockSpawner.h"
+#include "framework/SignalManager.h"
+
+namespace boardtest {
+namespace {
+
+class SpawnerTest : public BoardFixture {};
+
+TEST_F(SpawnerTest, FixedCodesComeFirstInOrder) {
+    LevelData level = Record({}, "b2_100", "0_8");
+    level.drop_block_data = "b1/b3/b4/b5/b3/b4/b1/b5/b3";
+    level.drop_rate = "b2_100";
+    Start(level);
+    FirstFill();
+    // The first block spawned falls to the bottom, the next on top of it.
+    EXPECT_EQ(CodeAt(0, 0), "b1");
+    EXPECT_EQ(CodeAt(0, 1), "b3");
+    EXPECT_EQ(CodeAt(0, 2), "b4");
+    EXPECT_EQ(CodeAt(0, 8), "b3");
+    EXPECT_TRUE(Cell(0, 8)->blockSpawner->defaultDropBlocks().empty());
+    // The next code comes from the weighted table.
+    EXPECT_EQ(Cell(0, 8)->blockSpawner->getCode(), "b2");
+}
+
+TEST_F(SpawnerTest, ASpawnerThatCannotMakeItsCodeStopsAfterTheFourthFailure) {
+    // A rocket code is a valid level code, but no rocket can be made yet: every spawn fails.
+    Start(Record({}, "R0_b1_100", "0_8"));
+    BlockSpawner* spawner = Cell(0, 8)->blockSpawner;
+    ASSERT_NE(spawner, nullptr);
+    for (TileSlot* t : map->GetAllSlots()) t->UnLock();
+    for (int i = 0; i < 3; ++i) {
+        spawner->SpawnUpdate();
+        EXPECT_FALSE(spawner->stoppedByErrors()) << i;
+    }
+    spawner->SpawnUpdate();
+    EXPECT_TRUE(spawner->stoppedByErrors());
+    EXPECT_EQ(spawner->exceptionCount(), 4);
+    for (int i = 0; i < 10; ++i) spawner->SpawnUpdate();
+    EXPECT_EQ(spawner->exceptionCount(), 4) << "no further attempt after the error was shown";
+    EXPECT_TRUE(Cell(0, 8)->IsEmpty());
+}
+
+TEST_F(SpawnerTest, BringDownListenerGoesWithTheSpawner) {
+    LevelData level = Record({}, "b1_10/b2_10", "0_8/1_8");
+    level.game_mode = GameDefine::BRING_DOWN_MODE;
+    level.goal_data = "brf_1";
+    level.bringdown_max_count = 1;
+    Start(level);
+    Step();
+    const std::string& name = BlockSpawner::SIGNAL_START_CREATE_FLAMINGO;
+    EXPECT_EQ(SignalManager<int32_t>::ListenerCount(name), 2u);
+    engine::DestroyImmediate(Cell(1, 8)->blockSpawner->gameObject());
+    EXPECT_EQ(SignalManager<int32_t>::ListenerCount(name), 1u);
+    SignalManager<int32_t>::Notify(name, 1);
+    BlockSpawner* remaining = Cell(0, 8)->blockSpawner;
+    EXPECT_EQ(remaining->getCode().substr(0, 1), "b") << "column 1's signal does not reach column 0";
+    SignalManager<int32_t>::Notify(name, 0);
+    EXPECT_EQ(remaining->getCode(), "brf");
+    engine::DestroyImmediate(remaining->gameObject());
+    EXPECT_EQ(SignalManager<int32_t>::ListenerCount(name), 0u);
+}
+
+}  // namespace
+}  // namespace boardtest
