@@ -23,15 +23,30 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 
-// Counts every allocation of the process, so that a test can tell whether a frame made any.
+// Counts every allocation of the process, so that a test can tell whether a frame made any. The
+// sanitizers bring their own allocator, so there the count is not kept (and the test is skipped).
 namespace {
 std::atomic<long> g_allocations{0};
 }
+#if defined(__SANITIZE_ADDRESS__)
+#define NESTWELL_COUNTS_ALLOCATIONS 0
+#else
+#define NESTWELL_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1))
         return p;
     throw std::bad_alloc();
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    ++g_allocations;
+    return std::malloc(n ? n : 1);
+}
+void* operator new[](std::size_t n) {
+    return operator new(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
+    return operator new(n, t);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -39,6 +54,19 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#endif
 
 using namespace engine;
 
@@ -208,6 +236,8 @@ TEST_F(EngineTestSceneTest, ScreenshotShowsTheSceneInItsColoursAndOrder) {
 }
 
 TEST(HeadlessRenderTest, WarmFrameOfABoardAllocatesNothing) {
+    if (!NESTWELL_COUNTS_ALLOCATIONS)
+        GTEST_SKIP() << "allocations are not counted under the sanitizers";
     World world;
     HeadlessOptions options;
     options.realFonts = false;
