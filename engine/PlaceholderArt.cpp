@@ -189,7 +189,7 @@ struct Obstacle {
 };
 // Longer prefixes first: "oto" is a toaster, not a wood.
 const std::array<Obstacle, 9> kObstacles = {{
-    {"oto", PlaceholderShape::Octagon, Hex(0x78909C), Hex(0x37474F), PlaceholderMark::Cross, Hex(0xECEFF1),
+    {"oto", PlaceholderShape::Octagon, Hex(0x78909C), Hex(0x37474F), PlaceholderMark::Cross, Hex(0x546E7A),
      kWhite},
     {"ocu", PlaceholderShape::Circle, Hex(0xF48FB1), Hex(0xAD1457), PlaceholderMark::Dots, Hex(0xFCE4EC),
      kInk},
@@ -197,10 +197,10 @@ const std::array<Obstacle, 9> kObstacles = {{
      kWhite},
     {"obg", PlaceholderShape::Square, Hex(0x757575), Hex(0x2E2E2E), PlaceholderMark::Bricks, Hex(0xE0E0E0),
      kWhite},
-    {"oac", PlaceholderShape::Square, Hex(0x81D4FA, 0.45f), Hex(0xE1F5FE), PlaceholderMark::None, {}, kInk},
-    {"opu", PlaceholderShape::Square, Hex(0xFFE082, 0.6f), Hex(0xFF8F00), PlaceholderMark::None, {}, kInk},
+    {"oac", PlaceholderShape::Square, Hex(0x81D4FA, 0.45f), Hex(0xE1F5FE), PlaceholderMark::None, {}, kWhite},
+    {"opu", PlaceholderShape::Square, Hex(0xFFE082, 0.6f), Hex(0xFF8F00), PlaceholderMark::None, {}, kWhite},
     {"oro", PlaceholderShape::Square, Hex(0x000000, 0.f), Hex(0x6D4C41), PlaceholderMark::Rope, Hex(0x8D6E63),
-     kInk},
+     kWhite},
     {"opo", PlaceholderShape::Circle, Hex(0xFFF8E1), Hex(0xFFB300), PlaceholderMark::Dots, Hex(0xFFB300),
      kInk},
     {"ot", PlaceholderShape::Square, Hex(0x8D6E63), Hex(0x3E2723), PlaceholderMark::Planks, Hex(0x5D4037),
