@@ -1,0 +1,62 @@
+#include "board/BoardDump.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockCover.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/IHPBlock.h"
+#include "board/Block.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "level/IngameDataStorage.h"
+
+std::string BoardDump::Token(const Block* block) {
+    if (!block)
+        return ".";
+    std::string token;
+    if (auto* rocket = dynamic_cast<const BlockRocket*>(block))
+        token = std::string("R") + (rocket->direction == BLOCK_ROCKET_DIRECTION::ROW ? "1" : "0") + "_" +
+                block->Matching_Code();
+    else if (dynamic_cast<const BlockTNT*>(block))
+        token = "T_" + block->Matching_Code();
+    else if (dynamic_cast<const BlockBoomerang*>(block))
+        token = "B_" + block->Matching_Code();
+    else if (auto* hp = dynamic_cast<const IHPBlock*>(block))
+        token = block->code() + std::to_string(hp->GetHP());
+    else
+        token = block->code();
+    if (const BlockCover* cover = block->GetBlockCover())
+        token += "+" + Token(cover);
+    return token;
+}
+
+std::string BoardDump::Board(const MapDataManager& map) {
+    std::string out;
+    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
+        out += std::to_string(r) + " |";
+        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
+            const TileSlot* cell = map.getTileSlot(c, r);
+            out += " ";
+            if (!cell || cell->currentState == TILE_SLOT_STATE::BLOCKING)
+                out += "#";
+            else
+                out += Token(cell->connectedBlock());
+        }
+        out += "\n";
+    }
+    return out;
+}
+
+std::string BoardDump::Goals(const IngameDataStorage& storage) {
+    std::string out = "goals";
+    for (const auto& [code, remaining] : storage.collectGoals)
+        out += " " + code + ":" + std::to_string(remaining);
+    return out;
+}
+
+std::string BoardDump::Turn(int turn, const MapDataManager& map, const IngameDataStorage& storage) {
+    return "turn " + std::to_string(turn) + " moves " + std::to_string(storage.moveCount.Value()) + "\n" +
+           Board(map) + Goals(storage) + "\n";
+}
