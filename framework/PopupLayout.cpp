@@ -13,16 +13,17 @@ engine::RectTransform* Place(engine::GameObject* go, engine::Vector2 position, e
     return rt;
 }
 
-engine::Image* BuildImage(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
-                          engine::Vector2 size, engine::Color color) {
+}  // namespace
+
+engine::Image* BuildImage(engine::GameObject& parent, const std::string& name, const std::string& sprite,
+                          engine::Vector2 position, engine::Vector2 size, engine::Color color) {
     engine::GameObject* go = engine::GameObject::Create(name, &parent);
     Place(go, position, size);
     auto* image = go->AddComponent<engine::Image>();
+    image->sprite = sprite;
     image->color = color;
     return image;
 }
-
-}  // namespace
 
 engine::Text* BuildText(engine::GameObject& parent, const std::string& name, const std::string& text,
                         engine::Vector2 position, engine::Vector2 size, int fontSize, engine::Color color,
@@ -40,8 +41,8 @@ engine::Text* BuildText(engine::GameObject& parent, const std::string& name, con
 
 engine::Button* BuildLabelButton(engine::GameObject& parent, const std::string& name,
                                  const std::string& label, engine::Vector2 position, engine::Vector2 size,
-                                 engine::Color color) {
-    engine::Image* image = BuildImage(parent, name, position, size, color);
+                                 engine::Color color, const std::string& sprite) {
+    engine::Image* image = BuildImage(parent, name, sprite, position, size, color);
     auto* button = image->gameObject()->AddComponent<engine::Button>();
     BuildText(*image->gameObject(), "Label", label, {0, 0}, size, 44, engine::Color::white());
     return button;
@@ -54,13 +55,15 @@ PopupFrame BuildPopupFrame(engine::GameObject& root, const PopupFrameStyle& styl
 
     PopupFrame frame;
     const engine::Vector2 size = style.panelSize;
-    engine::Image* border = BuildImage(root, "Panel", {0, 0}, {size.x + 16, size.y + 16}, style.borderColor);
+    engine::Image* border =
+        BuildImage(root, "Panel", style.frameSprite, {0, 0}, {size.x + 16, size.y + 16}, style.borderColor);
     frame.panel = border->gameObject();
-    BuildImage(*frame.panel, "Body", {0, 0}, size, style.panelColor);
+    BuildImage(*frame.panel, "Body", style.panelSprite, {0, 0}, size, style.panelColor);
 
     const float titleHeight = 120;
-    engine::Image* bar = BuildImage(*frame.panel, "TitleBar", {0, size.y / 2 - titleHeight / 2},
-                                    {size.x, titleHeight}, style.titleBarColor);
+    engine::Image* bar =
+        BuildImage(*frame.panel, "TitleBar", style.titleSprite, {0, size.y / 2 - titleHeight / 2},
+                   {size.x, titleHeight}, style.titleBarColor);
     frame.title = BuildText(*bar->gameObject(), "Title", style.title, {0, 0}, {size.x - 40, titleHeight}, 56,
                             engine::Color::white());
 
@@ -76,10 +79,10 @@ PopupFrame BuildPopupFrame(engine::GameObject& root, const PopupFrameStyle& styl
     const float rowWidth = count * buttonWidth + (count > 0 ? (count - 1) * gap : 0);
     for (size_t i = 0; i < count; ++i) {
         float x = -rowWidth / 2 + buttonWidth / 2 + static_cast<float>(i) * (buttonWidth + gap);
-        engine::Color color = i + 1 == count ? style.buttonColor : engine::Color(0.62f, 0.58f, 0.55f, 1);
+        engine::Color color = i + 1 == count ? style.buttonColor : engine::Color(0.72f, 0.72f, 0.78f, 1);
         frame.buttons.push_back(BuildLabelButton(*frame.panel, "Button" + std::to_string(i), style.buttons[i],
                                                  {x, -size.y / 2 + buttonHeight / 2 + 40},
-                                                 {buttonWidth, buttonHeight}, color));
+                                                 {buttonWidth, buttonHeight}, color, style.buttonSprite));
     }
     return frame;
 }

@@ -47,6 +47,7 @@ PopupLibrary* PopupLibrary::Build(engine::Transform* parent, int sortingOrder) {
     engine::GameObject* background = engine::GameObject::Create("PopupBackground", root);
     Stretch(background);
     auto* image = background->AddComponent<engine::Image>();
+    image->sprite = BackgroundSprite;
     image->color = engine::Color(0, 0, 0, 0);
     image->set_enabled(false);
     auto* library = root->AddComponent<PopupLibrary>();

@@ -40,6 +40,7 @@ public:
     static constexpr float LighterAlpha = 0.2f;
     static constexpr float DarkAlpha = 0.8f;
     static constexpr float HideDuration = 0.25f;
+    static constexpr const char* BackgroundSprite = "ui_popup_background";
 
     engine::WeakRef<engine::Image> PopupBackground;
     bool _isBackgroundActive = false;

@@ -44,6 +44,7 @@ engine::GameObject* BuildIntro(engine::GameObject* parent, const char* name, con
     engine::GameObject* intro = engine::GameObject::Create(name, parent);
     engine::RectTransform::Ensure(intro)->set_sizeDelta({1200, 300});
     auto* banner = intro->AddComponent<engine::Image>();
+    banner->sprite = "ui_intro_panel";
     banner->color = color;
     VexaFramework::Popup::BuildText(*intro, "Label", label, {0, 0}, {1160, 260}, 96, engine::Color::white());
     auto* relay = intro->AddComponent<AnimationEventCallback>();
@@ -81,7 +82,9 @@ void UILoadingBlocker::EnsureView() {
     goBlocker = image;
 
     engine::GameObject* loading = StretchedChild(blocker, "FX_LoadingText");
-    loading->AddComponent<engine::Image>()->color = engine::Color(0.10f, 0.12f, 0.20f, 1);
+    auto* backdrop = loading->AddComponent<engine::Image>();
+    backdrop->sprite = "ui_loading_panel";
+    backdrop->color = engine::Color(0.10f, 0.12f, 0.20f, 1);
     VexaFramework::Popup::BuildText(*loading, "Text", "Loading...", {0, -380}, {800, 100}, 56,
                                     engine::Color(0.9f, 0.9f, 0.95f, 1));
     goFX_LoadingText = loading;
