@@ -6,6 +6,7 @@
 
 #include "app/Options.h"
 #include "debug/EngineTestScene.h"
+#include "debug/FrameworkTestScene.h"
 #include "engine/Assets.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
@@ -19,6 +20,7 @@ namespace {
 
 void RegisterScenes() {
     EngineTestScene::Register();
+    FrameworkTestScene::Register();
 }
 
 const char* kFirstScene = EngineTestScene::kName;
