@@ -65,7 +65,8 @@ bool SpriteArt::SpriteSize(const std::string& sprite, Vector2& size) const {
     if (sprite.empty())
         return false;
     const Entry& e = const_cast<SpriteArt*>(this)->Get(sprite);
-    if (!e.surface)
+    // A generated panel stretches to whatever it is given: it has no size of its own to impose.
+    if (!e.surface || e.panel)
         return false;
     size = {static_cast<float>(e.surface->w), static_cast<float>(e.surface->h)};
     return true;

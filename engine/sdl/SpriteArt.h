@@ -35,6 +35,7 @@ public:
     const Entry& Get(const std::string& name);
     const SdlFonts* fonts() const { return fonts_; }
 
+    // Images and generated icons have their pixel size; generated panels have none.
     bool SpriteSize(const std::string& sprite, Vector2& size) const override;
     float AlphaAt(const std::string& sprite, Vector2 uv) const override;
 
