@@ -1,21 +1,116 @@
 #include "level/TutorialManager.h"
 
+#include <algorithm>
+
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "engine/GameObject.h"
+#include "level/IngameDataStorage.h"
+#include "level/UIIngameTutorialView.h"
+
 namespace Ingame {
 
+std::vector<TutorialIngameData> TutorialManager::GetTargetTutorials(int32_t gid) const {
+    std::vector<TutorialIngameData> rows;
+    for (const TutorialIngameData& row : gameTutorialRows)
+        if (row.gid == gid && row.t_type != TutorialIngameData::ITEM_TUTORIAL_TYPE)
+            rows.push_back(row);
+    std::stable_sort(rows.begin(), rows.end(), [](const TutorialIngameData& a, const TutorialIngameData& b) {
+        return a.order < b.order;
+    });
+    return rows;
+}
+
+void TutorialManager::Check(std::function<void()> onComplete) {
+    OnTutorialComplete = std::move(onComplete);
+    InitData();
+    if (!_isInit)
+        return;
+    ShowTutorial();
+}
+
+void TutorialManager::InitData() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    targetDatas =
+        storage ? GetTargetTutorials(storage->loadedLevelData.gid) : std::vector<TutorialIngameData>{};
+    if (targetDatas.empty()) {
+        CompleteAllTutorial();
+        return;
+    }
+    currentOrder = targetDatas.front().order;
+    endOrder = targetDatas.back().order;
+    _isInit = true;
+}
+
+void TutorialManager::ShowTutorial() {
+    if (currentDataIndex < 0 || static_cast<size_t>(currentDataIndex) >= targetDatas.size())
+        return;
+    _isTutorialPlaying = true;
+    currentData = targetDatas[static_cast<size_t>(currentDataIndex)];
+    ParseTouchTargetTiles();
+    if (UIIngameTutorialView* view = tutorialView.Get()) {
+        view->gameObject()->SetActive(true);
+        view->Show(currentData);
+    }
+}
+
+void TutorialManager::ParseTouchTargetTiles() {
+    touchTargetTiles.clear();
+    MapDataManager* map = MapDataManager::Instance();
+    if (!map || currentData.finger_position.empty())
+        return;
+    for (const Coordi& at : TutorialIngameData::ParsePositions(currentData.finger_position))
+        if (TileSlot* cell = map->getTileSlot(at.col, at.row))
+            touchTargetTiles.push_back(cell);
+}
+
+bool TutorialManager::CheckTouchEnableTile(const TileSlot* cell) const {
+    return cell &&
+           std::find(touchTargetTiles.begin(), touchTargetTiles.end(), cell) != touchTargetTiles.end();
+}
+
+void TutorialManager::Touch() {
+    if (_isTutorialPlaying && currentData.is_action != 1)
+        CompleteCurrentTutorial(false);
+}
+
 void TutorialManager::CompleteCurrentTutorial(bool wait) {
+    // Only while the level's steps run: a late call must not step through rows already done.
+    if (!_isInit)
+        return;
     isWaitWhileDrop = wait;
-    isPlaying = false;
+    if (UIIngameTutorialView* view = tutorialView.Get())
+        view->CompleteCurrentTutorial(wait);
+    _isTutorialPlaying = false;
+    if (!wait)
+        CheckNextTutorial();
+}
+
+void TutorialManager::CheckNextTutorial() {
+    ++currentDataIndex;
+    if (static_cast<size_t>(currentDataIndex) < targetDatas.size())
+        ShowTutorial();
+    else
+        CompleteAllTutorial();
 }
 
 void TutorialManager::DropCompleteAndCheckNextTutorial() {
-    if (isPlaying)
+    if (_isTutorialPlaying || !_isInit)
         return;
     isWaitWhileDrop = false;
+    CheckNextTutorial();
 }
 
-void TutorialManager::CheckTutorial(std::function<void()> onEnd) {
-    if (onEnd)
-        onEnd();
+void TutorialManager::CompleteAllTutorial() {
+    targetDatas.clear();
+    if (UIIngameTutorialView* view = tutorialView.Get())
+        view->gameObject()->SetActive(false);
+    _isInit = false;
+    _isTutorialPlaying = false;
+    std::function<void()> callback = std::move(OnTutorialComplete);
+    OnTutorialComplete = nullptr;
+    if (callback)
+        callback();
 }
 
 }  // namespace Ingame

@@ -1,34 +1,68 @@
 #pragma once
-// The in-level tutorial as the board sees it: which cells a step lets the player touch, the
-// completion of a step by an action, and the wait for the next drop. Until the tutorial steps
-// themselves come with level play, no step is ever playing: every cell may be touched.
+// The in-level tutorial: a few guided steps before play, from the tutorial rows of the game data
+// for the level being played. A message step ends with a tap; an action step ends when the player
+// swaps the shown cells, and the next step then waits until the board has settled (or shows at
+// once when the swap made no match). While it runs the input state is TUTORIAL and only the
+// current step's finger cells can be touched. Item tutorial rows (type 2) are skipped here.
+//
+//   tutorial->gameTutorialRows = rowsOfTheGameData;
+//   tutorial->Check([this] { StartPlay(); });  // at once when the level has no step
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "level/TutorialIngameData.h"
 
 class TileSlot;
+class UIIngameTutorialView;
 
 namespace Ingame {
-
-struct TutorialRow {
-    int32_t is_action = 0;  // 1 when the step is completed by an action such as a swap
-};
 
 class TutorialManager : public engine::Component {
 public:
     static TutorialManager* Instance() { return _instance.Get(); }
 
-    bool isWaitWhileDrop = false;
-    TutorialRow currentData;
-    bool isPlaying = false;
+    // Every tutorial row of the game data; the level's are taken by its gid.
+    std::vector<TutorialIngameData> gameTutorialRows;
+    engine::WeakRef<UIIngameTutorialView> tutorialView;
 
-    bool CheckTouchEnableTile(const TileSlot* cell) const { return !isPlaying || cell != nullptr; }
+    std::vector<TutorialIngameData> targetDatas;
+    TutorialIngameData currentData;
+    int32_t currentDataIndex = 0;
+    std::vector<TileSlot*> touchTargetTiles;
+    bool isWaitWhileDrop = false;
+    int32_t currentOrder = 0;
+    int32_t endOrder = 0;
+    std::function<void()> OnTutorialComplete;
+
+    // Starts the level's tutorial, or calls back at once when it has none.
+    void Check(std::function<void()> onComplete);
+    // The level start's name for Check.
+    void CheckTutorial(std::function<void()> onComplete) { Check(std::move(onComplete)); }
+    bool CheckTouchEnableTile(const TileSlot* cell) const;
+    // A tap on the tutorial's tap area: completes a message step.
+    void Touch();
+    // Ends the step on show; with `isWaitWhileDrop` the next step waits for the next settled
+    // drop, otherwise it is looked for at once.
     void CompleteCurrentTutorial(bool isWaitWhileDrop);
+    // Each finished drop: with no step on show and rows loaded, shows the next step.
     void DropCompleteAndCheckNextTutorial();
-    // Checks and plays the level's tutorial, then calls back (at once when there is none).
-    void CheckTutorial(std::function<void()> onEnd);
+    const TutorialIngameData& GetCurrentData() const { return currentData; }
+    void RemoveCallBack() { OnTutorialComplete = nullptr; }
+
+    // The level's rows: item rows dropped, ordered by `order` (ties keep the server's order).
+    std::vector<TutorialIngameData> GetTargetTutorials(int32_t gid) const;
+    void InitData();
+    void ShowTutorial();
+    void ParseTouchTargetTiles();
+    void CheckNextTutorial();
+    void CompleteAllTutorial();
+    void SendTutorialAppEventForNewUser(int32_t order) {}
+
+    bool IsInit() const { return _isInit; }
+    bool IsTutorialPlaying() const { return _isTutorialPlaying; }
 
     void Awake() override { _instance = this; }
     void OnDestroy() override {
@@ -38,6 +72,8 @@ public:
 
 private:
     static inline engine::WeakRef<TutorialManager> _instance;
+    bool _isInit = false;
+    bool _isTutorialPlaying = false;
 };
 
 }  // namespace Ingame

@@ -1,0 +1,64 @@
+#include "level/HardItemLineRemoverController.h"
+
+#include "board/BoardSound.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+#include "engine/Observable.h"
+#include "level/IngameDataStorage.h"
+
+void HardItemLineRemoverController::PlayRunEffect() {
+    TileSlot* cell = selectedSlot.Get();
+    if (!cell)
+        return;
+    BoardSound::Play(Sound());
+    const engine::Vector3 centre = EffectCenter();
+    engine::GameObject* effect = MakeRunEffect(cell->gameObject()->transform().parent(), centre.x, centre.y);
+    effect->transform().set_localPosition(centre);
+    engine::Observable::Timer(USE_DURATION)
+        .Subscribe([this] {
+            DestroyRunEffect();
+            UseSuccess();
+        })
+        .AddTo(this);
+    engine::Observable::Timer(attack_start_time).Subscribe([this] { Attack(); }).AddTo(this);
+}
+
+void HardItemLineRemoverController::Attack() {
+    // The analytics row of the item's use is written here.
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    MapDataManager* map = MapDataManager::Instance();
+    const bool splash = storage && storage->IsSpashMode();
+    const std::array<TileSlot*, 9> order = SweepOrder();
+    const bool lockOnReach = LockEachCellOnReach(splash);
+    if (!lockOnReach)
+        for (TileSlot* cell : order)
+            if (cell)
+                cell->LockByTime(GameDefine::ROCKET_LOCK_TIME);
+    bool painting = false;
+    for (size_t k = 0; k < order.size(); ++k) {
+        TileSlot* cell = order[k];
+        if (!cell)
+            continue;
+        // Cells up to and with the first painted one are not painted by the item.
+        const bool paint = splash && painting;
+        if (splash && !painting && map && map->IsSplashTile(cell))
+            painting = true;
+        engine::WeakRef<TileSlot> ref(cell);
+        auto visit = [this, ref, paint, lockOnReach] {
+            TileSlot* c = ref.Get();
+            if (!c)
+                return;
+            if (lockOnReach)
+                c->LockByTime(GameDefine::ROCKET_LOCK_TIME);
+            if (paint)
+                c->AddSplashTile();
+            Hit(c);
+        };
+        if (k == 0)
+            visit();
+        else
+            engine::Observable::Timer(static_cast<float>(k) * SWEEP_INTERVAL).Subscribe(visit).AddTo(this);
+    }
+}

@@ -1,0 +1,19 @@
+#include "level/IngameScreenPoint.h"
+
+#include "engine/Camera.h"
+#include "engine/GameObject.h"
+#include "engine/RectTransform.h"
+
+engine::Vector3 IngameScreenPoint::WorldPointOf(engine::GameObject* object) {
+    if (!object)
+        return {};
+    const engine::Vector3 p = object->transform().position();
+    if (!engine::RectTransform::Get(object))
+        return p;
+    engine::Camera* camera = engine::Camera::main();
+    if (!camera)
+        return p;
+    engine::Vector3 world = camera->ScreenToWorldPoint({p.x, p.y, 0});
+    world.z = 0;
+    return world;
+}

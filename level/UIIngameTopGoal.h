@@ -1,0 +1,55 @@
+#pragma once
+// The in-level top bar, plain for now: the moves left and one item per goal (icon and count, a
+// done mark once reached). It follows the signal UPDATE_GOAL_BLOCK_DISPLAY, which each landing
+// goal piece (or a goal counted at once) raises with the goal's code and -1, and the observable
+// moves of the level's state. Registered with the GameManager as an IController: LevelStart
+// builds the goal items from the level's goals.
+//
+//   UIIngameTopGoal* top = UIIngameTopGoal::Create(sceneRoot);   // canvas and bar
+//   gameManager.refControllers.push_back(top->gameObject());
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Disposable.h"
+#include "engine/GameObject.h"
+#include "engine/Object.h"
+#include "level/IController.h"
+
+class UIIngameTopGoalItem;
+struct GoalCollectingData;
+namespace engine {
+class Text;
+}
+
+class UIIngameTopGoal : public engine::Component, public IController {
+public:
+    static constexpr float BAR_HEIGHT = 150;
+    static constexpr float ITEM_WIDTH = 150;
+
+    engine::WeakRef<engine::Text> txtMove;
+    engine::WeakRef<engine::GameObject> goalRow;  // the goal items' parent
+    std::vector<UIIngameTopGoalItem*> items;
+
+    // Makes a canvas under `parent` with the bar, the moves text and the goal row.
+    static UIIngameTopGoal* Create(engine::GameObject* parent);
+
+    void Init() override {}
+    void LevelStart() override;
+    void LevelFinish() override {}
+
+    void OnGoalDisplay(const GoalCollectingData& data);
+    UIIngameTopGoalItem* ItemOf(const std::string& code) const;
+
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+private:
+    void ClearItems();
+    void SetMoves(int32_t moves);
+
+    engine::Disposable _moves;
+    bool _listening = false;
+    // World points under the goal icons, where the goal flights aim.
+    std::vector<std::pair<engine::WeakRef<engine::GameObject>, engine::WeakRef<engine::GameObject>>> _anchors;
+};

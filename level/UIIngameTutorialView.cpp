@@ -1,0 +1,151 @@
+#include "level/UIIngameTutorialView.h"
+
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "engine/GameObject.h"
+#include "engine/Observable.h"
+#include "engine/Text.h"
+#include "engine/Tweens.h"
+#include "level/IngameScreenPoint.h"
+
+std::vector<TileSlot*> UIIngameTutorialView::CellsOf(const std::string& positions) {
+    std::vector<TileSlot*> cells;
+    MapDataManager* map = MapDataManager::Instance();
+    if (!map || positions.empty())
+        return cells;
+    for (const Coordi& at : TutorialIngameData::ParsePositions(positions))
+        if (TileSlot* cell = map->getTileSlot(at.col, at.row))
+            cells.push_back(cell);
+    return cells;
+}
+
+std::vector<TileSlot*> UIIngameTutorialView::GetFingerTargetTiles() const {
+    return CellsOf(currentData.finger_position);
+}
+
+void UIIngameTutorialView::Show(const TutorialIngameData& row) {
+    currentData = row;
+    ReplaceScriptPanel();
+    PlayFinger();
+    PlayArrow();
+    PlayTapToSkip();
+    FloatingTargetTiles();
+    SetDescription();
+}
+
+void UIIngameTutorialView::Touch() {
+    if (onTouch)
+        onTouch();
+}
+
+void UIIngameTutorialView::ReplaceScriptPanel() {
+    engine::GameObject* panel = txtDescPanel.Get();
+    std::vector<TileSlot*> anchor = CellsOf(currentData.text_location_y);
+    if (!panel || anchor.empty())
+        return;
+    const engine::Vector3 cell = anchor.front()->gameObject()->transform().position();
+    const float y = currentData.text_location == 0 ? cell.y + 2 : cell.y - 2;
+    panel->transform().set_position({panel->transform().position().x, y, cell.z});
+}
+
+void UIIngameTutorialView::PlayFinger() {
+    engine::GameObject* hand = finger.Get();
+    if (!hand)
+        return;
+    _fingerTweenSequence.Kill();
+    const std::vector<TileSlot*> cells = GetFingerTargetTiles();
+    if (cells.empty()) {
+        hand->SetActive(false);
+        return;
+    }
+    const engine::Vector3 first = cells.front()->gameObject()->transform().position() + FINGER_OFFSET;
+    hand->transform().set_position(first);
+    hand->SetActive(true);
+    // With a single cell the hand points at it without moving.
+    if (cells.size() < 2)
+        return;
+    const engine::Vector3 second = cells[1]->gameObject()->transform().position() + FINGER_OFFSET;
+    engine::WeakRef<engine::GameObject> ref(hand);
+    _fingerTweenSequence = engine::Tweens::CreateSequence();
+    _fingerTweenSequence.Append(engine::Tweens::Move(&hand->transform(), second, FINGER_PASS));
+    _fingerTweenSequence.AppendCallback([ref, first] {
+        if (engine::GameObject* h = ref.Get()) {
+            h->transform().set_position(first);
+            h->SetActive(!h->activeSelf());
+        }
+    });
+    _fingerTweenSequence.SetLoops(-1);
+    _fingerTweenSequence.SetTarget(this);
+}
+
+void UIIngameTutorialView::PlayArrow() {
+    engine::GameObject* a = arrow.Get();
+    if (!a)
+        return;
+    engine::GameObject* button = uiHardItems.empty() ? nullptr : uiHardItems.front().Get();
+    if (currentData.arrow_position.empty() || !button) {
+        a->SetActive(false);
+        return;
+    }
+    a->transform().set_position(IngameScreenPoint::WorldPointOf(button) + engine::Vector3{0, 1.8f, 0});
+    a->SetActive(true);
+}
+
+void UIIngameTutorialView::PlayTapToSkip() {
+    if (engine::GameObject* text = touchToSkipText.Get())
+        text->SetActive(false);
+    tapToSkipTimer.Dispose();
+    tapToSkipTimer = engine::Disposable();
+    if (currentData.is_action == 1)
+        return;
+    tapToSkipTimer = engine::Observable::Timer(TAP_TO_SKIP_DELAY).Subscribe([this] {
+        if (engine::GameObject* text = touchToSkipText.Get())
+            text->SetActive(true);
+    });
+    tapToSkipTimer.AddTo(this);
+}
+
+void UIIngameTutorialView::FloatingTargetTiles() {
+    if (currentData.blocker_position.empty())
+        return;
+    floatedTiles.clear();
+    for (TileSlot* cell : CellsOf(currentData.blocker_position)) {
+        cell->ChangeAllObjectLayer("UI", 6);
+        engine::Transform& t = cell->gameObject()->transform();
+        const engine::Vector3 p = t.localPosition();
+        t.set_localPosition({p.x, p.y, -1});
+        floatedTiles.push_back(cell);
+    }
+}
+
+void UIIngameTutorialView::SetDescription() {
+    engine::Text* text = txtDesc.Get();
+    if (!text)
+        return;
+    text->set_text(textOf ? textOf(currentData.text_key) : currentData.text_key);
+}
+
+void UIIngameTutorialView::ChangeFloatedTilesReturn() {
+    for (TileSlot* cell : floatedTiles) {
+        cell->ChangeAllObjectPrevLayer();
+        engine::Transform& t = cell->gameObject()->transform();
+        const engine::Vector3 p = t.localPosition();
+        t.set_localPosition({p.x, p.y, 0});
+    }
+}
+
+void UIIngameTutorialView::CompleteCurrentTutorial(bool isWaitWhileDrop) {
+    ChangeFloatedTilesReturn();
+    _fingerTweenSequence.Kill();
+    if (engine::GameObject* hand = finger.Get())
+        hand->SetActive(false);
+    if (engine::GameObject* a = arrow.Get())
+        a->SetActive(false);
+    if (isWaitWhileDrop)
+        gameObject()->SetActive(false);
+}
+
+void UIIngameTutorialView::OnDestroy() {
+    _fingerTweenSequence.Kill();
+    EventDispatcher::OnDestroy();
+}
