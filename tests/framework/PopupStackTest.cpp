@@ -231,10 +231,11 @@ TEST_F(PopupStackTest, FullScreenPopupDoesNotMoveAndIgnoresTheBackKey) {
     auto* f = static_cast<FullScreenPopup*>(Show("Full"));
     EXPECT_TRUE(f->IgnoreBackButton());
     EXPECT_TRUE(f->buttons[0]->enabled());  // its opening only switches the buttons on
+    Run(1);
+    EXPECT_FLOAT_EQ(f->transform()->localPosition().y, -1000);  // its opening does not move it
     f->Close();
     Run(0.1f);
     EXPECT_EQ(EventCount("closed:Full"), 1u);
-    EXPECT_FLOAT_EQ(f->transform()->localPosition().y, -1000);
 }
 
 TEST_F(PopupStackTest, TemplateThatMakesNoPopupChangesNothing) {
