@@ -22,12 +22,16 @@ engine::Vector3 GoalFlights::IconPosition(const std::string& goalCode) {
 }
 
 void GoalFlights::FlyToGoal(Block* piece) {
+    if (piece && piece->specData)
+        FlyFromCell(piece->code(), piece->getConnectedSlot());
+}
+
+void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell) {
     BlockFactory* factory = BlockFactory::Instance();
-    TileSlot* cell = piece ? piece->getConnectedSlot() : nullptr;
-    if (!factory || !piece || !piece->specData)
+    if (!factory)
         return;
-    const std::string goalCode = piece->specData->goal_code;
-    Block* flyer = factory->GetBlock(piece->code());
+    Block* flyer = factory->GetBlock(code);
+    const std::string goalCode = flyer->specData ? flyer->specData->goal_code : code;
     engine::Transform& t = flyer->gameObject()->transform();
     if (cell)
         t.SetParent(&cell->gameObject()->transform(), false);

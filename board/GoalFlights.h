@@ -10,6 +10,7 @@
 #include "engine/Math.h"
 
 class Block;
+class TileSlot;
 
 class GoalFlights {
 public:
@@ -20,5 +21,8 @@ public:
     static inline engine::Vector3 fallbackTarget{4, 10, 0};
 
     static void FlyToGoal(Block* piece);
+    // The same flight of a fresh piece of `code` from `cell`, for a piece that has already left
+    // its cell (a cushion collected after its removal).
+    static void FlyFromCell(const std::string& code, TileSlot* cell);
     static engine::Vector3 IconPosition(const std::string& goalCode);
 };
