@@ -178,10 +178,29 @@ void SdlPainter::PopClip() {
 }
 
 void SdlPainter::DrawSprite(const DrawCommand& c) {
-    if (c.sprite.empty() || c.color.a <= 0 || c.rect.width <= 0 || c.rect.height <= 0)
+    if (c.color.a <= 0 || c.rect.width <= 0 || c.rect.height <= 0)
         return;
     if (c.fillMethod != FillMethod::None && c.fillAmount <= 0)
         return;
+    if (c.sprite.empty()) {
+        // A UI image without a sprite is a plain rectangle of its colour (dim backgrounds, blockers).
+        SDL_FRect dst = ToF(c.rect);
+        float amount = std::clamp(c.fillAmount, 0.f, 1.f);
+        if (c.fillMethod == FillMethod::Horizontal) {
+            float dw = dst.w * amount;
+            if (c.fillOrigin == 1) dst.x += dst.w - dw;
+            dst.w = dw;
+        } else if (c.fillMethod == FillMethod::Vertical) {
+            float dh = dst.h * amount;
+            if (c.fillOrigin != 1) dst.y += dst.h - dh;
+            dst.h = dh;
+        }
+        auto to8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, to8(c.color.r), to8(c.color.g), to8(c.color.b), to8(c.color.a));
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
     const SpriteTexture& s = Sprite(c.sprite);
     if (!s.texture)
         return;
