@@ -155,6 +155,9 @@ void Block::MoveToGoalIcon() {
 
 void Block::OnReturnToPool() {
     currentState = BLOCK_STATE::IDLE;
+    // A boomerang's mark belongs to this life of the piece: a piece taken again from the pool
+    // must not start out as a target nobody aims at any more.
+    _wasBooTargeted = false;
     ChangeDropState(BLOCK_DROP_STATE::IDLE);
     ChangeLayer("Block", 0);
     IsReturnedPool = true;

@@ -27,11 +27,16 @@ void GoalFlights::FlyToGoal(Block* piece) {
 }
 
 void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell) {
+    FlyFromCell(code, cell, std::string());
+}
+
+void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std::string& namedGoal) {
     BlockFactory* factory = BlockFactory::Instance();
     if (!factory)
         return;
     Block* flyer = factory->GetBlock(code);
-    const std::string goalCode = flyer->specData ? flyer->specData->goal_code : code;
+    const std::string goalCode =
+        !namedGoal.empty() ? namedGoal : (flyer->specData ? flyer->specData->goal_code : code);
     engine::Transform& t = flyer->gameObject()->transform();
     if (cell)
         t.SetParent(&cell->gameObject()->transform(), false);

@@ -24,5 +24,8 @@ public:
     // The same flight of a fresh piece of `code` from `cell`, for a piece that has already left
     // its cell (a cushion collected after its removal).
     static void FlyFromCell(const std::string& code, TileSlot* cell);
+    // The same with the goal named by the caller: the goal whose icon it flies to and whose
+    // display it counts down (a boomerang counts "B_" + its colour, which no spec names).
+    static void FlyFromCell(const std::string& code, TileSlot* cell, const std::string& goalCode);
     static engine::Vector3 IconPosition(const std::string& goalCode);
 };
