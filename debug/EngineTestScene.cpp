@@ -21,6 +21,7 @@
 #include "engine/SpriteMask.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
+#include "engine/Observable.h"
 #include "engine/Tweens.h"
 
 using namespace engine;
@@ -232,6 +233,16 @@ void BuildUi() {
         if (Text* t = count.Get())
             t->set_text("눌러 보세요 · Clicks: " + std::to_string(*clicks));
     });
+
+    // A reactive interval: a clock that ticks once per scaled second.
+    Text* clock = Label(canvasGo, "IntervalClock", "타이머 · timer: 0 s", 26, TextAnchor::MiddleLeft, {0, 0},
+                        {0.5f, 0}, {40, 40}, {0, 40}, Color::FromRGBA(0xB0BEC5FF));
+    Observable::Interval(1.f)
+        .Subscribe([clock = WeakRef<Text>(clock)](int64_t tick) {
+            if (Text* t = clock.Get())
+                t->set_text("타이머 · timer: " + std::to_string(tick + 1) + " s");
+        })
+        .AddTo(clock);
 
     // A scroll list.
     RectTransform* view =
