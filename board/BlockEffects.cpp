@@ -2,9 +2,9 @@
 
 #include "blocks/EffectDurationTable.h"
 #include "engine/GameObject.h"
-#include "engine/Observable.h"
 #include "engine/World.h"
-#include "framework/NwPoolManager.h"
+#include "level/EffectFactory.h"
+#include "level/Effector.h"
 
 float BlockEffects::DurationOf(const std::string& effectName) {
     if (durations)
@@ -14,23 +14,29 @@ float BlockEffects::DurationOf(const std::string& effectName) {
 }
 
 void BlockEffects::PlayOnce(const std::string& effectName, engine::Transform* parent,
-                            engine::Vector3 localPosition) {
-    VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance();
-    if (!pools || !engine::World::HasTemplate(effectName))
+                            engine::Vector3 localPosition, const std::string& trigger) {
+    EffectFactory* factory = EffectFactory::Instance();
+    if (!factory || !engine::World::HasTemplate(effectName))
         return;
-    engine::Transform* t = pools->GetEffect(effectName);
+    engine::Transform* t = factory->GetEffectByName(effectName);
     if (!t)
         return;
     t->SetParent(parent, false);
     t->set_localPosition(localPosition);
-    t->set_localScale({1, 1, 1});
     engine::WeakRef<engine::GameObject> effect(t->gameObject());
-    engine::Observable::Timer(DurationOf(effectName))
-        .Subscribe([effect] {
-            engine::GameObject* go = effect.Get();
-            VexaFramework::NwPoolManager* p = VexaFramework::NwPoolManager::instance();
-            if (go && p)
-                p->ReturnEffect(go);
-        })
-        .AddTo(t->gameObject());
+    auto giveBack = [effect] {
+        if (engine::GameObject* go = effect.Get())
+            if (EffectFactory* f = EffectFactory::Instance())
+                f->ReturnEffect(go);
+    };
+    Effector* effector = t->gameObject()->GetComponent<Effector>();
+    if (!effector) {
+        giveBack();
+        return;
+    }
+    effector->AddOnCompleteListener(giveBack);
+    if (trigger.empty())
+        effector->Play();
+    else
+        effector->Play(trigger);
 }

@@ -1,7 +1,8 @@
 #pragma once
-// Plays a one-shot board effect by template name from the "Effect" pool and gives it back when
-// its run time (from the effect run-time table) has passed. A name with no template plays
-// nothing, so the board runs the same with or without the art of its effects.
+// Plays a one-shot board effect by template name through the level's effect factory and gives it
+// back when it reports its end (its Effector's run time for the trigger, or its own duration). A
+// name with no template plays nothing, so the board runs the same with or without the art of its
+// effects.
 #include <string>
 
 #include "engine/Math.h"
@@ -16,8 +17,10 @@ public:
     static constexpr float DEFAULT_DURATION = 0.5f;
     // The run times the board's effects use (set with the scene's block content).
     static inline const EffectDurationTable* durations = nullptr;
-
-    static void PlayOnce(const std::string& effectName, engine::Transform* parent,
-                         engine::Vector3 localPosition);
+    // The run time of an effect played without a trigger (DEFAULT_DURATION when unknown).
     static float DurationOf(const std::string& effectName);
+
+    // `trigger` empty: the effect plays for its own duration.
+    static void PlayOnce(const std::string& effectName, engine::Transform* parent,
+                         engine::Vector3 localPosition, const std::string& trigger = {});
 };

@@ -3,6 +3,7 @@
 #include "blocks/BlockContent.h"
 #include "blocks/BlockCover.h"
 #include "blocks/GeneralBlock.h"
+#include "blocks/ObstacleTemplates.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
@@ -15,6 +16,7 @@
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
 #include "board/MatchingController.h"
+#include "board/MixBlockSpawner.h"
 #include "board/ShuffleChecker.h"
 #include "board/SpecialBlockSpawner.h"
 #include "board/Tile.h"
@@ -68,6 +70,7 @@ T* MakeConfigured(engine::GameObject* parent, const std::string& name, F&& setup
 }  // namespace
 
 void BoardScene::RegisterTemplates() {
+    ObstacleTemplates::Register();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -125,6 +128,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
                                                              });
     s.matching = MakeOn<MatchingController>(controllers, "MatchingController");
     s.specialBlockSpawner = MakeOn<SpecialBlockSpawner>(controllers, "SpecialBlockSpawner");
+    MakeOn<MixBlockSpawner>(controllers, "MixBlockSpawner");
     s.drop = MakeOn<DropController>(controllers, "DropController");
     s.shuffle = MakeOn<ShuffleChecker>(controllers, "ShuffleChecker");
     s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");

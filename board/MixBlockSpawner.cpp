@@ -1,0 +1,206 @@
+#include "board/MixBlockSpawner.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockMix.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockRocketBoomerang.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/BlockUFOMix.h"
+#include "board/Block.h"
+#include "board/BlockEffects.h"
+#include "board/BlockFactory.h"
+#include "board/BlockSpawner.h"
+#include "board/BoardRandom.h"
+#include "board/BoardSound.h"
+#include "board/TileSlot.h"
+#include "board/TurnCompleteController.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+#include "engine/Observable.h"
+#include "framework/SignalManager.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+
+namespace {
+
+enum class Kind { ROCKET, TNT, BOOMERANG, UFO, OTHER };
+
+Kind KindOf(const Block* b) {
+    if (dynamic_cast<const BlockRocket*>(b))
+        return Kind::ROCKET;
+    if (dynamic_cast<const BlockTNT*>(b))
+        return Kind::TNT;
+    if (dynamic_cast<const BlockBoomerang*>(b))
+        return Kind::BOOMERANG;
+    if (dynamic_cast<const BlockUFO*>(b))
+        return Kind::UFO;
+    return Kind::OTHER;
+}
+
+}  // namespace
+
+void MixBlockSpawner::Start() {
+    _blockFactory = BlockFactory::Instance();
+}
+
+MixBlockSpawner::Pair MixBlockSpawner::PairFor(const Block* sel, const Block* sub) {
+    const Kind a = KindOf(sel), b = KindOf(sub);
+    auto is = [&](Kind x, Kind y) { return (a == x && b == y) || (a == y && b == x); };
+    using H = Handling;
+    if (is(Kind::ROCKET, Kind::TNT))
+        return {H::DIRECT, GameDefine::TNT_Rocket, "zk_sfx_in_rocket_tnt_shoot", "", "", 0};
+    if (is(Kind::ROCKET, Kind::ROCKET))
+        return {H::MIX,         GameDefine::RocketX2, "zk_sfx_in_rocket_double_shoot",
+                "FX_Block_RxR", "Block_RxR_",         0.717f};
+    if (is(Kind::TNT, Kind::TNT))
+        return {H::MIX, GameDefine::TNTX2, "zk_sfx_in_tnt_double_shoot", "FX_Block_TxT", "Block_TxT_", 0.8f};
+    if (is(Kind::BOOMERANG, Kind::BOOMERANG))
+        return {
+            H::MIX, GameDefine::BOOMERANG_X2, "zk_sfx_in_boomerang_doble_shoot", "FX_Block_BxB", "Block_BxB_",
+            1.05f};
+    if (is(Kind::ROCKET, Kind::BOOMERANG))
+        return {H::ROCKET_BOOMERANG,
+                GameDefine::RocketBoomerang,
+                "zk_sfx_in_boomerang_rocket_shoot",
+                "FX_Block_RxR",
+                "Block_RxR_",
+                0.717f};
+    if (is(Kind::TNT, Kind::BOOMERANG))
+        return {
+            H::MIX, GameDefine::TNTBoomerang, "zk_sfx_in_tnt_boomerang_shoot", "FX_Block_RxR", "Block_RxR_",
+            0.717f};
+    if (is(Kind::UFO, Kind::ROCKET))
+        return {H::UFO_MIX,     GameDefine::UFO_Rocket, "zk_sfx_in_wild_block_merge",
+                "FX_Block_RxR", "Block_RxR_",           0.717f};
+    if (is(Kind::UFO, Kind::BOOMERANG))
+        return {
+            H::UFO_MIX, GameDefine::UFO_Boomerang, "zk_sfx_in_wild_block_merge", "FX_Block_RxR", "Block_RxR_",
+            0.717f};
+    if (is(Kind::UFO, Kind::TNT))
+        return {H::UFO_MIX,     GameDefine::UFO_TNT, "zk_sfx_in_wild_block_merge",
+                "FX_Block_RxR", "Block_RxR_",        0.717f};
+    if (is(Kind::UFO, Kind::UFO))
+        return {H::MIX,         GameDefine::UFOX2, "zk_sfx_in_wild_double_shoot",
+                "FX_Block_WxW", "Block_WxW_",      1.183f};
+    return {H::UFO_WITH_COLOUR, "", "", "", "", 0};
+}
+
+std::string MixBlockSpawner::GetDirectionName(const TileSlot* selSlot, const TileSlot* subSlot) {
+    if (selSlot->row() == subSlot->row())
+        return selSlot->col() < subSlot->col() ? "L" : "R";
+    return subSlot->row() < selSlot->row() ? "U" : "D";
+}
+
+void MixBlockSpawner::execute(const ObserverData& data) {
+    Block* sel = std::any_cast<Block*>(data.getParams(0));
+    Block* sub = std::any_cast<Block*>(data.getParams(1));
+    if (!_blockFactory)
+        _blockFactory = BlockFactory::Instance();
+    TileSlot* selSlot = sel->getConnectedSlot();
+    TileSlot* subSlot = sub->getConnectedSlot();
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+
+    if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
+        --TurnCompleteController::LEFT_FLAMINGO_COUNT;
+        const int32_t col = BoardRandom::Range(0, 2) == 0 ? sel->col : sub->col;
+        SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, col);
+    }
+    if (selSlot && subSlot && (selSlot->IsSplashTile() || subSlot->IsSplashTile())) {
+        selSlot->AddSplashTile();
+        subSlot->AddSplashTile();
+    }
+
+    const Pair pair = PairFor(sel, sub);
+    if (!pair.sound.empty())
+        BoardSound::Play(pair.sound);
+
+    if (pair.handling == Handling::UFO_WITH_COLOUR) {
+        Block* ufoBlock = KindOf(sel) == Kind::UFO ? sel : sub;
+        Block* other = ufoBlock == sel ? sub : sel;
+        auto* ufo = static_cast<SpecialBlock*>(ufoBlock);
+        ufo->SetMatchingCode(other->code());
+        ufo->Run();
+        if (TileSlot* cell = ufo->getConnectedSlot())
+            cell->OnMatching(true);
+    } else if (selSlot && subSlot) {
+        selSlot->LockByTime(MIX_LOCK_TIME);
+        subSlot->LockByTime(MIX_LOCK_TIME);
+        selSlot->disconnectBlock();
+        subSlot->disconnectBlock();
+        selSlot->OnMatching(true);
+        subSlot->OnMatching(true);
+        auto* made = dynamic_cast<SpecialBlock*>(_blockFactory->GetBlock(pair.code));
+        const std::string selColour = sel->Matching_Code();
+        switch (pair.handling) {
+            case Handling::DIRECT: {
+                made->SetMatchingCode(selColour);
+                if (auto* mix = dynamic_cast<BlockMix*>(made))
+                    mix->SetMixTargetBlocks(sel, sub);
+                selSlot->connectBlock(made);
+                made->Run();
+                break;
+            }
+            case Handling::MIX: {
+                selSlot->AddBlock(made);
+                made->SetMatchingCode(selColour);
+                if (auto* mix = dynamic_cast<BlockMix*>(made)) {
+                    mix->SetMixTargetBlocks(sel, sub);
+                    mix->SetMixTargetSlots(selSlot, subSlot);
+                }
+                PlayMergeEffect(sel, sub, selSlot, pair, made);
+                break;
+            }
+            case Handling::ROCKET_BOOMERANG: {
+                auto* rocket = static_cast<BlockRocket*>(KindOf(sel) == Kind::ROCKET ? sel : sub);
+                selSlot->connectBlock(made);
+                made->SetMatchingCode(selColour);
+                if (auto* rb = dynamic_cast<BlockRocketBoomerang*>(made))
+                    rb->SetRocketDirection(rocket->direction);
+                PlayMergeEffect(sel, sub, selSlot, pair, made);
+                break;
+            }
+            case Handling::UFO_MIX: {
+                Block* ufo = KindOf(sel) == Kind::UFO ? sel : sub;
+                Block* feed = ufo == sel ? sub : sel;
+                if (auto* mix = dynamic_cast<BlockUFOMix*>(made))
+                    mix->SetFeeds(feed, feed == sel ? selSlot : subSlot);
+                selSlot->AddBlock(made);
+                made->ChangeLayer("Block", 1);
+                made->SetMatchingCode(feed->Matching_Code());
+                PlayMergeEffect(sel, sub, selSlot, pair, made);
+                break;
+            }
+            case Handling::UFO_WITH_COLOUR:
+                break;
+        }
+        _blockFactory->ReturnBlock(sel);
+        _blockFactory->ReturnBlock(sub);
+    }
+    if (GameManager* gm = GameManager::Instance())
+        gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
+}
+
+void MixBlockSpawner::PlayMergeEffect(Block* sel, Block* sub, TileSlot* selSlot, const Pair& pair,
+                                      SpecialBlock* action) {
+    TileSlot* subSlot = sub->getConnectedSlot();
+    const std::string letter = subSlot ? GetDirectionName(selSlot, subSlot) : "L";
+    engine::Vector3 offset{0, 0, 0};
+    if (letter == "U")
+        offset = {0, -1, 0};
+    else if (letter == "D")
+        offset = {0, 1, 0};
+    else if (letter == "L")
+        offset = {1, 0, 0};
+    else
+        offset = {-1, 0, 0};
+    if (!pair.effect.empty())
+        BlockEffects::PlayOnce(pair.effect, &selSlot->gameObject()->transform(), offset);
+    engine::WeakRef<SpecialBlock> ref(action);
+    engine::Observable::Timer(pair.delay)
+        .Subscribe([ref] {
+            if (SpecialBlock* block = ref.Get())
+                block->Run();
+        })
+        .AddTo(this);
+}
