@@ -40,8 +40,9 @@ TEST_P(MatchShapeTest, SwapIsClassifiedAndItsMatchCleared) {
     EXPECT_EQ(scene.matching->lastMatchingType(), k.type) << k.name;
     // While the shape's special block has no template the match is played as a plain one.
     const std::string& special = SpecialBlockSpawner::CodeForShape(k.type);
-    if (special.empty() || !scene.blockFactory->CanMake(special))
+    if (special.empty() || !scene.blockFactory->CanMake(special)) {
         EXPECT_EQ(before - BlockCount(), k.cleared) << k.name;
+    }
     EXPECT_TRUE(RunUntilTurnComplete()) << k.name;
 }
 
