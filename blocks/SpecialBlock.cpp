@@ -1,40 +1,184 @@
 #include "blocks/SpecialBlock.h"
 
+#include "blocks/BlockCover.h"
 #include "blocks/BlockObstacle.h"
 #include "blocks/BlockTNT.h"
 #include "blocks/BlockUFO.h"
+#include "board/BlockBoard.h"
+#include "board/BlockFactory.h"
 #include "board/DropController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
+#include "engine/Observable.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
+#include "level/BoardShaker.h"
+
+void SpecialBlock::ShowFromPool() {
+    Block::ShowFromPool();
+    _pending = 0;
+    _leaving = false;
+    IsWorkingOnCreateAttack = false;
+    uniqueID = engine::Time::time() + static_cast<float>(GetInstanceID());
+}
+
+void SpecialBlock::SetData(const BlockSpec* spec) {
+    Block::SetData(spec);
+    _icon = gameObject()->GetComponent<engine::SpriteRenderer>();
+}
+
+void SpecialBlock::OnDamageByItem(HardItemController* controller) {
+    if (!_connectedSlot || currentState != BLOCK_STATE::IDLE)
+        return;
+    if (BlockCover* cover = GetBlockCover())
+        cover->OnDamageBy(this);
+}
 
 void SpecialBlock::PlaceOnBoard() {
     gameObject()->SetActive(true);
 }
 
-void SpecialBlock::PlaceEffectComplete() {
-    gameObject()->SetActive(true);
+void SpecialBlock::PlaceStartItemComplete(TileSlot* slot) {
+    if (!slot)
+        return;
+    slot->DestroyBlock();
+    slot->AddBlock(this);
     ShowIcon();
-    MapDataManager* map = MapDataManager::Instance();
-    TileSlot* cell = map ? map->getTileSlot(col, row) : nullptr;
+    gameObject()->SetActive(true);
+    slot->ComboCheck();
+}
+
+void SpecialBlock::PlaceEffectComplete() {
+    TileSlot* cell = CellAt(col, row);
     if (cell) {
         Block* there = cell->connectedBlock();
-        if (auto* tnt = dynamic_cast<BlockTNT*>(there)) {
-            if (tnt->currentState == BLOCK_STATE::IDLE)
-                tnt->ForceOneStepBoomAndDestory();
-        } else if (auto* ufo = dynamic_cast<BlockUFO*>(there)) {
-            ufo->ForceAttack();
-        } else if (dynamic_cast<BlockObstacle*>(there)) {
-            // Taken off the board without a hit and without counting a goal.
-            cell->DestroyBlock();
-        } else if (there) {
-            cell->OnDamageBy(this);
+        if (there && there != this) {
+            if (auto* tnt = dynamic_cast<BlockTNT*>(there)) {
+                // A digging TNT blasts its second blast now and leaves, so that its later blast
+                // cannot take the new piece and the TNT is not left without a cell.
+                if (tnt->currentState == BLOCK_STATE::IDLE)
+                    tnt->ForceOneStepBoomAndDestory();
+                else
+                    tnt->ForceBoomWhenSuper();
+            } else if (auto* ufo = dynamic_cast<BlockUFO*>(there)) {
+                ufo->ForceAttack();
+            } else if (dynamic_cast<BlockObstacle*>(there)) {
+                // Taken off the board without a hit and without counting a goal.
+                cell->DestroyBlock();
+            } else {
+                cell->OnDamageBy(this);
+            }
         }
+        Block* still = cell->connectedBlock();
+        if (still && still != this) {
+            // Never two pieces on one cell: the piece that stays (covered, held by an effect)
+            // keeps the cell, and the new one fires from there instead.
+            RemoveDropLock();
+            FireInsteadOfPlacing();
+            return;
+        }
+    }
+    gameObject()->SetActive(true);
+    ShowIcon();
+    if (cell) {
         cell->AddBlock(this);
         cell->ComboCheck();
         if (DropController* drop = DropController::Instance())
             drop->execute({});
     }
+    RemoveDropLock();
+}
+
+void SpecialBlock::FireInsteadOfPlacing() {
+    LeaveBoard();
+}
+
+// ---------------------------------------------------------------- timers and leaving
+
+void SpecialBlock::After(float seconds, std::function<void()> fn) {
+    ++_pending;
+    engine::WeakRef<SpecialBlock> self(this);
+    engine::Observable::Timer(seconds)
+        .Subscribe([self, fn = std::move(fn)] {
+            fn();
+            if (SpecialBlock* piece = self.Get())
+                piece->ReleasePending();
+        })
+        .AddTo(gameObject());
+}
+
+void SpecialBlock::ReleasePending() {
+    if (_pending > 0)
+        --_pending;
+    if (_leaving && _pending == 0)
+        ReturnToPoolNow();
+}
+
+void SpecialBlock::LeaveBoard() {
+    if (_connectedSlot)
+        _connectedSlot->disconnectBlock();
+    gameObject()->SetActive(false);
+    _leaving = true;
+    if (_pending == 0)
+        ReturnToPoolNow();
+}
+
+void SpecialBlock::ReturnToPoolNow() {
+    _leaving = false;
+    if (IsReturnedPool)
+        return;
+    if (BlockFactory* factory = BlockFactory::Instance())
+        factory->ReturnBlock(this);
+}
+
+// ---------------------------------------------------------------- drop lock
+
+void SpecialBlock::AddDropLock() {
+    if (DropController* drop = DropController::Instance())
+        drop->AddDropLockObject(this);
+}
+
+void SpecialBlock::RemoveDropLock() {
     if (DropController* drop = DropController::Instance())
         drop->RemoveDropLockObject(this);
+}
+
+std::function<void()> SpecialBlock::DropLockRelease() const {
+    std::shared_ptr<engine::LifeToken> token = Token();
+    return [token] {
+        if (token->object)
+            if (DropController* drop = DropController::Instance())
+                drop->RemoveDropLockObject(token->object);
+    };
+}
+
+// ---------------------------------------------------------------- board helpers
+
+MapDataManager* SpecialBlock::Map() {
+    return MapDataManager::Instance();
+}
+
+TileSlot* SpecialBlock::CellAt(int32_t c, int32_t r) {
+    MapDataManager* map = Map();
+    return map ? map->getTileSlot(c, r) : nullptr;
+}
+
+bool SpecialBlock::IsSplashCell(const TileSlot* cell) {
+    MapDataManager* map = Map();
+    return map && cell && map->IsSplashTile(cell);
+}
+
+void SpecialBlock::ShakeBoard(ShakeType type) {
+    if (BlockBoard* board = BlockBoard::Instance())
+        if (board->boardShaker)
+            board->boardShaker->Shake(type);
+}
+
+void SpecialBlock::HitCell(TileSlot* cell, Block* attacker, bool paint) {
+    if (!cell)
+        return;
+    if (paint)
+        cell->AddSplashTile();
+    cell->OnDamageBy(attacker);
 }

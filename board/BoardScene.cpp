@@ -4,6 +4,7 @@
 #include "blocks/BlockCover.h"
 #include "blocks/GeneralBlock.h"
 #include "blocks/ObstacleTemplates.h"
+#include "blocks/SpecialBlockTemplates.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
@@ -71,6 +72,7 @@ T* MakeConfigured(engine::GameObject* parent, const std::string& name, F&& setup
 
 void BoardScene::RegisterTemplates() {
     ObstacleTemplates::Register();
+    SpecialBlockTemplates::Register();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {

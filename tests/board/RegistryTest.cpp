@@ -53,7 +53,8 @@ TEST_F(RegistryTest, FactoryMakesCodesAndFailsWithItsOwnError) {
             EXPECT_STREQ(e.what(), "BlockFactory::GetBlock() 블럭 생성 실패") << bad;
         }
     }
-    EXPECT_FALSE(factory->CanMake("R0_b3")) << "no special block template yet";
+    EXPECT_TRUE(factory->CanMake("R0_b3"));
+    EXPECT_FALSE(factory->CanMake("20")) << "no step of play makes the piece \"20\": it has no template";
     Cell(2, 2)->AddBlock(b);
     factory->LevelFinish();
     EXPECT_TRUE(factory->activatedBlocks().empty());

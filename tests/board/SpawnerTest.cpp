@@ -26,8 +26,9 @@ TEST_F(SpawnerTest, FixedCodesComeFirstInOrder) {
 }
 
 TEST_F(SpawnerTest, ASpawnerThatCannotMakeItsCodeStopsAfterTheFourthFailure) {
-    // A rocket code is a valid level code, but no rocket can be made yet: every spawn fails.
-    Start(Record({}, "R0_b1_100", "0_8"));
+    // "20" is a valid level code, but no step of play makes that piece (it has no template):
+    // every spawn fails.
+    Start(Record({}, "20_100", "0_8"));
     BlockSpawner* spawner = Cell(0, 8)->blockSpawner;
     ASSERT_NE(spawner, nullptr);
     for (TileSlot* t : map->GetAllSlots()) t->UnLock();

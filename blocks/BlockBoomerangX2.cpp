@@ -1,0 +1,33 @@
+#include "blocks/BlockBoomerangX2.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "board/BlockFactory.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+
+BlockBoomerang* BlockBoomerangX2::LaunchBoomerang(SpecialBlock* from) {
+    BlockFactory* factory = BlockFactory::Instance();
+    auto* boomerang =
+        factory ? dynamic_cast<BlockBoomerang*>(factory->GetBlock(GameDefine::BOOMERANG)) : nullptr;
+    if (!boomerang)
+        return nullptr;
+    engine::Transform& t = boomerang->gameObject()->transform();
+    t.SetParent(from->gameObject()->transform().parent(), false);
+    t.set_localPosition(from->gameObject()->transform().localPosition());
+    boomerang->col = from->col;
+    boomerang->row = from->row;
+    boomerang->SetMatchingCode(from->Matching_Code());
+    boomerang->Run(from->col, from->row);
+    return boomerang;
+}
+
+void BlockBoomerangX2::Attack() {
+    currentState = BLOCK_STATE::ON_ATTACK;
+    _launched = 0;
+    for (int32_t i = 0; i < BOOMERANG_COUNT; ++i)
+        After(static_cast<float>(i) * LAUNCH_INTERVAL, [this] {
+            LaunchBoomerang(this);
+            if (++_launched == BOOMERANG_COUNT)
+                DestroyFromTile();
+        });
+}

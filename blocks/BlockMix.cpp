@@ -1,0 +1,53 @@
+#include "blocks/BlockMix.h"
+
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/BlockUFO.h"
+#include "board/TileSlot.h"
+
+BlockMix::MixSource BlockMix::MixSource::Of(const Block* block) {
+    MixSource source;
+    if (!block)
+        return source;
+    source.present = true;
+    source.code = block->code();
+    source.matchingCode = block->Matching_Code();
+    source.iconSprite = block->GetIconSprite();
+    source.col = block->col;
+    source.row = block->row;
+    if (auto* rocket = dynamic_cast<const BlockRocket*>(block)) {
+        source.isRocket = true;
+        source.direction = rocket->GetDirection();
+    }
+    source.isTNT = dynamic_cast<const BlockTNT*>(block) != nullptr;
+    source.isBoomerang = dynamic_cast<const BlockBoomerang*>(block) != nullptr;
+    source.isUFO = dynamic_cast<const BlockUFO*>(block) != nullptr;
+    return source;
+}
+
+void BlockMix::SetMixTargetBlocks(Block* selectedBlock, Block* subBlock) {
+    _selectedBlock = selectedBlock;
+    _subBlock = subBlock;
+    _selectedSource = MixSource::Of(selectedBlock);
+    _subSource = MixSource::Of(subBlock);
+}
+
+void BlockMix::SetMixTargetSlots(TileSlot* selSlot, TileSlot* subSlot) {
+    _selectedSlot = selSlot;
+    _subSlot = subSlot;
+}
+
+void BlockMix::DestroyFromTile() {
+    if (_connectedSlot)
+        LeaveBoard();
+}
+
+void BlockMix::OnReturnToPool() {
+    SpecialBlock::OnReturnToPool();
+    _selectedBlock.Reset();
+    _subBlock.Reset();
+    _selectedSource = {};
+    _subSource = {};
+    _selectedSlot = nullptr;
+    _subSlot = nullptr;
+}

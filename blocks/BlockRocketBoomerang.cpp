@@ -1,0 +1,28 @@
+#include "blocks/BlockRocketBoomerang.h"
+
+#include "blocks/BlockBoomerangX2.h"
+#include "board/BlockFactory.h"
+#include "data/GameDefine.h"
+#include "engine/GameObject.h"
+
+void BlockRocketBoomerang::Run() {
+    Attack();
+    DestroyFromTile();
+}
+
+void BlockRocketBoomerang::Attack() {
+    currentState = BLOCK_STATE::ON_ATTACK;
+    for (int32_t i = 0; i < BlockBoomerangX2::BOOMERANG_COUNT; ++i) BlockBoomerangX2::LaunchBoomerang(this);
+    BlockFactory* factory = BlockFactory::Instance();
+    auto* rocket = factory ? dynamic_cast<BlockRocket*>(factory->GetBlock(GameDefine::ROCKET)) : nullptr;
+    if (!rocket)
+        return;
+    engine::Transform& t = rocket->gameObject()->transform();
+    t.SetParent(gameObject()->transform().parent(), false);
+    t.set_localPosition(gameObject()->transform().localPosition());
+    rocket->col = col;
+    rocket->row = row;
+    rocket->SetDirection(_rocketDirection);
+    rocket->SetMatchingCode(_matching_code);
+    rocket->Run(col, row);
+}

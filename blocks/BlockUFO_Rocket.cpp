@@ -1,0 +1,62 @@
+#include "blocks/BlockUFO_Rocket.h"
+
+#include "blocks/BlockCover.h"
+#include "blocks/BlockSpec.h"
+#include "blocks/GeneralBlock.h"
+#include "board/BlockFactory.h"
+#include "board/BoardRandom.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+
+bool BlockUFO_Rocket::IsTargetKind(const Block* block) const {
+    if (dynamic_cast<const BlockRocket*>(block))
+        return true;
+    if (!dynamic_cast<const GeneralBlock*>(block))
+        return false;
+    const BlockCover* cover = block->GetBlockCover();
+    return !cover || (cover->specData && cover->specData->ISMatchingBlock);
+}
+
+void BlockUFO_Rocket::BeforeScan() {
+    _randomFirstDirNum = BoardRandom::Range(0, 2);
+    _currentCreatedCount = 0;
+}
+
+void BlockUFO_Rocket::OnReturnToPool() {
+    BlockUFOMix::OnReturnToPool();
+    _randomFirstDirNum = 0;
+    _currentCreatedCount = 0;
+}
+
+SpecialBlock* BlockUFO_Rocket::CreateTheRocket(Block* target) {
+    const int32_t count = ++_currentCreatedCount;
+    TileSlot* cell = target ? target->getConnectedSlot() : nullptr;
+    if (!cell)
+        return nullptr;
+    auto* rocket = dynamic_cast<BlockRocket*>(target);
+    if (!rocket) {
+        rocket =
+            _blockFactory ? dynamic_cast<BlockRocket*>(_blockFactory->GetBlock(GameDefine::ROCKET)) : nullptr;
+        if (!rocket)
+            return nullptr;
+        cell->ChangeBlockByWild(this, rocket);
+        rocket->SetDirection(_randomFirstDirNum != count % 2 ? BLOCK_ROCKET_DIRECTION::ROW
+                                                             : BLOCK_ROCKET_DIRECTION::COL);
+        rocket->SetMatchingCode(_matching_code);
+        rocket->SetIcon({});
+        rocket->currentState = BLOCK_STATE::SUPER;
+    }
+    PaintConverted(cell);
+    ListPiece(rocket);
+    return rocket;
+}
+
+void BlockUFO_Rocket::PrepareFire(SpecialBlock* piece) {
+    if (piece->IsDropEnableBlock())
+        piece->DropPause();
+}
+
+void BlockUFO_Rocket::FirePiece(SpecialBlock* piece) {
+    if (piece->getConnectedSlot())
+        static_cast<BlockRocket*>(piece)->OnDamageFromWild(this);
+}

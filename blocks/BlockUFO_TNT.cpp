@@ -1,0 +1,41 @@
+#include "blocks/BlockUFO_TNT.h"
+
+#include "blocks/BlockCover.h"
+#include "blocks/BlockSpec.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/GeneralBlock.h"
+#include "board/BlockFactory.h"
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
+
+bool BlockUFO_TNT::IsTargetKind(const Block* block) const {
+    if (dynamic_cast<const BlockTNT*>(block))
+        return true;
+    if (!dynamic_cast<const GeneralBlock*>(block))
+        return false;
+    const BlockCover* cover = block->GetBlockCover();
+    return !cover || (cover->specData && cover->specData->ISMatchingBlock);
+}
+
+SpecialBlock* BlockUFO_TNT::CreatTheTNT(Block* target) {
+    TileSlot* cell = target ? target->getConnectedSlot() : nullptr;
+    if (!cell)
+        return nullptr;
+    auto* tnt = dynamic_cast<BlockTNT*>(target);
+    if (!tnt) {
+        tnt = _blockFactory ? dynamic_cast<BlockTNT*>(_blockFactory->GetBlock(GameDefine::TNT)) : nullptr;
+        if (!tnt)
+            return nullptr;
+        cell->ChangeBlockByWild(this, tnt);
+        tnt->SetMatchingCode(_matching_code);
+    }
+    if (!tnt->GetBlockCover())
+        tnt->currentState = BLOCK_STATE::SUPER;
+    PaintConverted(cell);
+    ListPiece(tnt);
+    return tnt;
+}
+
+void BlockUFO_TNT::FirePiece(SpecialBlock* piece) {
+    static_cast<BlockTNT*>(piece)->OnAttackFromWild();
+}
