@@ -2,6 +2,7 @@
 
 #include "blocks/EffectDurationTable.h"
 #include "engine/GameObject.h"
+#include "engine/Observable.h"
 #include "engine/World.h"
 #include "level/EffectFactory.h"
 #include "level/Effector.h"
@@ -11,6 +12,33 @@ float BlockEffects::DurationOf(const std::string& effectName) {
         if (const EffectDurationTable::EffectTiming* timing = durations->Find(effectName))
             return timing->duration;
     return DEFAULT_DURATION;
+}
+
+engine::Transform* BlockEffects::Take(const std::string& effectName, engine::Transform* parent,
+                                      engine::Vector3 localPosition) {
+    EffectFactory* factory = EffectFactory::Instance();
+    if (!factory || !engine::World::HasTemplate(effectName))
+        return nullptr;
+    engine::Transform* t = factory->GetEffectByName(effectName);
+    if (!t)
+        return nullptr;
+    t->SetParent(parent, false);
+    t->set_localPosition(localPosition);
+    return t;
+}
+
+void BlockEffects::Return(engine::GameObject* effect) {
+    if (!effect)
+        return;
+    if (EffectFactory* factory = EffectFactory::Instance())
+        factory->ReturnEffect(effect);
+}
+
+void BlockEffects::ReturnAfter(engine::Transform* effect, float seconds) {
+    if (!effect)
+        return;
+    engine::WeakRef<engine::GameObject> ref(effect->gameObject());
+    engine::Observable::Timer(seconds).Subscribe([ref] { Return(ref.Get()); }).AddTo(effect->gameObject());
 }
 
 void BlockEffects::PlayOnce(const std::string& effectName, engine::Transform* parent,

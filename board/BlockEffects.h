@@ -9,8 +9,9 @@
 
 class EffectDurationTable;
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 class BlockEffects {
 public:
@@ -20,6 +21,14 @@ public:
     // The run time of an effect played without a trigger (DEFAULT_DURATION when unknown).
     static float DurationOf(const std::string& effectName);
 
+    // An effect of that template from the level's effect factory under `parent` at `localPosition`;
+    // null when there is no factory or no template of that name.
+    static engine::Transform* Take(const std::string& effectName, engine::Transform* parent,
+                                   engine::Vector3 localPosition);
+    // Gives an effect back to the factory (nothing for null or an effect already given back).
+    static void Return(engine::GameObject* effect);
+    // Gives it back `seconds` later (the timer ends with the effect's life).
+    static void ReturnAfter(engine::Transform* effect, float seconds);
     // `trigger` empty: the effect plays for its own duration.
     static void PlayOnce(const std::string& effectName, engine::Transform* parent,
                          engine::Vector3 localPosition, const std::string& trigger = {});

@@ -1,5 +1,8 @@
 #include "board/BoardScene.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "blocks/BlockContent.h"
 #include "blocks/BlockCover.h"
 #include "blocks/GeneralBlock.h"
@@ -27,6 +30,7 @@
 #include "board/TilePipe.h"
 #include "board/TileSlot.h"
 #include "board/TileSplash.h"
+#include "board/TileSplashEffectControl.h"
 #include "board/TileWater.h"
 #include "board/TurnCompleteController.h"
 #include "engine/BoxCollider2D.h"
@@ -34,9 +38,11 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
+#include "level/EffectFactory.h"
 #include "level/GameManager.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
+#include "level/IngameEffectTemplates.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/StartItemController.h"
@@ -94,7 +100,11 @@ void BoardScene::RegisterTemplates() {
         icon->size = {0.86f, 0.86f};
         go.AddComponent<GeneralBlock>();
     });
-    RegisterTile<TileSplash>("TileSplash", "Tile");
+    engine::World::RegisterTemplate("TileSplash", [](engine::GameObject& go) {
+        go.AddComponent<engine::SpriteRenderer>()->SetSorting("Tile", 1);
+        go.AddComponent<TileSplash>();
+        go.AddComponent<TileSplashEffectControl>();
+    });
     RegisterTile<TileHideCover>("TileHideCover", "Tile");
     RegisterTile<TileHideSofa>("TileHideSofa", "Tile");
     RegisterTile<TileWater>("TileWater", "Tile");
@@ -121,6 +131,11 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     });
     MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
     BlockEffects::durations = &content.effectDurations;
+    // Every effect the run-time table names gets a template (a placeholder until its art exists).
+    std::vector<std::string> effectNames;
+    for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
+    std::sort(effectNames.begin(), effectNames.end());
+    IngameEffectTemplates::Register(content.effectDurations, effectNames);
 
     engine::GameObject* controllers = engine::GameObject::Create("Controllers", s.root);
     s.placeController = MakeConfigured<BlockPlaceController>(controllers, "BlockPlaceController",
@@ -138,6 +153,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");
     s.hint = MakeOn<HintController>(controllers, "HintController");
+    MakeOn<EffectFactory>(controllers, "EffectFactory");
     MakeOn<StartItemController>(controllers, "StartItemController");
     MakeOn<HardItemManager>(controllers, "HardItemManager");
     s.input->hintController = s.hint;

@@ -9,14 +9,18 @@
 #include "blocks/GeneralBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
+#include "board/BlockEffects.h"
 #include "board/BoardRandom.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TimeManager.h"
+#include "level/Effector.h"
 #include "level/GameManager.h"
 #include "level/LevelResultChecker.h"
+
+#include <memory>
 
 using VexaFramework::TimeManager;
 
@@ -229,9 +233,31 @@ void HintController::PlayEffect(const std::vector<Block*>& blocks) {
             input->HideTouchEffect();
     ClearEffects();
     _shown = blocks;
+    auto pending = std::make_shared<size_t>(0);
+    for (Block* block : blocks) {
+        engine::Transform* fx = BlockEffects::Take("FX_Hint", &block->gameObject()->transform(), {0, 0, 0});
+        if (!fx)
+            continue;
+        fx->set_localScale({1, 1, 1});
+        _hintEffects.emplace_back(fx->gameObject());
+        auto* effector = fx->gameObject()->GetComponent<Effector>();
+        if (!effector)
+            continue;
+        ++*pending;
+        engine::WeakRef<HintController> self(this);
+        effector->AddOnCompleteListener([self, pending] {
+            if (--*pending > 0)
+                return;
+            if (HintController* hint = self.Get())
+                hint->ClearEffects();
+        });
+        effector->Play(TriggerName(block));
+    }
 }
 
 void HintController::ClearEffects() {
-    _hintEffects.clear();
+    std::vector<engine::WeakRef<engine::GameObject>> effects;
+    effects.swap(_hintEffects);
+    for (const auto& fx : effects) BlockEffects::Return(fx.Get());
     _shown.clear();
 }

@@ -6,6 +6,7 @@
 #include "blocks/BlockUFO.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/HintController.h"
 #include "board/MapDataManager.h"
@@ -50,6 +51,13 @@ void InputController::LevelStart() {
     SignalManager<TileSlotList>::AddListener(MatchingController::MATCHING_FAIL,
                                              {this, &InputController::OnMatchingFail});
     _listening = true;
+    if (BlockBoard* board = BlockBoard::Instance()) {
+        engine::Transform* fx =
+            BlockEffects::Take("FX_BlockTouch", &board->gameObject()->transform(), {0, 0, 0});
+        _touchEffect = fx ? fx->gameObject() : nullptr;
+        if (fx)
+            fx->gameObject()->SetActive(false);
+    }
 }
 
 void InputController::LevelFinish() {
@@ -71,8 +79,8 @@ bool InputController::TouchEnable() const {
 }
 
 void InputController::HideTouchEffect() {
-    if (_touchEffect)
-        _touchEffect->gameObject()->SetActive(false);
+    if (engine::GameObject* fx = _touchEffect.Get())
+        fx->SetActive(false);
     if (Block* b = _lastSelectedBlock.Get())
         b->gameObject()->transform().set_localScale({1, 1, 1});
 }
@@ -226,9 +234,9 @@ void InputController::ShowTouchEffect(TileSlot* cell) {
     if (CurrentState != INPUT_STATE::TUTORIAL)
         block->ChangeLayer("Block", 2);
     _lastSelectedBlock = block;
-    if (_touchEffect) {
-        _touchEffect->gameObject()->SetActive(true);
-        _touchEffect->set_localPosition(cell->gameObject()->transform().localPosition());
+    if (engine::GameObject* fx = _touchEffect.Get()) {
+        fx->SetActive(true);
+        fx->transform().set_localPosition(cell->gameObject()->transform().localPosition());
     }
 }
 
@@ -312,7 +320,11 @@ void InputController::PlaySwapTween() {
 }
 
 void InputController::PlaySwapEffect(Block* block) {
-    // "FX_BlockSwap" belongs to the effect pool; the board plays without it when it has none.
+    engine::Transform* fx = BlockEffects::Take("FX_BlockSwap", &block->gameObject()->transform(), {0, 0, 0});
+    if (!fx)
+        return;
+    fx->set_localScale({0.8f, 0.8f, 0.8f});
+    BlockEffects::ReturnAfter(fx, GameDefine::SWAP_DURATION);
 }
 
 void InputController::CompleteCurrentTutorial() {
@@ -365,7 +377,9 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
 }
 
 void InputController::PlaySwapFailEffect(Block* block) {
-    // "FX_BlockSwapmis" belongs to the effect pool; the board plays without it when it has none.
+    engine::Transform* fx =
+        BlockEffects::Take("FX_BlockSwapmis", &block->gameObject()->transform(), {0, 0, 0});
+    BlockEffects::ReturnAfter(fx, GameDefine::SWAP_DURATION);
 }
 
 void InputController::HardItemInput(TileSlot* cell) {

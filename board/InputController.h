@@ -20,8 +20,9 @@ class Block;
 class HintController;
 class TileSlot;
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 
 class InputController : public engine::Component, public IController {
 public:
@@ -80,7 +81,7 @@ private:
     HintController* hint() const;
 
     engine::Disposable _frameSubscription;
-    engine::Transform* _touchEffect = nullptr;
+    engine::WeakRef<engine::GameObject> _touchEffect;  // an effect of the pool: a handle
     engine::WeakRef<Block> _lastSelectedBlock;
     TileSlot* _firstTile = nullptr;
     TileSlot* _secondTile = nullptr;

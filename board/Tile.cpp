@@ -3,6 +3,8 @@
 #include "blocks/BlockCode.h"
 #include "blocks/BlockSpec.h"
 #include "board/BlockBoard.h"
+#include "board/BlockEffects.h"
+#include "board/BoardSound.h"
 #include "board/MapDataManager.h"
 #include "board/TileFactory.h"
 #include "board/TileHideCover.h"
@@ -10,6 +12,7 @@
 #include "board/TileHideSofa.h"
 #include "board/TileSlot.h"
 #include "board/TileSplash.h"
+#include "board/TileSplashEffectControl.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/SpriteRenderer.h"
@@ -211,19 +214,31 @@ TileSplash* SplashAt(int32_t c, int32_t r) {
 }  // namespace
 
 void TileSplash::OnAttchedTile(TileSlot* cell) {
+    BoardSound::Play("zk_sfx_ob_floor_tile");
     TileSplash* above = SplashAt(col, row + 1);
     TileSplash* below = SplashAt(col, row - 1);
+    SPLASH_LOCATION_TYPE type = SPLASH_LOCATION_TYPE::ONLY;
     if (above && below)
-        lastLocationType = SPLASH_LOCATION_TYPE::MID;
+        type = SPLASH_LOCATION_TYPE::MID;
     else if (above)
-        lastLocationType = SPLASH_LOCATION_TYPE::BOTTOM;
+        type = SPLASH_LOCATION_TYPE::BOTTOM;
     else if (below)
-        lastLocationType = SPLASH_LOCATION_TYPE::TOP;
+        type = SPLASH_LOCATION_TYPE::TOP;
+    auto* control = gameObject()->GetComponent<TileSplashEffectControl>();
+    if (control)
+        control->Play(type, this);
     else
-        lastLocationType = SPLASH_LOCATION_TYPE::ONLY;
-    if (above)
+        RefreshNeighbourhood();
+    lastLocationType = type;
+    if (above && above->lastLocationType == SPLASH_LOCATION_TYPE::ONLY)
+        if (auto* aboveControl = above->gameObject()->GetComponent<TileSplashEffectControl>())
+            aboveControl->Play(SPLASH_LOCATION_TYPE::BRIDGE, above);
+}
+
+void TileSplash::RefreshNeighbourhood() {
+    if (TileSplash* above = SplashAt(col, row + 1))
         above->RefreshSprite();
-    if (below)
+    if (TileSplash* below = SplashAt(col, row - 1))
         below->RefreshSprite();
     RefreshSprite();
 }

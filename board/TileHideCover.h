@@ -5,6 +5,7 @@
 
 class TileHideCover : public Tile {
 public:
+    static constexpr float ICE_EFFECT_TIME = 0.8f;
     void OnFromPool() override { _hp = 1; }
     void SetOriginalCode(const std::string& code) override;
     void SetIcon(const std::string& name) override;

@@ -12,4 +12,6 @@ public:
     void OnAttchedTile(TileSlot* cell) override;
     // Chooses the sprite from the splash tiles above and below ("tsp", "tsp2", "tsp3", "tsp4").
     void RefreshSprite();
+    // The sprites of the splash tile above, the one below and this one, in that order.
+    void RefreshNeighbourhood();
 };
