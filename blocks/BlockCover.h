@@ -1,6 +1,7 @@
 #pragma once
 // A cover sitting on a block (pudding, rope, acrylic, bubble). It hangs under its block's object
-// and takes the block's hits first; it never has a cell of its own.
+// and takes the block's hits first; it never has a cell of its own: whatever it does at a cell it
+// does at its block's cell. The block keeps it until it breaks.
 #include "blocks/BlockObstacle.h"
 #include "engine/Object.h"
 
@@ -9,6 +10,12 @@ public:
     virtual void ConnectedParentBlock(Block* block) { _connectedBlock = block; }
     Block* connectedBlock() const { return _connectedBlock.Get(); }
 
+    // Also puts the cover back on its specification's sorting layer: the return to the pool
+    // leaves every piece on the blocks' layer.
+    void ShowFromPool() override;
+
 protected:
+    TileSlot* HitCell() const override;
+
     engine::WeakRef<Block> _connectedBlock;
 };

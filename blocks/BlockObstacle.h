@@ -1,10 +1,31 @@
 #pragma once
-// The base of the pieces that never match: obstacles standing in cells and the covers sitting
-// on blocks. The board reads only the type of it so far; the obstacle rules live with the kinds.
+// The base of the pieces that never match: obstacles standing in cells (wood, toaster, cushion,
+// bricks, popcorn, cherry) and the covers sitting on blocks. It owns the wind-press rule: a
+// special block that breaks coloured blocks beside an obstacle presses it once, however many of
+// its victims stand beside it, and only when the obstacle's specification allows wind.
 #include "board/Block.h"
+
+class SpecialBlock;
+class TileSlot;
 
 class BlockObstacle : public Block {
 public:
-    // The id of the last special block whose wind press damaged this obstacle.
+    // The uniqueID of the last special block whose wind press damaged this obstacle; 0 on
+    // creation and kept across pool uses.
     float lastAttackedSpecialBlockID = 0;
+
+    // With a cover the cover is pressed instead; otherwise a special block that may press this
+    // obstacle (IsWindDamageEnable) is remembered and the obstacle takes its OnDamageBy.
+    void OnDamageByWindPress(Block* attacker) override;
+    bool IsWindDamageEnable(const SpecialBlock* block) const;
+
+protected:
+    // The cover rule of the obstacles that stand in cells: no cover -> false; a rope -> true and
+    // nothing else (the rope is not hurt); a cover that reacts to matches next door -> that
+    // cover's OnMatchingAround and true; any other cover -> false (the obstacle takes the hit).
+    bool CheckStandingObstacleCover();
+    // The cell this piece stands on: its own, or, for a cover, its block's.
+    virtual TileSlot* HitCell() const { return getConnectedSlot(); }
+    // The goal of the piece's spec code is asked by the level.
+    bool IsOwnGoal() const;
 };

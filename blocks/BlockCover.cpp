@@ -1,0 +1,11 @@
+#include "blocks/BlockCover.h"
+
+void BlockCover::ShowFromPool() {
+    BlockObstacle::ShowFromPool();
+    ChangePrevLayer();
+}
+
+TileSlot* BlockCover::HitCell() const {
+    Block* block = connectedBlock();
+    return block ? block->getConnectedSlot() : nullptr;
+}

@@ -1,0 +1,146 @@
+#include "blocks/ObstacleEffects.h"
+
+#include "blocks/EffectDurationTable.h"
+#include "board/BlockBoard.h"
+#include "board/BlockEffects.h"
+#include "board/BoardSound.h"
+#include "board/DropController.h"
+#include "engine/Animator.h"
+#include "engine/GameObject.h"
+#include "engine/Observable.h"
+#include "engine/World.h"
+#include "framework/NwPoolManager.h"
+#include "framework/SignalManager.h"
+#include "framework/SignalTypes.h"
+#include "level/GameManager.h"
+#include "level/LevelResultChecker.h"
+
+engine::Transform* ObstacleEffects::Take(const std::string& effectName, engine::Transform* parent) {
+    engine::Transform* t = nullptr;
+    VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance();
+    if (pools && engine::World::HasTemplate(effectName))
+        t = pools->GetEffect(effectName);
+    if (!t) {
+        engine::GameObject* standIn = engine::GameObject::Create(effectName, parent);
+        standIn->tag = STAND_IN_TAG;
+        t = &standIn->transform();
+    }
+    t->SetParent(parent, false);
+    t->set_localPosition({0, 0, 0});
+    t->set_localScale({1, 1, 1});
+    t->gameObject()->SetActive(true);
+    return t;
+}
+
+void ObstacleEffects::GiveBack(engine::GameObject* effect) {
+    if (!effect || effect->destroyed())
+        return;
+    if (effect->tag == STAND_IN_TAG) {
+        engine::Destroy(effect);
+        return;
+    }
+    if (VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance())
+        pools->ReturnEffect(effect);
+}
+
+float ObstacleEffects::TriggerTime(const std::string& effectName, const std::string& trigger) {
+    if (const EffectDurationTable* table = BlockEffects::durations) {
+        if (std::optional<float> t = table->GetTriggerTime(effectName, trigger))
+            return *t;
+        if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
+            return timing->duration;
+    }
+    return FALLBACK_TIME;
+}
+
+float ObstacleEffects::Duration(const std::string& effectName) {
+    if (const EffectDurationTable* table = BlockEffects::durations)
+        if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
+            return timing->duration;
+    return FALLBACK_TIME;
+}
+
+void ObstacleEffects::Play(engine::Transform* effect, const std::string& effectName,
+                           const std::string& trigger, std::function<void()> onComplete) {
+    if (!effect)
+        return;
+    if (auto* animator = effect->gameObject()->GetComponent<engine::Animator>()) {
+        animator->set_enabled(true);
+        animator->SetTrigger(trigger);
+    }
+    After(TriggerTime(effectName, trigger), effect->gameObject(), std::move(onComplete));
+}
+
+void ObstacleEffects::PlayFor(const std::string& effectName, engine::Transform* parent, float seconds) {
+    engine::Transform* fx = Take(effectName, parent);
+    engine::WeakRef<engine::GameObject> ref(fx->gameObject());
+    After(seconds, fx->gameObject(), [ref] { GiveBack(ref.Get()); });
+}
+
+void ObstacleEffects::After(float seconds, engine::GameObject* owner, std::function<void()> fn) {
+    if (!owner || !fn)
+        return;
+    engine::Observable::Timer(seconds).Subscribe([fn = std::move(fn)] { fn(); }).AddTo(owner);
+}
+
+void ObstacleEffects::AfterFrames(int frames, engine::GameObject* owner, std::function<void()> fn) {
+    if (!owner || !fn)
+        return;
+    engine::Observable::TimerFrame(frames).Subscribe([fn = std::move(fn)] { fn(); }).AddTo(owner);
+}
+
+namespace {
+// The level's drop step, through the level controller's registry.
+DropController* Drop() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->findController<DropController>() : nullptr;
+}
+}  // namespace
+
+void ObstacleEffects::AddDropLock(const engine::Object* holder) {
+    if (DropController* drop = Drop())
+        drop->AddDropLockObject(holder);
+}
+
+void ObstacleEffects::RemoveDropLock(const engine::Object* holder) {
+    if (DropController* drop = Drop())
+        drop->RemoveDropLockObject(holder);
+}
+
+LevelResultChecker* ObstacleEffects::ResultChecker() {
+    GameManager* gm = GameManager::Instance();
+    return gm ? gm->findController<LevelResultChecker>() : nullptr;
+}
+
+void ObstacleEffects::AddCollecting(engine::Object* marker) {
+    if (LevelResultChecker* result = ResultChecker())
+        result->AddCollectingEffect(marker);
+}
+
+void ObstacleEffects::RemoveCollecting(engine::Object* marker) {
+    if (LevelResultChecker* result = ResultChecker())
+        result->RemoveCollectingEffect(marker);
+}
+
+engine::GameObject* ObstacleEffects::BeginCollectingMarker(const std::string& name) {
+    engine::GameObject* marker = engine::GameObject::Create(name, BoardRoot());
+    AddCollecting(marker);
+    return marker;
+}
+
+void ObstacleEffects::EndCollectingMarker(engine::GameObject* marker) {
+    if (!marker)
+        return;
+    RemoveCollecting(marker);
+    engine::Destroy(marker);
+}
+
+void ObstacleEffects::GoalArrived(const std::string& goalCode) {
+    SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+    BoardSound::Play("zk_sfx_ui_in_get_goal");
+}
+
+engine::Transform* ObstacleEffects::BoardRoot() {
+    BlockBoard* board = BlockBoard::Instance();
+    return board ? &board->gameObject()->transform() : nullptr;
+}

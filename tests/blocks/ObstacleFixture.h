@@ -1,0 +1,168 @@
+#pragma once
+// A headless board for the obstacles, covers and the bring-down item: a record written as rows
+// from the top (row 8) down to row 0, with covers, tiles and goals, on the manual clock, with the
+// sounds and the goal display's count-downs recorded.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "blocks/BlockCover.h"
+#include "blocks/SpecialBlock.h"
+#include "engine/Audio.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/SilentAudioBackend.h"
+#include "engine/SpriteRenderer.h"
+#include "framework/SignalManager.h"
+#include "framework/SignalTypes.h"
+#include "tests/board/BoardFixture.h"
+
+namespace obstacletest {
+
+// Counts the goal display's count-downs per goal code.
+class GoalDisplayProbe : public engine::Component {
+public:
+    std::map<std::string, int> countedDown;
+    void OnGoal(const GoalCollectingData& data) { countedDown[data.code] -= data.decreaseCount; }
+};
+
+// Nine stripes of four colours: no three in a row anywhere, and one swap that matches, in the
+// top-left corner ((2, 7) up to (2, 8) makes b1 b1 b1 in row 8), so that the board is never
+// shuffled for want of a move. Tests work away from that corner unless they play that swap.
+inline std::vector<std::string> Stripes() {
+    static const char* rows[9] = {
+        "b1 b1 b4 b2 b3 b4 b1 b2 b3", "b3 b4 b1 b3 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
+        "b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
+        "b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
+    };
+    return std::vector<std::string>(rows, rows + 9);
+}
+
+// `rows` with the token at (col, row) replaced (rows are written from row 8 down).
+inline std::vector<std::string> Put(std::vector<std::string> rows, int col, int row,
+                                    const std::string& token) {
+    std::vector<std::string> tokens;
+    std::string& line = rows[static_cast<size_t>(8 - row)];
+    size_t start = 0;
+    while (start <= line.size()) {
+        size_t end = line.find(' ', start);
+        if (end == std::string::npos)
+            end = line.size();
+        tokens.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    tokens[static_cast<size_t>(col)] = token;
+    line.clear();
+    for (size_t i = 0; i < tokens.size(); ++i) line += (i ? " " : "") + tokens[i];
+    return rows;
+}
+
+// The kinds of hit that reach a cell's piece.
+enum class Hit { MatchBeside, Special, Item, Wind };
+
+inline const char* Name(Hit hit) {
+    switch (hit) {
+        case Hit::MatchBeside:
+            return "MatchBeside";
+        case Hit::Special:
+            return "Special";
+        case Hit::Item:
+            return "Item";
+        case Hit::Wind:
+            return "Wind";
+    }
+    return "?";
+}
+
+class ObstacleFixture : public boardtest::BoardFixture {
+protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        engine::Audio::SetBackend(&audio);
+        probe = engine::GameObject::Create("GoalDisplayProbe")->AddComponent<GoalDisplayProbe>();
+        SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
+                                                       {probe, &GoalDisplayProbe::OnGoal});
+    }
+    void TearDown() override {
+        SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
+                                                          {probe, &GoalDisplayProbe::OnGoal});
+        engine::Audio::SetBackend(nullptr);
+        BoardFixture::TearDown();
+    }
+
+    // Builds the board and lets the first fill settle.
+    void Play(const std::vector<std::string>& rows, const std::string& covers = "",
+              const std::string& goals = "b1_99", int mode = 0, const std::string& tiles = "",
+              const std::string& generators = "", const std::string& dropRate = "") {
+        LevelData level = boardtest::Record(rows, dropRate, generators, 20, goals);
+        level.block_cover_data = covers;
+        level.tile = tiles;
+        level.game_mode = mode;
+        level.bringdown_max_count = mode == 1 ? 3 : 0;
+        Start(level);
+        FirstFill();
+        audio.Clear();
+    }
+
+    void RunSeconds(float seconds) { Step(static_cast<int>(seconds * 60.0f + 0.5f)); }
+
+    template <class T>
+    T* At(int c, int r) const {
+        TileSlot* cell = Cell(c, r);
+        return cell ? dynamic_cast<T*>(cell->connectedBlock()) : nullptr;
+    }
+    std::string Sprite(Block* block) const { return block ? block->GetIconSprite() : "?"; }
+
+    int Remaining(const std::string& goal) const {
+        const int32_t* left = scene.storage->collectGoals.Find(goal);
+        return left ? *left : -1;
+    }
+    int CountedDown(const std::string& goal) const {
+        auto it = probe->countedDown.find(goal);
+        return it == probe->countedDown.end() ? 0 : it->second;
+    }
+    size_t Sounds(const std::string& name) const { return audio.Count(engine::AudioEventKind::Sound, name); }
+
+    // A special block standing nowhere, as the attacker of hits and wind presses.
+    SpecialBlock* Attacker(float uniqueID) {
+        auto* special = engine::GameObject::Create("attacker")->AddComponent<SpecialBlock>();
+        special->uniqueID = uniqueID;
+        return special;
+    }
+
+    // One hit of that kind on the cell; every special attack and wind press comes from a new
+    // special block.
+    void Apply(Hit hit, int c, int r) {
+        TileSlot* cell = Cell(c, r);
+        switch (hit) {
+            case Hit::MatchBeside:
+                cell->OnMatchingAround();
+                break;
+            case Hit::Special:
+                cell->OnDamageBy(Attacker(nextAttackerId++));
+                break;
+            case Hit::Item:
+                cell->OnDamgeByItem(nullptr);
+                break;
+            case Hit::Wind:
+                if (Block* b = cell->connectedBlock())
+                    b->OnDamageByWindPress(Attacker(nextAttackerId++));
+                break;
+        }
+    }
+
+    // Plays a swap through the whole turn; false when the turn does not complete.
+    bool Swap(int c1, int r1, int c2, int r2) {
+        scene.input->ChangeState(INPUT_STATE::DEFAULT);
+        scene.input->CheckSelectedTiles(Cell(c1, r1), Cell(c2, r2));
+        return RunUntilTurnComplete();
+    }
+
+    engine::SilentAudioBackend audio;
+    float nextAttackerId = 100;
+    GoalDisplayProbe* probe = nullptr;
+};
+
+}  // namespace obstacletest
