@@ -48,11 +48,17 @@ void UIIngameTutorialView::ReplaceScriptPanel() {
     panel->transform().set_position({panel->transform().position().x, y, cell.z});
 }
 
+void UIIngameTutorialView::StopFinger() {
+    _fingerTweenSequence.Kill();
+    _fingerLoop.Dispose();
+    _fingerLoop = engine::Disposable();
+}
+
 void UIIngameTutorialView::PlayFinger() {
     engine::GameObject* hand = finger.Get();
     if (!hand)
         return;
-    _fingerTweenSequence.Kill();
+    StopFinger();
     const std::vector<TileSlot*> cells = GetFingerTargetTiles();
     if (cells.empty()) {
         hand->SetActive(false);
@@ -65,17 +71,26 @@ void UIIngameTutorialView::PlayFinger() {
     if (cells.size() < 2)
         return;
     const engine::Vector3 second = cells[1]->gameObject()->transform().position() + FINGER_OFFSET;
-    engine::WeakRef<engine::GameObject> ref(hand);
-    _fingerTweenSequence = engine::Tweens::CreateSequence();
-    _fingerTweenSequence.Append(engine::Tweens::Move(&hand->transform(), second, FINGER_PASS));
-    _fingerTweenSequence.AppendCallback([ref, first] {
-        if (engine::GameObject* h = ref.Get()) {
-            h->transform().set_position(first);
-            h->SetActive(!h->activeSelf());
-        }
+    auto pass = [this, first, second] {
+        engine::GameObject* h = finger.Get();
+        if (!h)
+            return;
+        _fingerTweenSequence = engine::Tweens::CreateSequence();
+        _fingerTweenSequence.Append(engine::Tweens::Move(&h->transform(), second, FINGER_PASS));
+    };
+    pass();
+    // Each pass ends with the hand back at the first cell, shown and hidden in turn; the loop is
+    // timed on its own, as a hidden hand does not move.
+    _fingerLoop = engine::Observable::Interval(FINGER_PASS).Subscribe([this, first, pass](int64_t) {
+        engine::GameObject* h = finger.Get();
+        if (!h)
+            return;
+        _fingerTweenSequence.Kill();
+        h->transform().set_position(first);
+        h->SetActive(!h->activeSelf());
+        pass();
     });
-    _fingerTweenSequence.SetLoops(-1);
-    _fingerTweenSequence.SetTarget(this);
+    _fingerLoop.AddTo(this);
 }
 
 void UIIngameTutorialView::PlayArrow() {
@@ -136,7 +151,7 @@ void UIIngameTutorialView::ChangeFloatedTilesReturn() {
 
 void UIIngameTutorialView::CompleteCurrentTutorial(bool isWaitWhileDrop) {
     ChangeFloatedTilesReturn();
-    _fingerTweenSequence.Kill();
+    StopFinger();
     if (engine::GameObject* hand = finger.Get())
         hand->SetActive(false);
     if (engine::GameObject* a = arrow.Get())
@@ -146,6 +161,6 @@ void UIIngameTutorialView::CompleteCurrentTutorial(bool isWaitWhileDrop) {
 }
 
 void UIIngameTutorialView::OnDestroy() {
-    _fingerTweenSequence.Kill();
+    StopFinger();
     EventDispatcher::OnDestroy();
 }

@@ -37,6 +37,7 @@ public:
     TutorialIngameData currentData;
     engine::Disposable tapToSkipTimer;
     engine::Sequence _fingerTweenSequence;
+    engine::Disposable _fingerLoop;
     std::vector<TileSlot*> floatedTiles;
 
     void Show(const TutorialIngameData& row);
@@ -56,5 +57,6 @@ public:
     void OnDestroy() override;
 
 private:
+    void StopFinger();
     static std::vector<TileSlot*> CellsOf(const std::string& positions);
 };

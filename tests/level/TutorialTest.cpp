@@ -1,0 +1,157 @@
+// The in-level tutorial: step order, message and action steps, the wait for the drop, its view.
+#include <vector>
+
+#include "LevelPlayFixture.h"
+#include "board/InputController.h"
+#include "engine/Text.h"
+#include "level/TutorialManager.h"
+#include "level/UIIngameTutorialView.h"
+
+namespace levelplay {
+namespace {
+
+TutorialIngameData Row(int order, int isAction, const std::string& key, const std::string& finger = "",
+                       int gid = 1, int type = 0) {
+    TutorialIngameData row;
+    row.gid = gid;
+    row.order = order;
+    row.is_action = isAction;
+    row.text_key = key;
+    row.finger_position = finger;
+    row.t_type = type;
+    return row;
+}
+
+class TutorialTest : public LevelPlayFixture {
+protected:
+    void StartWith(std::vector<std::string> rows, std::vector<TutorialIngameData> tutorial) {
+        Start(Record(rows));
+        manager = Ingame::TutorialManager::Instance();
+        ASSERT_NE(manager, nullptr);
+        manager->gameTutorialRows = std::move(tutorial);
+        engine::GameObject* viewObject = engine::GameObject::Create("TutorialView", scene.root);
+        view = viewObject->AddComponent<UIIngameTutorialView>();
+        view->finger = engine::GameObject::Create("finger", viewObject);
+        view->touchToSkipText = engine::GameObject::Create("touchToSkip", viewObject);
+        view->txtDescPanel = engine::GameObject::Create("panel", viewObject);
+        view->txtDesc = engine::GameObject::Create("desc", viewObject)->AddComponent<engine::Text>();
+        manager->tutorialView = view;
+    }
+    void Check() {
+        manager->Check([this] { ++completions; });
+    }
+    std::string Shown() const { return manager->IsTutorialPlaying() ? manager->currentData.text_key : "-"; }
+
+    Ingame::TutorialManager* manager = nullptr;
+    UIIngameTutorialView* view = nullptr;
+    int completions = 0;
+};
+
+TEST_F(TutorialTest, StepsShowInOrderAndOnlyTheLevelsOwnRowsCount) {
+    StartWith(PlainRows(), {Row(3, 0, "third"), Row(1, 0, "first"), Row(9, 0, "item", "", 1, 2),
+                            Row(2, 0, "second"), Row(0, 0, "other level", "", 2)});
+    Check();
+    std::vector<std::string> seen;
+    while (manager->IsTutorialPlaying() && seen.size() < 5) {
+        seen.push_back(Shown());
+        EXPECT_EQ(view->txtDesc->text(), Shown());
+        manager->Touch();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(view->gameObject()->activeSelf());
+    manager->Touch();
+    manager->CompleteCurrentTutorial(false);
+    manager->DropCompleteAndCheckNextTutorial();
+    EXPECT_EQ(completions, 1) << "late calls after the end change nothing";
+}
+
+TEST_F(TutorialTest, ALevelWithoutStepsStartsPlayAtOnce) {
+    StartWith(PlainRows(), {Row(1, 0, "item only", "", 1, 2)});
+    Check();
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(manager->IsInit());
+}
+
+TEST_F(TutorialTest, AnActionStepWaitsForTheDropAndOnlyItsCellsCanBeTouched) {
+    StartWith(PlainRows(),
+              {Row(1, 1, "swap", "0_0^1_0"), Row(2, 0, "well done"), Row(3, 1, "again", "4_4^4_5")});
+    Check();
+    EXPECT_EQ(Shown(), "swap");
+    EXPECT_TRUE(manager->CheckTouchEnableTile(Cell(0, 0)));
+    EXPECT_TRUE(manager->CheckTouchEnableTile(Cell(1, 0)));
+    EXPECT_FALSE(manager->CheckTouchEnableTile(Cell(2, 0)));
+    manager->Touch();
+    EXPECT_EQ(Shown(), "swap") << "taps do not end an action step";
+
+    manager->CompleteCurrentTutorial(true);
+    EXPECT_TRUE(manager->isWaitWhileDrop);
+    EXPECT_FALSE(manager->IsTutorialPlaying());
+    EXPECT_FALSE(view->gameObject()->activeSelf()) << "the view hides while the board drops";
+    manager->DropCompleteAndCheckNextTutorial();
+    EXPECT_FALSE(manager->isWaitWhileDrop);
+    EXPECT_EQ(Shown(), "well done");
+    EXPECT_TRUE(view->gameObject()->activeSelf());
+    manager->DropCompleteAndCheckNextTutorial();
+    EXPECT_EQ(Shown(), "well done") << "later drops do nothing while a step shows";
+
+    manager->Touch();
+    EXPECT_EQ(Shown(), "again");
+    // An action swap that makes no match: the matching step ends the wait at once.
+    manager->CompleteCurrentTutorial(true);
+    manager->CompleteCurrentTutorial(false);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TutorialTest, TheBoardsSwapEndsTheActionStepAndItsDropShowsTheNext) {
+    std::vector<std::string> rows = PlainRows();
+    rows[8] = "b1 b2 b1 b1 b3 b4 b1 b2 b3";
+    StartWith(rows, {Row(1, 1, "swap", "0_0^1_0"), Row(2, 0, "well done")});
+    TurnCompleteController::IS_TURN_COMPLETE = true;
+    scene.input->ChangeState(INPUT_STATE::TUTORIAL);
+    Check();
+    scene.input->CheckSelectedTiles(Cell(0, 0), Cell(1, 0));
+    ASSERT_TRUE(RunUntil([&] { return manager->isWaitWhileDrop; }, 60))
+        << "the swap's end completes the step";
+    EXPECT_EQ(Shown(), "-");
+    ASSERT_TRUE(RunUntil([&] { return Shown() == "well done"; }, 600))
+        << "the settled drop shows the next step";
+    manager->Touch();
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TutorialTest, TheViewPlacesItsPanelHandAndHint) {
+    TutorialIngameData below = Row(1, 0, "below", "2_3^3_3");
+    below.text_location = 1;
+    below.text_location_y = "4_4";
+    below.blocker_position = "2_3^3_3^x_1";
+    StartWith(PlainRows(), {below});
+    Check();
+    const engine::Vector3 anchor = Cell(4, 4)->gameObject()->transform().position();
+    EXPECT_FLOAT_EQ(view->txtDescPanel->transform().position().y, anchor.y - 2);
+    EXPECT_EQ(view->floatedTiles.size(), 2u) << "a malformed cell entry is skipped";
+    EXPECT_EQ(Cell(2, 3)->gameObject()->transform().localPosition().z, -1.0f);
+
+    engine::GameObject* hand = view->finger.Get();
+    std::vector<bool> visible;
+    // Half-way through each 1 s pass (frames of 0.25 s).
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int i = 0; i < (pass == 0 ? 2 : 4); ++i) world.StepFrame(0.25);
+        visible.push_back(hand->activeSelf());
+    }
+    EXPECT_EQ(visible, (std::vector<bool>{true, false, true})) << "the hand shows every other pass";
+    EXPECT_TRUE(view->touchToSkipText->activeSelf()) << "the tap hint shows 2 s into a message step";
+
+    manager->Touch();
+    EXPECT_EQ(Cell(2, 3)->gameObject()->transform().localPosition().z, 0.0f);
+    EXPECT_FALSE(hand->activeSelf());
+}
+
+TEST(TutorialRowTest, CellListsSkipMalformedEntries) {
+    EXPECT_EQ(TutorialIngameData::ParsePositions("3_4^4_4"), (std::vector<Coordi>{{3, 4}, {4, 4}}));
+    EXPECT_EQ(TutorialIngameData::ParsePositions("3_4^^a_1^5^6_-"), (std::vector<Coordi>{{3, 4}}));
+    EXPECT_TRUE(TutorialIngameData::ParsePositions("").empty());
+}
+
+}  // namespace
+}  // namespace levelplay
