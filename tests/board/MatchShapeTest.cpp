@@ -1,8 +1,13 @@
 // The shape a swap's match is classified as, and what it clears while special blocks cannot be
 // made yet (every special shape is played as a plain match of its cells).
 #include "BoardFixture.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/IHPBlock.h"
 #include "board/BlockFactory.h"
+#include "board/MatchingAroundObstacleController.h"
 #include "board/MatchingController.h"
+
+#include <algorithm>
 #include "board/SpecialBlockSpawner.h"
 
 namespace boardtest {
@@ -85,6 +90,62 @@ INSTANTIATE_TEST_SUITE_P(Shapes, MatchShapeTest,
                                                      {2, 0},
                                                      MATCHING_TYPE::DEFAULT,
                                                      3}));
+
+}  // namespace
+}  // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+class SpecialCreationTest : public BoardFixture {};
+
+TEST_F(SpecialCreationTest, ALineOfFourMadeByASwapLeavesARocketOnTheSwappedCell) {
+    std::vector<std::string> rows(7, ". . . . . . . . .");
+    rows.push_back(". . b1 . . . . . .");
+    rows.push_back("b1 b1 b2 b1 b5 b5 b3 b5 b4");  // the b5s keep a move on the board: no shuffle
+    Start(Record(rows));
+    FirstFill();
+    if (!scene.blockFactory->CanMake(GameDefine::ROCKET))
+        GTEST_SKIP() << "no rocket template";
+    scene.input->ChangeState(INPUT_STATE::DEFAULT);
+    scene.input->CheckSelectedTiles(Cell(2, 1), Cell(2, 0));
+    ASSERT_TRUE(RunUntilTurnComplete(4000));
+    auto* rocket = dynamic_cast<BlockRocket*>(Cell(2, 0)->connectedBlock());
+    ASSERT_NE(rocket, nullptr) << "placed on the key cell once the board settled";
+    EXPECT_EQ(rocket->direction, BLOCK_ROCKET_DIRECTION::COL) << "a horizontal four fires along its column";
+    EXPECT_EQ(rocket->Matching_Code(), "b1");
+    EXPECT_EQ(Moves(), 19);
+    EXPECT_EQ(scene.drop->dropLockCount(), 0u);
+}
+
+}  // namespace
+}  // namespace boardtest
+
+namespace boardtest {
+namespace {
+
+class AroundMatchTest : public BoardFixture {};
+
+TEST_F(AroundMatchTest, AnObstacleTouchingSeveralCellsOfOneMatchLosesOneHitPoint) {
+    std::vector<std::string> rows(6, ". . . . . . . . .");
+    rows.push_back(". . b1 . . . . . .");
+    rows.push_back(". ot3 b1 . . . . . .");
+    rows.push_back("b1 b1 b1 b4 b5 b5 b3 b5 b4");
+    Start(Record(rows));
+    auto* wood = dynamic_cast<IHPBlock*>(Cell(1, 1)->connectedBlock());
+    ASSERT_NE(wood, nullptr);
+    ASSERT_EQ(wood->GetHP(), 3);
+    // An L whose arms both touch the wood in its inside corner.
+    const std::vector<TileSlot*> match{Cell(0, 0), Cell(1, 0), Cell(2, 0), Cell(2, 1), Cell(2, 2)};
+    MatchingAroundObstacleController* around = MatchingAroundObstacleController::Instance();
+    around->Check(match);
+    EXPECT_EQ(wood->GetHP(), 2);
+    const std::vector<TileSlot*>& hit = around->around();
+    EXPECT_EQ(std::count(hit.begin(), hit.end(), Cell(1, 1)), 1);
+    EXPECT_EQ(std::count(hit.begin(), hit.end(), Cell(1, 0)), 1) << "cells of the match are not left out";
+    around->Check({Cell(2, 1)});
+    EXPECT_EQ(wood->GetHP(), 1) << "a second match is a second hit";
+}
 
 }  // namespace
 }  // namespace boardtest
