@@ -5,6 +5,7 @@
 #include "blocks/BlockToaster.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpawner.h"
 #include "board/MapDataManager.h"
@@ -19,6 +20,7 @@
 #include "engine/World.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelLayers.h"
+#include "level/MapAppearAndDisAppearEffect.h"
 
 namespace {
 const BlockContent& ShippedContent() {
@@ -109,6 +111,10 @@ void BlockPlaceController::LevelStart() {
         engine::Vector3 p = cell->gameObject()->transform().localPosition();
         go->transform().set_localPosition({p.x, p.y + GameDefine::TILE_ROW_INTERVAL, 0});
         go->GetComponent<BlockSpawner>()->ConnectSlot(cell);
+        if (storage->IsBringDownMode())
+            if (engine::Transform* fx =
+                    BlockEffects::Take("FX_Generator", &cell->gameObject()->transform(), {0, 0, 0}))
+                fx->set_localPosition({0, 1, 0});
     }
 
     // Pieces, column-major.
@@ -182,9 +188,19 @@ void BlockPlaceController::PlaceBringdownWaterEffect() {
         cmax = std::max(cmax, tile->col);
         rmax = std::max(rmax, tile->row);
     }
-    // The water effect itself is art of the effect pool; its placement is kept for it.
     waterEffectScaleX = static_cast<float>(cmax - cmin + 1) / 9.0f;
     waterEffectPosition = {cmin + (cmax - cmin + 1) * 0.5f - 0.5f, rmax - 0.5f, 0};
+    if (!blockBoard)
+        return;
+    engine::Transform* fx =
+        BlockEffects::Take("FX_BringdownWater", &blockBoard->gameObject()->transform(), {0, 0, 0});
+    if (!fx)
+        return;
+    fx->set_localScale({waterEffectScaleX, 1, 1});
+    fx->set_localPosition(waterEffectPosition);
+    waterEffect = fx->gameObject();
+    if (auto* appear = blockBoard->gameObject()->GetComponent<MapAppearAndDisAppearEffect>())
+        appear->waterEffect = fx->gameObject();
 }
 
 void BlockPlaceController::LevelFinish() {

@@ -9,6 +9,7 @@
 
 #include "engine/Component.h"
 #include "engine/Math.h"
+#include "engine/Object.h"
 #include "level/IController.h"
 
 struct BlockContent;
@@ -32,7 +33,7 @@ public:
     const BlockContent* blockContent = nullptr;
     std::string tile_prefab = TILE_SLOT_TEMPLATE;
     std::string blockSpawnerPrefab = BLOCK_SPAWNER_TEMPLATE;
-    engine::GameObject* waterEffect = nullptr;
+    engine::WeakRef<engine::GameObject> waterEffect;
     // Where the water effect of bring-down mode lies: x scale and local position under the board.
     float waterEffectScaleX = 0;
     engine::Vector3 waterEffectPosition;
