@@ -11,6 +11,7 @@
 #include "level/IController.h"
 #include "level/IFlowController.h"
 
+class AutoTestInputController;
 class HintController;
 
 class TurnCompleteController : public EventDispatcher, public IController, public IFlowController {
@@ -21,6 +22,8 @@ public:
     static inline int32_t LEFT_FLAMINGO_COUNT = 0;
 
     HintController* hintController = nullptr;
+    // The automatic player of a test run, when there is one; nothing here reads it.
+    AutoTestInputController* autoTestInputController = nullptr;
     engine::GameObject* FX_5moveLeft = nullptr;
 
     LOGIC_SEQUENCE logicSequence() const override { return LOGIC_SEQUENCE::TURNCOMPLETE; }
