@@ -56,7 +56,10 @@ RenderSystem::RenderSystem(World& world) : world_(world), context_(*this) {
     renderers_.reserve(256);
     entries_.reserve(256);
     list_.commands.reserve(256);
-    hook_ = world_.AddHook(FramePhase::Render, [this] { Render(); });
+    hook_ = world_.AddHook(FramePhase::Render, [this] {
+        if (enabled_)
+            Render();
+    });
     // The UI canvases are the first overlay, above every camera's sprites.
     RegisterOverlayPass([](DisplayList& list) { UIRenderPass::Emit(list); });
 }

@@ -37,6 +37,10 @@ public:
     // Not owned; nullptr keeps the lists to itself.
     void SetBackend(IRenderBackend* backend) { backend_ = backend; }
     IRenderBackend* backend() const { return backend_; }
+    // Off: the frame's Render phase draws nothing (headless runs that no one looks at); Render()
+    // called directly still draws.
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
 
     // Runs after the world's sprites, with the list of the frame; returns an id for removal.
     OverlayPassId RegisterOverlayPass(std::function<void(DisplayList&)> pass);
@@ -96,6 +100,7 @@ private:
     RenderContext context_;
     int64_t framesRendered_ = 0;
     bool rendering_ = false;
+    bool enabled_ = true;
 };
 
 }  // namespace engine
