@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 // A whole number of at least 1, with a plain message otherwise.
@@ -13,7 +15,36 @@ std::string AtLeastOne(std::string& text) {
         return "must be a whole number of 1 or more";
     return {};
 }
+// A whole number from text[begin, end), or none.
+bool ReadInt(const std::string& text, size_t begin, size_t end, int& value) {
+    if (begin >= end)
+        return false;
+    auto [last, ec] = std::from_chars(text.data() + begin, text.data() + end, value);
+    return ec == std::errc() && last == text.data() + end;
+}
 }  // namespace
+
+std::string ParseSwap(const std::string& text, SwapOption& out) {
+    const size_t colon = text.find(':');
+    const size_t comma1 = text.find(',');
+    const size_t comma2 = colon == std::string::npos ? std::string::npos : text.find(',', colon + 1);
+    if (colon == std::string::npos || comma1 == std::string::npos || comma1 > colon ||
+        comma2 == std::string::npos || !ReadInt(text, 0, comma1, out.c1) ||
+        !ReadInt(text, comma1 + 1, colon, out.r1) || !ReadInt(text, colon + 1, comma2, out.c2) ||
+        !ReadInt(text, comma2 + 1, text.size(), out.r2))
+        return "is not of the form C1,R1:C2,R2 (column and row of two cells, for example 3,4:4,4)";
+    auto onBoard = [](int c, int r) { return c >= 0 && c <= 8 && r >= 0 && r <= 8; };
+    if (!onBoard(out.c1, out.r1))
+        return "names the cell " + std::to_string(out.c1) + "," + std::to_string(out.r1) +
+               ", which is outside the board (columns and rows 0 to 8)";
+    if (!onBoard(out.c2, out.r2))
+        return "names the cell " + std::to_string(out.c2) + "," + std::to_string(out.r2) +
+               ", which is outside the board (columns and rows 0 to 8)";
+    if (std::abs(out.c1 - out.c2) + std::abs(out.r1 - out.r2) != 1)
+        return "names two cells that are not neighbours (a swap is between a cell and the cell to its left, "
+               "right, above or below)";
+    return {};
+}
 
 int ParseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"Nestwell: a match-three board inside a home-decoration game."};
@@ -33,6 +64,17 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->type_name("DIR");
     app.add_option("--scene", out.scene, "Open a registered scene by name (for example engine-test)")
         ->type_name("NAME");
+    auto* levelOpt =
+        app.add_option("--level", out.level, "Play this level record on the board")->type_name("FILE");
+    app.add_flag("--autoplay", out.autoplay, "Automatic play makes every move")->needs(levelOpt);
+    std::vector<std::string> swaps;
+    app.add_option("--swap", swaps,
+                   "Play this swap after the first fill; repeat for more, played in turn (replay)")
+        ->type_name("C1,R1:C2,R2")
+        ->allow_extra_args(false)
+        ->needs(levelOpt);
+    app.add_flag("--dump", out.dump, "Print the board after the first fill and after every turn")
+        ->needs(levelOpt);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -43,5 +85,13 @@ int ParseOptions(int argc, char** argv, Options& out) {
         out.frames = frames;
     if (seedOpt->count())
         out.seed = seed;
+    for (const std::string& text : swaps) {
+        SwapOption swap;
+        if (std::string error = ParseSwap(text, swap); !error.empty()) {
+            std::fprintf(stderr, "nestwell: --swap %s %s\n", text.c_str(), error.c_str());
+            return 2;
+        }
+        out.swaps.push_back(swap);
+    }
     return -1;
 }

@@ -4,6 +4,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+// One --swap C1,R1:C2,R2: two orthogonally neighbouring cells of the 9 by 9 board.
+struct SwapOption {
+    int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
+};
 
 struct Options {
     bool headless = false;
@@ -12,10 +18,17 @@ struct Options {
     std::optional<uint32_t> seed;   // the seeded random source
     std::string dataDir;            // the persistent data folder
     std::string scene;              // a registered scene to open instead of the first one
+    std::string level;              // a level record to play on the board scene
+    bool autoplay = false;          // automatic play makes every move
+    std::vector<SwapOption> swaps;  // played in turn after the first fill (replay)
+    bool dump = false;              // print the board after the first fill and after every turn
 
     // Frames before the screenshot: --frames, else 60.
     int64_t screenshotFrame() const { return frames.value_or(60); }
 };
+
+// Reads "C1,R1:C2,R2". Answers the empty text, or what is wrong with it.
+std::string ParseSwap(const std::string& text, SwapOption& out);
 
 // Fills `out` from the command line. Returns -1 to go on, or the exit code when the program should
 // stop at once (0 after --help, 2 after a usage error, whose message is already printed).

@@ -1,18 +1,28 @@
-// `nestwell`: the game in a window, or headless. Until the game's own scenes exist it opens the
-// engine test scene.
+// `nestwell`: the game in a window, or headless. With --level it opens the board scene with that
+// record; until the game's own first scenes exist it opens the engine test scene otherwise.
 #include <cstdio>
 #include <exception>
+#include <optional>
 #include <string>
 
 #include "app/Options.h"
+#include "blocks/BlockContent.h"
+#include "data/EnumSceneNames.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
+#include "debug/LevelRunner.h"
 #include "engine/Assets.h"
+#include "engine/Clock.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
+#include "level/LevelData.h"
+#include "level/LevelDataParser.h"
+#include "spdlog/sinks/stdout_color_sinks.h"
+#include "spdlog/spdlog.h"
 
 using namespace engine;
 
@@ -21,22 +31,88 @@ namespace {
 void RegisterScenes() {
     EngineTestScene::Register();
     FrameworkTestScene::Register();
+    LevelRunner::RegisterScene();
 }
 
 const char* kFirstScene = EngineTestScene::kName;
 
+// Exceptions that escape a frame's callbacks end a headless level run (the game would go on).
+struct FrameFault {
+    std::string what;
+};
+
+void CatchFrameExceptions(World& world, std::optional<FrameFault>& fault) {
+    world.onException = [&fault](std::exception_ptr e, const std::string& where) {
+        std::string what = "unknown exception";
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            what = ex.what();
+        } catch (...) {
+        }
+        std::fprintf(stderr, "nestwell: exception in %s: %s\n", where.c_str(), what.c_str());
+        if (!fault)
+            fault = FrameFault{where + ": " + what};
+    };
+}
+
+// The runner of the board scene, once the scene is built.
+LevelRunner* Runner(World& world) {
+    return world.FindObjectOfType<LevelRunner>();
+}
+
+// Exit status of a level run that ended without a fault: 0, or 1 when it got stuck.
+int LevelRunStatus(LevelRunner* runner) {
+    if (runner && runner->state() == LevelRunState::STUCK) {
+        std::fprintf(stderr, "nestwell: %s (after %d turns, %.3f s of game time)\n", runner->error().c_str(),
+                     runner->turns(), static_cast<double>(runner->simulatedSeconds()));
+        return 1;
+    }
+    return 0;
+}
+
+// A headless level run with no screenshot: the free-running clock and no drawing, until the
+// level has its result or nothing is left to play (or --frames have run).
+int RunHeadlessLevel(World& world, const Options& opt, const std::string& scene) {
+    FreeRunningClock clock;
+    world.SetClock(&clock);
+    std::optional<FrameFault> fault;
+    CatchFrameExceptions(world, fault);
+    world.GetService<RenderSystem>()->SetEnabled(false);
+    world.LoadScene(scene);
+    LevelRunner* runner = Runner(world);
+    int64_t ran = 0;
+    while (runner && !runner->done() && !fault && !world.quitRequested() &&
+           (!opt.frames || ran < *opt.frames)) {
+        world.RunFrame();
+        ++ran;
+    }
+    world.NotifyApplicationQuit();
+    world.SetClock(nullptr);
+    if (fault)
+        return 1;
+    return LevelRunStatus(runner);
+}
+
 int RunHeadless(World& world, const Options& opt, const std::string& scene) {
+    if (!opt.level.empty() && opt.screenshot.empty())
+        return RunHeadlessLevel(world, opt, scene);
     HeadlessOptions ho;
     ho.clock = HeadlessClockMode::FreeRunning;
     HeadlessBackend headless(world, ho);
+    std::optional<FrameFault> fault;
+    if (!opt.level.empty())
+        CatchFrameExceptions(world, fault);
     world.LoadScene(scene);
     const int64_t frames = opt.screenshotFrame();  // --frames, else 60
     int64_t ran = 0;
-    while (ran < frames && !world.quitRequested()) {
+    while (ran < frames && !world.quitRequested() && !fault) {
         headless.Step(1);
         ++ran;
     }
     world.NotifyApplicationQuit();
+    if (fault)
+        return 1;
     if (!opt.screenshot.empty()) {
         std::string error = headless.SaveScreenshot(opt.screenshot);
         if (!error.empty()) {
@@ -46,7 +122,7 @@ int RunHeadless(World& world, const Options& opt, const std::string& scene) {
         std::printf("nestwell: %lld frames, screenshot written to %s\n", static_cast<long long>(ran),
                     opt.screenshot.c_str());
     }
-    return 0;
+    return opt.level.empty() ? 0 : LevelRunStatus(Runner(world));
 }
 
 int RunWindow(World& world, const Options& opt, const std::string& scene) {
@@ -88,9 +164,32 @@ int RunWindow(World& world, const Options& opt, const std::string& scene) {
     return 0;
 }
 
+// Reads and checks the level record and prepares the board scene to play it. Answers the exit
+// status for a record that cannot be played (2), or -1 to go on.
+int PrepareLevel(const Options& opt, const BlockContent& content) {
+    LevelRunSettings run;
+    try {
+        run.level = LevelData::LoadFromFile(opt.level);
+        LevelDataParser::Validate(run.level, content);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "nestwell: the level %s cannot be played: %s\n", opt.level.c_str(), e.what());
+        return 2;
+    }
+    run.content = &content;
+    run.autoplay = opt.autoplay;
+    run.dump = opt.dump;
+    run.interactive = !opt.headless;
+    for (const SwapOption& s : opt.swaps) run.swaps.push_back({{s.c1, s.r1}, {s.c2, s.r2}});
+    LevelRunner::nextRun = std::move(run);
+    return -1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The log goes to standard error, so that standard output carries only what the game prints
+    // for its caller (board dumps, results, screenshot notes).
+    spdlog::set_default_logger(spdlog::stderr_color_mt("nestwell"));
     Options opt;
     if (int code = ParseOptions(argc, argv, opt); code >= 0)
         return code;
@@ -104,6 +203,23 @@ int main(int argc, char** argv) {
 
     RegisterScenes();
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
+    std::optional<BlockContent> content;
+    if (!opt.level.empty()) {
+        if (!opt.scene.empty() && opt.scene != ToSceneName(EnumSceneNames::Ingame_LandScape)) {
+            std::fprintf(stderr, "nestwell: --level plays on the board scene; it cannot open \"%s\"\n",
+                         opt.scene.c_str());
+            return 2;
+        }
+        scene = ToSceneName(EnumSceneNames::Ingame_LandScape);
+        try {
+            content = BlockContent::LoadShipped();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "nestwell: %s\n", e.what());
+            return 1;
+        }
+        if (int code = PrepareLevel(opt, *content); code >= 0)
+            return code;
+    }
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", scene.c_str());
         return 2;

@@ -1,0 +1,110 @@
+#pragma once
+// The tester's automatic player. Asked once (Check), it looks at every pair of neighbouring
+// cells, works out which swaps would make a match and what each match would make, picks one swap
+// of the most valuable kind (at random among equals, through engine::Random) and plays it as the
+// player's swap is played: through the board's InputController, which animates the exchange and
+// hands the turn to the MATCHING step. Call Check again only after the turn has completed.
+//
+//   auto* player = root->AddComponent<AutoTestInputController>();
+//   if (TurnCompleteController::IS_TURN_COMPLETE) player->Check();
+//
+// A board with no swap that makes a match adds nothing, plays nothing and leaves the turn
+// marked complete (playedSwap() is then false).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class Block;
+class InputController;
+class MapDataManager;
+class TileSlot;
+
+// One candidate swap: `owenr` is the cell whose lines were examined (or the first special),
+// `sub` its swap partner.
+struct MatchingEnableSlotData {
+    TileSlot* owenr = nullptr;
+    TileSlot* sub = nullptr;
+};
+
+class AutoTestInputController : public engine::Component {
+public:
+    // Candidate kinds, in order of preference; also the keys of the candidate table.
+    static constexpr int32_t MIX = 0;        // two special blocks side by side
+    static constexpr int32_t WILD = 1;       // a line of 5 or more
+    static constexpr int32_t TNT = 2;        // a row line and a column line of 3 or more through one cell
+    static constexpr int32_t ROCKET = 3;     // a line of 4
+    static constexpr int32_t BOOMERANG = 4;  // a 2 by 2 square
+    static constexpr int32_t BASIC = 5;      // a line of 3
+    static constexpr int32_t LENGTH = 6;
+
+    // Examines the board and plays one swap; answers true.
+    bool Check();
+
+    // The pair of a cell and its right neighbour, or of a cell and the cell below it.
+    void CheckLeftRight(int32_t col, int32_t row);
+    void CheckUpDown(int32_t col, int32_t row);
+
+    // --- the tests (a missing cell or an empty one fails every one of them)
+    // Both cells hold swappable special blocks: the pair goes under MIX. Answers whether it did.
+    bool CheckMixBlocks(TileSlot* first, TileSlot* second);
+    // After the trial swap: classifies the lines through `cell` and records (cell, partner).
+    void MatchingCheck(TileSlot* cell, TileSlot* partner);
+    // The row line through `cell`: itself, then matching cells to the left, then to the right.
+    int32_t RowLineCheck(TileSlot* cell);
+    // The column line: itself, then matching cells below, then above.
+    int32_t ColLineCheck(TileSlot* cell);
+    // A row line and a column line of 3 or more cross at the cell.
+    static bool Check3By3(int32_t rowCount, int32_t colCount);
+    // One of the four 2 by 2 squares holding the cell matches the cell's colour.
+    bool Is2By2Matching(TileSlot* cell);
+    // The square in checkedTileFor2by2 counts for `code`: at least three of its cells other than
+    // `cell` match it.
+    bool LoopFor2By2Matching(TileSlot* cell, const std::string& code);
+    static bool IsMatching(const TileSlot* a, const TileSlot* b);
+    static bool IsMatching(const TileSlot* cell, const std::string& code);
+    static bool CanMatchingBlock(const TileSlot* cell);
+    static bool IsTheSwapEnable(const TileSlot* cell);
+    static bool IsTheSwapEnableSpecial(const TileSlot* cell);
+    static bool IsHintEnable(const TileSlot* cell);
+    static bool IsSwapEnable(const TileSlot* a, const TileSlot* b);
+    void AddMatchingEnableTiles(int32_t key, TileSlot* owner, TileSlot* sub);
+
+    // --- choosing and playing
+    // Plays the chosen swap; nothing when the table is empty.
+    void Swap();
+    // The kinds in key order; in the first that has candidates, one picked uniformly at random.
+    // None when the table is empty.
+    const MatchingEnableSlotData* GetSwapTargetForMatching();
+    // Exchanges the blocks of two cells in the board data only (no movement).
+    static void SwapData(TileSlot* a, TileSlot* b);
+
+    const std::vector<MatchingEnableSlotData>& candidates(int32_t key) const {
+        return _allMatchingEnableSlots[static_cast<size_t>(key)];
+    }
+    // The kind of the swap played by the last Check, or -1 when it played none.
+    int32_t playedKind() const { return _playedKind; }
+    bool playedSwap() const { return _playedKind >= 0; }
+    const MatchingEnableSlotData& playedPair() const { return _played; }
+
+    // Where the swap is played; found through the GameManager when not set.
+    InputController* inputController = nullptr;
+
+    AutoTestInputController();
+
+private:
+    MapDataManager* Map();
+    void CheckPair(TileSlot* first, TileSlot* second);
+
+    std::array<std::vector<MatchingEnableSlotData>, LENGTH> _allMatchingEnableSlots;
+    engine::WeakRef<MapDataManager> _mapDataManager;
+    std::vector<Block*> _rowCheckList;
+    std::vector<Block*> _colCheckList;
+    std::vector<TileSlot*> checkedTileFor2by2;
+    std::vector<TileSlot*> _neighbours;
+    MatchingEnableSlotData _played;
+    int32_t _playedKind = -1;
+};

@@ -1,0 +1,217 @@
+#include "debug/LevelRunner.h"
+
+#include <cstdio>
+
+#include "blocks/BlockContent.h"
+#include "board/BlockBoard.h"
+#include "board/BoardDump.h"
+#include "board/DropController.h"
+#include "board/InputController.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "board/TurnCompleteController.h"
+#include "data/EnumSceneNames.h"
+#include "debug/AutoTestInputController.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Input.h"
+#include "engine/Observable.h"
+#include "engine/RectTransform.h"
+#include "engine/Text.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+#include "level/LevelResultChecker.h"
+#include "level/MapAppearAndDisAppearEffect.h"
+#include "level/UIIngameTopGoal.h"
+
+void LevelRunner::RegisterScene() {
+    engine::World::RegisterScene(ToSceneName(EnumSceneNames::Ingame_LandScape),
+                                 [](engine::World&) { Create(nextRun); });
+}
+
+LevelRunner* LevelRunner::Create(LevelRunSettings settings) {
+    engine::GameObject* go = engine::GameObject::Create("LevelRunner");
+    auto* runner = go->AddComponent<LevelRunner>();
+    runner->_settings = std::move(settings);
+    runner->StartLevel();
+    return runner;
+}
+
+void LevelRunner::StartLevel() {
+    _wallStart = std::chrono::steady_clock::now();
+    _startTime = engine::Time::time();
+    _scene = BoardScene::Build(*_settings.content);
+    if (_settings.ui)
+        _topBar = UIIngameTopGoal::Create(_scene.root);
+    MapAppearAndDisAppearEffect* appear =
+        _settings.appear ? _scene.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>()
+                         : nullptr;
+    _autoPlayer = engine::GameObject::Create("AutoTestInputController", _scene.root)
+                      ->AddComponent<AutoTestInputController>();
+    _autoPlayer->inputController = _scene.input;
+    _scene.turnComplete->autoTestInputController = _autoPlayer;
+    _scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { OnResult(r); };
+
+    _scene.StartLevel(_settings.level);
+    if (_topBar)
+        _topBar->LevelStart();
+    if (!appear) {
+        StartFirstFill();
+        return;
+    }
+    _state = LevelRunState::APPEARING;
+    appear->LevelStart();
+    // The first drop waits until every cell has grown in.
+    engine::Observable::Timer(appear->Duration() * 1.05f).Subscribe([this] { StartFirstFill(); }).AddTo(this);
+}
+
+void LevelRunner::StartFirstFill() {
+    _state = LevelRunState::FILLING;
+    _turnStart = engine::Time::time();
+    _scene.gameManager->CheckEmptySlotAndDrop();
+}
+
+bool LevelRunner::TurnSettled() const {
+    return TurnCompleteController::IS_TURN_COMPLETE && !_scene.drop->isCheckEnable() &&
+           _scene.gameManager->pendingDelayedSteps() == 0;
+}
+
+void LevelRunner::Update() {
+    if (_settings.interactive && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        engine::World::Current().RequestQuit();
+    if (done() || _state == LevelRunState::APPEARING)
+        return;
+    const float now = engine::Time::time();
+    if (!TurnSettled()) {
+        // A turn the player started with a touch.
+        if (!_turnPending && _state == LevelRunState::PLAYING) {
+            ++_turn;
+            _turnPending = true;
+            _turnStart = now;
+        }
+        if (now - _turnStart > _settings.turnTimeout)
+            Stuck(_turn == 0 ? "the first fill did not settle within " +
+                                   std::to_string(_settings.turnTimeout) + " s of game time"
+                             : "turn " + std::to_string(_turn) + " did not complete within " +
+                                   std::to_string(_settings.turnTimeout) + " s of game time");
+        return;
+    }
+    if (_scene.gameManager->currentState != IN_GAME_STATE::PLAYING)
+        return;
+    if (_turnPending) {
+        DumpTurn();
+        _turnPending = false;
+        _state = LevelRunState::PLAYING;
+    }
+    if (LevelResultChecker::currentResult != CURRENT_LEVEL_RESULT::DEFAULT ||
+        LevelResultChecker::level_finish)
+        return;
+    if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
+        return;
+    PlayNext();
+}
+
+void LevelRunner::PlayNext() {
+    const float now = engine::Time::time();
+    if (_nextSwap < _settings.swaps.size()) {
+        const SwapMove& move = _settings.swaps[_nextSwap++];
+        ++_turn;
+        _turnPending = true;
+        _turnStart = now;
+        // A pair that cannot be swapped (an empty cell, a fixed piece) changes nothing: its turn
+        // completes at once with the board as it was.
+        _scene.input->CheckSelectedTiles(
+            _scene.mapDataManager->getTileSlot(move.first.col, move.first.row),
+            _scene.mapDataManager->getTileSlot(move.second.col, move.second.row));
+        return;
+    }
+    if (_settings.autoplay) {
+        _autoPlayer->Check();
+        if (!_autoPlayer->playedSwap()) {
+            Stuck("automatic play found no swap that makes a match");
+            return;
+        }
+        ++_turn;
+        _turnPending = true;
+        _turnStart = now;
+        return;
+    }
+    if (!_settings.interactive)
+        _state = LevelRunState::IDLE;
+}
+
+void LevelRunner::OnResult(CURRENT_LEVEL_RESULT result) {
+    if (done())
+        return;
+    _result = result;
+    if (_turnPending) {
+        DumpTurn();
+        _turnPending = false;
+    }
+    _simulated = engine::Time::time() - _startTime;
+    _wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    char line[160];
+    std::snprintf(line, sizeof line, "result %s turns %d simulated %.3f wall %.3f\n", ToString(result), _turn,
+                  static_cast<double>(_simulated), _wall);
+    Emit(line);
+    _state = LevelRunState::FINISHED;
+    ShowMessage(result == CURRENT_LEVEL_RESULT::SUCCESS ? "Level cleared!" : "Level failed");
+}
+
+void LevelRunner::Stuck(const std::string& why) {
+    _error = why;
+    _state = LevelRunState::STUCK;
+    _simulated = engine::Time::time() - _startTime;
+    _wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
+    ShowMessage("Stopped: " + why);
+}
+
+void LevelRunner::Emit(const std::string& text) {
+    if (_settings.output) {
+        _settings.output(text);
+        return;
+    }
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+void LevelRunner::DumpTurn() {
+    if (_settings.dump)
+        Emit(BoardDump::Turn(_turn, *_scene.mapDataManager, *_scene.storage));
+}
+
+void LevelRunner::ShowMessage(const std::string& text) {
+    if (!_settings.ui)
+        return;
+    if (engine::Text* shown = _message.Get()) {
+        shown->set_text(text);
+        return;
+    }
+    engine::GameObject* canvasObject = engine::GameObject::Create("ResultMessage", _scene.root);
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 20;
+    auto* panel = engine::GameObject::Create("Panel", canvasObject)->AddComponent<engine::RectTransform>();
+    panel->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    panel->set_pivot({0.5f, 0.5f});
+    panel->set_sizeDelta({1100, 260});
+    panel->set_anchoredPosition({0, 0});
+    auto* background = panel->gameObject()->AddComponent<engine::Image>();
+    background->color = {0.08f, 0.09f, 0.14f, 0.9f};
+    background->raycastTarget = false;
+    auto* label =
+        engine::GameObject::Create("Text", panel->gameObject())->AddComponent<engine::RectTransform>();
+    label->SetAnchors({0, 0}, {1, 1});
+    label->set_pivot({0.5f, 0.5f});
+    label->set_sizeDelta({0, 0});
+    label->set_anchoredPosition({0, 0});
+    auto* message = label->gameObject()->AddComponent<engine::Text>();
+    message->fontSize = 72;
+    message->alignment = engine::TextAnchor::MiddleCenter;
+    message->raycastTarget = false;
+    message->set_text(text);
+    _message = message;
+}

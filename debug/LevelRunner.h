@@ -1,0 +1,116 @@
+#pragma once
+// One level played from the command line, in the window or headless: the board scene built for
+// a record, its appearing and first fill, then the player's swaps, a list of scripted swaps
+// (replay) and/or automatic play, with a text dump of the board after the first fill and after
+// every turn, and one result line when the level ends:
+//
+//   turn 0 moves 20            (BoardDump blocks, when `dump` is set)
+//   ...
+//   result SUCCESS turns 14 simulated 61.317 wall 0.052
+//
+// The scene `Ingame_LandScape` plays LevelRunner::nextRun; tests and benchmarks may also call
+// Create in a world of their own. A turn is complete when the turn step has marked it so, no drop
+// step is running and no delayed step is pending; only then is the next swap played.
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "board/BoardScene.h"
+#include "board/BoardTypes.h"
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "level/LevelData.h"
+
+class AutoTestInputController;
+class UIIngameTopGoal;
+enum class CURRENT_LEVEL_RESULT : int32_t;
+namespace engine {
+class Text;
+}
+
+struct SwapMove {
+    Coordi first;
+    Coordi second;
+};
+
+struct LevelRunSettings {
+    LevelData level;
+    const BlockContent* content = nullptr;  // must outlive the run
+    bool autoplay = false;                  // automatic play makes every move after the swaps
+    std::vector<SwapMove> swaps;            // played in turn after the first fill
+    bool dump = false;                      // a BoardDump block after the first fill and each turn
+    bool ui = true;                         // the top bar and the result message
+    bool appear = true;                     // the board's appearing before the first fill
+    bool interactive = false;               // the player swaps too (the window): never idle
+    // Where the dump blocks and the result line go; standard output when empty.
+    std::function<void(const std::string&)> output;
+    // Game seconds a turn (or the first fill) may take before the run counts as stuck.
+    float turnTimeout = 300;
+};
+
+enum class LevelRunState : int32_t {
+    APPEARING = 0,  // the board grows in
+    FILLING = 1,    // the first fill, up to the first completed turn
+    PLAYING = 2,    // turns go on
+    IDLE = 3,       // nothing left to play: no scripted swap and no automatic play
+    FINISHED = 4,   // the level has its result
+    STUCK = 5,      // a turn did not complete, or automatic play found no swap (see error())
+};
+
+class LevelRunner : public engine::Component {
+public:
+    // Registers the board scene under its game name; loading it plays nextRun.
+    static void RegisterScene();
+    static inline LevelRunSettings nextRun;
+
+    // Builds the board scene in the current world and starts the level. Throws DataError for a
+    // record that cannot be played (nothing is left half-built in that case only when the caller
+    // checked the record first with LevelDataParser::Validate).
+    static LevelRunner* Create(LevelRunSettings settings);
+
+    LevelRunState state() const { return _state; }
+    bool done() const { return _state >= LevelRunState::IDLE; }
+    CURRENT_LEVEL_RESULT result() const { return _result; }
+    const std::string& error() const { return _error; }
+    int32_t turns() const { return _turn; }
+    float simulatedSeconds() const { return _simulated; }
+    double wallSeconds() const { return _wall; }
+    BoardScene& scene() { return _scene; }
+    AutoTestInputController* autoPlayer() const { return _autoPlayer; }
+    const LevelRunSettings& settings() const { return _settings; }
+
+    // The turn is complete and the board at rest: the moment a next swap may be played.
+    bool TurnSettled() const;
+
+    void Update() override;
+
+private:
+    void StartLevel();
+    void OnBoardShown(const std::string& type);
+    void StartFirstFill();
+    void OnResult(CURRENT_LEVEL_RESULT result);
+    void PlayNext();
+    void Emit(const std::string& text);
+    void DumpTurn();
+    void Stuck(const std::string& why);
+    void ShowMessage(const std::string& text);
+
+    LevelRunSettings _settings;
+    BoardScene _scene;
+    AutoTestInputController* _autoPlayer = nullptr;
+    UIIngameTopGoal* _topBar = nullptr;
+    engine::WeakRef<engine::Text> _message;
+    LevelRunState _state = LevelRunState::APPEARING;
+    CURRENT_LEVEL_RESULT _result{};
+    std::string _error;
+    size_t _nextSwap = 0;
+    int32_t _turn = 0;
+    bool _turnPending = true;  // the first fill, then each swap, until its dump is out
+    float _startTime = 0;
+    float _turnStart = 0;
+    float _simulated = 0;
+    double _wall = 0;
+    std::chrono::steady_clock::time_point _wallStart;
+};
