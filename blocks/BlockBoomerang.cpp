@@ -119,7 +119,17 @@ void BlockBoomerang::CreateActionEffect(TileSlot* launchCell, int32_t launchCol,
 
 void BlockBoomerang::Attack(int32_t c, int32_t r) {
     RemoveDropLock();
-    if (TileSlot* target = _targetSlot) {
+    TileSlot* target = _targetSlot;
+    // A target block still on the board is hit where it stands now: a paused block may have
+    // taken the cell below it meanwhile, and the block that then took its old cell was never
+    // aimed at. A target that is gone leaves its cell as the target.
+    if (Block* aimed = _targetBlock.Get())
+        if (TileSlot* now = aimed->getConnectedSlot(); now && now != target) {
+            if (target)
+                target->isAlreadyBoomerangTarget = false;
+            target = now;
+        }
+    if (target) {
         target->LockByTime(TARGET_LOCK_TIME);
         if (IsSplashCell(CellAt(c, r)))
             target->AddSplashTile();
