@@ -82,11 +82,16 @@ BRICK_POS_TYPE BlockBrick::CurrentPosType() const {
 void BlockBrick::RemoveShape() {
     // Found by tag among the brick's own children: a shape outlives the handle to it when the
     // brick goes back to its pool (a new life for the whole tree), and must still go.
+    // Shapes leave the brick's tree before they are destroyed at the end of the frame, so that
+    // the brick can go back to its pool in the same frame.
     engine::Transform& t = gameObject()->transform();
-    for (int i = 0; i < t.childCount(); ++i) {
+    for (int i = t.childCount() - 1; i >= 0; --i) {
         engine::GameObject* child = t.GetChild(i)->gameObject();
-        if (child->tag == SHAPE_TAG && !child->destroyed())
-            engine::Destroy(child);
+        if (child->tag != SHAPE_TAG)
+            continue;
+        child->transform().SetParent(nullptr, false);
+        child->SetActive(false);
+        engine::Destroy(child);
     }
     _idleObject.Reset();
 }

@@ -12,14 +12,18 @@
 #include "framework/NwPoolManager.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/EffectFactory.h"
 #include "level/GameManager.h"
 #include "level/LevelResultChecker.h"
 
 engine::Transform* ObstacleEffects::Take(const std::string& effectName, engine::Transform* parent) {
     engine::Transform* t = nullptr;
-    VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance();
-    if (pools && engine::World::HasTemplate(effectName))
-        t = pools->GetEffect(effectName);
+    if (engine::World::HasTemplate(effectName)) {
+        if (EffectFactory* factory = EffectFactory::Instance())
+            t = factory->GetEffectByName(effectName);
+        else if (VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance())
+            t = pools->GetEffect(effectName);
+    }
     if (!t) {
         engine::GameObject* standIn = engine::GameObject::Create(effectName, parent);
         standIn->tag = STAND_IN_TAG;
@@ -36,10 +40,16 @@ void ObstacleEffects::GiveBack(engine::GameObject* effect) {
     if (!effect || effect->destroyed())
         return;
     if (effect->tag == STAND_IN_TAG) {
+        // Out of its parent's tree first: a piece going back to its pool in this frame must not
+        // carry a child that waits to be destroyed.
+        effect->transform().SetParent(nullptr, false);
+        effect->SetActive(false);
         engine::Destroy(effect);
         return;
     }
-    if (VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance())
+    if (EffectFactory* factory = EffectFactory::Instance())
+        factory->ReturnEffect(effect);
+    else if (VexaFramework::NwPoolManager* pools = VexaFramework::NwPoolManager::instance())
         pools->ReturnEffect(effect);
 }
 

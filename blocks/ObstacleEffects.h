@@ -1,9 +1,9 @@
 #pragma once
 // What the obstacles and covers share when they play effects, hold the turn and count goals:
 //
-// - Effects by template name from the "Effect" pool. When the art has no template of that name an
-//   empty stand-in object takes its place, so that every completion, flight and cell lock runs on
-//   the same clock with or without art.
+// - Effects by template name from the level's effect factory (the "Effect" pool). When no
+//   template has the name an empty stand-in object takes its place, so that every completion,
+//   flight and cell lock runs on the same clock with or without art.
 // - Completion times of animation triggers from the effect run-time table (BlockEffects::durations,
 //   content/blocks/effect_durations.json): an effect "ends" when its trigger's run time is over.
 // - Timers bound to an owner that lives as long as the wait needs: a cell, the board or the effect

@@ -28,6 +28,13 @@ public:
     void OnGoal(const GoalCollectingData& data) { countedDown[data.code] -= data.decreaseCount; }
 };
 
+// Counts the combo checks asked for per cell.
+class ComboProbe : public engine::Component {
+public:
+    std::map<std::string, int> checks;
+    void OnCheck(const std::string&, TileSlot* cell) { ++checks[cell->gameObject()->name()]; }
+};
+
 // Nine stripes of four colours: no three in a row anywhere, and one swap that matches, in the
 // top-left corner ((2, 7) up to (2, 8) makes b1 b1 b1 in row 8), so that the board is never
 // shuffled for want of a move. Tests work away from that corner unless they play that swap.
@@ -123,6 +130,19 @@ protected:
         auto it = probe->countedDown.find(goal);
         return it == probe->countedDown.end() ? 0 : it->second;
     }
+    // Starts counting the combo checks of a cell (read with ComboChecks).
+    void WatchComboChecks(int c, int r) {
+        if (!combo)
+            combo = engine::GameObject::Create("ComboProbe")->AddComponent<ComboProbe>();
+        Cell(c, r)->AddEventListener(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE,
+                                     {combo, &ComboProbe::OnCheck});
+    }
+    int ComboChecks(int c, int r) const {
+        if (!combo)
+            return 0;
+        auto it = combo->checks.find(Cell(c, r)->gameObject()->name());
+        return it == combo->checks.end() ? 0 : it->second;
+    }
     size_t Sounds(const std::string& name) const { return audio.Count(engine::AudioEventKind::Sound, name); }
 
     // A special block standing nowhere, as the attacker of hits and wind presses.
@@ -163,6 +183,7 @@ protected:
     engine::SilentAudioBackend audio;
     float nextAttackerId = 100;
     GoalDisplayProbe* probe = nullptr;
+    ComboProbe* combo = nullptr;
 };
 
 }  // namespace obstacletest

@@ -194,5 +194,18 @@ TEST_F(SimpleObstacleTest, OneMatchTouchingAnObstacleFromTwoSidesHitsItOnceTwoMa
     EXPECT_EQ(At<BlockWood>(6, 4)->GetHP(), 2) << "the same match hits the wood on its other side once";
 }
 
+TEST_F(SimpleObstacleTest, ASwapThatMatchesBesideObstaclesHitsEachOfThemOnceInTheTurn) {
+    // The corner swap makes b1 b1 b1 in row 8 (columns 0 to 2), beside a toaster below its first
+    // cell, a cushion below its second and a wood to the right of its third.
+    auto rows = Put(Put(Put(Stripes(), 0, 7, "oto"), 1, 7, "ocu2"), 3, 8, "ot2");
+    Play(rows, "", "oto_3/ot_1/ocu_1");
+    ASSERT_TRUE(Swap(2, 7, 2, 8));
+    EXPECT_EQ(Moves(), 19);
+    EXPECT_EQ(At<BlockWood>(3, 8)->GetHP(), 1);
+    EXPECT_EQ(At<BlockCushion>(1, 7)->GetHP(), 1);
+    EXPECT_EQ(Remaining("oto"), 2);
+    EXPECT_EQ(CodeAt(0, 8), ".") << "the line is cleared and nothing is left to fall in";
+}
+
 }  // namespace
 }  // namespace obstacletest
