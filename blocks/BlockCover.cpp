@@ -1,6 +1,7 @@
 #include "blocks/BlockCover.h"
 
 void BlockCover::ShowFromPool() {
+    _connectedBlock.Reset();
     BlockObstacle::ShowFromPool();
     ChangePrevLayer();
 }

@@ -1,11 +1,14 @@
 // Covers on blocks: pudding (with and without a cherry), rope, acrylic and bubble, by direct hits
 // and through whole turns.
+#include <algorithm>
+
 #include "ObstacleFixture.h"
 #include "blocks/BlockAcrylic.h"
 #include "blocks/BlockBubble.h"
 #include "blocks/BlockCherry.h"
 #include "blocks/BlockPudding.h"
 #include "blocks/BlockRope.h"
+#include "board/BlockDropper.h"
 #include "board/BoardDump.h"
 
 namespace obstacletest {
@@ -164,6 +167,35 @@ TEST_F(CoverTest, ALineOfFiveWithABubbleInItIsAPlainMatch) {
     EXPECT_EQ(CountedDown("obu"), 1);
     EXPECT_EQ(BoardDump::Board(*map).find("UFO"), std::string::npos) << "no UFO from it" << Board();
     EXPECT_EQ(CodeAt(6, 4), "b1") << "the bubbled block stays" << Board();
+}
+
+TEST_F(CoverTest, ABubbleFallsWithItsBlockShowingItsDropEffectAndLandsWithoutABounce) {
+    // The cells (4, 3) and (6, 3) are empty: the columns above fall one row, a bubbled block in
+    // column 4 and a plain one in column 6.
+    LevelData level = boardtest::Record(Put(Put(Stripes(), 4, 3, "."), 6, 3, "."));
+    level.block_cover_data = "4_4_obu";
+    Start(level);
+    Block* bubbled = Cell(4, 4)->connectedBlock();
+    Block* plain = Cell(6, 4)->connectedBlock();
+    auto* bubble = dynamic_cast<BlockBubble*>(bubbled->GetBlockCover());
+    ASSERT_NE(bubble, nullptr);
+    scene.gameManager->CheckEmptySlotAndDrop();
+    int bubbledBounces = 0, plainBounces = 0;
+    for (int i = 0; i < 300 && !(TurnCompleteController::IS_TURN_COMPLETE && !scene.drop->isCheckEnable());
+         ++i) {
+        Step();
+        bubbledBounces = std::max(bubbledBounces, bubbled->dropper->bounceCount());
+        plainBounces = std::max(plainBounces, plain->dropper->bounceCount());
+    }
+    ASSERT_EQ(Cell(4, 3)->connectedBlock(), bubbled) << Board();
+    EXPECT_EQ(bubbled->GetBlockCover(), bubble) << "the bubble moves with its block";
+    EXPECT_NE(bubble->dropEffector(), nullptr) << "its drop effect stays on the block";
+    EXPECT_EQ(bubbledBounces, 0);
+    EXPECT_GT(plainBounces, 0) << "a plain block bounces";
+    EXPECT_EQ(bubbled->gameObject()->transform().localPosition(), (engine::Vector3{4, 3, 0}));
+    // Popping takes the drop effect away.
+    Cell(4, 3)->OnDamageBy(Attacker(1));
+    EXPECT_EQ(bubbled->GetBlockCover(), nullptr);
 }
 
 }  // namespace
