@@ -1,0 +1,118 @@
+#pragma once
+// A headless board scene on a manual clock, built from a level record written as rows from the
+// top (row 8) down to row 0, with the automatic player beside it.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "blocks/BlockContent.h"
+#include "board/Block.h"
+#include "board/BoardScene.h"
+#include "board/DropController.h"
+#include "board/MapDataManager.h"
+#include "board/TileSlot.h"
+#include "board/TurnCompleteController.h"
+#include "debug/AutoTestInputController.h"
+#include "engine/Clock.h"
+#include "engine/GameObject.h"
+#include "engine/Random.h"
+#include "engine/World.h"
+#include "framework/TimeManager.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+#include "level/LevelData.h"
+#include "level/LevelResultChecker.h"
+
+namespace debugtest {
+
+inline const BlockContent& Content() {
+    static const BlockContent content = BlockContent::LoadShipped();
+    return content;
+}
+
+// Nine columns of diagonal stripes of b1..b4: no line of three and no swap that makes one. The
+// tests draw their patterns over it in colours the stripes never use.
+inline std::vector<std::string> Stripes() {
+    const char* rows[3] = {"b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2",
+                           "b3 b4 b1 b2 b3 b4 b1 b2 b3"};
+    std::vector<std::string> out;
+    for (int i = 0; i < 9; ++i) out.push_back(rows[i % 3]);
+    return out;
+}
+
+struct Put {
+    int col, row;
+    std::string code;
+};
+
+// The stripes with `puts` written over them; the record has no spawners.
+inline LevelData Record(const std::vector<Put>& puts, int moves = 20) {
+    std::vector<std::vector<std::string>> grid(9, std::vector<std::string>(9));
+    const std::vector<std::string> rows = Stripes();
+    for (int i = 0; i < 9; ++i) {
+        std::istringstream in(rows[static_cast<size_t>(i)]);
+        for (int c = 0; c < 9; ++c) in >> grid[static_cast<size_t>(c)][static_cast<size_t>(8 - i)];
+    }
+    for (const Put& p : puts) grid[static_cast<size_t>(p.col)][static_cast<size_t>(p.row)] = p.code;
+    LevelData level;
+    level.gid = 1;
+    for (int c = 0; c < 9; ++c)
+        for (int r = 0; r < 9; ++r)
+            level.block_data += (c || r ? "/" : "") + grid[static_cast<size_t>(c)][static_cast<size_t>(r)];
+    level.move = moves;
+    level.goal_data = "b1_99";
+    level.game_mode = 0;
+    return level;
+}
+
+class DebugFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        world.MakeCurrent();
+        engine::Random::InitState(3);
+        VexaFramework::TimeManager::RemoveAll();
+        TurnCompleteController::IS_TURN_COMPLETE = false;
+        TurnCompleteController::IsUserInputForMatching = false;
+    }
+    void TearDown() override { VexaFramework::TimeManager::RemoveAll(); }
+
+    void Start(const LevelData& level) {
+        scene = BoardScene::Build(Content());
+        player = engine::GameObject::Create("AutoTestInputController", scene.root)
+                     ->AddComponent<AutoTestInputController>();
+        scene.StartLevel(level);
+        map = scene.mapDataManager;
+    }
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) world.StepFrame(1.0 / 60.0);
+    }
+    bool RunUntilTurnComplete(int maxFrames = 3000) {
+        for (int i = 0; i < maxFrames; ++i) {
+            Step();
+            if (TurnCompleteController::IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
+                scene.gameManager->pendingDelayedSteps() == 0)
+                return true;
+        }
+        return false;
+    }
+    // The first fill settles the board and ends in the first completed turn.
+    void FirstFill() {
+        scene.gameManager->CheckEmptySlotAndDrop();
+        ASSERT_TRUE(RunUntilTurnComplete());
+    }
+    TileSlot* Cell(int c, int r) const { return map->getTileSlot(c, r); }
+    std::string CodeAt(int c, int r) const {
+        TileSlot* cell = Cell(c, r);
+        return cell->IsEmpty() ? "." : cell->connectedBlock()->code();
+    }
+
+    engine::ManualClock clock;
+    engine::World world{&clock};
+    BoardScene scene;
+    MapDataManager* map = nullptr;
+    AutoTestInputController* player = nullptr;
+};
+
+}  // namespace debugtest
