@@ -16,6 +16,10 @@ struct WaveCase {
     std::vector<std::pair<std::pair<int, int>, double>> hits;
 };
 
+void PrintTo(const WaveCase& k, std::ostream* os) {
+    *os << k.name;
+}
+
 class RocketWaveTest : public SpecialFixture, public ::testing::WithParamInterface<WaveCase> {};
 
 TEST_P(RocketWaveTest, WavesHitOneCellEveryIntervalOutwardAndNothingElse) {
