@@ -1,0 +1,245 @@
+// `nestwell --headless --level FILE ...` run as a separate process: the replay of scripted swaps
+// with its board dumps, automatic play to a result, and the exit status 2 for bad input.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Process {
+    int status = -1;  // the exit status; -1 when the program did not exit normally (a crash)
+    std::string out;
+    std::string err;
+};
+
+// A folder of this test process for the captured output and the broken records; removed at exit.
+fs::path TempDir() {
+    struct Folder {
+        fs::path path = fs::temp_directory_path() / ("nestwell_app_tests_" + std::to_string(::getpid()));
+        Folder() { fs::create_directories(path); }
+        ~Folder() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// Runs the game with `args`, standard output and error captured in files.
+Process Nestwell(const std::vector<std::string>& args) {
+    static int counter = 0;
+    const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(++counter);
+    const fs::path outPath = TempDir() / ("out_" + tag), errPath = TempDir() / ("err_" + tag);
+    std::vector<std::string> all{NESTWELL_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    Process run;
+    if (posix_spawn(&pid, NESTWELL_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+        int wstatus = 0;
+        waitpid(pid, &wstatus, 0);
+        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadFile(outPath);
+    run.err = ReadFile(errPath);
+    return run;
+}
+
+std::string Level(int id) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%04d.json", id);
+    return (fs::path(NESTWELL_CONTENT_DIR) / "levels" / name).string();
+}
+
+// One dump block: "turn K moves M", nine rows from row 8 down, "goals ...".
+struct Dump {
+    int turn = -1, moves = -1;
+    std::array<std::array<std::string, 9>, 9> cell;  // [col][row]
+    std::string rows;                                // the nine row lines as printed
+    std::string goals;
+};
+
+std::vector<Dump> Dumps(const std::string& out) {
+    std::vector<Dump> dumps;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.rfind("turn ", 0) != 0)
+            continue;
+        Dump d;
+        std::sscanf(line.c_str(), "turn %d moves %d", &d.turn, &d.moves);
+        for (int r = 8; r >= 0; --r) {
+            std::getline(in, line);
+            d.rows += line + "\n";
+            std::istringstream row(line);
+            std::string label, bar;
+            row >> label >> bar;
+            EXPECT_EQ(label, std::to_string(r));
+            EXPECT_EQ(bar, "|");
+            for (int c = 0; c < 9; ++c) row >> d.cell[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        }
+        std::getline(in, d.goals);
+        dumps.push_back(d);
+    }
+    return dumps;
+}
+
+bool Plain(const std::string& token) {
+    return token.size() == 2 && token[0] == 'b';
+}
+
+// Whether exchanging the two cells of a board of plain colours makes a line of three or a 2 by 2
+// square through one of them (the shapes that match on this board).
+bool SwapMatches(Dump d, int c1, int r1, int c2, int r2) {
+    auto& g = d.cell;
+    std::swap(g[static_cast<size_t>(c1)][static_cast<size_t>(r1)],
+              g[static_cast<size_t>(c2)][static_cast<size_t>(r2)]);
+    auto at = [&g](int c, int r) -> std::string {
+        return c < 0 || c > 8 || r < 0 || r > 8 ? "" : g[static_cast<size_t>(c)][static_cast<size_t>(r)];
+    };
+    for (auto [c, r] : {std::pair{c1, r1}, std::pair{c2, r2}}) {
+        const std::string code = at(c, r);
+        auto run = [&](int dc, int dr) {
+            int n = 0;
+            for (int k = 1; at(c + k * dc, r + k * dr) == code; ++k) ++n;
+            return n;
+        };
+        if (run(1, 0) + run(-1, 0) >= 2 || run(0, 1) + run(0, -1) >= 2)
+            return true;
+        for (int dc : {-1, 1})
+            for (int dr : {-1, 1})
+                if (at(c + dc, r) == code && at(c, r + dr) == code && at(c + dc, r + dr) == code)
+                    return true;
+    }
+    return false;
+}
+
+std::string SwapArg(int c1, int r1, int c2, int r2) {
+    return std::to_string(c1) + "," + std::to_string(r1) + ":" + std::to_string(c2) + "," +
+           std::to_string(r2);
+}
+
+// The first horizontal pair of different plain colours whose exchange matches (or does not).
+std::string FindSwap(const Dump& d, bool matching) {
+    for (int r = 0; r < 9; ++r)
+        for (int c = 0; c < 8; ++c) {
+            const std::string& a = d.cell[static_cast<size_t>(c)][static_cast<size_t>(r)];
+            const std::string& b = d.cell[static_cast<size_t>(c + 1)][static_cast<size_t>(r)];
+            if (Plain(a) && Plain(b) && a != b && SwapMatches(d, c, r, c + 1, r) == matching)
+                return SwapArg(c, r, c + 1, r);
+        }
+    return {};
+}
+
+std::string WithoutWall(const std::string& out) {
+    return out.substr(0, out.rfind(" wall "));
+}
+
+TEST(ReplayTest, SwapsReplayTheSameForASeedAndOneWithoutMatchIsSwappedBackForFree) {
+    const std::string level = Level(1);
+    const Process first = Nestwell({"--headless", "--level", level, "--seed", "21", "--dump"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    const std::vector<Dump> start = Dumps(first.out);
+    ASSERT_EQ(start.size(), 1u) << first.out;
+    EXPECT_EQ(start[0].turn, 0);
+    const std::string noMatch = FindSwap(start[0], false);
+    const std::string match = FindSwap(start[0], true);
+    ASSERT_FALSE(noMatch.empty());
+    ASSERT_FALSE(match.empty());
+
+    const std::vector<std::string> args{"--headless", "--level", level,    "--seed", "21",
+                                        "--swap",     noMatch,   "--swap", match,    "--dump"};
+    const Process a = Nestwell(args);
+    const Process b = Nestwell(args);
+    ASSERT_EQ(a.status, 0) << a.err;
+    EXPECT_EQ(WithoutWall(a.out), WithoutWall(b.out)) << "the same record, seed and swaps give the same game";
+    const std::vector<Dump> dumps = Dumps(a.out);
+    ASSERT_EQ(dumps.size(), 3u) << a.out;
+    EXPECT_EQ(dumps[0].rows, start[0].rows) << "the first fill does not depend on the swaps to come";
+    EXPECT_EQ(dumps[1].turn, 1);
+    EXPECT_EQ(dumps[1].rows, dumps[0].rows) << "a swap without a match is swapped back";
+    EXPECT_EQ(dumps[1].moves, dumps[0].moves) << "and costs no move";
+    EXPECT_EQ(dumps[2].turn, 2);
+    EXPECT_EQ(dumps[2].moves, dumps[0].moves - 1) << "a swap that matches costs one move";
+    EXPECT_NE(dumps[2].rows, dumps[1].rows);
+
+    const Process other = Nestwell({"--headless", "--level", level, "--seed", "22", "--dump"});
+    EXPECT_NE(Dumps(other.out).at(0).rows, start[0].rows) << "the seed draws the first fill";
+}
+
+TEST(ReplayTest, AutomaticPlayEndsTheLevelWithOneResultLine) {
+    const Process run = Nestwell({"--headless", "--level", Level(3), "--seed", "4", "--autoplay", "--dump"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::vector<Dump> dumps = Dumps(run.out);
+    ASSERT_GE(dumps.size(), 2u);
+    for (size_t i = 0; i < dumps.size(); ++i) EXPECT_EQ(dumps[i].turn, static_cast<int>(i));
+    std::smatch m;
+    const std::string last = run.out.substr(run.out.rfind("result"));
+    ASSERT_TRUE(std::regex_match(
+        last, m, std::regex(R"(result (SUCCESS|FAIL) turns (\d+) simulated \d+\.\d+ wall \d+\.\d+\n)")))
+        << last;
+    EXPECT_EQ(std::stoi(m[2].str()), dumps.back().turn);
+    EXPECT_EQ(run.out.find("result"), run.out.rfind("result")) << "one result line";
+}
+
+TEST(ReplayTest, BadInputExitsWithTwoAndSaysWhy) {
+    const fs::path dir = TempDir();
+    std::ofstream(dir / "broken.json") << "{\"gid\": 1, \"block_data\": ";
+    std::ofstream(dir / "short.json") << R"({"gid": 1, "move": 10, "game_mode": 0, "goal_data": "b1_5",
+        "general_generator": "0_8", "drop_rate": "b1_50/b2_50", "block_data": "b1/b2/b3"})";
+    const std::string level = Level(1);
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {"record that is not JSON", {"--level", (dir / "broken.json").string()}, "broken.json"},
+        {"record with too few blocks", {"--level", (dir / "short.json").string()}, "block_data"},
+        {"missing record", {"--level", (dir / "none.json").string()}, "none.json"},
+        {"swap off the board", {"--level", level, "--swap", "8,8:9,8"}, "outside the board"},
+        {"swap of non-neighbours", {"--level", level, "--swap", "2,2:3,3"}, "not neighbours"},
+        {"swap of one cell with itself", {"--level", level, "--swap", "2,2:2,2"}, "not neighbours"},
+        {"swap that is no pair of cells", {"--level", level, "--swap", "2,2"}, "C1,R1:C2,R2"},
+        {"automatic play without a level", {"--autoplay"}, "--level"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args{"--headless", "--dump"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const Process run = Nestwell(args);
+        EXPECT_EQ(run.status, 2) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.out.find("turn "), std::string::npos) << "nothing was played";
+    }
+}
+
+}  // namespace
