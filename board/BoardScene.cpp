@@ -136,6 +136,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
     std::sort(effectNames.begin(), effectNames.end());
     IngameEffectTemplates::Register(content.effectDurations, effectNames);
+    // The merge effects show the two source pieces while a combination forms.
+    SpecialBlockTemplates::RegisterMergeEffects(content.effectDurations);
 
     engine::GameObject* controllers = engine::GameObject::Create("Controllers", s.root);
     s.placeController = MakeConfigured<BlockPlaceController>(controllers, "BlockPlaceController",

@@ -7,18 +7,22 @@
 #include "blocks/BlockTNT.h"
 #include "blocks/BlockUFO.h"
 #include "blocks/BlockUFOMix.h"
+#include "blocks/MixBlockChangeIcons.h"
+#include "blocks/SpecialBlockEffects.h"
 #include "board/Block.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
+#include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "framework/SignalManager.h"
+#include "level/Effector.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 
@@ -183,7 +187,9 @@ void MixBlockSpawner::execute(const ObserverData& data) {
 
 void MixBlockSpawner::PlayMergeEffect(Block* sel, Block* sub, TileSlot* selSlot, const Pair& pair,
                                       SpecialBlock* action) {
-    TileSlot* subSlot = sub->getConnectedSlot();
+    // Both blocks have left their cells already; sub's last column and row name its cell.
+    MapDataManager* map = MapDataManager::Instance();
+    TileSlot* subSlot = map ? map->getTileSlot(sub->col, sub->row) : nullptr;
     const std::string letter = subSlot ? GetDirectionName(selSlot, subSlot) : "L";
     engine::Vector3 offset{0, 0, 0};
     if (letter == "U")
@@ -194,8 +200,13 @@ void MixBlockSpawner::PlayMergeEffect(Block* sel, Block* sub, TileSlot* selSlot,
         offset = {1, 0, 0};
     else
         offset = {-1, 0, 0};
-    if (!pair.effect.empty())
-        BlockEffects::PlayOnce(pair.effect, &selSlot->gameObject()->transform(), offset);
+    if (!pair.effect.empty()) {
+        Effector* fx = SpecialBlockEffects::Take(pair.effect, &selSlot->gameObject()->transform(), offset);
+        if (fx)
+            if (auto* icons = fx->gameObject()->GetComponent<MixBlockChangeIcons>())
+                icons->SetIcons(sel, sub);
+        SpecialBlockEffects::PlayAndReturn(pair.effect, fx, pair.triggerPrefix + letter);
+    }
     engine::WeakRef<SpecialBlock> ref(action);
     engine::Observable::Timer(pair.delay)
         .Subscribe([ref] {

@@ -10,6 +10,9 @@
 #include "blocks/BlockUFO_Boomerang.h"
 #include "blocks/BlockUFO_Rocket.h"
 #include "blocks/BlockUFO_TNT.h"
+#include "blocks/MixBlockChangeIcons.h"
+#include "engine/SpriteRenderer.h"
+#include "level/Effector.h"
 
 namespace specialtest {
 namespace {
@@ -161,6 +164,29 @@ TEST_F(CombinationTest, RocketAndRocketRunsAfterItsMergeDelay) {
     ExpectAt(first, 0.717, 2, "the cross starts with the merge delay");
     RunSeconds(1.5 - first - 0.1);
     EXPECT_EQ(Cell(3, 4)->currentState, TILE_SLOT_STATE::LOCK) << "both cells stay locked for 1.5 s";
+}
+
+// The merge effect stands on the other cell, is named by the side the other block came from and
+// shows the two pieces.
+TEST_F(CombinationTest, TheMergeEffectShowsBothPiecesOnTheOtherCell) {
+    auto rows = Put(WoodBoard(), 3, 4, "R1_b7");
+    rows = Put(rows, 4, 4, "R0_b7");
+    Play(rows);
+    Swap(3, 4, 4, 4);
+    engine::Transform& cell = Cell(4, 4)->gameObject()->transform();
+    Effector* merge = nullptr;
+    for (int i = 0; i < cell.childCount(); ++i)
+        if (auto* fx = cell.GetChild(i)->gameObject()->GetComponent<Effector>())
+            if (fx->currentTrigger.rfind("Block_RxR_", 0) == 0)
+                merge = fx;
+    ASSERT_NE(merge, nullptr);
+    EXPECT_EQ(merge->currentTrigger, "Block_RxR_R") << "the moved block went right";
+    EXPECT_EQ(merge->gameObject()->transform().localPosition(), (engine::Vector3{-1, 0, 0}));
+    auto* icons = merge->gameObject()->GetComponent<MixBlockChangeIcons>();
+    ASSERT_NE(icons, nullptr);
+    ASSERT_FALSE(icons->block1Icons.empty());
+    EXPECT_EQ(icons->block1Icons[0]->sprite, "R1_b7");
+    EXPECT_EQ(icons->block2Icons[0]->sprite, "R0_b7");
 }
 
 TEST_F(CombinationTest, TwoBoomerangsSendThreeBoomerangsToThreeDifferentTargets) {
