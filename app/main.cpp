@@ -220,6 +220,10 @@ int main(int argc, char** argv) {
         if (int code = PrepareLevel(opt, *content); code >= 0)
             return code;
     }
+    if (opt.level.empty() && scene == ToSceneName(EnumSceneNames::Ingame_LandScape)) {
+        std::fprintf(stderr, "nestwell: the board scene plays a level record: give it with --level FILE\n");
+        return 2;
+    }
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", scene.c_str());
         return 2;

@@ -1,6 +1,7 @@
 #include "debug/LevelRunner.h"
 
 #include <cstdio>
+#include <stdexcept>
 
 #include "blocks/BlockContent.h"
 #include "board/BlockBoard.h"
@@ -35,6 +36,8 @@ void LevelRunner::RegisterScene() {
 
 LevelRunner* LevelRunner::Create(LevelRunSettings settings) {
     engine::GameObject* go = engine::GameObject::Create("LevelRunner");
+    if (!settings.content)
+        throw std::invalid_argument("LevelRunner: the run has no block content");
     auto* runner = go->AddComponent<LevelRunner>();
     runner->_settings = std::move(settings);
     runner->StartLevel();
