@@ -188,7 +188,7 @@ struct Obstacle {
     Color markColor, labelColor;
 };
 // Longer prefixes first: "oto" is a toaster, not a wood.
-const std::array<Obstacle, 9> kObstacles = {{
+const std::array<Obstacle, 11> kObstacles = {{
     {"oto", PlaceholderShape::Octagon, Hex(0x78909C), Hex(0x37474F), PlaceholderMark::Cross, Hex(0x546E7A),
      kWhite},
     {"ocu", PlaceholderShape::Circle, Hex(0xF48FB1), Hex(0xAD1457), PlaceholderMark::Dots, Hex(0xFCE4EC),
@@ -203,6 +203,9 @@ const std::array<Obstacle, 9> kObstacles = {{
      kWhite},
     {"opo", PlaceholderShape::Circle, Hex(0xFFF8E1), Hex(0xFFB300), PlaceholderMark::Dots, Hex(0xFFB300),
      kInk},
+    {"och", PlaceholderShape::Circle, Hex(0x880E4F), Hex(0x1B5E20), PlaceholderMark::Dots, Hex(0x66BB6A),
+     kWhite},
+    {"obu", PlaceholderShape::Circle, Hex(0xB2EBF2, 0.35f), Hex(0xFFFFFF), PlaceholderMark::None, {}, kInk},
     {"ot", PlaceholderShape::Square, Hex(0x8D6E63), Hex(0x3E2723), PlaceholderMark::Planks, Hex(0x5D4037),
      kWhite},
 }};
