@@ -6,6 +6,7 @@
 #include "DebugFixture.h"
 #include "debug/LevelRunner.h"
 #include "engine/RenderSystem.h"
+#include "engine/headless/HeadlessBackend.h"
 #include "level/LevelDataParser.h"
 
 namespace debugtest {
@@ -113,6 +114,37 @@ TEST(LevelRunnerTest, WithNothingToPlayTheRunGoesIdleAfterTheFirstFill) {
     EXPECT_EQ(run.state, LevelRunState::IDLE);
     EXPECT_EQ(run.output.rfind("turn 0 moves ", 0), 0u) << run.output;
     EXPECT_EQ(run.output.find("result"), std::string::npos);
+}
+
+TEST(LevelRunnerTest, ThePlayerSwapsWithTheMouseOnTheBoardScene) {
+    // A line of three in b5 waits for the b5 at (2,1) to be dragged down to (2,0).
+    VexaFramework::TimeManager::RemoveAll();
+    engine::Random::InitState(1);
+    engine::World world;
+    world.MakeCurrent();
+    engine::HeadlessOptions options;
+    options.realFonts = false;
+    engine::HeadlessBackend headless(world, options);
+    LevelRunSettings settings;
+    settings.level = Record({{0, 0, "b5"}, {1, 0, "b5"}, {2, 1, "b5"}});
+    settings.content = &Content();
+    settings.interactive = true;
+    settings.output = [](const std::string&) {};
+    LevelRunner* runner = LevelRunner::Create(std::move(settings));
+    auto atRest = [&] { return runner->state() == LevelRunState::PLAYING && runner->TurnSettled(); };
+    for (int i = 0; i < 3000 && !atRest(); ++i) headless.Step(1);
+    ASSERT_TRUE(atRest());
+    ASSERT_EQ(runner->scene().storage->moveCount.Value(), 20);
+
+    // The far cells are still growing in when the first fill has settled.
+    headless.StepSeconds(2.0);
+    headless.Drag(headless.WorldToScreen({2, 1, 0}), headless.WorldToScreen({2, 0.1f, 0}), 6);
+    headless.Step(10);
+    for (int i = 0; i < 3000 && !atRest(); ++i) headless.Step(1);
+    EXPECT_EQ(runner->turns(), 1);
+    EXPECT_EQ(runner->scene().storage->moveCount.Value(), 19);
+    EXPECT_NE(runner->scene().mapDataManager->getTileSlot(2, 0)->Matching_code(), "b5");
+    VexaFramework::TimeManager::RemoveAll();
 }
 
 }  // namespace
