@@ -38,15 +38,19 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
+#include "level/BoardShaker.h"
 #include "level/EffectFactory.h"
 #include "level/GameManager.h"
+#include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/IngameEffectTemplates.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
+#include "level/MapAppearAndDisAppearEffect.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
+#include "level/UIIngameTopGoal.h"
 
 namespace {
 
@@ -79,6 +83,7 @@ T* MakeConfigured(engine::GameObject* parent, const std::string& name, F&& setup
 void BoardScene::RegisterTemplates() {
     ObstacleTemplates::Register();
     SpecialBlockTemplates::Register();
+    HardItemFactory::RegisterDefaultTemplates();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -117,6 +122,10 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.root = engine::GameObject::Create("Ingame_LandScape");
     MakeOn<VexaFramework::NwPoolManager>(s.root, "NwPoolManager");
     s.blockBoard = MakeOn<BlockBoard>(s.root, "BlockBoard");
+    // After the board: the shaker takes the board root's position as its rest position and
+    // makes itself the board's shaker when it wakes.
+    s.shaker = s.blockBoard->gameObject()->AddComponent<BoardShaker>();
+    s.appearEffect = s.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>();
     s.mapDataManager = MakeOn<MapDataManager>(s.root, "MapDataManager");
     s.blockFactory = MakeConfigured<BlockFactory>(s.root, "BlockFactory", [&](BlockFactory& f) {
         f.blockSpecDB = content.blockSpecDB;
@@ -129,7 +138,10 @@ BoardScene BoardScene::Build(const BlockContent& content) {
         p.goalCodeTable = content.goalCodeTable;
         p.blockContent = &content;
     });
-    MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
+    // The game data's tutorial rows are not loaded into the board scene yet: with none, every
+    // level starts without a tutorial.
+    s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
+    s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
     BlockEffects::durations = &content.effectDurations;
     // Every effect the run-time table names gets a template (a placeholder until its art exists).
     std::vector<std::string> effectNames;
@@ -156,15 +168,20 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.input = MakeOn<InputController>(controllers, "InputController");
     s.hint = MakeOn<HintController>(controllers, "HintController");
     MakeOn<EffectFactory>(controllers, "EffectFactory");
-    MakeOn<StartItemController>(controllers, "StartItemController");
-    MakeOn<HardItemManager>(controllers, "HardItemManager");
+    s.startItems = MakeOn<StartItemController>(controllers, "StartItemController");
+    s.hardItems = MakeOn<HardItemManager>(controllers, "HardItemManager");
     s.input->hintController = s.hint;
     s.hint->_inputController = s.input;
     s.turnComplete->hintController = s.hint;
 
+    // The top bar is registered after the board's controllers, so that its level start reads
+    // the goals and moves the level state has just taken.
+    s.topGoal = UIIngameTopGoal::Create(s.root);
+
     s.gameManager = MakeConfigured<GameManager>(s.root, "GameManager", [&](GameManager& gm) {
         for (int i = 0; i < controllers->transform().childCount(); ++i)
             gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
+        gm.refControllers.push_back(s.topGoal->gameObject());
     });
 
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", s.root);
@@ -175,10 +192,19 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     return s;
 }
 
-void BoardScene::StartLevel(const LevelData& level) {
+void BoardScene::StartLevelState(const LevelData& level) {
     parser->Parse(level, *mapDataManager, *storage);
     storage->LevelStart(level, {});
     gameManager->StartControllers();
+}
+
+void BoardScene::StartLevel(const LevelData& level) {
+    StartLevelState(level);
+    gameManager->PlayBoardAppear();
+}
+
+void BoardScene::StartLevelShown(const LevelData& level) {
+    StartLevelState(level);
     ShowBoard();
 }
 

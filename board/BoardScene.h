@@ -1,16 +1,26 @@
 #pragma once
 // The objects of the board scene and its level start, made in the current world: the board
-// root, the registry, the block and tile factories, the pools, the level state and parser, every
-// board controller and the GameManager that registers them. Used by the board scene itself, by
-// tests and by headless play.
+// root with its shaker and its appear-and-disappear effect, the registry, the block and tile
+// factories, the pools, the level state and parser, every board controller, the in-level top
+// bar, the item factory and the GameManager that registers them. Used by the board scene itself,
+// by tests and by headless play.
 //
 //   BoardScene::RegisterTemplates();
 //   BoardScene scene = BoardScene::Build(content);
-//   scene.StartLevel(LevelData::LoadFromFile(path));   // parses, builds and shows the board
+//   scene.StartLevel(LevelData::LoadFromFile(path));   // builds; the board appears, then fills
+//
+// Tests and tools that drive the first fill themselves:
+//   scene.StartLevelShown(level);                      // builds and shows the board at once
 //   scene.gameManager->CheckEmptySlotAndDrop();        // the first fill
 #include <string>
 
 class BlockBoard;
+class BoardShaker;
+class HardItemFactory;
+class HardItemManager;
+class MapAppearAndDisAppearEffect;
+class StartItemController;
+class UIIngameTopGoal;
 class BlockFactory;
 class BlockPlaceController;
 class ComboChecker;
@@ -27,6 +37,9 @@ class ShuffleChecker;
 class SpecialBlockSpawner;
 class TileFactory;
 class TurnCompleteController;
+namespace Ingame {
+class TutorialManager;
+}
 struct BlockContent;
 struct LevelData;
 namespace engine {
@@ -37,6 +50,8 @@ class GameObject;
 struct BoardScene {
     engine::GameObject* root = nullptr;
     BlockBoard* blockBoard = nullptr;
+    BoardShaker* shaker = nullptr;                        // on the board root: blockBoard->boardShaker
+    MapAppearAndDisAppearEffect* appearEffect = nullptr;  // on the board root
     MapDataManager* mapDataManager = nullptr;
     BlockFactory* blockFactory = nullptr;
     TileFactory* tileFactory = nullptr;
@@ -53,18 +68,30 @@ struct BoardScene {
     ComboChecker* combo = nullptr;
     InputController* input = nullptr;
     HintController* hint = nullptr;
+    StartItemController* startItems = nullptr;
+    HardItemManager* hardItems = nullptr;
+    HardItemFactory* hardItemFactory = nullptr;
+    Ingame::TutorialManager* tutorial = nullptr;
+    UIIngameTopGoal* topGoal = nullptr;  // the in-level top bar (moves and goals), a registered controller
     engine::Camera* camera = nullptr;
 
-    // Registers the templates of the cell, the spawner, the coloured block and the tiles (once
-    // per process; later calls do nothing).
+    // Registers the templates of the cell, the spawner, the pieces, the tiles and the in-level
+    // items (once per process; later calls do nothing).
     static void RegisterTemplates();
     // Makes every object of the scene; `content` must outlive the scene.
     static BoardScene Build(const BlockContent& content);
 
-    // Level start: parses the record (a record that cannot be played throws DataError before
-    // anything is built), starts the level state and every controller (the board is built
-    // here), then shows the cells and their pieces.
+    // Level start in the game's order: parses the record (a record that cannot be played throws
+    // DataError before anything is built), starts the level state and every controller (the
+    // board is built here), then the board appears (MapAppearAndDisAppearEffect::LevelStart) and
+    // the first drop starts Duration() x 1.05 s later (GameManager::PlayBoardAppear).
     void StartLevel(const LevelData& level);
-    // Shows every cell that is not BLOCKING with its tiles and pieces (the board's appearing).
+    // The same level start with the board shown at once and nothing scheduled after it: the
+    // caller starts the first fill (GameManager::CheckEmptySlotAndDrop) when it wants.
+    void StartLevelShown(const LevelData& level);
+    // Shows every cell that is not BLOCKING with its tiles and pieces, at full size.
     void ShowBoard();
+
+private:
+    void StartLevelState(const LevelData& level);
 };

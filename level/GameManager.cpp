@@ -1,6 +1,8 @@
 #include "level/GameManager.h"
 
+#include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
+#include "board/BlockPlaceController.h"
 #include "board/ComboChecker.h"
 #include "board/DropController.h"
 #include "board/InputController.h"
@@ -10,6 +12,8 @@
 #include "engine/Observable.h"
 #include "engine/Time.h"
 #include "level/LevelResultChecker.h"
+#include "level/MapAppearAndDisAppearEffect.h"
+#include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 
 void GameManager::Awake() {
@@ -77,6 +81,8 @@ void GameManager::ExecuteController(LOGIC_SEQUENCE seq, const ObserverData& flow
 
 void GameManager::StartControllers() {
     IsLevelFinish = false;
+    _firstDropStarted = false;
+    _startCompletions = 0;
     if (BlockFactory* factory = BlockFactory::Instance())
         factory->LevelStart();
     for (IController* c : controllerOrder) c->LevelStart();
@@ -89,11 +95,46 @@ void GameManager::LevelFinish() {
     IsLevelFinish = true;
 }
 
+void GameManager::PlayBoardAppear() {
+    BlockBoard* board = BlockBoard::Instance();
+    MapAppearAndDisAppearEffect* effect =
+        board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
+    if (!effect) {
+        CheckEmptySlotAndDrop();
+        return;
+    }
+    effect->AddEventListener(EventDispatcher::COMPLETE, {this, &GameManager::OnBoardAppeared});
+    effect->LevelStart();
+    // The first drop goes by the effect's nominal duration, not by "complete": the last cells are
+    // still growing when the board starts to fill.
+    engine::Observable::Timer(effect->Duration() * APPEAR_WAIT_FACTOR)
+        .Subscribe([this] { CheckEmptySlotAndDrop(); })
+        .AddTo(this);
+}
+
+void GameManager::OnBoardAppeared(const std::string& type) {
+    if (BlockBoard* board = BlockBoard::Instance())
+        if (auto* effect = board->GetComponent<MapAppearAndDisAppearEffect>())
+            effect->RemoveEventListener(type, {this, &GameManager::OnBoardAppeared});
+    if (BlockPlaceController* place = findController<BlockPlaceController>())
+        place->PlaceBringdownWaterEffect();
+}
+
 void GameManager::CheckEmptySlotAndDrop() {
+    if (_firstDropStarted)
+        return;
+    _firstDropStarted = true;
     if (MapDataManager* map = MapDataManager::Instance())
         for (TileSlot* cell : map->GetAllSlots())
             if (!cell->IsSleep())
                 cell->UnLock();
+    StartItemController* items = findController<StartItemController>();
+    if (items && items->boosterTables && items->boosterTables->HasAnyBooster()) {
+        engine::Observable::Timer(START_BOOSTER_DELAY)
+            .Subscribe([this] { PlaceStartBoosters(); })
+            .AddTo(this);
+        return;
+    }
     if (TurnCompleteController* turn = findController<TurnCompleteController>())
         turn->AddEventListener(TurnCompleteController::TURN_COMPLETE_EVENT,
                                {this, &GameManager::OnFirstTurnComplete});
@@ -105,6 +146,39 @@ void GameManager::OnFirstTurnComplete(const std::string& type) {
     if (TurnCompleteController* turn = findController<TurnCompleteController>())
         turn->RemoveEventListener(type, {this, &GameManager::OnFirstTurnComplete});
     CheckTutorial();
+}
+
+void GameManager::PlaceStartBoosters() {
+    StartItemController* items = findController<StartItemController>();
+    if (!items)
+        return;
+    // Both listeners go on before Run: a placement pass that finds no cell completes inside it.
+    _startCompletions = 0;
+    if (TurnCompleteController* turn = findController<TurnCompleteController>())
+        turn->AddEventListener(TurnCompleteController::TURN_COMPLETE_EVENT,
+                               {this, &GameManager::OnBoosterTurnComplete});
+    else
+        ++_startCompletions;
+    items->AddEventListener(StartItemController::START_ITEM_COMPLETE,
+                            {this, &GameManager::OnStartItemComplete});
+    items->Run();
+}
+
+void GameManager::OnBoosterTurnComplete(const std::string& type) {
+    if (TurnCompleteController* turn = findController<TurnCompleteController>())
+        turn->RemoveEventListener(type, {this, &GameManager::OnBoosterTurnComplete});
+    CountStartCompletion();
+}
+
+void GameManager::OnStartItemComplete(const std::string& type) {
+    if (StartItemController* items = findController<StartItemController>())
+        items->RemoveEventListener(type, {this, &GameManager::OnStartItemComplete});
+    CountStartCompletion();
+}
+
+void GameManager::CountStartCompletion() {
+    if (++_startCompletions == START_COMPLETIONS_NEEDED)
+        CheckTutorial();
 }
 
 void GameManager::CheckTutorial() {

@@ -35,6 +35,10 @@ class GameManager : public engine::Component {
 public:
     static constexpr float LOGIC_DELAY = 0.02f;  // the delay of executeLogic with needDelay
     static constexpr float BOARD_FIXED_STEP = 0.0167f;
+    // The first drop waits this share of the appear effect's nominal duration.
+    static constexpr float APPEAR_WAIT_FACTOR = 1.05f;
+    // From the unlocking of the board to the placing of the start boosters.
+    static constexpr float START_BOOSTER_DELAY = 0.5f;
 
     static GameManager* Instance() { return _instance.Get(); }
     static GameManager* ME() { return _instance.Get(); }
@@ -72,9 +76,17 @@ public:
     // controller and on the factory, then IsLevelFinish.
     void StartControllers();
     void LevelFinish();
-    // After the board has appeared: unlocks every cell that is not sleeping, then waits for the first turn
-    // completion to run the tutorial check, and runs the drop step directly so that the board fills. (Start
-    // boosters, which would be placed here instead, come with level play.)
+    // The board's appearing at level start: plays the appear effect of the board root, places the
+    // bring-down water effect when the effect reports "complete", and starts the first drop
+    // (CheckEmptySlotAndDrop) Duration() x 1.05 s after the effect began, from a timer bound to
+    // this component. A board without the effect starts the first drop at once.
+    void PlayBoardAppear();
+    // After the board has appeared: unlocks every cell that is not sleeping. With start boosters
+    // chosen, 0.5 s later it waits for both the first turn completion and "startItemComplete" and
+    // has the boosters placed (StartItemController::Run); otherwise it waits for the first turn
+    // completion and runs the drop step directly so that the board fills. Either way the tutorial
+    // check follows. Runs once per level start: a later call (the appear's timer after a caller
+    // that started the fill itself) does nothing.
     void CheckEmptySlotAndDrop();
     // The tutorial check; at its end the board is combed for ready-made matches, the level is
     // playing and touches are accepted.
@@ -93,11 +105,20 @@ public:
 
 private:
     void Register();
+    void OnBoardAppeared(const std::string& type);
     void OnFirstTurnComplete(const std::string& type);
+    void PlaceStartBoosters();
+    void OnBoosterTurnComplete(const std::string& type);
+    void OnStartItemComplete(const std::string& type);
+    void CountStartCompletion();
     void OnTutorialEnd();
 
     static inline engine::WeakRef<GameManager> _instance;
     std::vector<IController*> controllerOrder;
     size_t pendingDelayed = 0;
+    bool _firstDropStarted = false;
+    // With start boosters: the first turn completion and the boosters' completion, both awaited.
+    int32_t _startCompletions = 0;
+    static constexpr int32_t START_COMPLETIONS_NEEDED = 2;
     VexaFramework::TLog myLog{"GameManager"};
 };

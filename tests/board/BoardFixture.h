@@ -78,7 +78,7 @@ protected:
 
     void Start(const LevelData& level) {
         scene = BoardScene::Build(Content());
-        scene.StartLevel(level);
+        scene.StartLevelShown(level);
         map = scene.mapDataManager;
     }
 

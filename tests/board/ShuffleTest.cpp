@@ -26,6 +26,8 @@ TEST_F(ShuffleTest, ABoardWithNothingToShuffleEndsAsLostOnTheFourthShuffle) {
     EXPECT_EQ(result, CURRENT_LEVEL_RESULT::FAIL);
     EXPECT_EQ(scene.shuffle->currentShuffleContinueCount(), 4);
     EXPECT_EQ(scene.shuffle->shufflesPerformed(), 3);
+    // The level finishes once the board has disappeared.
+    for (int i = 0; i < 60 * 4 && !LevelResultChecker::level_finish; ++i) Step();
     EXPECT_TRUE(LevelResultChecker::level_finish);
 }
 

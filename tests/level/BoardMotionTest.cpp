@@ -27,8 +27,8 @@ struct CompleteCounter : engine::Component {
 
 class BoardMotionTest : public LevelPlayFixture {
 protected:
-    MapAppearAndDisAppearEffect* AddEffect() {
-        auto* effect = scene.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>();
+    MapAppearAndDisAppearEffect* ListenToEffect() {
+        MapAppearAndDisAppearEffect* effect = scene.appearEffect;
         counter = engine::GameObject::Create("listener")->AddComponent<CompleteCounter>();
         counter->clock = &clock;
         effect->AddEventListener(EventDispatcher::COMPLETE, {counter, &CompleteCounter::OnComplete});
@@ -41,7 +41,7 @@ protected:
 
 TEST_F(BoardMotionTest, TheBoardGrowsInFromTheTopLeftCornerBandByBand) {
     Start(Record(PlainRows()));
-    MapAppearAndDisAppearEffect* effect = AddEffect();
+    MapAppearAndDisAppearEffect* effect = ListenToEffect();
     const double start = clock.Now();
     effect->LevelStart();
 
@@ -89,7 +89,7 @@ TEST_F(BoardMotionTest, CellsWithoutPlaceTakeNoPartAndTheEndStillArrives) {
     rows[0] = "0 0 0 b4 b1 b2 b3 b4 b1";
     rows[8] = "b1 b2 b3 b4 b1 b2 b3 0 0";
     Start(Record(rows));
-    MapAppearAndDisAppearEffect* effect = AddEffect();
+    MapAppearAndDisAppearEffect* effect = ListenToEffect();
     effect->LevelStart();
     size_t counted = 0;
     for (auto& [key, cells] : effect->bands()) counted += cells.size();
@@ -161,8 +161,9 @@ TEST_F(BoardShakerTest, ANewShakeEndsTheRunningOneAtRestAndATypeWithoutEntryStay
 
 TEST_F(BoardShakerTest, TheBoardRootTakesItsShakerWithItsRestPoint) {
     Start(Record(PlainRows()));
-    auto* own = scene.blockBoard->gameObject()->AddComponent<BoardShaker>();
-    EXPECT_EQ(scene.blockBoard->boardShaker, own);
+    ASSERT_NE(scene.shaker, nullptr);
+    EXPECT_EQ(scene.blockBoard->boardShaker, scene.shaker);
+    EXPECT_EQ(scene.shaker->gameObject(), scene.blockBoard->gameObject());
     for (ShakeType used : {ShakeType::ROCKET_LR, ShakeType::TNT, ShakeType::TNT_X_TNT,
                            ShakeType::TNT_X_ROCKET, ShakeType::UFO, ShakeType::UFO_X_UFO})
         EXPECT_TRUE(ShakeBoardData::Default().Find(used).has_value()) << static_cast<int>(used);

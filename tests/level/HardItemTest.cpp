@@ -8,7 +8,6 @@
 #include "board/DropController.h"
 #include "board/InputController.h"
 #include "level/HardItemBombController.h"
-#include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
 #include "level/IHardItemButton.h"
 
@@ -38,10 +37,8 @@ protected:
             if (spec.code == "b3")
                 spec.AttackEnableHardItemList = {0, 0, 4, 0};
         }
-        scene.StartLevel(level);
+        scene.StartLevelShown(level);
         map = scene.mapDataManager;
-        HardItemFactory::RegisterDefaultTemplates();
-        engine::GameObject::Create("HardItemFactory", scene.root)->AddComponent<HardItemFactory>();
         items = scene.gameManager->findController<HardItemManager>();
         ASSERT_NE(items, nullptr);
         scene.input->ChangeState(INPUT_STATE::DEFAULT);

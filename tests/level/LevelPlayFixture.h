@@ -79,7 +79,7 @@ protected:
 
     void Start(const LevelData& level) {
         scene = BoardScene::Build(Content());
-        scene.StartLevel(level);
+        scene.StartLevelShown(level);
         map = scene.mapDataManager;
     }
     void Step(int frames = 1) {

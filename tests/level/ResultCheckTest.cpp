@@ -89,7 +89,6 @@ TEST_F(ResultCheckTest, AWinDecidedWhilePiecesFlyWaitsForTheLastLandingAndRunsOn
 
 TEST_F(ResultCheckTest, MovesOutGiveTheLevelUpAndItFinishesWhenTheBoardHasGone) {
     StartWith(0, "b1_3");
-    scene.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>();
     engine::GameObject* flyer = Flyer("piece");
     scene.result->AddCollectingEffect(flyer);
     scene.result->execute({});
@@ -106,6 +105,8 @@ TEST_F(ResultCheckTest, MovesOutGiveTheLevelUpAndItFinishesWhenTheBoardHasGone) 
 
 TEST_F(ResultCheckTest, TheForcedLossLeavesTheResultAsItIs) {
     StartWith(10, "b1_3");
+    engine::Destroy(scene.appearEffect);
+    Step();
     scene.result->ForceGameOverOnCantShuffle();
     EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::DEFAULT);
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::FAIL}));

@@ -16,8 +16,10 @@ class TopGoalTest : public LevelPlayFixture {};
 
 TEST_F(TopGoalTest, TheBarCountsGoalsDownAndMarksThemDone) {
     Start(Record(PlainRows(), 12, "b1_2/b3_5"));
-    UIIngameTopGoal* top = UIIngameTopGoal::Create(scene.root);
-    top->LevelStart();
+    UIIngameTopGoal* top = scene.topGoal;
+    ASSERT_NE(top, nullptr);
+    EXPECT_NE(scene.gameManager->findController<UIIngameTopGoal>(), nullptr)
+        << "the bar is a level controller";
     Step();
     ASSERT_EQ(top->items.size(), 2u);
     EXPECT_EQ(top->txtMove->text(), "Moves 12");
