@@ -90,8 +90,7 @@ void BlockBoomerang::Launch(TileSlot* launchCell, bool fromOwnCell) {
     CreateActionEffect(launchCell, launchCol, launchRow);
     if (fromOwnCell)
         Collecting();
-    if (_connectedSlot)
-        _connectedSlot->disconnectBlock();
+    DetachFromCell();
     gameObject()->SetActive(false);
     if (fromOwnCell)
         BoardSound::Play(SHOOT_SOUND);

@@ -116,12 +116,21 @@ void SpecialBlock::ReleasePending() {
 }
 
 void SpecialBlock::LeaveBoard() {
-    if (_connectedSlot)
-        _connectedSlot->disconnectBlock();
+    DetachFromCell();
     gameObject()->SetActive(false);
     _leaving = true;
     if (_pending == 0)
         ReturnToPoolNow();
+}
+
+void SpecialBlock::DetachFromCell() {
+    if (!_connectedSlot)
+        return;
+    // Only this piece's own cell entry: a cell that holds another piece by now keeps it.
+    if (_connectedSlot->connectedBlock() == this)
+        _connectedSlot->disconnectBlock();
+    else
+        DisConnectSlot();
 }
 
 void SpecialBlock::ReturnToPoolNow() {

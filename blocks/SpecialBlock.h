@@ -72,6 +72,8 @@ protected:
     void After(float seconds, std::function<void()> fn);
     // Off its cell (when it stands on one) and hidden; back to the pool once nothing is pending.
     void LeaveBoard();
+    // Off its cell, without touching a piece the cell may hold by now instead of this one.
+    void DetachFromCell();
 
     void AddDropLock();
     void RemoveDropLock();

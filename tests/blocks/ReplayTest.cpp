@@ -34,7 +34,6 @@ std::string Replay(const ReplayCase& k, int32_t seed = 3) {
     settings.content = &boardtest::Content();
     settings.swaps = k.swaps;
     settings.dump = true;
-    settings.ui = false;
     settings.appear = false;
     std::string output;
     settings.output = [&output](const std::string& text) { output += text; };
