@@ -2,7 +2,7 @@
 // drawn, and prints how fast the board runs: simulated seconds per wall-clock second, turns per
 // wall-clock second, and the mean cost of one fixed step and of one frame.
 //
-//   nestwell_bench_autoplay [--seed N] [--repeat N] [--no-ui] [--level FILE]
+//   nestwell_bench_autoplay [--seed N] [--repeat N] [--level FILE]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -52,14 +52,14 @@ struct Figures {
     }
 };
 
-Figures PlayOnce(const std::filesystem::path& level, int32_t seed, bool ui) {
+Figures PlayOnce(const std::filesystem::path& level, int32_t seed) {
     VexaFramework::TimeManager::RemoveAll();
     engine::Random::InitState(seed);
     engine::FreeRunningClock clock;
     engine::World world{&clock};
     world.MakeCurrent();
     world.GetService<engine::RenderSystem>()->SetEnabled(false);
-    LevelRunSettings settings = bench::AutoplaySettings(level, ui);
+    LevelRunSettings settings = bench::AutoplaySettings(level);
 
     Figures f;
     const Clock::time_point built0 = Clock::now();
@@ -111,19 +111,16 @@ int main(int argc, char** argv) {
     spdlog::set_default_logger(spdlog::stderr_color_mt("bench"));
     int32_t seed = 1;
     int repeat = 3;
-    bool ui = true;
     std::string only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seed") && i + 1 < argc)
             seed = std::atoi(argv[++i]);
         else if (!std::strcmp(argv[i], "--repeat") && i + 1 < argc)
             repeat = std::max(1, std::atoi(argv[++i]));
-        else if (!std::strcmp(argv[i], "--no-ui"))
-            ui = false;
         else if (!std::strcmp(argv[i], "--level") && i + 1 < argc)
             only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--seed N] [--repeat N] [--no-ui] [--level FILE]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--seed N] [--repeat N] [--level FILE]\n", argv[0]);
             return 2;
         }
     }
@@ -131,14 +128,14 @@ int main(int argc, char** argv) {
     if (!only.empty())
         levels = {only};
 
-    std::printf("automatic play, free-running clock, nothing drawn, seed %d, %d run(s) per level%s\n", seed,
-                repeat, ui ? ", with the top bar" : "");
+    std::printf("automatic play, free-running clock, nothing drawn, seed %d, %d run(s) per level\n", seed,
+                repeat);
     std::printf("%-16s %4s %8s %8s %9s %9s %8s %8s %8s %8s\n", "level", "turn", "sim s", "wall s", "speed",
                 "turns/s", "steps", "step us", "frame us", "build ms");
     Figures total;
     for (const auto& level : levels) {
         Figures sum;
-        for (int r = 0; r < repeat; ++r) sum.Add(PlayOnce(level, seed, ui));
+        for (int r = 0; r < repeat; ++r) sum.Add(PlayOnce(level, seed));
         PrintRow(level.stem().string().c_str(), sum);
         total.Add(sum);
     }

@@ -22,12 +22,12 @@ std::vector<std::filesystem::path> ShippedLevels() {
     return out;
 }
 
-LevelRunSettings AutoplaySettings(const std::filesystem::path& level, bool ui) {
+LevelRunSettings AutoplaySettings(const std::filesystem::path& level) {
     LevelRunSettings settings;
     settings.level = LevelData::LoadFromFile(level);
     settings.content = &Content();
     settings.autoplay = true;
-    settings.ui = ui;
+    settings.message = false;
     settings.output = [](const std::string&) {};
     return settings;
 }

@@ -12,7 +12,7 @@ namespace bench {
 
 const BlockContent& Content();
 std::vector<std::filesystem::path> ShippedLevels();
-// Automatic play of the level, no dumps, with or without the top bar.
-LevelRunSettings AutoplaySettings(const std::filesystem::path& level, bool ui);
+// Automatic play of the level, no dumps, no end message.
+LevelRunSettings AutoplaySettings(const std::filesystem::path& level);
 
 }  // namespace bench

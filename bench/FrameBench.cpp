@@ -46,7 +46,7 @@ public:
         // A level with obstacles, covers and specials on the board.
         const auto levels = bench::ShippedLevels();
         LevelRunSettings settings =
-            bench::AutoplaySettings(levels[levels.size() > 13 ? 13 : levels.size() - 1], true);
+            bench::AutoplaySettings(levels[levels.size() > 13 ? 13 : levels.size() - 1]);
         settings.autoplay = _autoplay;
         settings.interactive = true;  // at rest the run waits instead of going idle
         _runner = LevelRunner::Create(std::move(settings));

@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "blocks/BlockContent.h"
-#include "board/BlockBoard.h"
 #include "board/BoardDump.h"
 #include "board/DropController.h"
 #include "board/InputController.h"
@@ -18,7 +17,6 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
-#include "engine/Observable.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -26,8 +24,6 @@
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
-#include "level/MapAppearAndDisAppearEffect.h"
-#include "level/UIIngameTopGoal.h"
 
 void LevelRunner::RegisterScene() {
     engine::World::RegisterScene(ToSceneName(EnumSceneNames::Ingame_LandScape),
@@ -47,34 +43,20 @@ LevelRunner* LevelRunner::Create(LevelRunSettings settings) {
 void LevelRunner::StartLevel() {
     _wallStart = std::chrono::steady_clock::now();
     _startTime = engine::Time::time();
+    _turnStart = _startTime;
     _scene = BoardScene::Build(*_settings.content);
-    if (_settings.ui)
-        _topBar = UIIngameTopGoal::Create(_scene.root);
-    MapAppearAndDisAppearEffect* appear =
-        _settings.appear ? _scene.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>()
-                         : nullptr;
     _autoPlayer = engine::GameObject::Create("AutoTestInputController", _scene.root)
                       ->AddComponent<AutoTestInputController>();
     _autoPlayer->inputController = _scene.input;
     _scene.turnComplete->autoTestInputController = _autoPlayer;
     _scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { OnResult(r); };
-
-    _scene.StartLevel(_settings.level);
-    if (_topBar)
-        _topBar->LevelStart();
-    if (!appear) {
-        StartFirstFill();
+    _state = LevelRunState::FILLING;
+    if (_settings.appear) {
+        // The board appears; the first drop follows on its own.
+        _scene.StartLevel(_settings.level);
         return;
     }
-    _state = LevelRunState::APPEARING;
-    appear->LevelStart();
-    // The first drop waits until every cell has grown in.
-    engine::Observable::Timer(appear->Duration() * 1.05f).Subscribe([this] { StartFirstFill(); }).AddTo(this);
-}
-
-void LevelRunner::StartFirstFill() {
-    _state = LevelRunState::FILLING;
-    _turnStart = engine::Time::time();
+    _scene.StartLevelShown(_settings.level);
     _scene.gameManager->CheckEmptySlotAndDrop();
 }
 
@@ -86,7 +68,7 @@ bool LevelRunner::TurnSettled() const {
 void LevelRunner::Update() {
     if (_settings.interactive && engine::Input::GetKeyDown(engine::KeyCode::Escape))
         engine::World::Current().RequestQuit();
-    if (done() || _state == LevelRunState::APPEARING)
+    if (done())
         return;
     const float now = engine::Time::time();
     if (!TurnSettled()) {
@@ -188,7 +170,7 @@ void LevelRunner::DumpTurn() {
 }
 
 void LevelRunner::ShowMessage(const std::string& text) {
-    if (!_settings.ui)
+    if (!_settings.message)
         return;
     if (engine::Text* shown = _message.Get()) {
         shown->set_text(text);

@@ -1,8 +1,8 @@
 #pragma once
 // One level played from the command line, in the window or headless: the board scene built for
-// a record, its appearing and first fill, then the player's swaps, a list of scripted swaps
-// (replay) and/or automatic play, with a text dump of the board after the first fill and after
-// every turn, and one result line when the level ends:
+// a record (with its top bar), its appearing and first fill, then the player's swaps, a list of scripted
+// swaps (replay) and/or automatic play, with a text dump of the board after the first fill and after every
+// turn, and one result line when the level ends:
 //
 //   turn 0 moves 20            (BoardDump blocks, when `dump` is set)
 //   ...
@@ -24,7 +24,6 @@
 #include "level/LevelData.h"
 
 class AutoTestInputController;
-class UIIngameTopGoal;
 enum class CURRENT_LEVEL_RESULT : int32_t;
 namespace engine {
 class Text;
@@ -41,7 +40,7 @@ struct LevelRunSettings {
     bool autoplay = false;                  // automatic play makes every move after the swaps
     std::vector<SwapMove> swaps;            // played in turn after the first fill
     bool dump = false;                      // a BoardDump block after the first fill and each turn
-    bool ui = true;                         // the top bar and the result message
+    bool message = true;                    // a plain message on the screen when the level ends
     bool appear = true;                     // the board's appearing before the first fill
     bool interactive = false;               // the player swaps too (the window): never idle
     // Where the dump blocks and the result line go; standard output when empty.
@@ -51,12 +50,11 @@ struct LevelRunSettings {
 };
 
 enum class LevelRunState : int32_t {
-    APPEARING = 0,  // the board grows in
-    FILLING = 1,    // the first fill, up to the first completed turn
-    PLAYING = 2,    // turns go on
-    IDLE = 3,       // nothing left to play: no scripted swap and no automatic play
-    FINISHED = 4,   // the level has its result
-    STUCK = 5,      // a turn did not complete, or automatic play found no swap (see error())
+    FILLING = 0,   // the board appears and fills, up to the first completed turn
+    PLAYING = 1,   // turns go on
+    IDLE = 2,      // nothing left to play: no scripted swap and no automatic play
+    FINISHED = 3,  // the level has its result
+    STUCK = 4,     // a turn did not complete, or automatic play found no swap (see error())
 };
 
 class LevelRunner : public engine::Component {
@@ -88,8 +86,6 @@ public:
 
 private:
     void StartLevel();
-    void OnBoardShown(const std::string& type);
-    void StartFirstFill();
     void OnResult(CURRENT_LEVEL_RESULT result);
     void PlayNext();
     void Emit(const std::string& text);
@@ -100,9 +96,8 @@ private:
     LevelRunSettings _settings;
     BoardScene _scene;
     AutoTestInputController* _autoPlayer = nullptr;
-    UIIngameTopGoal* _topBar = nullptr;
     engine::WeakRef<engine::Text> _message;
-    LevelRunState _state = LevelRunState::APPEARING;
+    LevelRunState _state = LevelRunState::FILLING;
     CURRENT_LEVEL_RESULT _result{};
     std::string _error;
     size_t _nextSwap = 0;

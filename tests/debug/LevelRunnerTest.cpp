@@ -54,7 +54,7 @@ TEST_P(ContentLevelAutoplay, EndsWithAResult) {
     LevelRunSettings settings;
     settings.level = LevelData::LoadFromFile(GetParam());
     settings.autoplay = true;
-    settings.ui = false;
+    settings.message = false;
     const int32_t moves = settings.level.move;
     const RunOutcome run = Play(settings, 17);
     ASSERT_EQ(run.state, LevelRunState::FINISHED) << run.error;
@@ -99,7 +99,7 @@ TEST(LevelRunnerTest, StopsWithAReasonWhenAutomaticPlayFindsNoSwap) {
     LevelRunSettings settings;
     settings.level = Record({{4, 4, "UFO"}});
     settings.autoplay = true;
-    settings.ui = false;
+    settings.message = false;
     const RunOutcome run = Play(settings, 1, 20000);
     EXPECT_EQ(run.state, LevelRunState::STUCK);
     EXPECT_EQ(run.turns, 0);
