@@ -71,6 +71,7 @@ void MatchingController::execute(const ObserverData& data) {
     Block* sub = first->connectedBlock();
     if (IsMixBlockEnable(sel, sub)) {
         if (storage) {
+            storage->SaveBigqueryData(BIGQUERY_ACTION::MATCH);
             storage->DecreaseMoveCount();
         }
         ObserverData mix;
@@ -90,7 +91,9 @@ void MatchingController::execute(const ObserverData& data) {
             else if (auto* s = dynamic_cast<BlockFlamingo*>(second->connectedBlock()))
                 s->DoDropEndPerform();
         }
+        // The row is written before the swap's move is spent: its moves still count it.
         if (storage) {
+            storage->SaveBigqueryData(BIGQUERY_ACTION::MATCH);
             storage->DecreaseMoveCount();
         }
         return;

@@ -1,5 +1,8 @@
 #include "level/IngameDataStorage.h"
 
+#include <algorithm>
+
+#include "board/MapDataManager.h"
 #include "data/DynamicBalancingData.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
@@ -69,6 +72,24 @@ void IngameDataStorage::CollectGoal(std::string_view code, bool isDisplayUpdateR
 
 void IngameDataStorage::SetSplashGoalCount(int32_t count) {
     collectGoals.Set(GameDefine::TILE_SPLASH_CODE, count);
+}
+
+void IngameDataStorage::SaveBigqueryData(BIGQUERY_ACTION action) {
+    IngamePlayDataBigQuery row;
+    row.gid = loadedLevelData.gid;
+    row.move = moveCount.Value();
+    row.action = static_cast<int32_t>(action);
+    if (const MapDataManager* map = MapDataManager::Instance())
+        row.obs_count = map->GetAllObsCountForBigquery();
+    const auto codes = row.GoalCodes();
+    const auto counts = row.GoalCounts();
+    const size_t places = std::min(goalCodes.size(), IngamePlayDataBigQuery::GOAL_PLACES);
+    for (size_t i = 0; i < places; ++i) {
+        *codes[i] = goalCodes[i];
+        if (const int32_t* remaining = collectGoals.Find(goalCodes[i]))
+            *counts[i] = *remaining;
+    }
+    bigQueriesDatas.push_back(std::move(row));
 }
 
 bool IngameDataStorage::AllGoalsDone() const {

@@ -12,6 +12,7 @@
 #include "engine/ReactiveProperty.h"
 #include "framework/TLog.h"
 #include "level/GoalTable.h"
+#include "level/IngamePlayDataBigQuery.h"
 #include "level/LevelData.h"
 
 struct DynamicBalancingTables;
@@ -72,8 +73,17 @@ public:
     // The remaining count of the splash goal "tsp" becomes `count` (the cells still to paint).
     void SetSplashGoalCount(int32_t count);
 
+    // Appends one analytics row for the current moment of the level: the action, the level id,
+    // the moves left, the first four goals with their remaining counts and the obstacle hits
+    // still on the board (none when the board registry is gone).
+    void SaveBigqueryData(BIGQUERY_ACTION action);
+    // The rows of this try, oldest first; a new board scene starts a new list.
+    const std::vector<IngamePlayDataBigQuery>& BigQueriesDatas() const { return bigQueriesDatas; }
+
 private:
     bool AllGoalsDone() const;
+
+    std::vector<IngamePlayDataBigQuery> bigQueriesDatas;
 
     VexaFramework::TLog _log{"IngameDataStorage"};
     static inline engine::WeakRef<IngameDataStorage> _instance;
