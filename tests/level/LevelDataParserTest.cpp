@@ -191,6 +191,8 @@ TEST_F(LevelDataParserSceneTest, ValidateChecksHeaderDropsAndGoals) {
          "drop_rate: column 1"},
         {"goal nothing counts", [](LevelData& d) { d.goal_data = "b1_5/zz_3"; },
          "goal_data: no piece or tile"},
+        {"boomerang goal without a colour", [](LevelData& d) { d.goal_data = "B_b9_2"; },
+         "goal_data: no piece or tile"},
         {"a layer fault", [](LevelData& d) { d.tile = "0_9_tsp"; }, "tile[0]: \"0_9_tsp\": row 9"},
     };
     for (const Case& c : cases) {
@@ -202,7 +204,7 @@ TEST_F(LevelDataParserSceneTest, ValidateChecksHeaderDropsAndGoals) {
     EXPECT_EQ(ReasonOf([] { LevelDataParser::Validate(levelfixtures::Playable(), *content); }), "accepted");
     // Goals that pieces and tiles count towards, "br" among the weights, empty fixed codes.
     LevelData d = levelfixtures::Playable();
-    d.goal_data = "tsp_40/brf_2/tsf1_1/ocu2_4/och_2/oro_3/obu_2";
+    d.goal_data = "tsp_40/brf_2/tsf1_1/ocu2_4/och_2/oro_3/obu_2/B_b3_2";
     d.drop_rate = "br_5/b1_10/ot2_1/R1_b3_1";
     d.drop_block_data = "b1//b2";
     EXPECT_EQ(ReasonOf([&] { LevelDataParser::Validate(d, *content); }), "accepted");
