@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "blocks/BlockBubble.h"
 #include "blocks/BlockTNT.h"
 #include "board/Block.h"
 #include "board/HintController.h"
 #include "board/MapDataManager.h"
+#include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
 #include "board/MatchingController.h"
 #include "board/SpecialBlockMakeData.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
 
 ComboChecker::ComboChecker() {
     for (auto* list : {&_matchingSlots, &_listContainedBubbleBlock, &_hasLayerdObtacleTiles, &_rowList,
@@ -63,14 +62,11 @@ bool ComboChecker::ComboCheckOnLevelStart() {
 }
 
 void ComboChecker::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
-    if (std::find(list.begin(), list.end(), cell) == list.end())
-        list.push_back(cell);
+    MatchScan::AddUnique(list, cell);
 }
 
 void ComboChecker::NoteBubble(TileSlot* cell) {
-    Block* b = cell ? cell->connectedBlock() : nullptr;
-    if (b && dynamic_cast<BlockBubble*>(b->GetBlockCover()))
-        AddUnique(_listContainedBubbleBlock, cell);
+    MatchScan::NoteBubble(cell, _listContainedBubbleBlock);
 }
 
 bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
@@ -83,54 +79,25 @@ bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
     return a->Matching_code() == b->Matching_code();
 }
 
-int32_t ComboChecker::RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
-                                   std::vector<TileSlot*>& list) {
+int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
+                                std::vector<TileSlot*>& list) {
+    // The list starts with the key cell even when the run is scanned through another cell.
     list.clear();
     list.push_back(_keySlot);
     NoteBubble(_keySlot);
-    int32_t count = 1;
-    for (int32_t c = col - 1; count < max; --c) {
-        TileSlot* cell = _map->getTileSlot(c, row);
-        if (!IsMatching(base, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    for (int32_t c = col + 1; count < max; ++c) {
-        TileSlot* cell = _map->getTileSlot(c, row);
-        if (!IsMatching(base, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    return count;
+    return MatchScan::CountRun(
+        *_map, from, step, max, [this, base](const TileSlot* cell) { return IsMatching(base, cell); }, list,
+        _listContainedBubbleBlock);
+}
+
+int32_t ComboChecker::RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
+                                   std::vector<TileSlot*>& list) {
+    return LineCheck(base, {col, row}, {1, 0}, max, list);
 }
 
 int32_t ComboChecker::ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
                                    std::vector<TileSlot*>& list) {
-    list.clear();
-    list.push_back(_keySlot);
-    NoteBubble(_keySlot);
-    int32_t count = 1;
-    for (int32_t r = row - 1; count < max; --r) {
-        TileSlot* cell = _map->getTileSlot(col, r);
-        if (!IsMatching(base, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    for (int32_t r = row + 1; count < max; ++r) {
-        TileSlot* cell = _map->getTileSlot(col, r);
-        if (!IsMatching(base, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    return count;
+    return LineCheck(base, {col, row}, {0, 1}, max, list);
 }
 
 bool ComboChecker::CheckCrossMatching(const TileSlot* c) const {
@@ -300,15 +267,7 @@ void ComboChecker::FindKeySlot() {
 }
 
 void ComboChecker::RemoveMathingBlocks() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    if (storage && storage->IsSpashMode()) {
-        bool painted = false;
-        for (TileSlot* cell : _matchingSlots) painted = painted || cell->IsSplashTile();
-        if (painted)
-            for (TileSlot* cell : _matchingSlots) cell->AddSplashTile();
-    }
-    if (_matching_type == MATCHING_TYPE::DEFAULT)
-        for (TileSlot* cell : _matchingSlots) cell->OnMatching(true);
+    MatchScan::RemoveMatchingBlocks(_matching_type, _matchingSlots);
 }
 
 bool ComboChecker::ComboCheck() {
@@ -342,17 +301,7 @@ bool ComboChecker::ComboCheck() {
         MatchingAroundObstacleController::Instance()->Check(_matchingSlots);
     }
 
-    SpecialBlockMakeData make;
-    make.keySlot = _keySlot;
-    make.matchingSlots = &_matchingSlots;
-    make.colStreak = _colStreak;
-    make.rowStreak = _rowStreak;
-    make.match_type = _matching_type;
-    make.matchingCode = _matchingCode;
-    make.isCombo = true;
-    ObserverData payload;
-    payload.addParams(make);
-    if (gm)
-        gm->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE, payload, false);
+    MatchScan::RequestSpecialBlockMake(
+        {_keySlot, &_matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, true});
     return true;
 }

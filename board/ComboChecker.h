@@ -38,6 +38,8 @@ public:
 private:
     bool ComboCheck();
     bool IsMatching(const TileSlot* a, const TileSlot* b) const;
+    int32_t LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
+                      std::vector<TileSlot*>& list);
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
                          std::vector<TileSlot*>& list);
     int32_t ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,

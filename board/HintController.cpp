@@ -6,13 +6,13 @@
 #include "blocks/BlockRocket.h"
 #include "blocks/BlockTNT.h"
 #include "blocks/BlockUFO.h"
-#include "blocks/GeneralBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockEffects.h"
 #include "board/BoardRandom.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
+#include "board/MatchScan.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TimeManager.h"
@@ -23,15 +23,6 @@
 #include <memory>
 
 using VexaFramework::TimeManager;
-
-namespace {
-
-bool Swappable(const TileSlot* cell) {
-    const Block* b = cell ? cell->connectedBlock() : nullptr;
-    return b && b->IsDropEnableBlock();
-}
-
-}  // namespace
 
 void HintController::LevelStart() {
     _map = MapDataManager::Instance();
@@ -108,14 +99,11 @@ bool HintController::Search() {
 }
 
 void HintController::Pair(TileSlot* a, TileSlot* b) {
-    if (!Swappable(a) || !Swappable(b))
+    if (!MatchScan::Swappable(a) || !MatchScan::Swappable(b))
         return;
     Block* ba = a->connectedBlock();
     Block* bb = b->connectedBlock();
-    const bool ufoA = dynamic_cast<BlockUFO*>(ba), ufoB = dynamic_cast<BlockUFO*>(bb);
-    const bool genA = dynamic_cast<GeneralBlock*>(ba), genB = dynamic_cast<GeneralBlock*>(bb);
-    if ((ufoA && genB) || (ufoB && genA) ||
-        (dynamic_cast<SpecialBlock*>(ba) && dynamic_cast<SpecialBlock*>(bb))) {
+    if (MatchScan::IsCombinationPair(ba, bb)) {
         _allHintEnableSlots[MIX].push_back({ba, bb});
         return;
     }
@@ -127,15 +115,6 @@ void HintController::Pair(TileSlot* a, TileSlot* b) {
     b->connectBlock(bb);
 }
 
-bool HintController::CellsMatch(const TileSlot* a, const TileSlot* b) const {
-    if (!a || !b)
-        return false;
-    const Block* ba = a->connectedBlock();
-    const Block* bb = b->connectedBlock();
-    return ba && bb && ba->IsMatchingBlock() && bb->IsMatchingBlock() &&
-           a->Matching_code() == b->Matching_code();
-}
-
 void HintController::Classify(TileSlot* k) {
     Block* kb = k ? k->connectedBlock() : nullptr;
     if (!kb || !kb->IsDropEnableBlock() || !(kb->IsMatchingBlock() || dynamic_cast<SpecialBlock*>(kb)))
@@ -143,14 +122,14 @@ void HintController::Classify(TileSlot* k) {
     _rowCheckList.clear();
     _colCheckList.clear();
     _rowCheckList.push_back(kb);
-    for (int32_t c = k->col() - 1; CellsMatch(k, _map->getTileSlot(c, k->row())); --c)
+    for (int32_t c = k->col() - 1; MatchScan::SameColour(k, _map->getTileSlot(c, k->row())); --c)
         _rowCheckList.push_back(_map->getTileSlot(c, k->row())->connectedBlock());
-    for (int32_t c = k->col() + 1; CellsMatch(k, _map->getTileSlot(c, k->row())); ++c)
+    for (int32_t c = k->col() + 1; MatchScan::SameColour(k, _map->getTileSlot(c, k->row())); ++c)
         _rowCheckList.push_back(_map->getTileSlot(c, k->row())->connectedBlock());
     _colCheckList.push_back(kb);
-    for (int32_t r = k->row() - 1; CellsMatch(k, _map->getTileSlot(k->col(), r)); --r)
+    for (int32_t r = k->row() - 1; MatchScan::SameColour(k, _map->getTileSlot(k->col(), r)); --r)
         _colCheckList.push_back(_map->getTileSlot(k->col(), r)->connectedBlock());
-    for (int32_t r = k->row() + 1; CellsMatch(k, _map->getTileSlot(k->col(), r)); ++r)
+    for (int32_t r = k->row() + 1; MatchScan::SameColour(k, _map->getTileSlot(k->col(), r)); ++r)
         _colCheckList.push_back(_map->getTileSlot(k->col(), r)->connectedBlock());
     const size_t a = _rowCheckList.size(), b = _colCheckList.size();
     if (a >= 5) {
@@ -198,8 +177,9 @@ bool HintController::Square(TileSlot* k) {
         for (size_t i = 0; i < checkedTileFor2by2.size(); ++i) {
             _map->getTileSlot4Dir(checkedTileFor2by2[i], _neighbours);
             for (TileSlot* n : _neighbours) {
-                if (!CellsMatch(k, n) || std::find(checkedTileFor2by2.begin(), checkedTileFor2by2.end(), n) !=
-                                             checkedTileFor2by2.end())
+                if (!MatchScan::SameColour(k, n) ||
+                    std::find(checkedTileFor2by2.begin(), checkedTileFor2by2.end(), n) !=
+                        checkedTileFor2by2.end())
                     continue;
                 checkedTileFor2by2.push_back(n);
                 return true;

@@ -45,7 +45,6 @@ public:
 private:
     void Pair(TileSlot* a, TileSlot* b);
     void Classify(TileSlot* k);
-    bool CellsMatch(const TileSlot* a, const TileSlot* b) const;
     bool Square(TileSlot* k);
     void ShowHint();
     void PlayEffect(const std::vector<Block*>& blocks);

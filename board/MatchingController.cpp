@@ -1,6 +1,5 @@
 #include "board/MatchingController.h"
 
-#include "blocks/BlockBubble.h"
 #include "blocks/BlockFlamingo.h"
 #include "blocks/BlockUFO.h"
 #include "blocks/SpecialBlock.h"
@@ -8,6 +7,7 @@
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
 #include "board/MapDataManager.h"
+#include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
 #include "board/SpecialBlockMakeData.h"
 #include "board/TileSlot.h"
@@ -105,64 +105,30 @@ void MatchingController::execute(const ObserverData& data) {
 }
 
 void MatchingController::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
-    for (TileSlot* x : list)
-        if (x == cell)
-            return;
-    list.push_back(cell);
+    MatchScan::AddUnique(list, cell);
 }
 
 void MatchingController::NoteBubble(TileSlot* cell) {
-    Block* b = cell ? cell->connectedBlock() : nullptr;
-    if (b && dynamic_cast<BlockBubble*>(b->GetBlockCover()))
-        AddUnique(_listContainedBubbleBlock, cell);
+    MatchScan::NoteBubble(cell, _listContainedBubbleBlock);
+}
+
+int32_t MatchingController::LineCheck(Coordi from, Coordi step, int32_t max, std::vector<TileSlot*>& list) {
+    NoteBubble(_keySlot);
+    const TileSlot* key = _keySlot;
+    return MatchScan::CountRun(
+        *map(), from, step, max, [key](const TileSlot* cell) { return IsMatching(key, cell); }, list,
+        _listContainedBubbleBlock);
 }
 
 int32_t MatchingController::RowLineCheck(int32_t col, int32_t row, int32_t max,
                                          std::vector<TileSlot*>& list) {
-    NoteBubble(_keySlot);
-    int32_t count = 1;
-    MapDataManager* m = map();
-    for (int32_t c = col - 1; count < max; --c) {
-        TileSlot* cell = m->getTileSlot(c, row);
-        if (!IsMatching(_keySlot, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    for (int32_t c = col + 1; count < max; ++c) {
-        TileSlot* cell = m->getTileSlot(c, row);
-        if (!IsMatching(_keySlot, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    return count;
+    return LineCheck({col, row}, {1, 0}, max, list);
 }
 
 int32_t MatchingController::ColLineCheck(int32_t col, int32_t row, int32_t /*max*/,
                                          std::vector<TileSlot*>& list) {
-    NoteBubble(_keySlot);
-    int32_t count = 1;
-    MapDataManager* m = map();
-    for (int32_t r = row - 1; count < MAX_STREAK; --r) {
-        TileSlot* cell = m->getTileSlot(col, r);
-        if (!IsMatching(_keySlot, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    for (int32_t r = row + 1; count < MAX_STREAK; ++r) {
-        TileSlot* cell = m->getTileSlot(col, r);
-        if (!IsMatching(_keySlot, cell))
-            break;
-        AddUnique(list, cell);
-        NoteBubble(cell);
-        ++count;
-    }
-    return count;
+    // The column run always goes up to the longest streak, whatever the caller asks.
+    return LineCheck({col, row}, {0, 1}, MAX_STREAK, list);
 }
 
 bool MatchingController::Is2By2Matching() {
@@ -251,15 +217,7 @@ MATCHING_TYPE MatchingController::CheckByOrder() {
 }
 
 void MatchingController::RemoveMathingBlocks() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    if (storage && storage->IsSpashMode()) {
-        bool painted = false;
-        for (TileSlot* cell : _matchingSlots) painted = painted || cell->IsSplashTile();
-        if (painted)
-            for (TileSlot* cell : _matchingSlots) cell->AddSplashTile();
-    }
-    if (_matching_type == MATCHING_TYPE::DEFAULT)
-        for (TileSlot* cell : _matchingSlots) cell->OnMatching(true);
+    MatchScan::RemoveMatchingBlocks(_matching_type, _matchingSlots);
 }
 
 void MatchingController::Check(TileSlot* key) {
@@ -289,15 +247,6 @@ void MatchingController::Check(TileSlot* key) {
     _IsMatchingSuccess = true;
     MatchingAroundObstacleController::Instance()->Check(_matchingSlots);
 
-    SpecialBlockMakeData make;
-    make.keySlot = _keySlot;
-    make.matchingSlots = &_matchingSlots;
-    make.colStreak = _colStreak;
-    make.rowStreak = _rowStreak;
-    make.match_type = _matching_type;
-    make.matchingCode = _matchingCode;
-    make.isCombo = false;
-    ObserverData payload;
-    payload.addParams(make);
-    GameManager::Instance()->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE, payload, false);
+    MatchScan::RequestSpecialBlockMake(
+        {_keySlot, &_matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, false});
 }

@@ -43,6 +43,7 @@ public:
 private:
     void Check(TileSlot* key);
     MATCHING_TYPE CheckByOrder();
+    int32_t LineCheck(Coordi from, Coordi step, int32_t max, std::vector<TileSlot*>& list);
     int32_t RowLineCheck(int32_t col, int32_t row, int32_t max, std::vector<TileSlot*>& list);
     int32_t ColLineCheck(int32_t col, int32_t row, int32_t max, std::vector<TileSlot*>& list);
     bool Is2By2Matching();

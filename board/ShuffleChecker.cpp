@@ -1,28 +1,17 @@
 #include "board/ShuffleChecker.h"
 
-#include "blocks/BlockUFO.h"
-#include "blocks/GeneralBlock.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/ComboChecker.h"
 #include "board/MapDataManager.h"
+#include "board/MatchScan.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/Observable.h"
 #include "engine/Tweens.h"
 #include "level/GameManager.h"
 #include "level/LevelResultChecker.h"
-
-namespace {
-
-bool Swappable(const TileSlot* cell) {
-    const Block* b = cell ? cell->connectedBlock() : nullptr;
-    return b && b->IsDropEnableBlock();
-}
-
-}  // namespace
 
 void ShuffleChecker::Awake() {
     if (FX_ShuffleText)
@@ -80,15 +69,11 @@ bool ShuffleChecker::SearchMove() {
 }
 
 bool ShuffleChecker::PairIsMove(TileSlot* f, TileSlot* s) {
-    if (!Swappable(f) || !Swappable(s))
+    if (!MatchScan::Swappable(f) || !MatchScan::Swappable(s))
         return false;
     Block* bf = f->connectedBlock();
     Block* bs = s->connectedBlock();
-    const bool ufoF = dynamic_cast<BlockUFO*>(bf), ufoS = dynamic_cast<BlockUFO*>(bs);
-    const bool genF = dynamic_cast<GeneralBlock*>(bf), genS = dynamic_cast<GeneralBlock*>(bs);
-    if ((ufoF && genS) || (ufoS && genF))
-        return true;
-    if (dynamic_cast<SpecialBlock*>(bf) && dynamic_cast<SpecialBlock*>(bs))
+    if (MatchScan::IsCombinationPair(bf, bs))
         return true;
     // Exchange in the board data only, test, and exchange back.
     f->connectBlock(bs);
@@ -99,26 +84,21 @@ bool ShuffleChecker::PairIsMove(TileSlot* f, TileSlot* s) {
     return move;
 }
 
-bool ShuffleChecker::CellsMatch(const TileSlot* a, const TileSlot* b) const {
-    if (!a || !b)
-        return false;
-    const Block* ba = a->connectedBlock();
-    const Block* bb = b->connectedBlock();
-    return ba && bb && ba->IsMatchingBlock() && bb->IsMatchingBlock() &&
-           a->Matching_code() == b->Matching_code();
-}
-
 bool ShuffleChecker::MatchAt(TileSlot* k) const {
     MapDataManager& map = *_mapDataManager;
     int32_t rowCount = 1;
-    for (int32_t c = k->col() - 1; rowCount < 3 && CellsMatch(k, map.getTileSlot(c, k->row())); --c)
+    for (int32_t c = k->col() - 1; rowCount < 3 && MatchScan::SameColour(k, map.getTileSlot(c, k->row()));
+         --c)
         ++rowCount;
-    for (int32_t c = k->col() + 1; rowCount < 3 && CellsMatch(k, map.getTileSlot(c, k->row())); ++c)
+    for (int32_t c = k->col() + 1; rowCount < 3 && MatchScan::SameColour(k, map.getTileSlot(c, k->row()));
+         ++c)
         ++rowCount;
     int32_t colCount = 1;
-    for (int32_t r = k->row() - 1; colCount < 3 && CellsMatch(k, map.getTileSlot(k->col(), r)); --r)
+    for (int32_t r = k->row() - 1; colCount < 3 && MatchScan::SameColour(k, map.getTileSlot(k->col(), r));
+         --r)
         ++colCount;
-    for (int32_t r = k->row() + 1; colCount < 3 && CellsMatch(k, map.getTileSlot(k->col(), r)); ++r)
+    for (int32_t r = k->row() + 1; colCount < 3 && MatchScan::SameColour(k, map.getTileSlot(k->col(), r));
+         ++r)
         ++colCount;
     if (rowCount == 3 || colCount == 3)
         return true;
@@ -126,7 +106,8 @@ bool ShuffleChecker::MatchAt(TileSlot* k) const {
         TileSlot* right = map.getTileSlot(k->col() + 1, k->row());
         TileSlot* rightBelow = map.getTileSlot(k->col() + 1, k->row() - 1);
         TileSlot* below = map.getTileSlot(k->col(), k->row() - 1);
-        return CellsMatch(k, right) && CellsMatch(k, rightBelow) && CellsMatch(k, below);
+        return MatchScan::SameColour(k, right) && MatchScan::SameColour(k, rightBelow) &&
+               MatchScan::SameColour(k, below);
     }
     return false;
 }

@@ -46,7 +46,6 @@ private:
     void HostCheck();
     bool PairIsMove(TileSlot* f, TileSlot* s);
     bool MatchAt(TileSlot* k) const;
-    bool CellsMatch(const TileSlot* a, const TileSlot* b) const;
     void AnnounceShuffle();
     void PerformShuffle();
     void OnShuffleMoveEnd(size_t index, TileSlot* cell);

@@ -1,0 +1,64 @@
+#include "board/MatchScan.h"
+
+#include <algorithm>
+
+#include "blocks/BlockBubble.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/GeneralBlock.h"
+#include "blocks/SpecialBlock.h"
+#include "board/Block.h"
+#include "board/SpecialBlockMakeData.h"
+#include "board/TileSlot.h"
+#include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
+
+void MatchScan::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
+    if (std::find(list.begin(), list.end(), cell) == list.end())
+        list.push_back(cell);
+}
+
+void MatchScan::NoteBubble(TileSlot* cell, std::vector<TileSlot*>& bubbles) {
+    Block* b = cell ? cell->connectedBlock() : nullptr;
+    if (b && dynamic_cast<BlockBubble*>(b->GetBlockCover()))
+        AddUnique(bubbles, cell);
+}
+
+void MatchScan::RemoveMatchingBlocks(MATCHING_TYPE type, const std::vector<TileSlot*>& cells) {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (storage && storage->IsSpashMode()) {
+        bool painted = false;
+        for (TileSlot* cell : cells) painted = painted || cell->IsSplashTile();
+        if (painted)
+            for (TileSlot* cell : cells) cell->AddSplashTile();
+    }
+    if (type == MATCHING_TYPE::DEFAULT)
+        for (TileSlot* cell : cells) cell->OnMatching(true);
+}
+
+void MatchScan::RequestSpecialBlockMake(const SpecialBlockMakeData& make) {
+    ObserverData payload;
+    payload.addParams(make);
+    if (GameManager* gm = GameManager::Instance())
+        gm->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE, payload, false);
+}
+
+bool MatchScan::Swappable(const TileSlot* cell) {
+    const Block* b = cell ? cell->connectedBlock() : nullptr;
+    return b && b->IsDropEnableBlock();
+}
+
+bool MatchScan::SameColour(const TileSlot* a, const TileSlot* b) {
+    if (!a || !b)
+        return false;
+    const Block* ba = a->connectedBlock();
+    const Block* bb = b->connectedBlock();
+    return ba && bb && ba->IsMatchingBlock() && bb->IsMatchingBlock() &&
+           a->Matching_code() == b->Matching_code();
+}
+
+bool MatchScan::IsCombinationPair(const Block* a, const Block* b) {
+    const bool ufoA = dynamic_cast<const BlockUFO*>(a), ufoB = dynamic_cast<const BlockUFO*>(b);
+    const bool genA = dynamic_cast<const GeneralBlock*>(a), genB = dynamic_cast<const GeneralBlock*>(b);
+    return (ufoA && genB) || (ufoB && genA) ||
+           (dynamic_cast<const SpecialBlock*>(a) && dynamic_cast<const SpecialBlock*>(b));
+}
