@@ -290,9 +290,13 @@ const Rule kRules[] = {
          Icon(l, "block", b.shape, b.color, Darker(b.color), std::to_string(p.color),
               p.color == 3 ? kInk : kWhite);
      }},
-    {"cell", [](const Parsed& p) { return p.bare == "bg1" || p.bare == "bg2" || HasToken(p, "cell"); },
+    {"cell",
+     [](const Parsed& p) {
+         return p.bare == "bg1" || p.bare == "bg2" || HasToken(p, "cell") ||
+                (HasToken(p, "tile") && (HasToken(p, "bg1") || HasToken(p, "bg2")));
+     },
      [](const Parsed& p, PlaceholderLook& l) {
-         Color c = p.bare == "bg2" ? Hex(0x4A5862) : Hex(0x3E4A52);
+         Color c = (p.bare == "bg2" || HasToken(p, "bg2")) ? Hex(0x4A5862) : Hex(0x3E4A52);
          Icon(l, "cell", PlaceholderShape::Square, c, c, "", kWhite);
      }},
     {"particle",
@@ -323,6 +327,15 @@ const Rule kRules[] = {
      },
      [](const Parsed& p, PlaceholderLook& l) {
          Icon(l, "ui", PlaceholderShape::RoundedRect, Hex(0xECEFF1), Hex(0x90A4AE), ShortLabel(p.name), kInk);
+     }},
+    // Effects play over the pieces they belong to: a see-through glow, so that nothing is hidden.
+    {"effect", [](const Parsed& p) { return !p.tokens.empty() && p.tokens.front() == "FX"; },
+     [](const Parsed& p, PlaceholderLook& l) {
+         Color glow = FromHsv(static_cast<float>(Fnv1a(p.name) % 360), 0.35f, 1.f);
+         Color fill = glow, outline = glow;
+         fill.a = 0.3f;
+         outline.a = 0.85f;
+         Icon(l, "effect", PlaceholderShape::Circle, fill, outline, "", kWhite);
      }},
     {"other", [](const Parsed&) { return true; },
      [](const Parsed& p, PlaceholderLook& l) {
