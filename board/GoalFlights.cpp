@@ -2,11 +2,13 @@
 
 #include "blocks/BlockSpec.h"
 #include "board/Block.h"
+#include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
@@ -80,5 +82,46 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
                 r->RemoveCollectingEffect(b);
             SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
             BoardSound::Play("zk_sfx_ui_in_get_goal");
+        });
+}
+
+void GoalFlights::FlyEffectToGoal(engine::Transform* effect, const std::string& goalCode, float delay,
+                                  float seconds, engine::Vector3 scale, const std::string& layer) {
+    if (!effect) {
+        SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+        return;
+    }
+    engine::GameObject* go = effect->gameObject();
+    LevelResultChecker* result = nullptr;
+    if (GameManager* gm = GameManager::Instance())
+        result = gm->findController<LevelResultChecker>();
+    // Registered at once rather than when the move starts, so that no result can be shown while
+    // the goal's count already includes this piece and its display does not yet.
+    if (result)
+        result->AddCollectingEffect(go);
+
+    const engine::Vector3 icon = IconPosition(goalCode);
+    engine::WeakRef<engine::GameObject> ref(go);
+    engine::WeakRef<LevelResultChecker> resultRef(result);
+    engine::Tweens::Scale(effect, scale, seconds).SetDelay(delay);
+    engine::Tweens::Move(effect, icon, seconds)
+        .SetDelay(delay)
+        .OnStart([ref, layer] {
+            engine::GameObject* fx = ref.Get();
+            if (!fx)
+                return;
+            if (auto* renderer = fx->GetComponent<engine::SpriteRenderer>())
+                renderer->set_sortingLayerName(layer);
+            fx->transform().set_eulerAngles({0, 0, 0});
+        })
+        .OnComplete([ref, resultRef, go, goalCode] {
+            BoardSound::Play("zk_sfx_ui_in_get_goal");
+            if (LevelResultChecker* r = resultRef.Get())
+                r->RemoveCollectingEffect(go);
+            if (engine::GameObject* fx = ref.Get()) {
+                fx->transform().set_localScale({1, 1, 1});
+                BlockEffects::Return(fx);
+            }
+            SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
         });
 }

@@ -28,4 +28,13 @@ public:
     // display it counts down (a boomerang counts "B_" + its colour, which no spec names).
     static void FlyFromCell(const std::string& code, TileSlot* cell, const std::string& goalCode);
     static engine::Vector3 IconPosition(const std::string& goalCode);
+
+    // The flight of a collected piece's own effect (the sofa's): `effect`, already playing where
+    // the piece lay, holds the level result back from now on; `delay` seconds later it takes the
+    // sorting layer `layer`, loses its rotation, and over `seconds` scales to `scale` and moves
+    // to the goal icon of `goalCode`. On landing the goal sound plays, the effect goes back to
+    // the effect pool with its scale reset to 1, and the goal display counts down by one. With
+    // no effect there is nothing to wait for: the display counts down at once.
+    static void FlyEffectToGoal(engine::Transform* effect, const std::string& goalCode, float delay,
+                                float seconds, engine::Vector3 scale, const std::string& layer);
 };

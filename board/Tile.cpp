@@ -5,19 +5,25 @@
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
+#include "board/GoalFlights.h"
 #include "board/MapDataManager.h"
+#include "board/PipeEntranceOnOff.h"
 #include "board/TileFactory.h"
 #include "board/TileHideCover.h"
 #include "board/TileHideGoal.h"
 #include "board/TileHideSofa.h"
+#include "board/TilePipe.h"
 #include "board/TileSlot.h"
 #include "board/TileSplash.h"
 #include "board/TileSplashEffectControl.h"
+#include "data/DefineValues.h"
+#include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/PoolManager.h"
 #include "engine/SpriteRenderer.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/Effector.h"
 #include "level/IngameDataStorage.h"
 
 namespace {
@@ -96,11 +102,16 @@ void TileHideCover::OnDamage(Block* attacker) {
     if (_hp <= 0)
         return;
     --_hp;
+    TileSlot* cell = _connectedSlot;
+    BoardSound::Play(DefineValues::SFX_ICE);
+    if (cell)
+        if (engine::Transform* fx =
+                BlockEffects::Take("FX_IceTile", &cell->gameObject()->transform(), {0, 0, 0}))
+            BlockEffects::ReturnAfter(fx, ICE_EFFECT_TIME);
     if (_hp > 0) {
         SetIcon(code());
         return;
     }
-    TileSlot* cell = _connectedSlot;
     const int32_t c = col, r = row;
     if (cell)
         cell->DisConnectedTileCover();
@@ -195,12 +206,34 @@ void TileHideSofa::Collecting() {
 }
 
 void TileHideSofa::MoveToGoal() {
-    // The flight to the goal icon is an effect of the goal display; until it exists the sofa's
-    // goal is shown at once.
     const std::string goal = _specData ? _specData->goal_code : std::string();
+    TileSlot* anchor = _connectedSlot;
+    const engine::Vector3 at = gameObject()->transform().position();
     if (TileFactory* factory = TileFactory::Instance())
         factory->ReturnTile(this);
-    SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goal, -1});
+    _connectedSlot = nullptr;
+
+    engine::Transform* fx =
+        anchor ? BlockEffects::Take(SOFA_EFFECT, &anchor->gameObject()->transform(), {0, 0, 0}) : nullptr;
+    BoardSound::Play("zk_sfx_object_collect");
+    if (fx) {
+        fx->set_position(at);
+        if (auto* effector = fx->gameObject()->GetComponent<Effector>())
+            effector->Play(FlightTrigger(_type, _w));
+    }
+    GoalFlights::FlyEffectToGoal(fx, goal, FLIGHT_DELAY, FLIGHT_SECONDS, FlightScale(_w, _h),
+                                 GameDefine::BLOCK_COLLECT_MOVE_LAYER);
+}
+
+std::string TileHideSofa::FlightTrigger(char type, int32_t width) {
+    if (type == '1')
+        return "SofaA_Y" + std::to_string(width);
+    return "SofaB_G" + std::to_string(width / 2);
+}
+
+engine::Vector3 TileHideSofa::FlightScale(int32_t width, int32_t height) {
+    const float b = (width == 1 || height == 1) ? 0.8f : 1.2f;
+    return {b / static_cast<float>(width), b / static_cast<float>(height), 1};
 }
 
 // ---------------------------------------------------------------- splash
@@ -254,6 +287,31 @@ void TileSplash::RefreshSprite() {
         Tile::SetIcon("tsp3");
     else
         Tile::SetIcon("tsp");
+}
+
+// ---------------------------------------------------------------- pipe
+
+void TilePipe::SetVerticalPosition(TILE_PIPE_POS pos) {
+    verticalPosition = pos;
+    ReturnEffects();
+    engine::Transform* self = &gameObject()->transform();
+    if (engine::Transform* pipe = BlockEffects::Take("FX_Pipe", self, {0, 0, 0}))
+        _pipe = pipe->gameObject();
+    if (engine::Transform* entrance = BlockEffects::Take("FX_PipeB", self, {0, 0, 0})) {
+        _entrance = entrance->gameObject();
+        PipeEntranceOnOff::On(entrance->gameObject())->SetType(pos);
+    }
+}
+
+void TilePipe::OnReturnToPool() {
+    ReturnEffects();
+}
+
+void TilePipe::ReturnEffects() {
+    BlockEffects::Return(_pipe.Get());
+    BlockEffects::Return(_entrance.Get());
+    _pipe.Reset();
+    _entrance.Reset();
 }
 
 // ---------------------------------------------------------------- factory
