@@ -14,7 +14,7 @@ public:
     static inline const std::string LAST_CRACK = "Acrylic1";
     static inline const std::string CRACK = "Acrylic2";
 
-    // The spec code and the hit points; the name is ignored.
+    // The base code and the hit points; the name is ignored.
     void SetIcon(const std::string& spriteName) override;
     void OnDamageBy(Block* block) override { Damage(); }
     void OnDamageByItem(HardItemController* controller) override { Damage(); }

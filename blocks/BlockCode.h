@@ -13,7 +13,7 @@ class BlockCodeTable;
 
 class BlockCode {
 public:
-    // The spec code a piece code is made from: the default-code table's row first, then the
+    // The base code a piece code is made from: the default-code table's row first, then the
     // kind prefixes ("R", "B", "T" by the first character; "oto" before "ot"; the three-letter
     // obstacle prefixes "obr", "obg", "oro", "oac", "ocu", "opo"); otherwise the code itself.
     // None for a code that cannot be split (the empty code, or one character other than "R",

@@ -1,6 +1,6 @@
 #pragma once
 // A table from text code to text code. Two are in use: the factory's default-code table (a code
-// of a level or a spawner to the spec code that makes it) and the level reader's goal-code table
+// of a level or a spawner to the base code that makes it) and the level reader's goal-code table
 // (a goal code as a level record writes it to the goal key counted in play).
 #include <cstddef>
 #include <filesystem>

@@ -2,8 +2,8 @@
 
 BlockContent BlockContent::LoadFromDirectory(const std::filesystem::path& directory) {
     BlockContent content;
-    content.blockSpecDB = BlockSpecDB::LoadFromFile(directory / "block_specs.json");
-    content.tileSpecDB = BlockSpecDB::LoadFromFile(directory / "tile_specs.json");
+    content.blockSpecDB = BlockSpecDB::LoadFromFile(directory / "block_list.json");
+    content.tileSpecDB = BlockSpecDB::LoadFromFile(directory / "tile_list.json");
     content.blockDefaultCodeTable = BlockCodeTable::LoadFromFile(directory / "block_default_codes.json");
     content.goalCodeTable = BlockCodeTable::LoadFromFile(directory / "goal_codes.json");
     content.codeRules = BlockCodeRules::LoadFromFile(directory / "code_rules.json");

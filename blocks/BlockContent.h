@@ -1,6 +1,6 @@
 #pragma once
 // Everything the board and the level reader need from content/blocks/, loaded together: the
-// piece and tile specification lists, the factory's default-code table, the level reader's
+// piece and tile block lists, the factory's default-code table, the level reader's
 // goal-code table, the level code rules and the effect run times.
 #include <filesystem>
 
@@ -10,8 +10,8 @@
 #include "blocks/EffectDurationTable.h"
 
 struct BlockContent {
-    BlockSpecDB blockSpecDB;               // "block_specs.json"
-    BlockSpecDB tileSpecDB;                // "tile_specs.json"
+    BlockSpecDB blockSpecDB;               // "block_list.json"
+    BlockSpecDB tileSpecDB;                // "tile_list.json"
     BlockCodeTable blockDefaultCodeTable;  // "block_default_codes.json"
     BlockCodeTable goalCodeTable;          // "goal_codes.json"
     BlockCodeRules codeRules;              // "code_rules.json"

@@ -10,7 +10,7 @@ public:
     virtual void ConnectedParentBlock(Block* block) { _connectedBlock = block; }
     Block* connectedBlock() const { return _connectedBlock.Get(); }
 
-    // Also puts the cover back on its specification's sorting layer: the return to the pool
+    // Also puts the cover back on its block record's sorting layer: the return to the pool
     // leaves every piece on the blocks' layer.
     void ShowFromPool() override;
 

@@ -2,7 +2,7 @@
 // The base of the pieces that never match: obstacles standing in cells (wood, toaster, cushion,
 // bricks, popcorn, cherry) and the covers sitting on blocks. It owns the wind-press rule: a
 // special block that breaks coloured blocks beside an obstacle presses it once, however many of
-// its victims stand beside it, and only when the obstacle's specification allows wind.
+// its victims stand beside it, and only when the obstacle's block record allows wind.
 #include "board/Block.h"
 
 class SpecialBlock;

@@ -16,7 +16,7 @@ public:
     static constexpr int COMBO_CHECK_FRAMES = 30;
 
     void ShowFromPool() override;
-    // The spec code and the hit points, then "_1" over a block that is not a cherry at 1 or 2 hit
+    // The base code and the hit points, then "_1" over a block that is not a cherry at 1 or 2 hit
     // points; the name is ignored.
     void SetIcon(const std::string& spriteName) override;
     void ConnectedParentBlock(Block* block) override;

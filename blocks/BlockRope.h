@@ -17,7 +17,7 @@ public:
     static constexpr float BREAK_LOCK_TIME = 0.7f;
 
     void ShowFromPool() override;
-    // The spec code and the hit points; the name is ignored.
+    // The base code and the hit points; the name is ignored.
     void SetIcon(const std::string& spriteName) override;
     void OnMatching(bool useEffect) override { Damage(); }
     void OnDamageBy(Block* block) override { Damage(); }

@@ -1,7 +1,7 @@
 #pragma once
 // The per-code description of a piece or a tile: goal code, default sorting layer, the in-level
 // items that may hit it, its template and atlas, break effects, and the flags that rules read.
-// One record per spec code, loaded from the block and tile specification lists in content/.
+// One record per base code, loaded from the block and tile lists in content/.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -10,7 +10,7 @@
 class JsonReader;
 
 struct BlockSpec {
-    // The spec code; the key in BlockSpecDB. For a coloured block it is also its colour, its
+    // The base code; the key in BlockSpecDB. For a coloured block it is also its colour, its
     // matching code and the key it counts under towards a goal.
     std::string code;
     // The goal key of kinds that collect by their own rule (obstacles, covers, sofa tiles).

@@ -1,5 +1,5 @@
 #pragma once
-// The specification list: every BlockSpec in authoring order and the table from spec code to
+// The block list: every BlockSpec in authoring order and the table from spec code to
 // record, built on the first lookup. The block factory holds one for pieces, the tile factory
 // one for tiles. Lookups never allocate.
 #include <cstddef>

@@ -1,5 +1,5 @@
 #pragma once
-// The piece templates of the obstacles, covers and the bring-down item (one per specification
+// The piece templates of the obstacles, covers and the bring-down item (one per block record
 // `prefab`: an object with the piece's sprite renderer and its component) and the shape templates
 // of the bricks. The board scene registers them with its own templates.
 //

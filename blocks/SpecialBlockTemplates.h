@@ -1,5 +1,5 @@
 #pragma once
-// The piece templates of the special blocks and their combinations (one per specification
+// The piece templates of the special blocks and their combinations (one per block record
 // `prefab`: an object with the piece's icon renderer and its component), and the templates of
 // the merge effects that show the two source icons while a combination forms. The board scene
 // registers them with its own templates.

@@ -1,6 +1,6 @@
 #pragma once
 // The base of every piece on the board: coloured blocks, special blocks and their combinations,
-// obstacles, covers and the bring-down item. It carries what all pieces share (specification,
+// obstacles, covers and the bring-down item. It carries what all pieces share (block record,
 // cell, position, state, icon, cover, drop component) and the hooks through which the board
 // talks to a piece, each with a default that the kinds override.
 //
@@ -28,7 +28,7 @@ public:
     int32_t col = -1;
     int32_t row = -1;
     BLOCK_STATE currentState = BLOCK_STATE::IDLE;
-    BlockDropper* dropper = nullptr;  // on this piece's own object; present when the spec drops
+    BlockDropper* dropper = nullptr;  // on this piece's own object; present when its block record says it drops
     bool IsReturnedPool = false;
     const BlockSpec* specData = nullptr;
 

@@ -1,7 +1,7 @@
 #pragma once
 // The only maker of pieces. Every piece put on the board is taken from the "Block" pool through
 // GetBlock with a code, and every piece that leaves the board goes back through ReturnBlock.
-// The factory turns a code into a specification, extended codes included (a rocket's direction,
+// The factory turns a code into a block record, extended codes included (a rocket's direction,
 // a special block's colour, an obstacle's hit points), keeps the pieces in use, and draws random
 // coloured-block codes by the level's weights.
 #include <stdexcept>

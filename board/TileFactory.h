@@ -1,5 +1,5 @@
 #pragma once
-// The maker of tiles and tile covers, from the "TilePool" pool by specification.
+// The maker of tiles and tile covers, from the "TilePool" pool by block record.
 #include <string>
 
 #include "blocks/BlockSpecDB.h"
@@ -16,7 +16,7 @@ public:
     BlockSpecDB blockSpecDB;  // set in the scene before the factory wakes
 
     // A tile of that code, not yet on a cell; throws std::invalid_argument for a code with no
-    // specification or template.
+    // block record or template.
     Tile* GetTileByName(const std::string& code);
     static std::string GetCode(const std::string& code);
     void ReturnTile(Tile* tile);

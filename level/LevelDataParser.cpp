@@ -28,7 +28,7 @@ void CheckDropColumn(const LevelData& record, const char* field, std::size_t col
 }
 
 bool IsGoalOfSomePiece(const std::string& goal, const BlockContent& content) {
-    // A boomerang counts towards its own coloured goal ("B_b3"), which no specification row names.
+    // A boomerang counts towards its own coloured goal ("B_b3"), which no block-table row names.
     const std::string boomerangPrefix = GameDefine::BOOMERANG + "_";
     if (goal.size() == boomerangPrefix.size() + 2 && goal.compare(0, boomerangPrefix.size(), boomerangPrefix) == 0 &&
         goal[boomerangPrefix.size()] == 'b' && goal.back() >= '1' && goal.back() <= '7')

@@ -1,4 +1,4 @@
-// The specification list, the code tables, the code rules and the effect run times as they are
+// The block list, the code tables, the code rules and the effect run times as they are
 // loaded from files: lookups, defaults, and the errors that name the file and the field.
 #include <gtest/gtest.h>
 
