@@ -332,7 +332,7 @@ std::string TileFactory::GetCode(const std::string& code) {
 Tile* TileFactory::GetTileByName(const std::string& code) {
     const BlockSpec* spec = blockSpecDB.getBlockSpec(GetCode(code));
     if (!spec)
-        throw std::invalid_argument("TileFactory: no tile specification for " + code);
+        throw std::invalid_argument("TileFactory: no tile record for " + code);
     engine::GameObject* go = engine::PoolManager::Current().GetPool(TILE_POOL_NAME).Spawn(spec->prefab);
     Tile* tile = go ? go->GetComponent<Tile>() : nullptr;
     if (!tile)
