@@ -84,6 +84,7 @@ std::string CheckHitPoints(const BlockContent& content, const std::string& specC
 void ReadTiles(const LevelData& record, const BlockContent& content, LevelLayers& layers) {
     LayerReader reader(record, "tile");
     std::set<std::pair<int32_t, int32_t>> seen;
+    std::set<std::pair<int32_t, int32_t>> underSofa;
     const std::vector<std::string_view> entries = LevelText::Split(record.tile, '/');
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (entries[i].empty())
@@ -109,6 +110,13 @@ void ReadTiles(const LevelData& record, const BlockContent& content, LevelLayers
                             "a sofa " + std::to_string(shape->width) + " wide and " +
                                 std::to_string(shape->height) + " high at (" + std::to_string(cell.col) +
                                 ", " + std::to_string(cell.row) + ") reaches outside the board");
+            // A cell keeps one hidden goal: under two sofas, one of them could never be collected.
+            for (int32_t c = cell.col; c < cell.col + shape->width; ++c)
+                for (int32_t r = cell.row; r > cell.row - shape->height; --r)
+                    if (!underSofa.emplace(c, r).second)
+                        reader.Fail(i, entries[i],
+                                    "cell (" + std::to_string(c) + ", " + std::to_string(r) +
+                                        ") is already under another sofa");
         }
         layers.tiles.push_back(std::move(cell));
     }

@@ -381,6 +381,8 @@ TEST(LevelRecordMutationTest, HandWrittenBadRecordsAreRejectedWithTheFieldNamed)
         {"drop blocks for a tenth column",
          [](json& r) { r["drop_block_data"] = "b1_b1_b1_b1_b1_b1_b1_b1_b1_b1"; }, "drop_block_data",
          "column 9"},
+        {"overlapping sofas", [](json& r) { r["tile"] = "1_7_tsf1x22/2_7_tsf2x21"; }, "tile[1]",
+         "cell (2, 7) is already under another sofa"},
         {"drop block a cover", [](json& r) { r["drop_block_data"] = "oro2"; }, "drop_block_data", "cover"},
     };
     for (const Case& c : cases) {
