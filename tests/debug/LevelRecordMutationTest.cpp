@@ -435,6 +435,12 @@ TEST(LevelRecordMutationTest, OddButValidRecordsPlayToAnEnd) {
         {"no goals", [](json& r) { r["goal_data"] = ""; }},
         {"goals of 0", [](json& r) { r["goal_data"] = "b1_0/b2_0"; }},
         {"a goal no level reaches", [](json& r) { r["goal_data"] = "b1_999999999"; }},
+        {"every goal at once",
+         [](json& r) {
+             r["goal_data"] =
+                 "b1_1/b2_1/b3_1/b4_1/b5_1/b6_1/b7_1/brf_1/oac_1/obu_1/och_1/ocu_1/opo_1/oro_1/ot_1/"
+                 "oto_1/tsf1_1/tsf2_1/tsp_1/B_b1_1";
+         }},
         {"drop weights all 0", [](json& r) { r["drop_rate"] = "b1_0/b2_0|b3_0"; }},
         {"no drop rate", [](json& r) { r["drop_rate"] = ""; }},
         {"no spawners", [](json& r) { r["general_generator"] = ""; }},
