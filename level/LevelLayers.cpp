@@ -70,11 +70,15 @@ std::string CheckHitPoints(const BlockContent& content, const std::string& specC
     const BlockCodeRules::HitPointRange* range = content.codeRules.FindHitPoints(specCode);
     if (!range)
         return {};
+    // Only the one digit after the kind: "ot-1" or "obr12" must not be read as 1 or 2 hit points.
+    const bool oneDigitAfterKind =
+        code.compare(0, specCode.size(), specCode) == 0 && code.size() <= specCode.size() + 1;
     const std::optional<int32_t> hp =
         ice ? BlockCode::ReadIceHitPoints(code) : BlockCode::ReadHitPoints(code);
-    if (!hp)
+    if (!hp || (!ice && !oneDigitAfterKind))
         return ice ? "an ice cover is \"th\" followed by its hit points as one digit"
-                   : "the hit points of \"" + specCode + "\" must be the code's last character, a digit";
+                   : "the hit points of \"" + specCode + "\" are one digit right after it (" + specCode +
+                         "2)";
     if (*hp < range->min || *hp > range->max)
         return "hit points " + std::to_string(*hp) + " are outside " + std::to_string(range->min) + " to " +
                std::to_string(range->max) + " for \"" + specCode + "\"";

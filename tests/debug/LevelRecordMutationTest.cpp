@@ -280,6 +280,26 @@ void ExpectEnded(const PlayOutcome& run, const std::string& what) {
     }
 }
 
+// Sets the block layer's entry of one cell (column-major, 81 entries).
+void SetCell(json& record, int col, int row, const std::string& code) {
+    std::vector<std::string> cells;
+    const std::string text = record["block_data"].get<std::string>();
+    std::size_t start = 0;
+    for (int k = 0; k < 81; ++k) {
+        const std::size_t end = text.find('/', start);
+        cells.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    cells[static_cast<std::size_t>(col * 9 + row)] = code;
+    std::string out;
+    for (std::size_t k = 0; k < cells.size(); ++k) out += (k ? "/" : "") + cells[k];
+    record["block_data"] = out;
+}
+
+void FillCells(json& record, const std::string& code) {
+    for (int k = 0; k < 81; ++k) SetCell(record, k / 9, k % 9, code);
+}
+
 TEST(LevelRecordMutationTest, SeededFaultsInShippedRecordsAreRejectedByFieldOrPlayToAnEnd) {
     const std::vector<json> shipped = ShippedRecords();
     ASSERT_FALSE(shipped.empty());
@@ -366,6 +386,10 @@ TEST(LevelRecordMutationTest, HandWrittenBadRecordsAreRejectedWithTheFieldNamed)
          "general_generator[0]", "outside the board"},
         {"huge ice hit points", [](json& r) { r["tile_cover_data"] = "0_0_th99999999999"; },
          "tile_cover_data[0]", "not a tile cover"},
+        {"negative hit points", [](json& r) { SetCell(r, 2, 3, "ot-1"); }, "block_data[21]", "one digit"},
+        {"two-digit hit points", [](json& r) { SetCell(r, 2, 3, "obr12"); }, "block_data[21]", "one digit"},
+        {"huge hit points", [](json& r) { SetCell(r, 2, 3, "obr99999999999"); }, "block_data[21]",
+         "one digit"},
         {"cover of 0 hit points", [](json& r) { r["block_cover_data"] = "0_0_oro0"; }, "block_cover_data[0]",
          "outside"},
         {"goal count negative", [](json& r) { r["goal_data"] = "b1_-5"; }, "goal_data", "not a decimal"},
@@ -399,26 +423,6 @@ TEST(LevelRecordMutationTest, HandWrittenBadRecordsAreRejectedWithTheFieldNamed)
         EXPECT_EQ(read.field, c.field) << c.what << ": " << read.error;
         EXPECT_NE(read.error.find(c.words), std::string::npos) << c.what << ": " << read.error;
     }
-}
-
-// Sets the block layer's entry of one cell (column-major, 81 entries).
-void SetCell(json& record, int col, int row, const std::string& code) {
-    std::vector<std::string> cells;
-    const std::string text = record["block_data"].get<std::string>();
-    std::size_t start = 0;
-    for (int k = 0; k < 81; ++k) {
-        const std::size_t end = text.find('/', start);
-        cells.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        start = end == std::string::npos ? text.size() : end + 1;
-    }
-    cells[static_cast<std::size_t>(col * 9 + row)] = code;
-    std::string out;
-    for (std::size_t k = 0; k < cells.size(); ++k) out += (k ? "/" : "") + cells[k];
-    record["block_data"] = out;
-}
-
-void FillCells(json& record, const std::string& code) {
-    for (int k = 0; k < 81; ++k) SetCell(record, k / 9, k % 9, code);
 }
 
 TEST(LevelRecordMutationTest, OddButValidRecordsPlayToAnEnd) {
