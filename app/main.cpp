@@ -18,6 +18,7 @@
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "framework/CrashManager.h"
 #include "engine/sdl/SdlBackend.h"
 #include "level/LevelData.h"
 #include "level/LevelDataParser.h"
@@ -42,7 +43,11 @@ struct FrameFault {
 };
 
 void CatchFrameExceptions(World& world, std::optional<FrameFault>& fault) {
-    world.onException = [&fault](std::exception_ptr e, const std::string& where) {
+    // The crash capture installed first still writes the exception to the error log.
+    auto previous = world.onException;
+    world.onException = [&fault, previous](std::exception_ptr e, const std::string& where) {
+        if (previous)
+            previous(e, where);
         std::string what = "unknown exception";
         try {
             std::rethrow_exception(e);
@@ -230,6 +235,10 @@ int main(int argc, char** argv) {
     }
     try {
         World world;
+        // Errors, frame exceptions and a terminate go to the error log for the whole run.
+        GameObject* crash = GameObject::Create("DoNotDestroyObjects_Init_CrashManager");
+        crash->AddComponent<VexaFramework::CrashManager>();
+        DontDestroyOnLoad(crash);
         return opt.headless ? RunHeadless(world, opt, scene) : RunWindow(world, opt, scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nestwell: %s\n", e.what());
