@@ -74,9 +74,8 @@ bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
         return false;
     const engine::Vector3 blockPos = b->connectedBlock()->gameObject()->transform().localPosition();
     const engine::Vector3 cellPos = b->gameObject()->transform().localPosition();
-    if (engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE)
-        return false;
-    return a->Matching_code() == b->Matching_code();
+    // The colours were compared above.
+    return !(engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE);
 }
 
 int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
@@ -198,6 +197,10 @@ MATCHING_TYPE ComboChecker::CheckByOrder() {
     const int32_t col = _keySlot->col(), row = _keySlot->row();
     _rowStreak = RowLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _rowList);
     _colStreak = ColLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _colList);
+    // No neighbour on either line matches: every 2x2 square around the key holds one of those
+    // neighbours, so no shape can form. Most landing steps end here.
+    if (_rowStreak == 1 && _colStreak == 1)
+        return MATCHING_TYPE::FAIL;
     if (_rowStreak >= 5) {
         _matchingSlots = _rowList;
         return MATCHING_TYPE::M_5_BY_1;
