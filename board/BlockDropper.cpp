@@ -98,8 +98,14 @@ bool BlockDropper::CheckBasicDirectionDrop() {
     if (!own || !map)
         return false;
     IngameDataStorage* storage = IngameDataStorage::Instance();
-    const bool bringDown =
-        storage && storage->IsBringDownMode() && dynamic_cast<BlockFlamingo*>(_connectedBlock);
+    bool bringDown = storage && storage->IsBringDownMode();
+    if (bringDown) {
+        if (_flamingoTestedFor != _connectedBlock) {
+            _flamingoTestedFor = _connectedBlock;
+            _isFlamingo = dynamic_cast<BlockFlamingo*>(_connectedBlock) != nullptr;
+        }
+        bringDown = _isFlamingo;
+    }
     TileSlot* candidate = nullptr;
     for (int32_t r = own->row() - 1; r >= 0; --r) {
         TileSlot* cell = map->getTileSlot(own->col(), r);

@@ -75,6 +75,10 @@ private:
     int32_t _bounceCount = 0;
     Coordi _currentCoordiOnDrop;
     bool _foundWater = false;
+    // Whether _connectedBlock is a flamingo, for the block it was worked out for (a type never
+    // changes, so the test is made once rather than on every step of the bring-down mode).
+    const Block* _flamingoTestedFor = nullptr;
+    bool _isFlamingo = false;
     bool _hasPauseTimer = false;
     std::string _pauseKey;
 };
