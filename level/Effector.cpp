@@ -20,14 +20,20 @@ void Effector::BuildClipsPlayTime() {
     _tableBuilt = true;
     if (!_animator)
         _animator = gameObject()->GetComponentInChildren<engine::Animator>(true);
-    const engine::AnimatorController* controller = _animator ? _animator->controller() : nullptr;
-    for (const auto& [trigger, endTime] : triggerAndEndTimeDic) {
-        if (DicClipsPlayTime.count(trigger))
+    BuildRunTimes(_animator, triggerAndEndTimeDic, DicClipsPlayTime, _log, true);
+}
+
+void Effector::BuildRunTimes(engine::Animator* animator, const std::map<std::string, float>& endTimes,
+                             std::unordered_map<std::string, float>& out, VexaFramework::TLog& log,
+                             bool missingClipThrows) {
+    const engine::AnimatorController* controller = animator ? animator->controller() : nullptr;
+    for (const auto& [trigger, endTime] : endTimes) {
+        if (out.count(trigger))
             continue;
         if (!controller) {
             // Placeholder art has no clips: the template's own times stand.
             if (std::isfinite(endTime))
-                DicClipsPlayTime[trigger] = endTime;
+                out[trigger] = endTime;
             continue;
         }
         const engine::AnimationClip* clip = nullptr;
@@ -37,10 +43,12 @@ void Effector::BuildClipsPlayTime() {
                 break;
             }
         if (!clip) {
-            _log.LogError("It's not match trigger of Animation name in Effector Class");
-            throw std::invalid_argument("there is no clip");
+            log.LogError("It's not match trigger of Animation name in Effector Class");
+            if (missingClipThrows)
+                throw std::invalid_argument("there is no clip");
+            continue;
         }
-        DicClipsPlayTime[trigger] = (std::isinf(endTime) || endTime > clip->length) ? clip->length : endTime;
+        out[trigger] = (std::isinf(endTime) || endTime > clip->length) ? clip->length : endTime;
     }
 }
 

@@ -65,6 +65,13 @@ public:
     // with no clip "FX_" + trigger is a content fault: logged, and std::invalid_argument thrown.
     // Without an animator the finite end times are taken as they are.
     void BuildClipsPlayTime();
+    // The rule both effect players share: each trigger of `endTimes` gets its clip's length, or the
+    // end time when that is shorter; without an animator controller the finite end times stand.
+    // A trigger with no clip is logged, then thrown as std::invalid_argument when
+    // `missingClipThrows`, else left out of `out`.
+    static void BuildRunTimes(engine::Animator* animator, const std::map<std::string, float>& endTimes,
+                              std::unordered_map<std::string, float>& out, VexaFramework::TLog& log,
+                              bool missingClipThrows);
     // The run time of a trigger, or a negative value when the table has none.
     float PlayTimeOf(const std::string& triggerName) const;
 

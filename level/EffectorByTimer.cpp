@@ -7,6 +7,7 @@
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/Transform.h"
+#include "level/Effector.h"
 
 void EffectorByTimer::Awake() {
     if (!_animator)
@@ -19,27 +20,7 @@ void EffectorByTimer::BuildAnimationTime() {
     _tableBuilt = true;
     if (!_animator)
         _animator = gameObject()->GetComponentInChildren<engine::Animator>(true);
-    const engine::AnimatorController* controller = _animator ? _animator->controller() : nullptr;
-    for (const auto& [trigger, endTime] : triggerAndEndTimeDic) {
-        if (dicAnimationTime.count(trigger))
-            continue;
-        if (!controller) {
-            if (std::isfinite(endTime))
-                dicAnimationTime[trigger] = endTime;
-            continue;
-        }
-        const engine::AnimationClip* clip = nullptr;
-        for (const engine::AnimationClip& c : controller->clips)
-            if (c.name == "FX_" + trigger) {
-                clip = &c;
-                break;
-            }
-        if (!clip) {
-            _log.LogError("It's not match trigger of Animation name in Effector Class");
-            continue;
-        }
-        dicAnimationTime[trigger] = (std::isinf(endTime) || endTime > clip->length) ? clip->length : endTime;
-    }
+    Effector::BuildRunTimes(_animator, triggerAndEndTimeDic, dicAnimationTime, _log, false);
 }
 
 void EffectorByTimer::Play(const std::string& triggerName, std::function<void()> onComplete) {
