@@ -20,7 +20,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "framework/CrashManager.h"
 #include "engine/sdl/SdlBackend.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 #include "level/LevelDataParser.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"

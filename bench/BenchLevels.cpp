@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "blocks/BlockContent.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 
 namespace bench {
 

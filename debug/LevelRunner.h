@@ -21,7 +21,7 @@
 #include "board/BoardTypes.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 
 class AutoTestInputController;
 enum class CURRENT_LEVEL_RESULT : int32_t;

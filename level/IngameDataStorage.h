@@ -13,7 +13,7 @@
 #include "framework/TLog.h"
 #include "level/GoalTable.h"
 #include "level/IngamePlayDataBigQuery.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 
 struct DynamicBalancingTables;
 

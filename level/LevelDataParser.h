@@ -13,7 +13,7 @@
 #include "engine/Component.h"
 #include "framework/TLog.h"
 #include "level/GoalTable.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 #include "level/LevelDropTables.h"
 
 struct BlockContent;

@@ -6,7 +6,7 @@
 #include "blocks/BlockCode.h"
 #include "blocks/BlockContent.h"
 #include "data/DataError.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 #include "level/LevelText.h"
 
 namespace {

@@ -22,7 +22,7 @@
 #include "framework/TimeManager.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 #include "level/LevelResultChecker.h"
 
 namespace debugtest {

@@ -9,7 +9,7 @@
 #include "blocks/BlockContent.h"
 #include "data/DataError.h"
 #include "data/GameDefine.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelLayers.h"
 

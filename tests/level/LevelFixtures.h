@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 
 namespace levelfixtures {
 

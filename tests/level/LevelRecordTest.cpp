@@ -5,7 +5,7 @@
 
 #include "LevelFixtures.h"
 #include "data/DataError.h"
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 
 TEST(LevelDataTest, AbsentFieldsKeepTheirDefaults) {
     const LevelData d =

@@ -1,4 +1,4 @@
-#include "level/LevelData.h"
+#include "data/LevelData.h"
 
 #include <nlohmann/json.hpp>
 
