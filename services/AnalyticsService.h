@@ -1,0 +1,40 @@
+#pragma once
+// Where the analytics events go and the little state the reporters keep for the run: the
+// recorder that stands in for the outside services, the one parameter map, the first-run flag,
+// the cutscene counter and the sound-setting marker. A single-instance service kept across
+// scenes, so a new run (a new world) starts clean.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/Singleton.h"
+#include "platform/AnalyticsRecorder.h"
+
+class AnalyticsService : public Singleton<AnalyticsService> {
+public:
+    // Takes the recorder that every event goes to. Until one is set the events are kept in
+    // memory only (a recorder with no file).
+    void SetRecorder(std::unique_ptr<platform::AnalyticsRecorder> recorder);
+    platform::AnalyticsRecorder& recorder();
+
+    // Whether the app-event sink has finished starting (the SDK initialiser sets it); the launch
+    // funnel is dropped until it has.
+    bool isSinkInitialized = true;
+    // Whether the player is logged in with the social account ("Facebook" or "Guest").
+    bool isSocialLoggedIn = false;
+
+    // The lives left now; installed by the lives service (economy sits beside services). 0 until then.
+    std::function<int32_t()> lifeCount;
+    // The name of the device's system language; "English" until the platform installs its own.
+    std::function<std::string()> deviceLanguage;
+
+    platform::AnalyticsParams dicParam;
+    bool isFirstPlay = false;
+    int32_t cutscentCounter = 0;
+    bool Already__SOUND_SETTING_SEND_ON_LOBBY = false;
+
+private:
+    std::unique_ptr<platform::AnalyticsRecorder> recorder_;
+};
