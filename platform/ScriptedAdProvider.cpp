@@ -5,7 +5,9 @@
 namespace platform {
 
 ScriptedAdProvider::ScriptedAdProvider() = default;
-ScriptedAdProvider::~ScriptedAdProvider() { pending_.Dispose(); }
+ScriptedAdProvider::~ScriptedAdProvider() {
+    pending_.Dispose();
+}
 
 void ScriptedAdProvider::Later(float seconds, std::function<void()> fn) {
     engine::Stream<int64_t> when = seconds > 0 ? engine::Observable::Timer(seconds, engine::TimeSource::Real)
@@ -22,7 +24,9 @@ void ScriptedAdProvider::Initialize(const std::string& sdkKey) {
     });
 }
 
-bool ScriptedAdProvider::IsReady(AdKind kind, const std::string&) const { return Of(kind).loaded; }
+bool ScriptedAdProvider::IsReady(AdKind kind, const std::string&) const {
+    return Of(kind).loaded;
+}
 
 void ScriptedAdProvider::ScriptLoads(AdKind kind, std::vector<LoadScript> outcomes) {
     Of(kind).loads.assign(outcomes.begin(), outcomes.end());
@@ -42,22 +46,22 @@ void ScriptedAdProvider::Load(AdKind kind, const std::string& adUnitId) {
         state.loads.pop_front();
     }
     switch (next.outcome) {
-    case LoadOutcome::NotReady:
-        return;
-    case LoadOutcome::Fails:
-        Later(0, [this, kind, code = next.errorCode] {
-            if (listener_.onLoadFailed)
-                listener_.onLoadFailed(kind, code);
-        });
-        return;
-    case LoadOutcome::Ready:
-    case LoadOutcome::LoadsLater:
-        Later(next.outcome == LoadOutcome::Ready ? 0.f : next.delay, [this, kind] {
-            Of(kind).loaded = true;
-            if (listener_.onLoaded)
-                listener_.onLoaded(kind);
-        });
-        return;
+        case LoadOutcome::NotReady:
+            return;
+        case LoadOutcome::Fails:
+            Later(0, [this, kind, code = next.errorCode] {
+                if (listener_.onLoadFailed)
+                    listener_.onLoadFailed(kind, code);
+            });
+            return;
+        case LoadOutcome::Ready:
+        case LoadOutcome::LoadsLater:
+            Later(next.outcome == LoadOutcome::Ready ? 0.f : next.delay, [this, kind] {
+                Of(kind).loaded = true;
+                if (listener_.onLoaded)
+                    listener_.onLoaded(kind);
+            });
+            return;
     }
 }
 

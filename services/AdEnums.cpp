@@ -4,8 +4,8 @@
 
 std::string EnumName(Enum_AD_Type value) {
     static constexpr std::array<const char*, 14> names = {
-        "Life_Popup", "Booster_Slide", "Item_Popup", "move3_Popup", "move3_Popup_Ingame",
-        "x2_Coin",    "Fail_Count",    "Clear_Count", "LobbyJewel", "OFFERWALL",
+        "Life_Popup", "Booster_Slide", "Item_Popup",  "move3_Popup", "move3_Popup_Ingame",
+        "x2_Coin",    "Fail_Count",    "Clear_Count", "LobbyJewel",  "OFFERWALL",
         "ADObject",   "EpisodeUnlock", "Spin",        "etc"};
     auto i = static_cast<size_t>(value);
     return i < names.size() ? names[i] : std::to_string(static_cast<int32_t>(value));
@@ -18,4 +18,6 @@ std::string EnumName(Enum_AD_Step value) {
     return i < names.size() ? names[i] : std::to_string(static_cast<int32_t>(value));
 }
 
-std::string EnumName(AD_TYPE value) { return value == AD_TYPE::Rewarded ? "Rewarded" : "Interstitial"; }
+std::string EnumName(AD_TYPE value) {
+    return value == AD_TYPE::Rewarded ? "Rewarded" : "Interstitial";
+}

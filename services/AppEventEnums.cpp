@@ -13,9 +13,9 @@ std::string NameOf(const std::array<const char*, N>& names, E value) {
 }  // namespace
 
 std::string EnumName(COIN_EARNED_BY value) {
-    static constexpr std::array<const char*, 6> names = {"Purchased_with_Real_Money", "Spin",
-                                                         "Episode_Clear_Reward",      "Star_Reward",
-                                                         "Rent_fee",                  "Rent_fee_One_more"};
+    static constexpr std::array<const char*, 6> names = {
+        "Purchased_with_Real_Money", "Spin", "Episode_Clear_Reward", "Star_Reward", "Rent_fee",
+        "Rent_fee_One_more"};
     return NameOf(names, value);
 }
 
@@ -30,8 +30,8 @@ std::string EnumName(JEWEL_EARNED_BY value) {
 }
 
 std::string EnumName(Enum_AppEvent_ButtonType value) {
-    static constexpr std::array<const char*, 10> names = {"LevelStart", "BluePrint", "Episode", "Slot",
-                                                          "Jewel",      "Life",      "Object",  "Option",
+    static constexpr std::array<const char*, 10> names = {"LevelStart",      "BluePrint", "Episode", "Slot",
+                                                          "Jewel",           "Life",      "Object",  "Option",
                                                           "Episode_Special", "NA"};
     return NameOf(names, value);
 }

@@ -14,7 +14,9 @@ void Send(const std::string& name, platform::AnalyticsParams params) {
 
 }  // namespace
 
-void AppEventForSingularEvent::SendAppEvent(const std::string& appeventType) { Send(appeventType, {}); }
+void AppEventForSingularEvent::SendAppEvent(const std::string& appeventType) {
+    Send(appeventType, {});
+}
 
 void AppEventForSingularEvent::SendADEventImpression(const std::string& appeventType,
                                                      const std::string& af_ad_type) {

@@ -36,20 +36,22 @@ void Send(const std::string& name, std::optional<float> valueToSum = std::nullop
         AppEventManager::SendEvent(name, service->dicParam, valueToSum);
 }
 
-std::string YesNo(bool yes) { return yes ? "YES" : "NO"; }
+std::string YesNo(bool yes) {
+    return yes ? "YES" : "NO";
+}
 
 std::string GameModeString(int32_t nMode) {
     switch (nMode) {
-    case 0:
-        return "COLLECT_MODE";
-    case 1:
-        return "BRING_DOWN_MODE";
-    case 2:
-        return "COLLECTTILE_MODE_MODE";
-    case 3:
-        return "SPLASH_MODE";
-    default:
-        return "";
+        case 0:
+            return "COLLECT_MODE";
+        case 1:
+            return "BRING_DOWN_MODE";
+        case 2:
+            return "COLLECTTILE_MODE_MODE";
+        case 3:
+            return "SPLASH_MODE";
+        default:
+            return "";
     }
 }
 
@@ -101,7 +103,9 @@ std::string AppEventManager::LevelFunnelStep(int32_t currentLevel, bool isStart)
     return engine::TextFormat::Format("{0:D2}.Level Cleared{1}", currentLevel + 100, currentLevel);
 }
 
-int32_t AppEventManager::Range50(int32_t level) { return (level - 1) / 50 * 50 + 50; }
+int32_t AppEventManager::Range50(int32_t level) {
+    return (level - 1) / 50 * 50 + 50;
+}
 
 void AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL(const std::string& step) {
     if (!IsFirstPlay() || !SinkInitialized())
@@ -246,11 +250,17 @@ void AppEventManager::AppEvent_STAR_EARNED(int32_t starPoint) {
 
 void AppEventManager::AppEvent_PURCHASE_STEP(const std::string& productID, IAP_PURCHASE_STEP step,
                                              int32_t receiptID, const std::string& restoreError) {
-    static constexpr const char* stepTexts[] = {
-        "0: BUY_BUTTON CLICK",       "1 - 0: IAP_REQUEST",    "1 - 1: IAP_SUCCESS",
-        "1 - 2: IAP_FAILED",         nullptr,                 "2 - 1: PURCHASE_SUCCESS",
-        "2 - 2: PURCHASE_FAILED",    "3 - 1: RESTORE_REQUEST", "3 - 2: RESTORE_SUCCESS",
-        "3 - 3: RESTORE_FAILED",     nullptr};
+    static constexpr const char* stepTexts[] = {"0: BUY_BUTTON CLICK",
+                                                "1 - 0: IAP_REQUEST",
+                                                "1 - 1: IAP_SUCCESS",
+                                                "1 - 2: IAP_FAILED",
+                                                nullptr,
+                                                "2 - 1: PURCHASE_SUCCESS",
+                                                "2 - 2: PURCHASE_FAILED",
+                                                "3 - 1: RESTORE_REQUEST",
+                                                "3 - 2: RESTORE_SUCCESS",
+                                                "3 - 3: RESTORE_FAILED",
+                                                nullptr};
     platform::AnalyticsParams* p = Begin();
     if (!p)
         return;

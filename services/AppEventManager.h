@@ -47,8 +47,8 @@ public:
     static void AppEvent_JEWEL_CONSUMED(const std::string& category, int32_t jewelSpendAmont);
     static void AppEvent_STAR_EARNED(int32_t starPoint);
 
-    static void AppEvent_PURCHASE_STEP(const std::string& productID, IAP_PURCHASE_STEP step, int32_t receiptID,
-                                       const std::string& restoreError);
+    static void AppEvent_PURCHASE_STEP(const std::string& productID, IAP_PURCHASE_STEP step,
+                                       int32_t receiptID, const std::string& restoreError);
 
     static void AppEvent_REWARD_AD_WATCHING_STARTED(Enum_AD_Step step, Enum_AD_Type type);
     static void AppEvent_INTERSTITAL_AD_WATCHING_STARTED(Enum_AD_Type type);

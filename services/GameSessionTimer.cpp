@@ -17,7 +17,9 @@ void GameSessionTimer::Init() {
 }
 
 void GameSessionTimer::StartTimer() {
-    engine::Observable::Interval(1.f, engine::TimeSource::Real).Subscribe([this](int64_t) { Tick(); }).AddTo(this);
+    engine::Observable::Interval(1.f, engine::TimeSource::Real)
+        .Subscribe([this](int64_t) { Tick(); })
+        .AddTo(this);
 }
 
 void GameSessionTimer::UpdatePause() {
@@ -69,4 +71,6 @@ void GameSessionTimer::OnApplicationPause(bool paused) {
         _hasFocusObserver.SetValue(!paused);
 }
 
-void GameSessionTimer::Log(const std::string& message) const { log_.Log(message); }
+void GameSessionTimer::Log(const std::string& message) const {
+    log_.Log(message);
+}

@@ -9,9 +9,9 @@
 //   PopupRewardADWait::Open(Enum_AD_Type::x2_Coin, onResult);
 #include <functional>
 
+#include "framework/SimplePopup.h"
 #include "services/AbstractAdsMediation.h"
 #include "services/AdEnums.h"
-#include "framework/SimplePopup.h"
 
 class PopupRewardADWait : public VexaFramework::Popup::SimplePopup {
 public:

@@ -12,8 +12,8 @@ void ServiceProviders::Install(const Options& options) {
     std::filesystem::path folder =
         options.dataFolder.empty() ? engine::Assets::PersistentDataPath() : options.dataFolder;
     if (AnalyticsService* analytics = AnalyticsService::Instance())
-        analytics->SetRecorder(
-            std::make_unique<platform::AnalyticsRecorder>(folder / platform::AnalyticsRecorder::DefaultFileName));
+        analytics->SetRecorder(std::make_unique<platform::AnalyticsRecorder>(
+            folder / platform::AnalyticsRecorder::DefaultFileName));
     if (GoogleMobileAdsManager* ads = GoogleMobileAdsManager::Instance()) {
         if (options.window)
             ads->SetAdProvider(std::make_unique<platform::WindowAdProvider>());
