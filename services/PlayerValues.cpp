@@ -1,48 +1,54 @@
 #include "services/PlayerValues.h"
 
+#include "data/DataManager.h"
+#include "data/DefineValues.h"
+#include "data/GameOptionInfo.h"
+
 std::string PlayerValues::TvUid() {
-    return {};
+    return DataManager::GetTVUID();
 }
 std::string PlayerValues::DeviceUniqueId() {
-    return {};
+    return DefineValues::DeviceUniqueID();
 }
 int32_t PlayerValues::PayCount() {
-    return 0;
+    return DataManager::MyInfo().pay_count;
 }
 int32_t PlayerValues::CurrentGameLevelRaw() {
-    return 0;
+    return DataManager::MyInfo().current_game_level;
 }
 int32_t PlayerValues::CurrentGameLevel() {
-    return 0;
+    return DataManager::UserInfo().GetCurrentGameLevel();
 }
 int32_t PlayerValues::CurrentEpisodeCode() {
-    return 0;
+    return DataManager::CurrentEpisodeCode();
 }
 int32_t PlayerValues::CareerEpisodeCode() {
-    return 0;
+    return DataManager::EpisodeProgress().currentEpisodeCode;
 }
 int32_t PlayerValues::CurrentLevelFailCount() {
-    return 0;
+    return DataManager::StatisticInfo().current_level_fail_count;
 }
 int32_t PlayerValues::AdViewCount() {
-    return 0;
+    return DataManager::MyInfo().ad_view_count;
 }
 bool PlayerValues::OptionBGM() {
-    return true;
+    return DataManager::LocalOption().Option_BGM;
 }
 bool PlayerValues::OptionSFX() {
-    return true;
+    return DataManager::LocalOption().Option_SFX;
 }
 bool PlayerValues::AdInterstitialOn() {
-    return false;
+    return GameOptionInfo::Ad_interstitial_on;
 }
 int32_t PlayerValues::AdInterCondSessionTime() {
-    return 0;
+    return GameOptionInfo::ad_inter_cond_session_time;
 }
 int32_t PlayerValues::AdInterCondSetSlot() {
-    return 0;
+    return GameOptionInfo::ad_inter_cond_set_slot;
 }
 int32_t PlayerValues::PropInstallCountForInterstitial() {
-    return 0;
+    return DataManager::StatisticInfo().currentPropInstallCountForInterstitial;
 }
-void PlayerValues::ResetPropInstallCountForInterstitial() {}
+void PlayerValues::ResetPropInstallCountForInterstitial() {
+    DataManager::StatisticInfo().currentPropInstallCountForInterstitial = 0;
+}
