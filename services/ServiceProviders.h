@@ -16,5 +16,9 @@ public:
         std::filesystem::path dataFolder;
     };
 
+    // Also installs the SDK initialiser's provider (platform::SdkServices of the current world),
+    // which writes the SDK starts into the same recorder.
     static void Install(const Options& options);
+
+    static constexpr const char* SocialAppIdSetting = "social.appId";
 };
