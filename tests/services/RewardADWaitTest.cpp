@@ -8,6 +8,9 @@
 #include "engine/Button.h"
 #include "engine/Reachability.h"
 #include "services/AppLovinMaxMediation.h"
+#include "services/RewardADOffer.h"
+#include "services/UILobbyShowRewardButton.h"
+#include "services/UserADLimitInfo.h"
 
 namespace services_test {
 namespace {
@@ -136,6 +139,64 @@ TEST_F(RewardADWait, WithoutAPopupLibraryTheCallerHearsFalseAtOnce) {
     std::vector<bool> answers;
     EXPECT_EQ(PopupRewardADWait::Open(Enum_AD_Type::Spin, [&](bool r) { answers.push_back(r); }), nullptr);
     EXPECT_EQ(answers, std::vector<bool>{false});
+}
+
+}  // namespace
+}  // namespace services_test
+
+namespace services_test {
+namespace {
+
+// The offer order: ready plays at once, not ready goes through the failed-load event and the
+// wait popup, offline answers false with the connection-lost popup.
+TEST_F(RewardADWait, OffersPlayAtOnceOrWaitOrRefuseOffline) {
+    struct Case {
+        const char* name;
+        bool online;
+        bool ready;
+        bool expected;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"ready",
+         true,
+         true,
+         true,
+         {"REWARD_AD_WATCHING_STARTED", "REWARD_AD_WATCHING_COMPLETED", "REWARD_AD_WATCHING_STARTED"}},
+        {"not ready, loads",
+         true,
+         false,
+         true,
+         {"REWARD_AD_LOAD_FAILED", "REWARD_AD_START_WAIT", "REWARD_AD_WAIT_AND_WATCH_START",
+          "REWARD_AD_WATCHING_STARTED", "REWARD_AD_WATCHING_COMPLETED", "REWARD_AD_WATCHING_STARTED"}},
+        {"offline", false, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        recorder().Clear();
+        network->SetLoaded(AdKind::Rewarded, c.ready);
+        network->ScriptLoads(AdKind::Rewarded, {{LoadOutcome::LoadsLater, 1.f}});
+        engine::Reachability::SetReachable(c.online);
+        std::vector<bool> answers;
+        RewardADOffer::Request(Enum_AD_Type::Booster_Slide, [&](bool r) { answers.push_back(r); });
+        Run(3.f);
+        EXPECT_EQ(answers, std::vector<bool>{c.expected});
+        EXPECT_EQ(Names(), c.events);
+        engine::Reachability::SetReachable(true);
+        VexaFramework::Popup::PopupManager::Instance()->ClearAll();
+    }
+}
+
+TEST_F(RewardADWait, TheLobbyButtonShowsTheRewardOfItsRow) {
+    ADSpec row;
+    row.aid = static_cast<int32_t>(SPEC_AD_ID::LOBBY_REWARD);
+    row.reward_num = 15;
+    UserADLimitInfo::Instance()->Init(std::vector<ADSpec>{row});
+    engine::GameObject* go = engine::GameObject::Create("LobbyRewardButton");
+    auto* text = go->AddComponent<engine::Text>();
+    go->AddComponent<UILobbyShowRewardButton>()->amountText = text;
+    Run(0.1f);
+    EXPECT_EQ(text->text(), "15");
 }
 
 }  // namespace
