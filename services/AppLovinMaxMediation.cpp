@@ -40,6 +40,16 @@ AppLovinMaxMediation::AppLovinMaxMediation(engine::Component* owner, platform::A
       owner_(owner),
       provider_(provider) {}
 
+AppLovinMaxMediation::~AppLovinMaxMediation() {
+    timers_.Dispose();
+}
+
+void AppLovinMaxMediation::AnswerPending() {
+    rvLoadedCallbacks_.clear();
+    AnswerReward(false);
+    CompleteInterstitial(false);
+}
+
 float AppLovinMaxMediation::RetryDelaySeconds(int attempts) {
     return std::pow(2.f, static_cast<float>(std::min(6, std::max(attempts, 0))));
 }
@@ -69,7 +79,7 @@ void AppLovinMaxMediation::AddOnlineStateChecker() {
         log_.Log("once network is changed to online");
         InitAD();
     });
-    onlineChecker_.AddTo(owner_);
+    onlineChecker_.AddTo(owner_).AddTo(timers_);
 }
 
 void AppLovinMaxMediation::OnSdkInitialized() {
@@ -139,7 +149,8 @@ void AppLovinMaxMediation::OnLoadFailed(AdKind kind, int errorCode) {
             else
                 LoadRewardedAd();
         })
-        .AddTo(owner_);
+        .AddTo(owner_)
+        .AddTo(timers_);
 }
 
 void AppLovinMaxMediation::RemoveRVOnLoadCallback(const AdEventHandler& onAdLoadedCallback) {

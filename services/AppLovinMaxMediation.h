@@ -26,6 +26,8 @@ public:
     AppLovinMaxMediation(engine::Component* owner, platform::AdProvider& provider, std::string sdkKey,
                          std::string interstitialAdUnitId, std::string rewardedAdUnitId);
 
+    ~AppLovinMaxMediation() override;
+
     void InitAD() override;
     void RemoveRVOnLoadCallback(const AdEventHandler& onAdLoadedCallback) override;
     bool IsReadyRewardAD(AdEventHandler onAdLoadedCallback) override;
@@ -47,6 +49,10 @@ public:
     std::function<void(bool)> UserRewardResultCallBack;
     Enum_AD_Type currentADType = Enum_AD_Type::etc;
     bool resultOfRV = false;
+
+    // Answers whoever still waits (a rewarded request false, an interstitial with no sender) and
+    // forgets the load handlers: the facade calls it before this mediation is replaced.
+    void AnswerPending();
 
     size_t keptLoadCallbacks() const { return rvLoadedCallbacks_.size(); }
 
@@ -79,6 +85,8 @@ private:
     std::vector<AdEventHandler> rvLoadedCallbacks_;
     bool onlineCheckerRunning_ = false;
     engine::Disposable onlineChecker_;
+    // The retry and online timers end with this mediation as well as with its owner.
+    engine::CompositeDisposable timers_;
     bool musicMuted_ = false;
     int savedMusicVolume_ = 100;
     VexaFramework::TLog log_{"AppLovinMaxMediation"};

@@ -34,10 +34,14 @@ platform::AdProvider& GoogleMobileAdsManager::adProvider() {
 }
 
 void GoogleMobileAdsManager::InitAD(MEDIATION_TYPE mediationType) {
-    if (mediationType == MEDIATION_TYPE::APPLOVIN_MAX)
+    if (mediationType == MEDIATION_TYPE::APPLOVIN_MAX) {
+        // A mediation being replaced answers its waiting callers first.
+        if (auto* held = dynamic_cast<Ads::AppLovinMaxMediation*>(targetMediation.get()))
+            held->AnswerPending();
         targetMediation = std::make_unique<Ads::AppLovinMaxMediation>(
             this, adProvider(), Setting(SdkKeySetting), Setting(InterstitialUnitSetting),
             Setting(RewardedUnitSetting));
+    }
     if (targetMediation)
         targetMediation->InitAD();
 }

@@ -245,6 +245,21 @@ TEST_F(AdFacade, WithoutInitEveryRequestStillAnswers) {
     EXPECT_FALSE(sender);
 }
 
+TEST_F(AdFacade, ASecondInitAnswersTheWaitingCallerAndTheOldTimersStop) {
+    Drain(AdKind::Rewarded);
+    network->ScriptLoads(AdKind::Rewarded, {{LoadOutcome::Fails, 0, 1}});
+    ads().IsReadyRewardAD({});  // the old mediation's retry timer starts
+    network->SetLoaded(AdKind::Rewarded, true);
+    network->ScriptShows(AdKind::Rewarded, {ShowOutcome::Rewarded});
+    std::vector<bool> answers;
+    ads().RewardADRequest(Enum_AD_Type::etc, [&](bool r) { answers.push_back(r); });
+    ads().InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    Run(5.f);  // the old retry and the old video's end reach nobody
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_TRUE(max().IsInit);
+}
+
 class AdFacadeOffline : public AdFacade {
 protected:
     void SetUp() override {
