@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "framework/Singleton.h"
 #include "platform/AnalyticsRecorder.h"
+#include "services/SeasonPassAnalytics.h"
 
 class AnalyticsService : public Singleton<AnalyticsService> {
 public:
@@ -29,6 +31,9 @@ public:
     std::function<int32_t()> lifeCount;
     // The name of the device's system language; "English" until the platform installs its own.
     std::function<std::string()> deviceLanguage;
+
+    // The season pass's values, or none while it is not initialised; installed by the season pass.
+    std::function<std::optional<SeasonPassAnalytics>()> seasonPass;
 
     platform::AnalyticsParams dicParam;
     bool isFirstPlay = false;

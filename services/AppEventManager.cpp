@@ -71,6 +71,44 @@ bool SinkInitialized() {
     return service && service->isSinkInitialized;
 }
 
+std::optional<SeasonPassAnalytics> SeasonPass() {
+    AnalyticsService* service = AnalyticsService::Instance();
+    if (!service || !service->seasonPass)
+        return std::nullopt;
+    return service->seasonPass();
+}
+
+AnalyticsValue OrNull(std::optional<int32_t> v) {
+    return v ? AnalyticsValue(*v) : AnalyticsValue();
+}
+
+void AddSeasonSet(platform::AnalyticsParams& p, const SeasonPassAnalytics& season) {
+    int32_t level = PlayerValues::CurrentGameLevel();
+    Add(p, "LEVEL_NUMBER", level);
+    Add(p, "SEASON_NUMBER", OrNull(season.seasonId));
+    Add(p, "PLATFORM", AppEventManager::Platform);
+    Add(p, "EPISODE_NUMBER", PlayerValues::CurrentEpisodeCode());
+    Add(p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", level);
+    Add(p, "PLAYER_RANGE_50_HIGHEST_PLAYABLE", AppEventManager::Range50(level));
+    Add(p, "SEASON_VIP", YesNo(season.isVipPass));
+    Add(p, "IS_THIS_SEASON_PASS", YesNo(season.isSeasonOnGoing));
+    Add(p, "IS_THIS_SEASON_PASS_VIP", YesNo(season.isSeasonOnGoing) + "_" + YesNo(season.isVipPass));
+}
+
+// One usage event: its counter first, then the season set, with the counter as the value.
+void SendSeasonUsage(const char* name, const char* key, int32_t SeasonPassAnalytics::*counter) {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    int32_t count = (*season).*counter;
+    Add(*p, key, count);
+    AddSeasonSet(*p, *season);
+    Send(name, static_cast<float>(count));
+}
+
 }  // namespace
 
 void AppEventManager::SendEvent(const std::string& eventName, const platform::AnalyticsParams& param,
@@ -418,4 +456,40 @@ void AppEventManager::APPEVENT_SESSION_SOUND_SETTING(const std::string& place) {
     Add(*p, "SOUND_RECORD_SCENCE", place);
     Add(*p, "SOUND_CHANGED_STATUS", GetSoundStateForAppEvent());
     Send("SESSION_SOUND_CHECK");
+}
+
+void AppEventManager::AppEvent_SeasonPass_Challenge() {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    AddSeasonSet(*p, *season);
+    Send("SEASON_CHALLENGE");
+}
+
+void AppEventManager::AppEvent_SeasonPass_Use_Start_Move() {
+    SendSeasonUsage("SEASON_USE_START_MOVE", "SEASON_PLAYER_USE_START_MOVE",
+                    &SeasonPassAnalytics::startMoveCount);
+}
+
+void AppEventManager::AppEvent_SeasonPass_Use_Start_Item() {
+    SendSeasonUsage("SEASON_USE_START_ITEM", "SEASON_PLAYER_USE_START_ITEM",
+                    &SeasonPassAnalytics::startItemUseCount);
+}
+
+void AppEventManager::AppEvent_SeasonPass_Use_IN_Item() {
+    SendSeasonUsage("SEASON_USE_IN_ITEM", "SEASON_PLAYER_USE_IN_ITEM",
+                    &SeasonPassAnalytics::ingameItemUseCount);
+}
+
+void AppEventManager::AppEvent_SeasonPass_Use_IN_5Move() {
+    SendSeasonUsage("SEASON_USE_IN_MOVE", "SEASON_PLAYER_USE_IN_MOVE",
+                    &SeasonPassAnalytics::ingameMove5Count);
+}
+
+void AppEventManager::AppEvent_SeasonPass_Use_End_Move() {
+    SendSeasonUsage("SEASON_USE_END_MOVE", "SEASON_PLAYER_USE_End_MOVE",
+                    &SeasonPassAnalytics::ingameMove3Count);
 }

@@ -4,8 +4,9 @@
 // and hands the event to the app-event sink; nothing waits and nothing is read back. An
 // enumeration goes out as its member name.
 //
-// The league and season-pass events are not here yet: their values live in the live-feature
-// state, which has not landed.
+// The league events and the season-pass purchase events are not here yet: their values live in
+// the live-feature state, which has not landed. The season-pass events of a cleared level are,
+// and send nothing until the season pass installs its values (AnalyticsService::seasonPass).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -65,6 +66,15 @@ public:
     static void AppEvent_REVIEW_POPUP(int32_t step);
     static void AppEvent_SESSION_SOUND_CHECK(const std::string& place, int32_t changeCount);
     static void APPEVENT_SESSION_SOUND_SETTING(const std::string& place);
+
+    // A cleared level from level 30 on (the caller sends these six in this order, resets the
+    // season's usage counters, then LEVEL_CLEARED).
+    static void AppEvent_SeasonPass_Challenge();
+    static void AppEvent_SeasonPass_Use_Start_Move();
+    static void AppEvent_SeasonPass_Use_Start_Item();
+    static void AppEvent_SeasonPass_Use_IN_Item();
+    static void AppEvent_SeasonPass_Use_IN_5Move();
+    static void AppEvent_SeasonPass_Use_End_Move();
 
     static constexpr const char* Platform = "android";
     static constexpr const char* FirstOpenKey = "FirstOpen";

@@ -162,3 +162,46 @@ TEST_F(AppEvents, TheSharedMapHoldsOnlyTheLastEvent) {
 
 }  // namespace
 }  // namespace services_test
+
+namespace services_test {
+namespace {
+
+TEST_F(AppEvents, SeasonEventsWaitForTheSeasonPassAndCarryTheSeasonSet) {
+    auto sendAll = [] {
+        AppEventManager::AppEvent_SeasonPass_Challenge();
+        AppEventManager::AppEvent_SeasonPass_Use_Start_Move();
+        AppEventManager::AppEvent_SeasonPass_Use_Start_Item();
+        AppEventManager::AppEvent_SeasonPass_Use_IN_Item();
+        AppEventManager::AppEvent_SeasonPass_Use_IN_5Move();
+        AppEventManager::AppEvent_SeasonPass_Use_End_Move();
+    };
+    sendAll();
+    AnalyticsService::Instance()->seasonPass = [] { return std::optional<SeasonPassAnalytics>(); };
+    sendAll();
+    EXPECT_TRUE(recorder().events().empty()) << "not initialised: nothing";
+
+    SeasonPassAnalytics season;
+    season.seasonId = 4;
+    season.isSeasonOnGoing = true;
+    season.ingameMove3Count = 2;
+    AnalyticsService::Instance()->seasonPass = [season] {
+        return std::optional<SeasonPassAnalytics>(season);
+    };
+    sendAll();
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"SEASON_CHALLENGE", "SEASON_USE_START_MOVE", "SEASON_USE_START_ITEM",
+                                        "SEASON_USE_IN_ITEM", "SEASON_USE_IN_MOVE", "SEASON_USE_END_MOVE"}));
+    EXPECT_EQ(Keys(&recorder().events()[0]),
+              (std::vector<std::string>{"LEVEL_NUMBER", "SEASON_NUMBER", "PLATFORM", "EPISODE_NUMBER",
+                                        "PLAYER_LEVEL_HIGHEST_PLAYABLE", "PLAYER_RANGE_50_HIGHEST_PLAYABLE",
+                                        "SEASON_VIP", "IS_THIS_SEASON_PASS", "IS_THIS_SEASON_PASS_VIP"}));
+    EXPECT_EQ(Text(&recorder().events()[0], "SEASON_NUMBER"), "4");
+    EXPECT_EQ(Text(&recorder().events()[0], "IS_THIS_SEASON_PASS_VIP"), "YES_NO");
+    const auto& end = recorder().events()[5];
+    EXPECT_EQ(end.params.front().key, "SEASON_PLAYER_USE_End_MOVE");
+    EXPECT_EQ(Text(&end, "SEASON_PLAYER_USE_End_MOVE"), "2");
+    EXPECT_FLOAT_EQ(end.valueToSum.value_or(0), 2.f);
+}
+
+}  // namespace
+}  // namespace services_test
