@@ -204,14 +204,19 @@ void AppLovinMaxMediation::ShowRewardedAd(Enum_AD_Type adType, std::function<voi
 }
 
 void AppLovinMaxMediation::CompleteInterstitial(bool shown) {
+    interstitialOnScreen_ = false;
     AdEventHandler callback = std::move(interstitialCompleteCallBack);
     interstitialCompleteCallBack = AdEventHandler();
     callback(shown ? this : nullptr, AdEventArgs{});
 }
 
 void AppLovinMaxMediation::ShowInterstitial(AdEventHandler onComplete) {
-    // An earlier request still open is told that nothing was shown for it.
-    CompleteInterstitial(false);
+    // One interstitial at a time: a request made while one is on screen shows nothing and
+    // completes at once, and the one on screen keeps its own completion.
+    if (interstitialOnScreen_) {
+        onComplete(nullptr, AdEventArgs{});
+        return;
+    }
     interstitialCompleteCallBack = std::move(onComplete);
     ShowInterstitialNow();
 }
@@ -220,6 +225,7 @@ void AppLovinMaxMediation::ShowInterstitialNow() {
     if (provider_.IsReady(AdKind::Interstitial, InterstitialAdUnitId)) {
         log_.Log("AppLovin Max Interstitial Showing...");
         provider_.Show(AdKind::Interstitial, InterstitialAdUnitId);
+        interstitialOnScreen_ = true;
         MuteMusic();
         TimerShown();
         AppEventForAppsFlyer::SendADEvent("tv_ad_interstitial_requested");

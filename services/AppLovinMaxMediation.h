@@ -3,11 +3,12 @@
 // rewarded video loaded, retries failed loads with a growing wait, mutes the music and pauses
 // the play-time timer while an ad is on screen, and answers each request exactly once.
 //
-// Two answers differ from the ad network's own habits, on purpose:
+// Three answers differ from the ad network's own habits, on purpose:
 // - A rewarded request made while another is still unanswered answers the earlier caller with
 //   false before it takes its place, so no caller waits for ever.
 // - Load handlers given to IsReadyRewardAD are kept (once each) and called when a rewarded
 //   video has loaded, unless withdrawn with RemoveRVOnLoadCallback; the wait popup relies on it.
+// - An interstitial request made while one is on screen completes at once with no sender.
 #include <functional>
 #include <string>
 #include <vector>
@@ -84,6 +85,7 @@ private:
     platform::AdProvider& provider_;
     std::vector<AdEventHandler> rvLoadedCallbacks_;
     bool onlineCheckerRunning_ = false;
+    bool interstitialOnScreen_ = false;
     engine::Disposable onlineChecker_;
     // The retry and online timers end with this mediation as well as with its owner.
     engine::CompositeDisposable timers_;

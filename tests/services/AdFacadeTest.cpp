@@ -229,6 +229,23 @@ TEST_F(AdFacade, InterstitialCompletesOnceWithASenderOnlyWhenOneWasShown) {
     }
 }
 
+TEST_F(AdFacade, AnInterstitialAskedForWhileOneIsOnScreenCompletesAtOnce) {
+    network->SetLoaded(AdKind::Interstitial, true);
+    std::vector<std::string> completions;
+    int owner = 0;
+    auto handler = [&](const char* who) {
+        return Ads::AdEventHandler(&owner, who,
+                                   [&, who](Ads::AbstractAdsMediation* s, const Ads::AdEventArgs&) {
+                                       completions.push_back(std::string(who) + (s ? " shown" : " none"));
+                                   });
+    };
+    ads().ShowInterstitial(handler("first"));
+    ads().ShowInterstitial(handler("second"));
+    EXPECT_EQ(completions, std::vector<std::string>{"second none"});
+    Run(1.f);
+    EXPECT_EQ(completions, (std::vector<std::string>{"second none", "first shown"}));
+}
+
 TEST_F(AdFacade, WithoutInitEveryRequestStillAnswers) {
     GoogleMobileAdsManager* fresh = nullptr;
     world = std::make_unique<engine::World>();
