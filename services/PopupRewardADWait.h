@@ -2,8 +2,8 @@
 // The popup that waits for a rewarded video that is not loaded yet, then plays it, or lets the
 // player give up. Its caller's result handler hears exactly what a direct request would have
 // said, once, after the popup has closed: true only when the reward was earned; false after a
-// cancel, a failed or unrewarded video, and (unlike the design, which left the caller waiting)
-// when the device is offline.
+// cancel, a failed or unrewarded video, and when the device is offline (closing at once without
+// an answer would leave the offer waiting for good).
 //
 //   AppEventManager::AppEvent_REWARD_AD_LOAD_FAILED(Enum_AD_Type::x2_Coin);
 //   PopupRewardADWait::Open(Enum_AD_Type::x2_Coin, onResult);
