@@ -24,8 +24,6 @@ public:
     // Whether the app-event sink has finished starting (the SDK initialiser sets it); the launch
     // funnel is dropped until it has.
     bool isSinkInitialized = true;
-    // Whether the player is logged in with the social account ("Facebook" or "Guest").
-    bool isSocialLoggedIn = false;
 
     // The lives left now; installed by the lives service (economy sits beside services). 0 until then.
     std::function<int32_t()> lifeCount;
