@@ -12,6 +12,7 @@
 
 #include "framework/Singleton.h"
 #include "platform/AnalyticsRecorder.h"
+#include "services/LeagueAnalytics.h"
 #include "services/SeasonPassAnalytics.h"
 
 class AnalyticsService : public Singleton<AnalyticsService> {
@@ -32,6 +33,15 @@ public:
 
     // The season pass's values, or none while it is not initialised; installed by the season pass.
     std::function<std::optional<SeasonPassAnalytics>()> seasonPass;
+
+    // The league's values, or none without a league record; installed by the league.
+    std::function<std::optional<LeagueAnalytics>()> league;
+    // Whether the player is logged in with the social network ("Facebook" or "Guest" in events).
+    std::function<bool()> socialLoggedIn;
+    // The store's price of a product (0 while the store is not ready); installed by the store.
+    std::function<double(const std::string& productID)> productPrice;
+    // Party time's streak step from the login data, or none when that data is missing.
+    std::function<std::optional<int32_t>()> partyTimeLoginStep;
 
     platform::AnalyticsParams dicParam;
     bool isFirstPlay = false;

@@ -1,9 +1,12 @@
 #include "services/AppEventManager.h"
 
+#include <exception>
+
 #include "engine/Preferences.h"
 #include "engine/TextFormat.h"
 #include "engine/Time.h"
 #include "framework/AndroidNativeUtils.h"
+#include "framework/SharedLog.h"
 #include "services/AnalyticsService.h"
 #include "services/PlayerValues.h"
 
@@ -107,6 +110,43 @@ void SendSeasonUsage(const char* name, const char* key, int32_t SeasonPassAnalyt
     Add(*p, key, count);
     AddSeasonSet(*p, *season);
     Send(name, static_cast<float>(count));
+}
+
+std::optional<LeagueAnalytics> League() {
+    AnalyticsService* service = AnalyticsService::Instance();
+    if (!service || !service->league)
+        return std::nullopt;
+    return service->league();
+}
+
+std::string LoggedInAs() {
+    AnalyticsService* service = AnalyticsService::Instance();
+    return service && service->socialLoggedIn && service->socialLoggedIn() ? "Facebook" : "Guest";
+}
+
+int32_t LeagueIconClicks() {
+    return engine::Preferences::Shared().GetInt("League_Icon_Click", 0);
+}
+
+// The five values that open most league events.
+void AddLeaguePlayer(platform::AnalyticsParams& p) {
+    Add(p, "PLAYER_UID", PlayerValues::TvUid());
+    Add(p, "DID_PLAYER_EVER_PAY", YesNo(PlayerValues::IsPaymentUser()));
+    Add(p, "DID_PLAYER_LOGGED_IN_AS", LoggedInAs());
+    Add(p, "PLAYER_COIN_BALANCE_BEFORE_EVENT", PlayerValues::Cash());
+    Add(p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", PlayerValues::CurrentGameLevelRaw());
+}
+
+int32_t SeasonDiffLevel(const SeasonPassAnalytics& season) {
+    return PlayerValues::CurrentGameLevel() - season.seasonStartLevel;
+}
+
+// LEVEL_NUMBER, SEASON_NUMBER, PLATFORM, EPISODE_NUMBER: the head of the season-pass buy events.
+void AddSeasonHead(platform::AnalyticsParams& p, const SeasonPassAnalytics& season) {
+    Add(p, "LEVEL_NUMBER", PlayerValues::CurrentGameLevel());
+    Add(p, "SEASON_NUMBER", OrNull(season.seasonId));
+    Add(p, "PLATFORM", AppEventManager::Platform);
+    Add(p, "EPISODE_NUMBER", PlayerValues::CurrentEpisodeCode());
 }
 
 }  // namespace
@@ -492,4 +532,216 @@ void AppEventManager::AppEvent_SeasonPass_Use_IN_5Move() {
 void AppEventManager::AppEvent_SeasonPass_Use_End_Move() {
     SendSeasonUsage("SEASON_USE_END_MOVE", "SEASON_PLAYER_USE_End_MOVE",
                     &SeasonPassAnalytics::ingameMove3Count);
+}
+
+void AppEventManager::AppEvent_PURCHASES(int32_t purchasedJewelCount, const std::string& productID) {
+    AnalyticsService* service = AnalyticsService::Instance();
+    double price = service && service->productPrice ? service->productPrice(productID) : 0.0;
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    Add(*p, "PLAYER_TOTAL_PURCHASE_COUNT", PlayerValues::PayCount());
+    Add(*p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", PlayerValues::CurrentGameLevel());
+    Add(*p, "HOW_MANY_JEWELS", purchasedJewelCount);
+    Add(*p, "PRODUCT_NAME", productID);
+    Add(*p, "PRICE_IN_DOLLAR", price);
+    Add(*p, "PLAYER_UID", PlayerValues::TvUid());
+    Add(*p, "DEVICE_PLATFORM", Platform);
+    if (season) {
+        Add(*p, "SEASON_PLAYER_STEP", OrNull(season->step));
+        Add(*p, "SEASON_PLAYER_DIFF_LEVEL", SeasonDiffLevel(*season));
+        Add(*p, "SEASON_VIP", YesNo(season->isVipPass));
+        Add(*p, "IS_THIS_SEASON_PASS", YesNo(season->isSeasonOnGoing));
+        Add(*p, "IS_THIS_SEASON_PASS_VIP", YesNo(season->isSeasonOnGoing) + "_" + YesNo(season->isVipPass));
+        Add(*p, "SEASON_NUMBER", OrNull(season->seasonId));
+    }
+    Send("PURCHASES", static_cast<float>(price));
+}
+
+void AppEventManager::AppEvent_JEWEL_PURCHASED_M(const std::string& productID, const std::string& productType,
+                                                 int32_t jewelCount, const std::string& clickMore) {
+    AnalyticsService* service = AnalyticsService::Instance();
+    std::optional<int32_t> partyStep =
+        service && service->partyTimeLoginStep ? service->partyTimeLoginStep() : std::nullopt;
+    if (!partyStep)
+        VexaFramework::SharedLog::Error("파티타임 널이다");
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    Add(*p, "PLAYER_UID", PlayerValues::TvUid());
+    Add(*p, "PLATFORM", Platform);
+    Add(*p, "EPISODE_NUMBER", PlayerValues::CareerEpisodeCode());
+    Add(*p, "LEVEL_NUMBER", PlayerValues::CurrentGameLevel());
+    Add(*p, "PLAYER_TOTAL_PURCHASE_COUNT", PlayerValues::PayCount());
+    Add(*p, "HOW_MANY_JEWELS", jewelCount);
+    Add(*p, "PRODUCT_TYPE", productType);
+    Add(*p, "PRODUCT_TYPE_SPECIFIC", productID);
+    Add(*p, "DID_CLICK_MORE_PRODUCT", clickMore);
+    Add(*p, "IS_PARTY_TIME", partyStep.value_or(-1));
+    Send("JEWEL_PURCHASED_M");
+}
+
+void AppEventManager::AppEvent_League_Attend(int32_t leagueType, int32_t memberCount, int32_t point,
+                                             int32_t rank) {
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    AddLeaguePlayer(*p);
+    Add(*p, "PLAYER_WHICH_LEAGUE", leagueType);
+    Add(*p, "PLAYER_LEAGUE_RANK", rank);
+    Add(*p, "PLAYER_TOTAL_MEDAL_POINT", point);
+    Add(*p, "ROOM_NUMBER_OF_PLAYER", memberCount);
+    Send("LEAGUE_ATTEND_2", static_cast<float>(point));
+}
+
+std::string AppEventManager::InGameItemText(const LeagueAnalytics& league) {
+    std::string text;
+    const std::pair<const char*, int32_t> items[] = {{"Hammer+", league.inGameItem1Count},
+                                                     {"Drill+", league.inGameItem2Count},
+                                                     {"Vacuum+", league.inGameItem3Count},
+                                                     {"Bomb+", league.inGameItem4Count}};
+    for (const auto& [name, count] : items)
+        if (count > 0)
+            text += name + std::to_string(count);
+    return text;
+}
+
+void AppEventManager::AppEvent_League_Get_Medal(int32_t medalPoint, bool isMedalBuff) {
+    try {
+        std::optional<LeagueAnalytics> league = League();
+        if (!league)
+            return;
+        platform::AnalyticsParams* p = Begin();
+        if (!p)
+            return;
+        std::string items = InGameItemText(*league);
+        if (league->storeInGameItemStr)
+            league->storeInGameItemStr(items);
+        AddLeaguePlayer(*p);
+        Add(*p, "MEDAL_POINT_AMOUNT", medalPoint);
+        Add(*p, "PLAYER_WHICH_LEAGUE", league->myLeagueType);
+        Add(*p, "IS_MEDAL_BUFF_ON", YesNo(isMedalBuff));
+        Add(*p, "IS_PARTYTIME_ON", league->partyTimeStep);
+        Add(*p, "PLAYER_TOTAL_MEDAL_POINT", league->myLeaguePoint - medalPoint);
+        Add(*p, "IS_CONTINUED", league->continueCount);
+        Add(*p, "IS_START_ITEM_USED",
+            league->levelStartItemStr.empty() ? std::string("NONE") : league->levelStartItemStr);
+        Add(*p, "IS_INGAME_ITEM_USED", items.empty() ? std::string("NONE") : items);
+        Send("MEDAL_POINT_EARNED_2", static_cast<float>(medalPoint));
+    } catch (const std::exception& e) {
+        VexaFramework::SharedLog::Error(std::string("AppEvent_League_Get_Medal Error") + e.what());
+    }
+}
+
+void AppEventManager::AppEvent_League_Icon_Click() {
+    std::optional<LeagueAnalytics> league = League();
+    if (!league)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    int32_t clicks = LeagueIconClicks();
+    Add(*p, "PLAYER_UID", PlayerValues::TvUid());
+    Add(*p, "DEVICE_PLATFORM", Platform);
+    Add(*p, "DID_PLAYER_LOGGED_IN_AS", LoggedInAs());
+    Add(*p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", PlayerValues::CurrentGameLevelRaw());
+    Add(*p, "PLAYER_WHICH_LEAGUE", league->myLeagueType);
+    Add(*p, "PLAYER_TOTAL_MEDAL_POINT", league->myLeaguePoint);
+    Add(*p, "PLAYER_LEAGUE_RANK", league->myLank);
+    Add(*p, "LEAGUE_ICON_CLICK_COUNT", clicks);
+    Send("LEAGUE_ICON_CLICKED_2", static_cast<float>(clicks));
+}
+
+void AppEventManager::AppEvent_League_Reward(int32_t result, int32_t rank, const std::string& rewardStr) {
+    std::optional<LeagueAnalytics> league = League();
+    if (!league)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    AddLeaguePlayer(*p);
+    Add(*p, "PLAYER_FINISHED_LEAGUE", league->myLeagueType);
+    Add(*p, "PLAYER_LEAGUE_UP_COUNT", league->upCount);
+    Add(*p, "PLAYER_LEAGUE_DOWN_COUNT", league->downCount);
+    Add(*p, "PLAYER_LEAGUE_STAY_COUNT", league->stayCount);
+    if (league->advanceResultCounter)
+        league->advanceResultCounter(result == 1 ? 1 : result == -1 ? -1 : 0);
+    Add(*p, "PLAYER_NEXT_LEAGUE", league->myLeagueType + (result == 1 ? 1 : result == -1 ? -1 : 0));
+    Add(*p, "IS_LEAGUE_CHANGED", std::string(result == 1 ? "UP" : result == -1 ? "DOWN" : "STAY"));
+    Add(*p, "LEAGUE_LEVEL_PROGERSSION", PlayerValues::CurrentGameLevelRaw() - league->leagueStartLevel);
+    Add(*p, "PLAYER_TOTAL_MEDAL_POINT", league->myLeaguePoint);
+    Add(*p, "PLAYER_LEAGUE_RANK", rank);
+    Add(*p, "REWARD_SPECIFIC", rewardStr);
+    Add(*p, "LEAGUE_ICON_CLICK_COUNT", LeagueIconClicks());
+    Send("LEAGUE_RESULT_2", static_cast<float>(league->myLeaguePoint));
+}
+
+void AppEventManager::AppEvent_SeasonPass_Buy_vip_Step() {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    Add(*p, "SEASON_PLAYER_STEP", OrNull(season->step));
+    AddSeasonHead(*p, *season);
+    Send("SEASON_VIP_BUY_STEP", static_cast<float>(season->step.value_or(0)));
+}
+
+void AppEventManager::AppEvent_SeasonPass_Buy_vip_Point() {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    Add(*p, "SEASON_PLAYER_POINT", season->mySeasonPoint);
+    AddSeasonHead(*p, *season);
+    Send("SEASON_VIP_BUY_POINT", static_cast<float>(season->mySeasonPoint));
+}
+
+void AppEventManager::AppEvent_SeasonPass_Buy_vip_DIFF_Level() {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    int32_t diff = SeasonDiffLevel(*season);
+    int32_t level = PlayerValues::CurrentGameLevel();
+    Add(*p, "SEASON_PLAYER_DIFF_LEVEL", diff);
+    AddSeasonHead(*p, *season);
+    Add(*p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", level);
+    Add(*p, "PLAYER_RANGE_50_HIGHEST_PLAYABLE", Range50(level));
+    Send("SEASON_VIP_BUY_DIFF_LEVEL", static_cast<float>(diff));
+}
+
+void AppEventManager::AppEvent_SeasonPass_Buy_Level() {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    int32_t level = PlayerValues::CurrentGameLevel();
+    AddSeasonHead(*p, *season);
+    Add(*p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", level);
+    Send("SEASON_VIP_BUY_LEVEL", static_cast<float>(level));
+}
+
+void AppEventManager::AppEvent_SeasonPass_Step_Level() {
+    std::optional<SeasonPassAnalytics> season = SeasonPass();
+    if (!season)
+        return;
+    platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
+    int32_t diff = SeasonDiffLevel(*season);
+    AddSeasonHead(*p, *season);
+    Add(*p, "PLAYER_LEVEL_HIGHEST_PLAYABLE", PlayerValues::CurrentGameLevel());
+    Add(*p, "SEASON_PLAYER_STEP", OrNull(season->step));
+    Add(*p, "SEASON_VIP", YesNo(season->isVipPass));
+    Add(*p, "SEASON_PLAYER_DIFF_LEVEL", diff);
+    Send("SEASON_STEP_LEVEL", static_cast<float>(diff));
 }

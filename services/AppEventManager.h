@@ -4,9 +4,10 @@
 // and hands the event to the app-event sink; nothing waits and nothing is read back. An
 // enumeration goes out as its member name.
 //
-// The league events and the season-pass purchase events are not here yet: their values live in
-// the live-feature state, which has not landed. The season-pass events of a cleared level are,
-// and send nothing until the season pass installs its values (AnalyticsService::seasonPass).
+// The league, season-pass and store values come from those services, which sit beside this one:
+// they install them on AnalyticsService (league, seasonPass, productPrice, partyTimeLoginStep,
+// socialLoggedIn). Until they do, the guarded events send nothing and the others read neutral
+// values (price 0, "Guest", party time -1).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "platform/AnalyticsRecorder.h"
 #include "services/AdEnums.h"
 #include "services/AppEventEnums.h"
+#include "services/LeagueAnalytics.h"
 
 class AppEventManager {
 public:
@@ -66,6 +68,23 @@ public:
     static void AppEvent_REVIEW_POPUP(int32_t step);
     static void AppEvent_SESSION_SOUND_CHECK(const std::string& place, int32_t changeCount);
     static void APPEVENT_SESSION_SOUND_SETTING(const std::string& place);
+
+    static void AppEvent_PURCHASES(int32_t purchasedJewelCount, const std::string& productID);
+    static void AppEvent_JEWEL_PURCHASED_M(const std::string& productID, const std::string& productType,
+                                           int32_t jewelCount, const std::string& clickMore);
+
+    static void AppEvent_League_Attend(int32_t leagueType, int32_t memberCount, int32_t point, int32_t rank);
+    static void AppEvent_League_Get_Medal(int32_t medalPoint, bool isMedalBuff);
+    static void AppEvent_League_Icon_Click();
+    static void AppEvent_League_Reward(int32_t result, int32_t rank, const std::string& rewardStr);
+    // "Hammer+2Bomb+1": each in-level item used, in the counters' order, with its count.
+    static std::string InGameItemText(const LeagueAnalytics& league);
+
+    static void AppEvent_SeasonPass_Buy_vip_Step();
+    static void AppEvent_SeasonPass_Buy_vip_Point();
+    static void AppEvent_SeasonPass_Buy_vip_DIFF_Level();
+    static void AppEvent_SeasonPass_Buy_Level();
+    static void AppEvent_SeasonPass_Step_Level();
 
     // A cleared level from level 30 on (the caller sends these six in this order, resets the
     // season's usage counters, then LEVEL_CLEARED).

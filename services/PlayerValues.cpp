@@ -13,6 +13,9 @@ std::string PlayerValues::DeviceUniqueId() {
 int32_t PlayerValues::PayCount() {
     return DataManager::MyInfo().pay_count;
 }
+int32_t PlayerValues::Cash() {
+    return DataManager::MyInfo().cash;
+}
 int32_t PlayerValues::CurrentGameLevelRaw() {
     return DataManager::MyInfo().current_game_level;
 }

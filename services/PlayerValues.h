@@ -11,6 +11,8 @@ public:
     static std::string TvUid();
     static std::string DeviceUniqueId();
     static int32_t PayCount();
+    // Jewels.
+    static int32_t Cash();
     static bool IsPaymentUser() { return PayCount() > 0; }
     // The current level as the user record holds it.
     static int32_t CurrentGameLevelRaw();

@@ -7,6 +7,7 @@
 struct SeasonPassAnalytics {
     std::optional<int32_t> seasonId;  // none without season info
     std::optional<int32_t> step;      // none without season info
+    int32_t mySeasonPoint = 0;
     bool isVipPass = false;
     bool isSeasonOnGoing = false;
     int32_t seasonStartLevel = 0;

@@ -205,3 +205,109 @@ TEST_F(AppEvents, SeasonEventsWaitForTheSeasonPassAndCarryTheSeasonSet) {
 
 }  // namespace
 }  // namespace services_test
+
+namespace services_test {
+namespace {
+
+TEST_F(AppEvents, PurchasesCarryTheSeasonOnlyOnceItIsInitialised) {
+    AnalyticsService::Instance()->productPrice = [](const std::string& id) {
+        return id == "qx_a_coin_299" ? 2.99 : 0.0;
+    };
+    AppEventManager::AppEvent_PURCHASES(100, "qx_a_coin_299");
+    SeasonPassAnalytics noInfo;
+    AnalyticsService::Instance()->seasonPass = [noInfo] {
+        return std::optional<SeasonPassAnalytics>(noInfo);
+    };
+    AppEventManager::AppEvent_PURCHASES(100, "qx_a_coin_299");
+    const auto& events = recorder().events();
+    EXPECT_EQ(events[0].params.size(), 7u);
+    EXPECT_EQ(events[1].params.size(), 13u);
+    EXPECT_EQ(Text(&events[1], "SEASON_PLAYER_STEP"), "<null>");
+    EXPECT_EQ(Text(&events[1], "SEASON_NUMBER"), "<null>");
+    EXPECT_EQ(std::get<double>(*events[0].Find("PRICE_IN_DOLLAR")), 2.99);
+    EXPECT_FLOAT_EQ(events[0].valueToSum.value_or(0), 2.99f);
+}
+
+TEST_F(AppEvents, AJewelPurchaseWithoutPartyTimeDataSendsMinusOneAndSaysSo) {
+    AppEventManager::AppEvent_JEWEL_PURCHASED_M("qx_a_package_499", "Bundle Pack", 500, "N/A");
+    EXPECT_EQ(Text(Last("JEWEL_PURCHASED_M"), "IS_PARTY_TIME"), "-1");
+    EXPECT_EQ(ErrorCount("파티타임 널이다"), 1u);
+    AnalyticsService::Instance()->partyTimeLoginStep = [] { return std::optional<int32_t>(2); };
+    AppEventManager::AppEvent_JEWEL_PURCHASED_M("qx_a_package_499", "Bundle Pack", 500, "N/A");
+    EXPECT_EQ(Text(Last("JEWEL_PURCHASED_M"), "IS_PARTY_TIME"), "2");
+}
+
+TEST_F(AppEvents, LeagueEventsWaitForALeagueRecordExceptTheAttendance) {
+    AppEventManager::AppEvent_League_Get_Medal(10, false);
+    AppEventManager::AppEvent_League_Icon_Click();
+    AppEventManager::AppEvent_League_Reward(1, 3, "N/A");
+    AppEventManager::AppEvent_League_Attend(2, 30, 120, 4);
+    EXPECT_EQ(Names(), std::vector<std::string>{"LEAGUE_ATTEND_2"});
+    EXPECT_EQ(Text(Last("LEAGUE_ATTEND_2"), "DID_PLAYER_LOGGED_IN_AS"), "Guest");
+}
+
+TEST_F(AppEvents, ALeagueResultShowsTheCountersBeforeItAndAdvancesOne) {
+    LeagueAnalytics league;
+    league.myLeagueType = 2;
+    league.upCount = 5;
+    std::vector<int32_t> advanced;
+    league.advanceResultCounter = [&](int32_t r) { advanced.push_back(r); };
+    AnalyticsService::Instance()->league = [&] { return std::optional<LeagueAnalytics>(league); };
+    AppEventManager::AppEvent_League_Reward(1, 3, "N/A");
+    const auto* e = Last("LEAGUE_RESULT_2");
+    EXPECT_EQ(Text(e, "PLAYER_NEXT_LEAGUE"), "3");
+    EXPECT_EQ(Text(e, "IS_LEAGUE_CHANGED"), "UP");
+    EXPECT_EQ(Text(e, "PLAYER_LEAGUE_UP_COUNT"), "5");
+    EXPECT_EQ(advanced, std::vector<int32_t>{1});
+    AppEventManager::AppEvent_League_Reward(-1, 3, "N/A");
+    AppEventManager::AppEvent_League_Reward(0, 3, "N/A");
+    EXPECT_EQ(Text(Last("LEAGUE_RESULT_2"), "IS_LEAGUE_CHANGED"), "STAY");
+    EXPECT_EQ(advanced, (std::vector<int32_t>{1, -1, 0}));
+}
+
+TEST_F(AppEvents, MedalEventsNameTheItemsUsedOrNone) {
+    LeagueAnalytics league;
+    league.myLeaguePoint = 50;
+    std::string stored = "-";
+    league.storeInGameItemStr = [&](const std::string& s) { stored = s; };
+    AnalyticsService::Instance()->league = [&] { return std::optional<LeagueAnalytics>(league); };
+    AppEventManager::AppEvent_League_Get_Medal(10, false);
+    const auto* e = Last("MEDAL_POINT_EARNED_2");
+    EXPECT_EQ(Text(e, "IS_START_ITEM_USED"), "NONE");
+    EXPECT_EQ(Text(e, "IS_INGAME_ITEM_USED"), "NONE");
+    EXPECT_EQ(Text(e, "PLAYER_TOTAL_MEDAL_POINT"), "40");
+    league.inGameItem1Count = 2;
+    league.inGameItem4Count = 1;
+    league.levelStartItemStr = "Rocket";
+    AppEventManager::AppEvent_League_Get_Medal(10, true);
+    e = Last("MEDAL_POINT_EARNED_2");
+    EXPECT_EQ(Text(e, "IS_INGAME_ITEM_USED"), "Hammer+2Bomb+1");
+    EXPECT_EQ(Text(e, "IS_START_ITEM_USED"), "Rocket");
+    EXPECT_EQ(Text(e, "IS_MEDAL_BUFF_ON"), "YES");
+    EXPECT_EQ(stored, "Hammer+2Bomb+1");
+}
+
+TEST_F(AppEvents, SeasonBuyEventsFollowTheirOrderOfParameters) {
+    SeasonPassAnalytics season;
+    season.step = 7;
+    season.mySeasonPoint = 300;
+    AnalyticsService::Instance()->seasonPass = [season] {
+        return std::optional<SeasonPassAnalytics>(season);
+    };
+    AppEventManager::AppEvent_SeasonPass_Buy_vip_Step();
+    AppEventManager::AppEvent_SeasonPass_Buy_vip_Point();
+    AppEventManager::AppEvent_SeasonPass_Buy_vip_DIFF_Level();
+    AppEventManager::AppEvent_SeasonPass_Buy_Level();
+    AppEventManager::AppEvent_SeasonPass_Step_Level();
+    EXPECT_EQ(Names(), (std::vector<std::string>{"SEASON_VIP_BUY_STEP", "SEASON_VIP_BUY_POINT",
+                                                 "SEASON_VIP_BUY_DIFF_LEVEL", "SEASON_VIP_BUY_LEVEL",
+                                                 "SEASON_STEP_LEVEL"}));
+    EXPECT_EQ(Keys(&recorder().events()[0]),
+              (std::vector<std::string>{"SEASON_PLAYER_STEP", "LEVEL_NUMBER", "SEASON_NUMBER", "PLATFORM",
+                                        "EPISODE_NUMBER"}));
+    EXPECT_FLOAT_EQ(recorder().events()[1].valueToSum.value_or(0), 300.f);
+    EXPECT_EQ(Keys(&recorder().events()[4]).size(), 8u) << "each key once";
+}
+
+}  // namespace
+}  // namespace services_test
