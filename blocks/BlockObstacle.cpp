@@ -5,7 +5,8 @@
 #include "blocks/BlockSpec.h"
 #include "blocks/IMatchingAroundObs.h"
 #include "blocks/SpecialBlock.h"
-#include "level/IngameDataStorage.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 
 void BlockObstacle::OnDamageByWindPress(Block* attacker) {
     if (BlockCover* cover = GetBlockCover()) {
@@ -37,6 +38,6 @@ bool BlockObstacle::CheckStandingObstacleCover() {
 }
 
 bool BlockObstacle::IsOwnGoal() const {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     return storage && storage->IsGoalBlock(GoalCode());
 }

@@ -10,7 +10,7 @@
 #include "blocks/IDiggingBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "blocks/SpecialBlockEffects.h"
-#include "level/ShakeBoardData.h"
+#include "board/ShakeBoardData.h"
 
 enum class TNT_DIGGING_STATE : int32_t { IDLE = 0, DIGGING = 1 };
 

@@ -6,6 +6,7 @@
 #include "blocks/BlockUFO.h"
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
+#include "board/BoardShaker.h"
 #include "board/DropController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
@@ -13,7 +14,6 @@
 #include "engine/Observable.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "level/BoardShaker.h"
 
 void SpecialBlock::ShowFromPool() {
     Block::ShowFromPool();

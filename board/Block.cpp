@@ -7,11 +7,12 @@
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 const std::string kEmpty;
@@ -145,7 +146,7 @@ bool Block::CheckBlockCoverOnDamageByItem(HardItemController* controller) {
 }
 
 void Block::CollectGoal(bool isDisplayUpdateRightNow) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (ILevelPlay* storage = LogicDispatcher::Level())
         storage->CollectGoal(code(), isDisplayUpdateRightNow);
 }
 
@@ -242,8 +243,8 @@ void Block::DestroyBlockCover() {
 }
 
 float Block::getGoalMoveScale() const {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    size_t goals = storage ? storage->goalBlocks.size() : 0;
+    ILevelPlay* storage = LogicDispatcher::Level();
+    size_t goals = storage ? storage->goalBlocks().size() : 0;
     switch (goals) {
         case 1:
         case 2:

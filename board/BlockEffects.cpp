@@ -1,11 +1,11 @@
 #include "board/BlockEffects.h"
 
 #include "blocks/EffectDurationTable.h"
+#include "board/EffectFactory.h"
+#include "board/Effector.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/World.h"
-#include "level/EffectFactory.h"
-#include "level/Effector.h"
 
 float BlockEffects::DurationOf(const std::string& effectName) {
     if (durations)

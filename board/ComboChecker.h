@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
 #include "engine/Component.h"
-#include "level/IController.h"
 
 class MapDataManager;
 class TileSlot;

@@ -9,6 +9,8 @@
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/HintController.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchingController.h"
 #include "board/TileSlot.h"
@@ -23,9 +25,6 @@
 #include "engine/Tweens.h"
 #include "framework/PopupManager.h"
 #include "framework/SignalManager.h"
-#include "level/GameManager.h"
-#include "level/HardItemManager.h"
-#include "level/TutorialManager.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ bool PopupShowing() {
 HintController* InputController::hint() const {
     if (hintController)
         return hintController;
-    GameManager* gm = GameManager::Instance();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
     return gm ? gm->findController<HintController>() : nullptr;
 }
 
@@ -192,8 +191,8 @@ bool InputController::IsSelectableTile(const TileSlot* cell) const {
 }
 
 bool InputController::CheckTutorialBlockSelect(TileSlot* cell) const {
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
-    return !tutorial || tutorial->CheckTouchEnableTile(cell);
+    ILevelPlay* level = LogicDispatcher::Level();
+    return !level || level->CheckTouchEnableTile(cell);
 }
 
 void InputController::SaveDownSelectedTiles(TileSlot* cell) {
@@ -328,15 +327,15 @@ void InputController::PlaySwapEffect(Block* block) {
 }
 
 void InputController::CompleteCurrentTutorial() {
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
-    if (tutorial && tutorial->currentData.is_action == 1)
-        tutorial->CompleteCurrentTutorial(true);
+    ILevelPlay* level = LogicDispatcher::Level();
+    if (level && level->IsTutorialActionStep())
+        level->CompleteCurrentTutorial(true);
 }
 
 void InputController::MatchingCheck() {
     ObserverData data;
     data.addParams(TileSlotList{_firstTile, _secondTile});
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::MATCHING, data, false);
 }
 
@@ -383,7 +382,6 @@ void InputController::PlaySwapFailEffect(Block* block) {
 }
 
 void InputController::HardItemInput(TileSlot* cell) {
-    if (GameManager* gm = GameManager::Instance())
-        if (auto* items = gm->findController<HardItemManager>())
-            items->UseItem(cell);
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->UseItem(cell);
 }

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
 #include "board/TileSlotList.h"
 #include "engine/Component.h"
 #include "engine/Disposable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 
 class Block;
 class HintController;

@@ -6,6 +6,8 @@
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
@@ -14,9 +16,6 @@
 #include "board/TileSlotList.h"
 #include "board/TurnCompleteController.h"
 #include "framework/SignalManager.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
-#include "level/TutorialManager.h"
 
 MatchingController::MatchingController() {
     _matchingSlots.reserve(32);
@@ -64,8 +63,8 @@ void MatchingController::execute(const ObserverData& data) {
     const TileSlotList& list = *std::any_cast<TileSlotList>(&data.getParams(0));
     TileSlot* first = list.at(0);
     TileSlot* second = list.at(1);
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    GameManager* gm = GameManager::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
 
     Block* sel = second->connectedBlock();
     Block* sub = first->connectedBlock();
@@ -98,9 +97,8 @@ void MatchingController::execute(const ObserverData& data) {
         }
         return;
     }
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
-        if (tutorial->isWaitWhileDrop)
-            tutorial->CompleteCurrentTutorial(false);
+    if (storage && storage->IsTutorialWaitWhileDrop())
+        storage->CompleteCurrentTutorial(false);
     SignalManager<TileSlotList>::Notify(MATCHING_FAIL, list);
 }
 
@@ -237,7 +235,7 @@ void MatchingController::Check(TileSlot* key) {
 
     RemoveMathingBlocks();
 
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
         --TurnCompleteController::LEFT_FLAMINGO_COUNT;
         TileSlot* pick = _matchingSlots[static_cast<size_t>(

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "engine/Component.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class Block;
 class MapDataManager;

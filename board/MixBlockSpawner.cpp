@@ -15,6 +15,9 @@
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
+#include "board/Effector.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
@@ -22,9 +25,6 @@
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "framework/SignalManager.h"
-#include "level/Effector.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 
@@ -103,7 +103,7 @@ void MixBlockSpawner::execute(const ObserverData& data) {
         _blockFactory = BlockFactory::Instance();
     TileSlot* selSlot = sel->getConnectedSlot();
     TileSlot* subSlot = sub->getConnectedSlot();
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
 
     if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
         --TurnCompleteController::LEFT_FLAMINGO_COUNT;
@@ -181,7 +181,7 @@ void MixBlockSpawner::execute(const ObserverData& data) {
         _blockFactory->ReturnBlock(sel);
         _blockFactory->ReturnBlock(sub);
     }
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
 }
 

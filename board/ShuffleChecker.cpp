@@ -4,14 +4,14 @@
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/ComboChecker.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/Observable.h"
 #include "engine/Tweens.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
 
 void ShuffleChecker::Awake() {
     if (FX_ShuffleText)
@@ -33,7 +33,7 @@ void ShuffleChecker::HostCheck() {
     _shuffleBlockBuffer.clear();
     if (SearchMove()) {
         DispatchEvent(EventDispatcher::COMPLETE);
-        if (GameManager* gm = GameManager::Instance())
+        if (LogicDispatcher* gm = LogicDispatcher::Instance())
             gm->executeLogic(LOGIC_SEQUENCE::LEVEL_RESULT_CHECK, {}, true);
         return;
     }
@@ -42,9 +42,8 @@ void ShuffleChecker::HostCheck() {
         AnnounceShuffle();
         return;
     }
-    if (GameManager* gm = GameManager::Instance())
-        if (auto* result = gm->findController<LevelResultChecker>())
-            result->ForceGameOverOnCantShuffle();
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->ForceGameOverOnCantShuffle();
 }
 
 bool ShuffleChecker::SearchMove() {

@@ -9,11 +9,11 @@
 #include "board/BlockFactory.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
-#include "level/GameManager.h"
 
 struct SpecialBlockSpawner::Merge {
     SpecialBlockMakeData data;
@@ -53,7 +53,7 @@ void SpecialBlockSpawner::execute(const ObserverData& data) {
             PlayAsPlainMatch(payload);
         }
     }
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
 }
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "engine/Disposable.h"
 #include "framework/EventDispatcher.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class AutoTestInputController;
 class HintController;

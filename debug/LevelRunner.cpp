@@ -166,7 +166,7 @@ void LevelRunner::Emit(const std::string& text) {
 
 void LevelRunner::DumpTurn() {
     if (_settings.dump)
-        Emit(BoardDump::Turn(_turn, *_scene.mapDataManager, *_scene.storage));
+        Emit(BoardDump::Turn(_turn, *_scene.mapDataManager, *_scene.gameManager));
 }
 
 void LevelRunner::ShowMessage(const std::string& text) {

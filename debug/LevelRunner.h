@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardScene.h"
 #include "board/BoardTypes.h"
+#include "data/LevelData.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "data/LevelData.h"
+#include "level/BoardScene.h"
 
 class AutoTestInputController;
 enum class CURRENT_LEVEL_RESULT : int32_t;

@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
+#include "board/LevelResult.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class MapAppearAndDisAppearEffect;
-
-enum class CURRENT_LEVEL_RESULT : int32_t { DEFAULT = 0, SUCCESS = 1, FAIL = 2, END = 3 };
-const char* ToString(CURRENT_LEVEL_RESULT result);
 
 class LevelResultChecker : public engine::Component, public IController, public IFlowController {
 public:

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/Disposable.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 
 class UIIngameTopGoalItem;
 struct GoalCollectingData;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/Effector.h"
 #include "board/GoalFlights.h"
 #include "board/PipeEntranceOnOff.h"
 #include "board/TileHideSofa.h"
@@ -15,7 +16,6 @@
 #include "engine/SpriteRenderer.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
-#include "level/Effector.h"
 
 namespace boardtest {
 namespace {

@@ -5,11 +5,11 @@
 
 #include "LevelPlayFixture.h"
 #include "board/Block.h"
+#include "board/BoardShaker.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/RenderSystem.h"
 #include "framework/BackButtonHandler.h"
-#include "level/BoardShaker.h"
-#include "level/MapAppearAndDisAppearEffect.h"
 #include "level/WaveExplosionPostProcessing.h"
 
 namespace levelplay {

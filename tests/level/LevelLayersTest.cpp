@@ -7,8 +7,8 @@
 
 #include "LevelFixtures.h"
 #include "blocks/BlockContent.h"
+#include "board/LevelLayers.h"
 #include "data/DataError.h"
-#include "level/LevelLayers.h"
 
 namespace {
 

@@ -9,17 +9,17 @@
 
 #include "blocks/BlockContent.h"
 #include "board/BlockBoard.h"
-#include "board/BoardScene.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
+#include "data/LevelData.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "framework/TimeManager.h"
+#include "level/BoardScene.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
-#include "data/LevelData.h"
 #include "level/LevelResultChecker.h"
 
 namespace levelplay {

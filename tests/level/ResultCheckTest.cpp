@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "LevelPlayFixture.h"
-#include "level/MapAppearAndDisAppearEffect.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 
 namespace levelplay {
 namespace {

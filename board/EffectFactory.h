@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/TLog.h"
-#include "level/IController.h"
 
 class EffectFactory : public engine::Component, public IController {
 public:
