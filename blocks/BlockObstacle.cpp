@@ -7,6 +7,7 @@
 #include "blocks/SpecialBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
+#include "board/TileSlot.h"
 
 void BlockObstacle::OnDamageByWindPress(Block* attacker) {
     if (BlockCover* cover = GetBlockCover()) {
@@ -40,4 +41,8 @@ bool BlockObstacle::CheckStandingObstacleCover() {
 bool BlockObstacle::IsOwnGoal() const {
     ILevelPlay* storage = LogicDispatcher::Level();
     return storage && storage->IsGoalBlock(GoalCode());
+}
+
+void BlockObstacle::GiveWayToPlacedPiece(TileSlot* cell, Block* placed) {
+    cell->DestroyBlock();
 }

@@ -171,6 +171,10 @@ void Block::OnReturnToPool() {
     row = -1;
 }
 
+void Block::GiveWayToPlacedPiece(TileSlot* cell, Block* placed) {
+    cell->OnDamageBy(placed);
+}
+
 void Block::OnDamageComplete() {
     if (_connectedSlot)
         _connectedSlot->disconnectBlock();
