@@ -54,7 +54,7 @@ void ObstacleEffects::GiveBack(engine::GameObject* effect) {
 }
 
 float ObstacleEffects::TriggerTime(const std::string& effectName, const std::string& trigger) {
-    if (const EffectDurationTable* table = BlockEffects::durations) {
+    if (const EffectDurationTable* table = BlockEffects::durations()) {
         if (std::optional<float> t = table->GetTriggerTime(effectName, trigger))
             return *t;
         if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
@@ -64,7 +64,7 @@ float ObstacleEffects::TriggerTime(const std::string& effectName, const std::str
 }
 
 float ObstacleEffects::Duration(const std::string& effectName) {
-    if (const EffectDurationTable* table = BlockEffects::durations)
+    if (const EffectDurationTable* table = BlockEffects::durations())
         if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
             return timing->duration;
     return FALLBACK_TIME;

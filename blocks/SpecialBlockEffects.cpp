@@ -45,7 +45,7 @@ Effector* SpecialBlockEffects::TakeOnCell(const std::string& effectName, const T
 }
 
 float SpecialBlockEffects::RunTime(const std::string& effectName, const std::string& trigger) {
-    if (const EffectDurationTable* table = BlockEffects::durations) {
+    if (const EffectDurationTable* table = BlockEffects::durations()) {
         if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName)) {
             auto it = timing->triggers.find(trigger);
             return it != timing->triggers.end() ? it->second : timing->duration;

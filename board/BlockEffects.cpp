@@ -7,9 +7,14 @@
 #include "engine/Observable.h"
 #include "engine/World.h"
 
+const EffectDurationTable* BlockEffects::durations() {
+    const EffectFactory* factory = EffectFactory::Instance();
+    return factory ? factory->durations : nullptr;
+}
+
 float BlockEffects::DurationOf(const std::string& effectName) {
-    if (durations)
-        if (const EffectDurationTable::EffectTiming* timing = durations->Find(effectName))
+    if (const EffectDurationTable* table = durations())
+        if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
             return timing->duration;
     return DEFAULT_DURATION;
 }

@@ -2,6 +2,7 @@
 
 #include "blocks/BlockSpec.h"
 #include "board/Block.h"
+#include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BoardRandom.h"
@@ -16,10 +17,12 @@
 #include "framework/SignalTypes.h"
 
 engine::Vector3 GoalFlights::IconPosition(const std::string& goalCode) {
-    auto it = goalIcons.find(goalCode);
-    if (it != goalIcons.end())
-        if (engine::GameObject* icon = it->second.Get())
-            return icon->transform().position();
+    if (const BlockBoard* board = BlockBoard::Instance()) {
+        auto it = board->goalIcons.find(goalCode);
+        if (it != board->goalIcons.end())
+            if (engine::GameObject* icon = it->second.Get())
+                return icon->transform().position();
+    }
     return fallbackTarget;
 }
 

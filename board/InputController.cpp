@@ -74,7 +74,8 @@ void InputController::ChangeState(INPUT_STATE state) {
 }
 
 bool InputController::TouchEnable() const {
-    return TurnCompleteController::IS_TURN_COMPLETE && CurrentState != INPUT_STATE::LOCK;
+    const TurnCompleteController* turn = TurnCompleteController::Current();
+    return turn && turn->IS_TURN_COMPLETE && CurrentState != INPUT_STATE::LOCK;
 }
 
 void InputController::HideTouchEffect() {
@@ -258,7 +259,8 @@ bool InputController::IsSwapEnable() const {
 
 void InputController::SwapBlockData() {
     if (IsSwapEnable()) {
-        TurnCompleteController::IS_TURN_COMPLETE = false;
+        if (TurnCompleteController* turn = TurnCompleteController::Current())
+            turn->IS_TURN_COMPLETE = false;
         Block* a = _firstTile->disconnectBlock();
         Block* b = _secondTile->disconnectBlock();
         _firstTile->connectBlock(b);
@@ -278,7 +280,8 @@ void InputController::PlaySwapTween() {
     HideTouchEffect();
     if (HintController* h = hint())
         h->StopTimer();
-    TurnCompleteController::IsUserInputForMatching = true;
+    if (TurnCompleteController* turn = TurnCompleteController::Current())
+        turn->IsUserInputForMatching = true;
     TileSlot* first = _firstTile;
     TileSlot* second = _secondTile;
     Block* moved = first->connectedBlock();    // the block that was on the second cell
@@ -349,7 +352,8 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
     first->connectBlock(b);
     second->connectBlock(a);
     if (!a || !b) {
-        TurnCompleteController::IS_TURN_COMPLETE = true;
+        if (TurnCompleteController* turn = TurnCompleteController::Current())
+            turn->IS_TURN_COMPLETE = true;
         return;
     }
     engine::Tweens::LocalMove(&b->gameObject()->transform(), first->gameObject()->transform().localPosition(),
@@ -361,7 +365,8 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
         .OnComplete([bRef] {
             if (Block* back = bRef.Get())
                 back->ChangeLayer("Block", 0);
-            TurnCompleteController::IS_TURN_COMPLETE = true;
+            if (TurnCompleteController* turn = TurnCompleteController::Current())
+                turn->IS_TURN_COMPLETE = true;
         });
     engine::Transform& bt = b->gameObject()->transform();
     engine::Sequence pulse = engine::Tweens::CreateSequence();

@@ -236,8 +236,9 @@ void MatchingController::Check(TileSlot* key) {
     RemoveMathingBlocks();
 
     ILevelPlay* storage = LogicDispatcher::Level();
-    if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
-        --TurnCompleteController::LEFT_FLAMINGO_COUNT;
+    TurnCompleteController* turn = TurnCompleteController::Current();
+    if (storage && storage->IsBringDownMode() && turn && turn->LEFT_FLAMINGO_COUNT > 0) {
+        --turn->LEFT_FLAMINGO_COUNT;
         TileSlot* pick = _matchingSlots[static_cast<size_t>(
             BoardRandom::Range(0, static_cast<int32_t>(_matchingSlots.size())))];
         SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, pick->col());

@@ -105,8 +105,9 @@ void MixBlockSpawner::execute(const ObserverData& data) {
     TileSlot* subSlot = sub->getConnectedSlot();
     ILevelPlay* storage = LogicDispatcher::Level();
 
-    if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
-        --TurnCompleteController::LEFT_FLAMINGO_COUNT;
+    TurnCompleteController* turn = TurnCompleteController::Current();
+    if (storage && storage->IsBringDownMode() && turn && turn->LEFT_FLAMINGO_COUNT > 0) {
+        --turn->LEFT_FLAMINGO_COUNT;
         const int32_t col = BoardRandom::Range(0, 2) == 0 ? sel->col : sub->col;
         SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, col);
     }

@@ -18,13 +18,22 @@ void ShuffleChecker::Awake() {
         FX_ShuffleText->SetActive(false);
 }
 
+namespace {
+// The board's combo check, through the level controller's registry.
+ComboChecker* Combo() {
+    LogicDispatcher* d = LogicDispatcher::Instance();
+    return d ? d->findController<ComboChecker>() : nullptr;
+}
+}  // namespace
+
 void ShuffleChecker::LevelStart() {
     _mapDataManager = MapDataManager::Instance();
 }
 
 void ShuffleChecker::execute(const ObserverData& data) {
     _currentShuffleContinueCount = 0;
-    ComboChecker::IsComboForShuffleCheck = false;
+    if (ComboChecker* combo = Combo())
+        combo->IsComboForShuffleCheck = false;
     HostCheck();
 }
 
@@ -163,7 +172,7 @@ void ShuffleChecker::OnShuffleMoveEnd(size_t index, TileSlot* cell) {
     cell->ComboCheck();
     if (index + 1 != _shuffleBlockBuffer.size())
         return;
-    if (ComboChecker::IsComboForShuffleCheck)
+    if (ComboChecker* combo = Combo(); combo && combo->IsComboForShuffleCheck)
         return;
     engine::Observable::TimerFrame(1).Subscribe([this] { HostCheck(); }).AddTo(this);
 }

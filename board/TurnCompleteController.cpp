@@ -12,6 +12,11 @@
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 
+TurnCompleteController* TurnCompleteController::Current() {
+    LogicDispatcher* d = LogicDispatcher::Instance();
+    return d ? d->findController<TurnCompleteController>() : nullptr;
+}
+
 void TurnCompleteController::LevelStart() {
     if (ILevelPlay* storage = LogicDispatcher::Level())
         _bringDownMaxCount = storage->bringDownMaxCount();

@@ -64,7 +64,7 @@ void LevelRunner::OnBoardSceneBuilt(BoardScene& scene) {
 }
 
 bool LevelRunner::TurnSettled() const {
-    return TurnCompleteController::IS_TURN_COMPLETE && !_scene.drop->isCheckEnable() &&
+    return _scene.turnComplete->IS_TURN_COMPLETE && !_scene.drop->isCheckEnable() &&
            _scene.gameManager->pendingDelayedSteps() == 0;
 }
 
@@ -95,8 +95,7 @@ void LevelRunner::Update() {
         _turnPending = false;
         _state = LevelRunState::PLAYING;
     }
-    if (LevelResultChecker::currentResult != CURRENT_LEVEL_RESULT::DEFAULT ||
-        LevelResultChecker::level_finish)
+    if (_scene.result->currentResult != CURRENT_LEVEL_RESULT::DEFAULT || _scene.result->level_finish)
         return;
     if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
         return;

@@ -142,7 +142,6 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // level starts without a tutorial.
     s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
     s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
-    BlockEffects::durations = &content.effectDurations;
     // Every effect the run-time table names gets a template (a placeholder until its art exists).
     std::vector<std::string> effectNames;
     for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
@@ -167,7 +166,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");
     s.hint = MakeOn<HintController>(controllers, "HintController");
-    MakeOn<EffectFactory>(controllers, "EffectFactory");
+    MakeConfigured<EffectFactory>(controllers, "EffectFactory",
+                                  [&](EffectFactory& f) { f.durations = &content.effectDurations; });
     s.startItems = MakeOn<StartItemController>(controllers, "StartItemController");
     s.hardItems = MakeOn<HardItemManager>(controllers, "HardItemManager");
     s.input->hintController = s.hint;

@@ -139,7 +139,8 @@ void GameManager::OnTutorialEnd() {
     if (InputController* input = findController<InputController>())
         input->ChangeState(INPUT_STATE::DEFAULT);
     if (found)
-        TurnCompleteController::IS_TURN_COMPLETE = false;
+        if (TurnCompleteController* turn = findController<TurnCompleteController>())
+            turn->IS_TURN_COMPLETE = false;
 }
 
 void GameManager::OnDestroy() {
@@ -221,10 +222,12 @@ void GameManager::SaveBigqueryData(BIGQUERY_ACTION action) {
 }
 
 CURRENT_LEVEL_RESULT GameManager::currentResult() const {
-    return LevelResultChecker::currentResult;
+    const LevelResultChecker* result = findController<LevelResultChecker>();
+    return result ? result->currentResult : CURRENT_LEVEL_RESULT::DEFAULT;
 }
 bool GameManager::level_finish() const {
-    return LevelResultChecker::level_finish;
+    const LevelResultChecker* result = findController<LevelResultChecker>();
+    return result && result->level_finish;
 }
 void GameManager::AddCollectingEffect(engine::Object* effect) {
     if (LevelResultChecker* result = findController<LevelResultChecker>())

@@ -9,10 +9,7 @@
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 
-void LevelResultChecker::Awake() {
-    level_finish = false;
-    currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
-}
+void LevelResultChecker::Awake() {}
 
 void LevelResultChecker::execute(const ObserverData& data) {
     IngameDataStorage* storage = IngameDataStorage::Instance();

@@ -27,9 +27,9 @@ public:
 
     // DEFAULT while the level has no result; spawners, hints and the item recommendation run
     // only then.
-    static inline CURRENT_LEVEL_RESULT currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
+    CURRENT_LEVEL_RESULT currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
     // The level's result is final; the drop step completes no turn while it is set.
-    static inline bool level_finish = false;
+    bool level_finish = false;
 
     // The board's appear-and-disappear effect; found on the board root when not set.
     MapAppearAndDisAppearEffect* mapEffect = nullptr;

@@ -104,7 +104,7 @@ protected:
         level.tile = tiles;
         Start(level);
         FirstFill();
-        ASSERT_TRUE(TurnCompleteController::IS_TURN_COMPLETE);
+        ASSERT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
     }
 
     double Now() const { return engine::Time::time(); }
@@ -198,7 +198,7 @@ protected:
     }
     // Starts the drop step as the turn does after a special block has fired.
     void StartDrop() {
-        TurnCompleteController::IS_TURN_COMPLETE = false;
+        TurnCompleteController::Current()->IS_TURN_COMPLETE = false;
         scene.drop->execute({});
     }
 };

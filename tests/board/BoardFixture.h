@@ -70,9 +70,6 @@ protected:
         world.MakeCurrent();
         engine::Random::InitState(7);
         VexaFramework::TimeManager::RemoveAll();
-        TurnCompleteController::IS_TURN_COMPLETE = false;
-        TurnCompleteController::IsUserInputForMatching = false;
-        TurnCompleteController::LEFT_FLAMINGO_COUNT = 0;
     }
     void TearDown() override { VexaFramework::TimeManager::RemoveAll(); }
 
@@ -96,10 +93,10 @@ protected:
     bool RunUntilTurnComplete(int maxFrames = 2000) {
         for (int i = 0; i < maxFrames; ++i) {
             Step();
-            if (TurnCompleteController::IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
+            if (TurnCompleteController::Current()->IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
                 scene.gameManager->pendingDelayedSteps() == 0)
                 return true;
-            if (LevelResultChecker::level_finish)
+            if (GameManager::Instance()->level_finish())
                 return true;
         }
         return false;

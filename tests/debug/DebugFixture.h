@@ -73,8 +73,6 @@ protected:
         world.MakeCurrent();
         engine::Random::InitState(3);
         VexaFramework::TimeManager::RemoveAll();
-        TurnCompleteController::IS_TURN_COMPLETE = false;
-        TurnCompleteController::IsUserInputForMatching = false;
     }
     void TearDown() override { VexaFramework::TimeManager::RemoveAll(); }
 
@@ -91,7 +89,7 @@ protected:
     bool RunUntilTurnComplete(int maxFrames = 3000) {
         for (int i = 0; i < maxFrames; ++i) {
             Step();
-            if (TurnCompleteController::IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
+            if (TurnCompleteController::Current()->IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
                 scene.gameManager->pendingDelayedSteps() == 0)
                 return true;
         }

@@ -72,8 +72,6 @@ protected:
         world.MakeCurrent();
         engine::Random::InitState(11);
         VexaFramework::TimeManager::RemoveAll();
-        TurnCompleteController::IS_TURN_COMPLETE = false;
-        TurnCompleteController::IsUserInputForMatching = false;
     }
     void TearDown() override { VexaFramework::TimeManager::RemoveAll(); }
 
