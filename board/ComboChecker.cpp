@@ -305,6 +305,6 @@ bool ComboChecker::ComboCheck() {
     }
 
     MatchScan::RequestSpecialBlockMake(
-        {_keySlot, &_matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, true});
+        {_keySlot, _matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, true});
     return true;
 }

@@ -47,9 +47,10 @@ void InputController::LevelStart() {
     _frameSubscription.Dispose();
     _frameSubscription = engine::Observable::EveryUpdate().Subscribe([this] { OnFrame(); });
     _frameSubscription.AddTo(this);
-    SignalManager<TileSlotList>::AddListener(MatchingController::MATCHING_FAIL,
-                                             {this, &InputController::OnMatchingFail});
-    _listening = true;
+    LogicDispatcher* gm = LogicDispatcher::Instance();
+    _matching = gm ? gm->findController<MatchingController>() : nullptr;
+    if (MatchingController* matching = _matching.Get())
+        matching->onMatchingFail.AddListener({this, &InputController::OnMatchingFail});
     if (BlockBoard* board = BlockBoard::Instance()) {
         engine::Transform* fx =
             BlockEffects::Take("FX_BlockTouch", &board->gameObject()->transform(), {0, 0, 0});
@@ -60,10 +61,9 @@ void InputController::LevelStart() {
 }
 
 void InputController::LevelFinish() {
-    if (_listening)
-        SignalManager<TileSlotList>::RemoveListener(MatchingController::MATCHING_FAIL,
-                                                    {this, &InputController::OnMatchingFail});
-    _listening = false;
+    if (MatchingController* matching = _matching.Get())
+        matching->onMatchingFail.RemoveListener({this, &InputController::OnMatchingFail});
+    _matching.Reset();
     _frameSubscription.Dispose();
 }
 

@@ -11,7 +11,9 @@
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
+#include "board/MixBlockMakeData.h"
 #include "board/SpecialBlockMakeData.h"
+#include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "board/TileSlotList.h"
 #include "board/TurnCompleteController.h"
@@ -60,7 +62,9 @@ bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
 
 void MatchingController::execute(const ObserverData& data) {
     _IsMatchingSuccess = false;
-    const TileSlotList& list = *std::any_cast<TileSlotList>(&data.getParams(0));
+    const TileSlotList& list = StepPayload<TileSlotList>(data, LOGIC_SEQUENCE::MATCHING);
+    if (list.size() != 2)
+        throw LogicError(std::string(ToString(LOGIC_SEQUENCE::MATCHING)) + ": a swap hands on two cells");
     TileSlot* first = list.at(0);
     TileSlot* second = list.at(1);
     ILevelPlay* storage = LogicDispatcher::Level();
@@ -74,8 +78,7 @@ void MatchingController::execute(const ObserverData& data) {
             storage->DecreaseMoveCount();
         }
         ObserverData mix;
-        mix.addParams(sel);
-        mix.addParams(sub);
+        mix.addParams(MixBlockMakeData{sel, sub});
         gm->executeLogic(LOGIC_SEQUENCE::MIX_BLOCK_MAKE, mix, false);
         return;
     }
@@ -99,7 +102,7 @@ void MatchingController::execute(const ObserverData& data) {
     }
     if (storage && storage->IsTutorialWaitWhileDrop())
         storage->CompleteCurrentTutorial(false);
-    SignalManager<TileSlotList>::Notify(MATCHING_FAIL, list);
+    onMatchingFail.Invoke(list);
 }
 
 void MatchingController::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
@@ -247,5 +250,5 @@ void MatchingController::Check(TileSlot* key) {
     MatchingAroundObstacleController::Instance()->Check(_matchingSlots);
 
     MatchScan::RequestSpecialBlockMake(
-        {_keySlot, &_matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, false});
+        {_keySlot, _matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, false});
 }

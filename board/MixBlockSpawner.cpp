@@ -19,6 +19,8 @@
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/MixBlockMakeData.h"
+#include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "data/GameDefine.h"
@@ -97,8 +99,9 @@ std::string MixBlockSpawner::GetDirectionName(const TileSlot* selSlot, const Til
 }
 
 void MixBlockSpawner::execute(const ObserverData& data) {
-    Block* sel = std::any_cast<Block*>(data.getParams(0));
-    Block* sub = std::any_cast<Block*>(data.getParams(1));
+    const MixBlockMakeData& mix = StepPayload<MixBlockMakeData>(data, LOGIC_SEQUENCE::MIX_BLOCK_MAKE);
+    Block* sel = mix.sel;
+    Block* sub = mix.sub;
     if (!_blockFactory)
         _blockFactory = BlockFactory::Instance();
     TileSlot* selSlot = sel->getConnectedSlot();
