@@ -28,7 +28,8 @@ public:
     int32_t col = -1;
     int32_t row = -1;
     BLOCK_STATE currentState = BLOCK_STATE::IDLE;
-    BlockDropper* dropper = nullptr;  // on this piece's own object; present when its block record says it drops
+    BlockDropper* dropper =
+        nullptr;  // on this piece's own object; present when its block record says it drops
     bool IsReturnedPool = false;
     const BlockSpec* specData = nullptr;
 
@@ -83,7 +84,7 @@ public:
     engine::SpriteRenderer* icon() const { return _icon; }
 
     void AddBlockCover(BlockCover* blockCover);
-    BlockCover* GetBlockCover() const;
+    BlockCover* GetBlockCover() const { return _blockCover.Get(); }
     void DisconnectBlockCover();
     void DestroyBlockCover();
 

@@ -49,10 +49,11 @@ bool BlockDropper::IsDropEnableCell(const TileSlot* cell) {
 }
 
 bool BlockDropper::CanStartDrop() const {
-    if (!_connectedBlock || !_connectedBlock->getConnectedSlot() || !_connectedBlock->IsDropEnableBlock())
+    // The state first: it is the cheapest test, and a falling block fails it.
+    if (!(currentDropState == BLOCK_DROP_STATE::IDLE || currentDropState == BLOCK_DROP_STATE::DROP_END ||
+          (currentDropState == BLOCK_DROP_STATE::PAUSE && !_destTileSlot)))
         return false;
-    return currentDropState == BLOCK_DROP_STATE::IDLE || currentDropState == BLOCK_DROP_STATE::DROP_END ||
-           (currentDropState == BLOCK_DROP_STATE::PAUSE && !_destTileSlot);
+    return _connectedBlock && _connectedBlock->getConnectedSlot() && _connectedBlock->IsDropEnableBlock();
 }
 
 void BlockDropper::CheckBasicDirectionDropOnUpdate() {
@@ -96,6 +97,10 @@ bool BlockDropper::CheckBasicDirectionDrop() {
     TileSlot* own = _connectedBlock->getConnectedSlot();
     MapDataManager* map = Map();
     if (!own || !map)
+        return false;
+    // Most blocks rest on a block or the bottom: the scan below would end at its first cell.
+    const TileSlot* below = map->getTileSlot(own->col(), own->row() - 1);
+    if (!below || (below->currentState != TILE_SLOT_STATE::SLEEP && !IsDropEnableCell(below)))
         return false;
     IngameDataStorage* storage = IngameDataStorage::Instance();
     bool bringDown = storage && storage->IsBringDownMode();
@@ -181,6 +186,9 @@ bool BlockDropper::CheckOnNextToLine(const TileSlot* side) const {
 }
 
 void BlockDropper::MoveDrop() {
+    // A block at rest stays at rest: every path below would leave it IDLE.
+    if (currentDropState == BLOCK_DROP_STATE::IDLE && !_destTileSlot)
+        return;
     if (currentDropState == BLOCK_DROP_STATE::BREAK_OWNER || currentDropState == BLOCK_DROP_STATE::BREAK) {
         engine::Vector3 p = position();
         const engine::Vector3 q(static_cast<float>(_currentCoordiOnDrop.col) * GameDefine::TILE_COL_INTERVAL,

@@ -275,12 +275,6 @@ void TileSlot::AddSplashTile() {
         storage->CollectGoal(GameDefine::TILE_SPLASH_CODE, true);
 }
 
-Block* TileSlot::connectedBlock() const {
-    return _connectedBlock.Get();
-}
-bool TileSlot::IsEmpty() const {
-    return _connectedBlock.Get() == nullptr;
-}
 Tile* TileSlot::GetConnectedTile() const {
     return _connectedTile.Get();
 }

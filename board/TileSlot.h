@@ -67,10 +67,10 @@ public:
     void connectBlock(Block* block);
     Block* disconnectBlock();
     void DestroyBlock();
-    bool IsEmpty() const;
+    bool IsEmpty() const { return _connectedBlock.Get() == nullptr; }
     const std::string& code() const;
     const std::string& Matching_code() const;
-    Block* connectedBlock() const;
+    Block* connectedBlock() const { return _connectedBlock.Get(); }
     BlockCover* GetBlockCover() const;
     void AddBlockCover(Block* cover);
     void ChangeBlockByWild(Block* wild, Block* changeBlock);
