@@ -26,6 +26,10 @@ bool CannotDrop(const Block* b) {
     return b && !b->IsDropEnableBlock();
 }
 
+inline bool DropEnable(const TileSlot* cell) {
+    return cell && cell->IsEmpty() && cell->currentState == TILE_SLOT_STATE::OPEN && !cell->blockSpawner;
+}
+
 }  // namespace
 
 void BlockDropper::Awake() {
@@ -45,7 +49,7 @@ void BlockDropper::set_position(engine::Vector3 p) {
 }
 
 bool BlockDropper::IsDropEnableCell(const TileSlot* cell) {
-    return cell && cell->IsEmpty() && cell->currentState == TILE_SLOT_STATE::OPEN && !cell->blockSpawner;
+    return DropEnable(cell);
 }
 
 bool BlockDropper::CanStartDrop() const {
@@ -67,7 +71,15 @@ void BlockDropper::CheckDiaDirectionDropOnUpdate() {
 }
 
 bool BlockDropper::TrySlides() {
-    if (BoardRandom::Range(0, 2) == 1)
+    const bool rightFirst = BoardRandom::Range(0, 2) == 1;
+    // A slide needs a drop-enable cell diagonally below; when neither side has one, both checks
+    // would fail at that test (the draw above is made all the same).
+    const TileSlot* own = _connectedBlock->getConnectedSlot();
+    const MapDataManager* map = Map();
+    if (own && map && !DropEnable(map->getTileSlot(own->col() - 1, own->row() - 1)) &&
+        !DropEnable(map->getTileSlot(own->col() + 1, own->row() - 1)))
+        return false;
+    if (rightFirst)
         return RightSideDropCheck() || LeftSideDropCheck();
     return LeftSideDropCheck() || RightSideDropCheck();
 }
@@ -100,7 +112,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
         return false;
     // Most blocks rest on a block or the bottom: the scan below would end at its first cell.
     const TileSlot* below = map->getTileSlot(own->col(), own->row() - 1);
-    if (!below || (below->currentState != TILE_SLOT_STATE::SLEEP && !IsDropEnableCell(below)))
+    if (!below || (below->currentState != TILE_SLOT_STATE::SLEEP && !DropEnable(below)))
         return false;
     IngameDataStorage* storage = IngameDataStorage::Instance();
     bool bringDown = storage && storage->IsBringDownMode();
@@ -116,7 +128,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
         TileSlot* cell = map->getTileSlot(own->col(), r);
         if (cell && cell->currentState == TILE_SLOT_STATE::SLEEP)
             continue;
-        if (!IsDropEnableCell(cell))
+        if (!DropEnable(cell))
             break;
         candidate = cell;
         if (bringDown && dynamic_cast<TileWater*>(cell->GetConnectedTile())) {
@@ -139,7 +151,7 @@ bool BlockDropper::SideDropCheck(int32_t side) {
     if (!sideCell)
         return false;
     TileSlot* target = map->getTileSlot(own->col() + side, own->row() - 1);
-    if (!IsDropEnableCell(target))
+    if (!DropEnable(target))
         return false;
     const bool blockedSide =
         CannotDrop(sideCell->connectedBlock()) || sideCell->currentState == TILE_SLOT_STATE::BLOCKING;

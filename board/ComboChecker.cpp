@@ -70,12 +70,23 @@ void ComboChecker::NoteBubble(TileSlot* cell) {
 }
 
 bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
-    if (!MatchingController::IsMatching(a, b))
+    // MatchingController::IsMatching and the landing test, the cheap tests first: this runs at
+    // every step of every landing bounce.
+    if (!a || !b)
         return false;
-    const engine::Vector3 blockPos = b->connectedBlock()->gameObject()->transform().localPosition();
+    const Block* ba = a->connectedBlock();
+    const Block* bb = b->connectedBlock();
+    if (!ba || !bb || ba->currentState != BLOCK_STATE::IDLE || bb->currentState != BLOCK_STATE::IDLE)
+        return false;
+    const engine::Vector3 blockPos = bb->gameObject()->transform().localPosition();
     const engine::Vector3 cellPos = b->gameObject()->transform().localPosition();
-    // The colours were compared above.
-    return !(engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE);
+    if (engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE)
+        return false;
+    if (!ba->IsMatchingBlock() || !bb->IsMatchingBlock())
+        return false;
+    const std::string& codeA = ba->Matching_Code();
+    const std::string& codeB = bb->Matching_Code();
+    return &codeA == &codeB || codeA == codeB;
 }
 
 int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,

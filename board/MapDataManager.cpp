@@ -29,10 +29,6 @@ void MapDataManager::OnDestroy() {
         _instance.Reset();
 }
 
-bool MapDataManager::IsInBoard(int32_t col, int32_t row) {
-    return col >= 0 && col < GameDefine::MAX_COL && row >= 0 && row < GameDefine::MAX_ROW;
-}
-
 bool MapDataManager::IsGeneralBlockCode(const std::string& code) {
     return BlockCode::IsGeneralBlockCode(code);
 }

@@ -42,7 +42,10 @@ bool MatchingController::IsMatching(const TileSlot* a, const TileSlot* b) {
     const Block* bb = b->connectedBlock();
     if (!CanMatchingBlock(ba) || !CanMatchingBlock(bb))
         return false;
-    return ba->Matching_Code() == bb->Matching_Code();
+    // Blocks of one record share its code, so most equal codes are the same text.
+    const std::string& codeA = ba->Matching_Code();
+    const std::string& codeB = bb->Matching_Code();
+    return &codeA == &codeB || codeA == codeB;
 }
 
 bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
