@@ -69,24 +69,26 @@ void ComboChecker::NoteBubble(TileSlot* cell) {
     MatchScan::NoteBubble(cell, _listContainedBubbleBlock);
 }
 
-bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
-    // MatchingController::IsMatching and the landing test, the cheap tests first: this runs at
-    // every step of every landing bounce.
-    if (!a || !b)
+ComboChecker::MatchKey ComboChecker::KeyOf(const TileSlot* a) {
+    const Block* ba = a ? a->connectedBlock() : nullptr;
+    if (!MatchingController::CanMatchingBlock(ba))
+        return {};
+    return {&ba->Matching_Code()};
+}
+
+bool ComboChecker::Matches(const MatchKey& key, const TileSlot* b) const {
+    // MatchingController::IsMatching and the landing test. It runs for every neighbour at every
+    // step of every landing bounce, so the key's half is worked out once per scan (nothing
+    // changes while a check looks), and the colour, the test that fails most, comes first.
+    if (!key.code || !b)
         return false;
-    const Block* ba = a->connectedBlock();
     const Block* bb = b->connectedBlock();
-    if (!ba || !bb || ba->currentState != BLOCK_STATE::IDLE || bb->currentState != BLOCK_STATE::IDLE)
+    if (!bb || !MatchScan::SameCode(*key.code, bb->Matching_Code()) ||
+        !MatchingController::CanMatchingBlock(bb))
         return false;
     const engine::Vector3 blockPos = bb->gameObject()->transform().localPosition();
     const engine::Vector3 cellPos = b->gameObject()->transform().localPosition();
-    if (engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE)
-        return false;
-    if (!ba->IsMatchingBlock() || !bb->IsMatchingBlock())
-        return false;
-    const std::string& codeA = ba->Matching_Code();
-    const std::string& codeB = bb->Matching_Code();
-    return &codeA == &codeB || codeA == codeB;
+    return !(engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE);
 }
 
 int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
@@ -95,8 +97,9 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
     list.clear();
     list.push_back(_keySlot);
     NoteBubble(_keySlot);
+    const MatchKey key = KeyOf(base);
     return MatchScan::CountRun(
-        *_map, from, step, max, [this, base](const TileSlot* cell) { return IsMatching(base, cell); }, list,
+        *_map, from, step, max, [this, &key](const TileSlot* cell) { return Matches(key, cell); }, list,
         _listContainedBubbleBlock);
 }
 
@@ -115,7 +118,7 @@ bool ComboChecker::CheckCrossMatching(const TileSlot* c) const {
     static constexpr Coordi kDirs[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
     for (Coordi d : kDirs) {
         TileSlot* n = _map->getTileSlot(c->col() + d.col, c->row() + d.row);
-        if (!n || n->Matching_code() != code)
+        if (!n || !MatchScan::SameCode(n->Matching_code(), code))
             return false;
     }
     return true;
@@ -168,6 +171,7 @@ bool ComboChecker::Check3By3() {
 
 bool ComboChecker::Is2By2Matching(TileSlot* k) {
     static constexpr Coordi kUpperLeft[4] = {{-1, 1}, {0, 1}, {0, 0}, {-1, 0}};
+    const MatchKey key = KeyOf(k);
     for (Coordi o : kUpperLeft) {
         TileSlot* upperLeft = _map->getTileSlot(k->col() + o.col, k->row() + o.row);
         if (!upperLeft)
@@ -179,7 +183,7 @@ bool ComboChecker::Is2By2Matching(TileSlot* k) {
         for (TileSlot* cell : _square) {
             if (_squareSet.size() >= 4)
                 break;
-            if (cell == k || !IsMatching(k, cell))
+            if (cell == k || !Matches(key, cell))
                 continue;
             NoteBubble(cell);
             AddUnique(_squareSet, cell);
@@ -191,7 +195,7 @@ bool ComboChecker::Is2By2Matching(TileSlot* k) {
         for (size_t i = 0; i < _squareSet.size(); ++i) {
             _map->getTileSlot4Dir(_squareSet[i], _neighbours);
             for (TileSlot* n : _neighbours) {
-                if (!IsMatching(k, n) ||
+                if (!Matches(key, n) ||
                     std::find(_matchingSlots.begin(), _matchingSlots.end(), n) != _matchingSlots.end())
                     continue;
                 NoteBubble(n);

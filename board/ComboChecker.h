@@ -37,7 +37,12 @@ public:
 
 private:
     bool ComboCheck();
-    bool IsMatching(const TileSlot* a, const TileSlot* b) const;
+    // The key's half of the matching rule: its colour when its block can match, else none.
+    struct MatchKey {
+        const std::string* code = nullptr;
+    };
+    static MatchKey KeyOf(const TileSlot* a);
+    bool Matches(const MatchKey& key, const TileSlot* b) const;
     int32_t LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
                       std::vector<TileSlot*>& list);
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,

@@ -42,10 +42,7 @@ bool MatchingController::IsMatching(const TileSlot* a, const TileSlot* b) {
     const Block* bb = b->connectedBlock();
     if (!CanMatchingBlock(ba) || !CanMatchingBlock(bb))
         return false;
-    // Blocks of one record share its code, so most equal codes are the same text.
-    const std::string& codeA = ba->Matching_Code();
-    const std::string& codeB = bb->Matching_Code();
-    return &codeA == &codeB || codeA == codeB;
+    return MatchScan::SameCode(ba->Matching_Code(), bb->Matching_Code());
 }
 
 bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
