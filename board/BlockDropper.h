@@ -29,6 +29,8 @@ public:
     int32_t bounceCount() const { return _bounceCount; }
 
     bool CanStartDrop() const;
+    // False for a block at rest (IDLE, no destination), for which a movement step does nothing.
+    bool IsMoving() const { return currentDropState != BLOCK_DROP_STATE::IDLE || _destTileSlot; }
     void CheckBasicDirectionDropOnUpdate();
     void CheckDiaDirectionDropOnUpdate();
     void MoveDrop();

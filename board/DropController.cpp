@@ -107,7 +107,7 @@ void DropController::DropStep() {
             b->dropper->CheckDiaDirectionDropOnUpdate();
     // Movement pass: the straight pass's order.
     for (TileSlot* cell : _straightOrder)
-        if (Block* b = cell->connectedBlock(); b && b->dropper)
+        if (Block* b = cell->connectedBlock(); b && b->dropper && b->dropper->IsMoving())
             b->dropper->MoveDrop();
     if (_isCheckEnable)
         SettleTest();
