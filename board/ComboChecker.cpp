@@ -82,6 +82,32 @@ bool ComboChecker::Matches(const MatchKey& key, const TileSlot* b) const {
     // changes while a check looks), and the colour, the test that fails most, comes first.
     if (!key.code || !b)
         return false;
+    // Nothing on the board changes while the shapes are looked for, so each cell is tested once
+    // per key and check: the squares and runs of one check share most of their cells.
+    if (key.code != _memoKeyCode) {
+        _memoKeyCode = key.code;
+        NextMemoEpoch();
+    }
+    const bool onBoard = MapDataManager::IsInBoard(b->col(), b->row());
+    const size_t at = onBoard ? static_cast<size_t>(b->col() * GameDefine::MAX_ROW + b->row()) : 0;
+    if (onBoard && _memoStamp[at] == _memoEpoch)
+        return _memoValue[at];
+    const bool result = MatchesUncached(key, b);
+    if (onBoard) {
+        _memoStamp[at] = _memoEpoch;
+        _memoValue[at] = result;
+    }
+    return result;
+}
+
+void ComboChecker::NextMemoEpoch() const {
+    if (++_memoEpoch == 0) {
+        _memoStamp.fill(0);
+        _memoEpoch = 1;
+    }
+}
+
+bool ComboChecker::MatchesUncached(const MatchKey& key, const TileSlot* b) const {
     const Block* bb = b->connectedBlock();
     if (!bb || !MatchScan::SameCode(*key.code, bb->Matching_Code()) ||
         !MatchingController::CanMatchingBlock(bb))
@@ -293,6 +319,9 @@ bool ComboChecker::ComboCheck() {
         _map = MapDataManager::Instance();
     if (!_keySlot || !_map)
         return false;
+    // A new check: what the last one found of each cell no longer holds.
+    _memoKeyCode = nullptr;
+    NextMemoEpoch();
     _matchingSlots.clear();
     _listContainedBubbleBlock.clear();
     _hasLayerdObtacleTiles.clear();

@@ -5,6 +5,7 @@
 // (within 0.3 of its cell), the L/T and square shapes have their own tests, and the special
 // block's cell is chosen among the match's cells (top-most, then left-most, not covered, not a
 // TNT). Every match found goes to SPECIAL_BLOCK_MAKE with isCombo true.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,6 +44,8 @@ private:
     };
     static MatchKey KeyOf(const TileSlot* a);
     bool Matches(const MatchKey& key, const TileSlot* b) const;
+    bool MatchesUncached(const MatchKey& key, const TileSlot* b) const;
+    void NextMemoEpoch() const;
     int32_t LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
                       std::vector<TileSlot*>& list);
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
@@ -69,4 +72,10 @@ private:
     MATCHING_TYPE _matching_type = MATCHING_TYPE::FAIL;
     MapDataManager* _map = nullptr;
     bool _listening = false;
+    // What Matches found of each cell (col * 9 + row) for the key `_memoKeyCode`, valid where the
+    // stamp is the current epoch; a new check or a new key starts a new epoch.
+    mutable std::array<uint32_t, 81> _memoStamp{};
+    mutable std::array<bool, 81> _memoValue{};
+    mutable uint32_t _memoEpoch = 0;
+    mutable const std::string* _memoKeyCode = nullptr;
 };
