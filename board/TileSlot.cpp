@@ -173,6 +173,7 @@ void TileSlot::AddBlock(Block* block) {
 
 void TileSlot::connectBlock(Block* block) {
     _connectedBlock = block;
+    _occupantEpoch = UINT64_MAX;
     if (!block)
         return;
     block->ConnectSlot(this);
@@ -181,6 +182,7 @@ void TileSlot::connectBlock(Block* block) {
 Block* TileSlot::disconnectBlock() {
     Block* block = connectedBlock();
     _connectedBlock.Reset();
+    _occupantEpoch = UINT64_MAX;
     if (block && block->getConnectedSlot() == this)
         block->DisConnectSlot();
     return block;
