@@ -52,6 +52,10 @@ bool BlockDropper::IsDropEnableCell(const TileSlot* cell) {
     return DropEnable(cell);
 }
 
+bool BlockDropper::MayFallInto(const TileSlot* below) {
+    return below && (below->currentState == TILE_SLOT_STATE::SLEEP || DropEnable(below));
+}
+
 bool BlockDropper::CanStartDrop() const {
     // The state first: it is the cheapest test, and a falling block fails it.
     if (!(currentDropState == BLOCK_DROP_STATE::IDLE || currentDropState == BLOCK_DROP_STATE::DROP_END ||
@@ -111,8 +115,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
     if (!own || !map)
         return false;
     // Most blocks rest on a block or the bottom: the scan below would end at its first cell.
-    const TileSlot* below = map->getTileSlot(own->col(), own->row() - 1);
-    if (!below || (below->currentState != TILE_SLOT_STATE::SLEEP && !DropEnable(below)))
+    if (!MayFallInto(map->getTileSlot(own->col(), own->row() - 1)))
         return false;
     IngameDataStorage* storage = IngameDataStorage::Instance();
     bool bringDown = storage && storage->IsBringDownMode();

@@ -95,8 +95,14 @@ void DropController::DropStep() {
     if (_orderedCellCount != _mapDataManager->GetAllSlots().size())
         BuildPassOrders();
     // Straight pass: columns left to right, rows bottom to top; a cell's block before its spawner.
+    const MapDataManager* current = MapDataManager::Instance();  // the registry gravity reads
     for (TileSlot* cell : _straightOrder) {
-        if (Block* b = cell->connectedBlock(); b && b->dropper)
+        Block* b = cell->connectedBlock();
+        // A block in its own cell above one that takes no fall starts none: the straight check
+        // would end at that cell, so neither its drop component nor its kind is asked.
+        const bool noFall = b && current && b->getConnectedSlot() == cell &&
+                            !BlockDropper::MayFallInto(current->getTileSlot(cell->col(), cell->row() - 1));
+        if (b && b->dropper && !noFall)
             b->dropper->CheckBasicDirectionDropOnUpdate();
         if (cell->blockSpawner)
             cell->blockSpawner->SpawnUpdate();
