@@ -16,7 +16,7 @@
 
 ComboChecker::ComboChecker() {
     for (auto* list : {&_matchingSlots, &_listContainedBubbleBlock, &_hasLayerdObtacleTiles, &_rowList,
-                       &_colList, &_crossList, &_squareSet, &_square, &_neighbours, &_sorted})
+                       &_colList, &_crossList, &_squareSet, &_neighbours, &_sorted})
         list->reserve(16);
 }
 
@@ -202,11 +202,17 @@ bool ComboChecker::Is2By2Matching(TileSlot* k) {
         TileSlot* upperLeft = _map->getTileSlot(k->col() + o.col, k->row() + o.row);
         if (!upperLeft)
             continue;
-        _map->GetRightUnderClockWiseTile(upperLeft, _square);
+        // The square's cells in the order of GetRightUnderClockWiseTile (its corners never repeat),
+        // without building the list.
+        const int32_t c = upperLeft->col(), r = upperLeft->row();
+        TileSlot* const square[4] = {upperLeft, _map->getTileSlot(c + 1, r), _map->getTileSlot(c + 1, r - 1),
+                                     _map->getTileSlot(c, r - 1)};
         _squareSet.clear();
         _squareSet.push_back(k);
         NoteBubble(_keySlot);
-        for (TileSlot* cell : _square) {
+        for (TileSlot* cell : square) {
+            if (!cell)
+                continue;
             if (_squareSet.size() >= 4)
                 break;
             if (cell == k || !Matches(key, cell))

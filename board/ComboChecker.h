@@ -64,7 +64,7 @@ private:
     std::vector<TileSlot*> _matchingSlots;
     std::vector<TileSlot*> _listContainedBubbleBlock;
     std::vector<TileSlot*> _hasLayerdObtacleTiles;
-    std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _square, _neighbours, _sorted;
+    std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _neighbours, _sorted;
     TileSlot* _keySlot = nullptr;
     int32_t _rowStreak = 1;
     int32_t _colStreak = 1;
