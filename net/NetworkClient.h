@@ -21,6 +21,7 @@
 #include "net/HttpNetTransport.h"
 #include "net/NetworkCore.h"
 #include "net/NetworkHooks.h"
+#include "net/NetworkMessageHooks.h"
 
 namespace VexaFramework::Network {
 
@@ -65,6 +66,7 @@ public:
 
     NetworkCore* networkCore() { return networkCore_.get(); }
     NetworkHooks& hooks() { return hooks_; }
+    NetworkMessageHooks& messageHooks() { return messageHooks_; }
     NetEnvelopeSource& envelope() { return envelope_; }
     // The road to the server; the engine's HTTP client unless one is set (not owned).
     void SetTransport(INetTransport* transport);
@@ -91,6 +93,7 @@ private:
 
     std::unique_ptr<NetworkCore> networkCore_;
     NetworkHooks hooks_ = NetworkHooks::Defaults();
+    NetworkMessageHooks messageHooks_;
     NetEnvelopeSource envelope_;
     HttpNetTransport httpTransport_;
     INetTransport* transport_ = nullptr;

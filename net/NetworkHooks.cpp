@@ -24,6 +24,10 @@ NetworkHooks NetworkHooks::Defaults() {
         }
         PopupManager::Instance()->ShowPopup(library->PopUpConnectionLost, true, false, false, nullptr, true);
     };
+    hooks.showConnectionLostAtOnce = [] {
+        if (PopupLibrary* library = PopupLibrary::Instance())
+            PopupManager::Instance()->ShowPopup(library->PopUpConnectionLost, false, false, false, nullptr, true);
+    };
     hooks.showNetworkError = [] { PopUpHelper::PopUpNetworkError(); };
     hooks.showFatalError = [](const std::string& message, std::function<void()> onClose) {
         PopupManager::Instance()->ClearAll();
