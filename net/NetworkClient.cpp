@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/DataManager.h"
 #include "data/DefineValues.h"
 #include "engine/Assets.h"
 #include "engine/Preferences.h"
@@ -11,6 +12,7 @@
 #include "framework/GlobalFunctions.h"
 #include "framework/Settings.h"
 #include "net/NetLogText.h"
+#include "platform/DeviceIdentity.h"
 #include "net/NetworkDefines.h"
 #include "net/NetworkMessageFunctions.h"
 
@@ -35,10 +37,11 @@ bool IsSuccessStatus(int32_t status) {
 
 void NetworkClient::Awake() {
     envelope_.version = [] { return DefineValues::Version; };
-    if (!envelope_.tvUid)
-        envelope_.tvUid = [] { return std::string(); };
-    if (!envelope_.deviceId)
-        envelope_.deviceId = [] { return std::string(); };
+    envelope_.tvUid = [] { return DataManager::GetTVUID(); };
+    envelope_.deviceId = [] {
+        return engine::World::Current().GetService<platform::DeviceIdentity>()->DeviceUniqueID();
+    };
+    setPlayerId = [](const std::string& tvUid) { DataManager::UserInfo().SetTVUID(tvUid); };
     if (serverAddress_.empty())
         serverAddress_ = Settings::GetText("server.api", "NESTWELL_SERVER_API").value_or(std::string());
     sessionToken_ = engine::Preferences::Shared().GetString(kSessionTokenKey);
