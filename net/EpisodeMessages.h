@@ -21,7 +21,8 @@ struct Net_EpisodeProgressInfo : NetEventOf<Net_EpisodeProgressInfo> {
 NESTWELL_JSON_DERIVED(Net_EpisodeProgressInfo, NetEvent, slot_version)
 
 struct Net_SpecialEpisodeProgressInfo : NetEventOf<Net_SpecialEpisodeProgressInfo> {
-    NET_EVENT_TRAITS(Net_SpecialEpisodeProgressInfo, false, episode_special_progress_info, "/episode_special/info")
+    NET_EVENT_TRAITS(Net_SpecialEpisodeProgressInfo, false, episode_special_progress_info,
+                     "/episode_special/info")
 };
 NESTWELL_NET_EVENT_NO_FIELDS(Net_SpecialEpisodeProgressInfo)
 

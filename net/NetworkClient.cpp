@@ -12,9 +12,9 @@
 #include "framework/GlobalFunctions.h"
 #include "framework/Settings.h"
 #include "net/NetLogText.h"
-#include "platform/DeviceIdentity.h"
 #include "net/NetworkDefines.h"
 #include "net/NetworkMessageFunctions.h"
+#include "platform/DeviceIdentity.h"
 
 namespace VexaFramework::Network {
 
@@ -117,24 +117,24 @@ bool NetworkClient::SendToServerImmdiatelyAndCrypt(std::shared_ptr<NetEvent> eve
         return true;
     }
     nlohmann::ordered_json body = {{"camt", cipherText}};
-    transport()->PostJson(serverAddress_ + uri, engine::Json::Dump(body), NetworkDefines::NET_CRYPT_TIMEOUT,
-                          NetworkDefines::NET_CRYPT_TIMEOUT,
-                          [this, alive = std::weak_ptr<bool>(alive_), event, uri](const engine::HttpResponse& response) {
-                              if (alive.expired())
-                                  return;
-                              if (response.failure == engine::HttpFailure::None && IsSuccessStatus(response.status)) {
-                                  myLog.Log("[Network|Recv|" + uri + "]\n" + NetLogText::Redact(response.body));
-                                  if (event->onSuccess)
-                                      event->onSuccess(response.body);
-                                  return;
-                              }
-                              const std::string error = response.error.empty()
-                                                            ? "status " + std::to_string(response.status)
-                                                            : response.error;
-                              myLog.LogError("[Network|Recv|" + uri + "] Error \n " + error);
-                              if (event->onFailed)
-                                  event->onFailed();
-                          });
+    transport()->PostJson(
+        serverAddress_ + uri, engine::Json::Dump(body), NetworkDefines::NET_CRYPT_TIMEOUT,
+        NetworkDefines::NET_CRYPT_TIMEOUT,
+        [this, alive = std::weak_ptr<bool>(alive_), event, uri](const engine::HttpResponse& response) {
+            if (alive.expired())
+                return;
+            if (response.failure == engine::HttpFailure::None && IsSuccessStatus(response.status)) {
+                myLog.Log("[Network|Recv|" + uri + "]\n" + NetLogText::Redact(response.body));
+                if (event->onSuccess)
+                    event->onSuccess(response.body);
+                return;
+            }
+            const std::string error =
+                response.error.empty() ? "status " + std::to_string(response.status) : response.error;
+            myLog.LogError("[Network|Recv|" + uri + "] Error \n " + error);
+            if (event->onFailed)
+                event->onFailed();
+        });
     return true;
 }
 
@@ -178,8 +178,8 @@ void NetworkClient::StartOfflineResend() {
 engine::Routine NetworkClient::OfflineResend() {
     while (true) {
         NetworkCore& core = *networkCore_;
-        if (core.GetFailedMsgQSize() == 0 || core.ContinuousSendFailCount > 2 || GlobalFunctions::IsOffline() ||
-            core.StoreWaitsForLogin()) {
+        if (core.GetFailedMsgQSize() == 0 || core.ContinuousSendFailCount > 2 ||
+            GlobalFunctions::IsOffline() || core.StoreWaitsForLogin()) {
             SyncingOfflineData = false;
             if (core.GetFailedMsgQSize() > 0) {
                 core.SetStoreResendGaveUp(true);
@@ -212,11 +212,13 @@ void NetworkClient::SaveUnsentMessagesToFile() {
     std::vector<std::string> classNames;
     const std::string events = networkCore_->GetUnsentQueueData(classNames);
     const auto folder = engine::Assets::PersistentDataPath();
-    auto names = engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE,
-                                                 MustSendQueueData::ClassNamesText(classNames));
+    auto names =
+        engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE,
+                                        MustSendQueueData::ClassNamesText(classNames));
     if (!names)
         myLog.LogError("MustSendMessagesType.dat not written: " + names.error());
-    auto written = engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_FILE, events);
+    auto written =
+        engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_FILE, events);
     if (!written)
         myLog.LogError("MustSendMessages.dat not written: " + written.error());
 }

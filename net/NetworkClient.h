@@ -26,7 +26,8 @@
 namespace VexaFramework::Network {
 
 // Where the envelope's identity comes from. Defaults: the data manager's player id, the
-// device's id, the client version of DefineValues.
+// device's id (platform::DeviceIdentity of the current world), the client version of
+// DefineValues.
 struct NetEnvelopeSource {
     std::function<std::string()> tvUid;
     std::function<std::string()> deviceId;
@@ -76,8 +77,8 @@ public:
     // The session secret of the login; kept in the preferences, never logged.
     void SetSessionToken(const std::string& token);
     const std::string& SessionToken() const { return sessionToken_; }
-    // Makes a player id the player's own (the device registration's answer). The data layer
-    // installs it; until then the answer only stamps the stored messages.
+    // Makes a player id the player's own (the device registration's answer during a flush); by
+    // default the data manager's player record takes it.
     std::function<void(const std::string&)> setPlayerId;
     // Runs after the store files were written (focus loss, quit): the analytics sender saves
     // its own queue there.

@@ -100,7 +100,8 @@ int32_t NetworkMessageFunctions::GetSlotItemCode(int32_t episodeNo, int32_t epis
 
 // ---- Start-up and level data
 
-void NetworkMessageFunctions::Net_CheckVersion(std::function<void(const Net_CheckVersion_Result::Data&)> onComplete) {
+void NetworkMessageFunctions::Net_CheckVersion(
+    std::function<void(const Net_CheckVersion_Result::Data&)> onComplete) {
     auto event = Make<Network::Net_CheckVersion>();
     event->locale = "en";
     auto offline = [onComplete] {
@@ -128,7 +129,8 @@ void NetworkMessageFunctions::Net_AuthDevice(std::function<void(const AuthDevice
         if (!reply || !reply->data)
             return;
         if (reply->data->version_info)
-            engine::Preferences::Shared().SetInt(kAssetBundleVersionKey, reply->data->version_info->bundle_ver);
+            engine::Preferences::Shared().SetInt(kAssetBundleVersionKey,
+                                                 reply->data->version_info->bundle_ver);
         if (!reply->session_token.empty())
             if (NetworkClient* client = Client())
                 client->SetSessionToken(reply->session_token);
@@ -196,8 +198,9 @@ void NetworkMessageFunctions::Net_LoadLevel(std::function<void(bool, const Level
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_LoadNewLevels(std::function<void(std::vector<LevelData>, int32_t)> onComplete,
-                                                int32_t fromLevel, int32_t toLevel, int32_t gameLevelVersion) {
+void NetworkMessageFunctions::Net_LoadNewLevels(
+    std::function<void(std::vector<LevelData>, int32_t)> onComplete, int32_t fromLevel, int32_t toLevel,
+    int32_t gameLevelVersion) {
     auto event = Make<Network::Net_LoadNewLevels>();
     event->from_level = fromLevel;
     event->to_level = toLevel;
@@ -210,7 +213,9 @@ void NetworkMessageFunctions::Net_LoadNewLevels(std::function<void(std::vector<L
         }
         Call(onComplete, std::move(*reply->data), reply->game_level_version);
     };
-    event->onFailed = [onComplete, gameLevelVersion] { Call(onComplete, std::vector<LevelData>{}, gameLevelVersion); };
+    event->onFailed = [onComplete, gameLevelVersion] {
+        Call(onComplete, std::vector<LevelData>{}, gameLevelVersion);
+    };
     Queue(event);
 }
 
@@ -291,7 +296,8 @@ void NetworkMessageFunctions::Net_LevelEnd(const NetLevelEndParams& endParams,
     auto event = std::make_shared<Network::Net_LevelEnd>(endParams);
     if (NetworkClient* client = Client())
         client->StampEnvelope(*event);
-    if (NetworkMessageHooks* hooks = Hooks(); hooks && hooks->isPartyTimeAvailable && hooks->isPartyTimeAvailable())
+    if (NetworkMessageHooks* hooks = Hooks();
+        hooks && hooks->isPartyTimeAvailable && hooks->isPartyTimeAvailable())
         Call(hooks->partyTimeLevelEnd, endParams.gameResult);
     const int32_t gid = endParams.gid;
     const bool won = endParams.gameResult;
@@ -335,7 +341,8 @@ void NetworkMessageFunctions::Net_LevelEnd(const NetLevelEndParams& endParams,
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnCoins, bool watchAd, bool useCash,
+void NetworkMessageFunctions::Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnCoins, bool watchAd,
+                                                      bool useCash,
                                                       std::function<void(bool, int32_t)> onComplete) {
     auto event = Make<Network::Net_LevelEnd_ExtraCoins>();
     event->gid = gid;
@@ -480,8 +487,8 @@ void NetworkMessageFunctions::Net_SpecialEpisodeProgressInfo(std::function<void(
         Call(onComplete, false);
     };
     event->onSuccess = [onComplete, keepCache](const std::string& text) {
-        auto reply =
-            NetReply::Read<Net_SpecialEpisodeProgressInfo_Result>(text, "Net_SpecialEpisodeProgressInfo_Result");
+        auto reply = NetReply::Read<Net_SpecialEpisodeProgressInfo_Result>(
+            text, "Net_SpecialEpisodeProgressInfo_Result");
         if (!reply) {
             keepCache();
             return;
@@ -495,14 +502,15 @@ void NetworkMessageFunctions::Net_SpecialEpisodeProgressInfo(std::function<void(
 
 void NetworkMessageFunctions::Net_SwitchEpisode(int32_t episodeCode, EPISODE_TYPE episodeType) {
     auto event = Make<Network::Net_SwitchEpisode>();
-    event->uri = EpisodePath(episodeType, Network::Net_SwitchEpisode::kUri, Network::Net_SwitchEpisode::kSpecialUri);
+    event->uri =
+        EpisodePath(episodeType, Network::Net_SwitchEpisode::kUri, Network::Net_SwitchEpisode::kSpecialUri);
     event->episodeCode = episodeCode;
     Queue(event);
 }
 
 void NetworkMessageFunctions::Net_SelectEpisodeSlot(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
-                                                    int32_t imageIdx, int32_t price, EnumSlotPayType priceType,
-                                                    uint32_t slotVersion,
+                                                    int32_t imageIdx, int32_t price,
+                                                    EnumSlotPayType priceType, uint32_t slotVersion,
                                                     std::function<void(bool, int32_t, int32_t)> onComplete) {
     auto event = Make<Network::Net_SelectEpisodeSlot>();
     event->uri = EpisodePath(DataManager::CurrentEnteredEpisodeType(), Network::Net_SelectEpisodeSlot::kUri,
@@ -608,7 +616,8 @@ void NetworkMessageFunctions::Net_GetCoinFromEpisodeStar(int32_t episodeCode, in
     event->star = star;
     event->onSuccess = [onSuccess](const std::string& text) {
         CloseBlocker();
-        auto reply = NetReply::Read<Net_GetCoinFromEpisodeStar_Result>(text, "Net_GetCoinFromEpisodeStar_Result");
+        auto reply =
+            NetReply::Read<Net_GetCoinFromEpisodeStar_Result>(text, "Net_GetCoinFromEpisodeStar_Result");
         const bool result = reply && reply->result && reply->data;
         if (result) {
             const int32_t coins = DataManager::MyInfo().EarnCoin(reply->data->star_income);
@@ -640,9 +649,9 @@ void NetworkMessageFunctions::Net_rent_collect(
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_EpisodeUnLock(int32_t episodeCode, enumEpisodeUnLockGoodsType unLockGoodsType,
-                                                std::function<void(const Net_UnLockEpisode_Result&)> onSuccess,
-                                                std::function<void()> OnFail) {
+void NetworkMessageFunctions::Net_EpisodeUnLock(
+    int32_t episodeCode, enumEpisodeUnLockGoodsType unLockGoodsType,
+    std::function<void(const Net_UnLockEpisode_Result&)> onSuccess, std::function<void()> OnFail) {
     ShowBlocker(false);
     auto event = Make<Net_UnLockEpisode>();
     event->episodeCode = episodeCode;
@@ -671,7 +680,8 @@ void NetworkMessageFunctions::Net_TutorialFinish(Enum_TutorialCode tutorialCode)
 // ---- Store, ads and the offer wall
 
 void NetworkMessageFunctions::Net_Purchase_HardCurrency(const std::string& productID,
-                                                        Enum_PurchaseType purchase_type, const std::string& receipt,
+                                                        Enum_PurchaseType purchase_type,
+                                                        const std::string& receipt,
                                                         std::function<void(bool, bool)> onComplete) {
     auto event = Make<Network::Net_Purchase_HardCurrency>();
     event->productID = productID;
@@ -726,7 +736,8 @@ void NetworkMessageFunctions::Net_Battery_FromAD(int32_t aid, std::function<void
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_ADReward_NEW(TO_SERVER_LOG_ADID aid, std::function<void(bool, int32_t)> onComplete) {
+void NetworkMessageFunctions::Net_ADReward_NEW(TO_SERVER_LOG_ADID aid,
+                                               std::function<void(bool, int32_t)> onComplete) {
     LogInfo("aid : " + std::to_string(static_cast<int32_t>(aid)));
     auto event = Make<Network::Net_ADReward_NEW>();
     event->aid = static_cast<int32_t>(aid);
@@ -768,7 +779,8 @@ void NetworkMessageFunctions::Net_SendOfferWallReward(
 
 // ---- Live events and the profile
 
-void NetworkMessageFunctions::Net_League_Info(std::function<void(const std::optional<LeagueInfoData>&)> onComplete) {
+void NetworkMessageFunctions::Net_League_Info(
+    std::function<void(const std::optional<LeagueInfoData>&)> onComplete) {
     auto event = Make<Network::Net_League_Info>();
     event->onSuccess = [onComplete](const std::string& text) {
         auto reply = NetReply::Read<Net_LeagueInfo>(text, "Net_LeagueInfo");
@@ -903,8 +915,8 @@ void NetworkMessageFunctions::Net_Spin(std::function<void(const Net_Spin_Result&
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_UserProfile(std::function<void(bool)> onComplete, const std::string& user_name,
-                                              int32_t user_pic) {
+void NetworkMessageFunctions::Net_UserProfile(std::function<void(bool)> onComplete,
+                                              const std::string& user_name, int32_t user_pic) {
     auto event = Make<Network::Net_UserProfile>();
     event->user_name = user_name;
     event->user_pic = user_pic;

@@ -40,12 +40,12 @@ public:
     // Device registration (direct road; passes the gate as a stored message). The answer is the
     // new player id, or "restart" with the id of the player the device already belongs to.
     static void Net_AuthDevice(std::function<void(const AuthDeviceAnswer&)> onComplete);
-    static void Net_Login(std::function<void(bool)> onComplete, const std::string& adID, const std::string& fbUID,
-                          const std::string& fbName, const std::string& appleID);
+    static void Net_Login(std::function<void(bool)> onComplete, const std::string& adID,
+                          const std::string& fbUID, const std::string& fbName, const std::string& appleID);
     // The record is the server's, or on failure the cache's record of the current level (null
     // when the cache has none).
-    static void Net_LoadLevel(std::function<void(bool, const LevelData*)> onComplete, const std::string& tv_uid,
-                              int32_t gid);
+    static void Net_LoadLevel(std::function<void(bool, const LevelData*)> onComplete,
+                              const std::string& tv_uid, int32_t gid);
     static void Net_LoadNewLevels(std::function<void(std::vector<LevelData>, int32_t)> onComplete,
                                   int32_t fromLevel, int32_t toLevel, int32_t gameLevelVersion);
     // The level cache's request sender, over Net_LoadNewLevels.
@@ -53,7 +53,8 @@ public:
 
     // Level play.
     static void Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete);
-    static void Net_LevelEnd(const NetLevelEndParams& endParams, std::function<void(bool, int32_t)> onComplete);
+    static void Net_LevelEnd(const NetLevelEndParams& endParams,
+                             std::function<void(bool, int32_t)> onComplete);
     static void Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnCoins, bool watchAd, bool useCash,
                                         std::function<void(bool, int32_t)> onComplete);
     static void Net_IngameItemPurchase(int32_t iid, int32_t bundle_id, int32_t price,
@@ -61,21 +62,23 @@ public:
     static void Net_IngameItemUse(int32_t iid);
     static void Net_UseJewel(Enum_JewelUseType type, int32_t price, std::function<void(bool)> onComplete);
     static void Net_IngameTutorialFinish(Enum_Ingame_TutorialCode tutorialCode);
-    static void Net_ADReward(int32_t reward_id, int32_t reward_num, std::function<void(bool, int32_t)> onComplete);
+    static void Net_ADReward(int32_t reward_id, int32_t reward_num,
+                             std::function<void(bool, int32_t)> onComplete);
 
     // Episodes and decoration.
     static void Net_EpisodeProgressInfo(std::function<void(bool)> onComplete, uint32_t lastestSlotVersion);
     static void Net_SpecialEpisodeProgressInfo(std::function<void(bool)> onComplete);
     static void Net_SwitchEpisode(int32_t episodeCode, EPISODE_TYPE episodeType);
-    static void Net_SelectEpisodeSlot(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo, int32_t imageIdx,
-                                      int32_t price, EnumSlotPayType priceType, uint32_t slotVersion,
+    static void Net_SelectEpisodeSlot(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
+                                      int32_t imageIdx, int32_t price, EnumSlotPayType priceType,
+                                      uint32_t slotVersion,
                                       std::function<void(bool, int32_t, int32_t)> onComplete);
     static void Net_EpisodeClear(int32_t episodeCode, std::function<void(bool)> onComplete);
     static void Net_SetEpisodePrologue(int32_t episodeCode, EPISODE_TYPE episodeType);
-    static void Net_GetCoinFromEpisodeStar(int32_t episodeCode, int32_t star, std::function<void(bool)> onSuccess,
-                                           std::function<void()> OnFail);
-    static void Net_rent_collect(bool isDouble,
-                                 std::function<void(const std::optional<Net_Rent_Collect_Result>&)> onComplete);
+    static void Net_GetCoinFromEpisodeStar(int32_t episodeCode, int32_t star,
+                                           std::function<void(bool)> onSuccess, std::function<void()> OnFail);
+    static void Net_rent_collect(
+        bool isDouble, std::function<void(const std::optional<Net_Rent_Collect_Result>&)> onComplete);
     static void Net_EpisodeUnLock(int32_t episodeCode, enumEpisodeUnLockGoodsType unLockGoodsType,
                                   std::function<void(const Net_UnLockEpisode_Result&)> onSuccess,
                                   std::function<void()> OnFail);
@@ -83,9 +86,11 @@ public:
 
     // Store, ads and the offer wall.
     static void Net_Purchase_HardCurrency(const std::string& productID, Enum_PurchaseType purchase_type,
-                                          const std::string& receipt, std::function<void(bool, bool)> onComplete);
+                                          const std::string& receipt,
+                                          std::function<void(bool, bool)> onComplete);
     static void Net_ADView(TO_SERVER_LOG_ADID aid);
-    static void Net_Battery_FromAD(int32_t aid, std::function<void(bool)> onSuccess, std::function<void()> OnFail);
+    static void Net_Battery_FromAD(int32_t aid, std::function<void(bool)> onSuccess,
+                                   std::function<void()> OnFail);
     static void Net_ADReward_NEW(TO_SERVER_LOG_ADID aid, std::function<void(bool, int32_t)> onComplete);
     static void Net_SendOfferWallReward(
         std::function<void(const std::optional<Net_OfferwallReward_Result>&)> onComplete, int32_t currency);
@@ -95,10 +100,12 @@ public:
     static void Net_League_Rank(std::function<void(bool)> onComplete);
     static void Net_League_Reward(std::function<void(const std::optional<LeagueRewardData>&)> onComplete);
     static void Net_SeasonPass_Info(std::function<void(const std::optional<SeasonPassInfoData>&)> onComplete);
-    static void Net_SeasonPass_Reward(std::function<void(const std::optional<SeasonPassRewardData>&)> onComplete,
-                                      int32_t _step, bool _isVip);
+    static void Net_SeasonPass_Reward(
+        std::function<void(const std::optional<SeasonPassRewardData>&)> onComplete, int32_t _step,
+        bool _isVip);
     static void Net_SaleFree_Get(std::function<void(bool)> onComplete);
-    static void Net_SaleExtra_Get(std::function<void(const std::optional<NetSaleExtraReardData>&)> onComplete);
+    static void Net_SaleExtra_Get(
+        std::function<void(const std::optional<NetSaleExtraReardData>&)> onComplete);
     static void Net_Spin_Info(std::function<void(const Net_Spin_Info_Result&)> onSuccess,
                               std::function<void()> OnFail);
     static void Net_Spin(std::function<void(const Net_Spin_Result&)> onSuccess, std::function<void()> OnFail);

@@ -42,7 +42,8 @@ struct NetworkMessageHooks {
     // Without one the player record spends them.
     std::function<int32_t(int32_t price)> spendJewel;
     // Live events at a level start (try count, league points, season points).
-    std::function<void(int32_t tryCount, int32_t addLeaguePoint, int32_t addSeasonPoint)> levelStartLiveEvents;
+    std::function<void(int32_t tryCount, int32_t addLeaguePoint, int32_t addSeasonPoint)>
+        levelStartLiveEvents;
     // Party time: whether it runs, its step at a level end, and the level-end reply's state.
     std::function<bool()> isPartyTimeAvailable;
     std::function<void(bool won)> partyTimeLevelEnd;

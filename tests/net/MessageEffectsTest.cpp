@@ -57,7 +57,9 @@ TEST_F(MessageEffectsTest, LevelStartCountsTriesAndTakesBoostersOnlyWhenUndelive
         return LevelStartChoices{{{6, false}, {7, true}, {8, false}}, true};
     };
     std::vector<bool> answers;
-    auto start = [&](int32_t gid) { return [&answers, gid] { NMF::Net_LevelStart(gid, [&](bool ok) { answers.push_back(ok); }); }; };
+    auto start = [&](int32_t gid) {
+        return [&answers, gid] { NMF::Net_LevelStart(gid, [&](bool ok) { answers.push_back(ok); }); };
+    };
 
     Offline(start(12));
     EXPECT_EQ(DataManager::StatisticInfo().current_level_try_count, 1);
@@ -114,7 +116,9 @@ TEST_F(MessageEffectsTest, LevelEndAppliesLeagueAndSeasonOnlyForWonLevelsFromThe
         params.gameResult = c.won;
         params.earnCoins = 77;
         std::pair<bool, int32_t> answer{true, -1};
-        Answered([&] { NMF::Net_LevelEnd(params, [&](bool ok, int32_t coins) { answer = {ok, coins}; }); },
+        Answered([&] { NMF::Net_LevelEnd(params, [&](bool ok, int32_t coins) {
+                           answer = {ok, coins};
+                       }); },
                  Reply(c.result, {{"user_earn_coins", 60},
                                   {"remainItems", {1, 2, 3, 4}},
                                   {"leagueResult", {{"addedLeaguePoint", 5}}},
@@ -138,13 +142,17 @@ TEST_F(MessageEffectsTest, OfflineExtraCoinsRoundHalfToEven) {
         int32_t earnCoins;
         bool watchAd, useCash;
         int32_t extra;
-    } cases[] = {{2.0f, 40, true, false, 40}, {1.5f, 5, true, false, 2}, {1.5f, 7, true, false, 4},
-                 {1.5f, 9, false, true, 9},   {1.5f, 9, false, false, 0}};
+    } cases[] = {{2.0f, 40, true, false, 40},
+                 {1.5f, 5, true, false, 2},
+                 {1.5f, 7, true, false, 4},
+                 {1.5f, 9, false, true, 9},
+                 {1.5f, 9, false, false, 0}};
     for (const Case& c : cases) {
         DataManager::GameInfo().gameResultCalcTable.adClearCoin = c.adClearCoin;
         int32_t extra = -1;
         Offline([&] {
-            NMF::Net_LevelEnd_ExtraCoins(1, c.earnCoins, c.watchAd, c.useCash, [&](bool, int32_t e) { extra = e; });
+            NMF::Net_LevelEnd_ExtraCoins(1, c.earnCoins, c.watchAd, c.useCash,
+                                         [&](bool, int32_t e) { extra = e; });
         });
         EXPECT_EQ(extra, c.extra) << c.adClearCoin << " x " << c.earnCoins;
     }
@@ -160,7 +168,8 @@ TEST_F(MessageEffectsTest, OfflineFirstPurchasesSpendOnTheDeviceOnlyWhenUndelive
          [](std::function<void(bool)> done) {
              NMF::Net_IngameItemPurchase(2, 1, 30, [done](bool ok, int32_t, int32_t) { done(ok); });
          }},
-        {"jewels for moves", [](std::function<void(bool)> done) { NMF::Net_UseJewel(Enum_JewelUseType::Move5, 30, done); }},
+        {"jewels for moves",
+         [](std::function<void(bool)> done) { NMF::Net_UseJewel(Enum_JewelUseType::Move5, 30, done); }},
         {"decoration for jewels",
          [](std::function<void(bool)> done) {
              NMF::Net_SelectEpisodeSlot(1, 1, 0, 0, 30, EnumSlotPayType::Jewel, 1,
@@ -202,8 +211,13 @@ TEST_F(MessageEffectsTest, OfflineFirstPurchasesSpendOnTheDeviceOnlyWhenUndelive
 
 TEST_F(MessageEffectsTest, AConfirmedItemPurchaseKeepsTheDevicesJewelsAndLogsADifference) {
     std::tuple<bool, int32_t, int32_t> answer;
-    Answered([&] { NMF::Net_IngameItemPurchase(3, 1, 30, [&](bool ok, int32_t c, int32_t i) { answer = {ok, c, i}; }); },
-             Reply(true, {{"remain_cash", 60}, {"remain_item", 4}}));
+    Answered(
+        [&] {
+            NMF::Net_IngameItemPurchase(3, 1, 30, [&](bool ok, int32_t c, int32_t i) {
+                answer = {ok, c, i};
+            });
+        },
+        Reply(true, {{"remain_cash", 60}, {"remain_item", 4}}));
     EXPECT_EQ(Player().GetCash(), 70);
     EXPECT_TRUE(ErrorLogHas("Total Cash Error : 70/60"));
     EXPECT_EQ(answer, std::make_tuple(true, 60, 4));
@@ -236,7 +250,9 @@ TEST_F(MessageEffectsTest, DecorationChoice) {
         std::tuple<bool, int32_t, int32_t> answer{false, -1, -1};
         auto choose = [&] {
             NMF::Net_SelectEpisodeSlot(1, 1, 0, 0, c.price, c.payType, 1,
-                                       [&](bool ok, int32_t coin, int32_t cash) { answer = {ok, coin, cash}; });
+                                       [&](bool ok, int32_t coin, int32_t cash) {
+                                           answer = {ok, coin, cash};
+                                       });
         };
         if (c.online)
             Answered(choose, Reply(true, {{"remain_coin", 650}, {"remain_cash", 95}}));
@@ -317,7 +333,8 @@ TEST_F(MessageEffectsTest, RewardsTheServerRefusesGrantNothing) {
     EXPECT_EQ(Player().GetCoin(), 1200);
     EXPECT_TRUE(ErrorLogHas("coin is difference"));
     Answered([&] { NMF::Net_Battery_FromAD(1, {}, {}); }, Reply(true));
-    Answered([&] { NMF::Net_SendOfferWallReward({}, 30); }, R"({"result":true,"messageIdx":0,"error":0,"remain_cash":130})");
+    Answered([&] { NMF::Net_SendOfferWallReward({}, 30); },
+             R"({"result":true,"messageIdx":0,"error":0,"remain_cash":130})");
     EXPECT_EQ(Player().GetBattery(), 1);
     EXPECT_EQ(Player().GetCash(), 130);
     EXPECT_EQ(coinEffects + batteryEffects + offerPopups, 3);
@@ -326,14 +343,17 @@ TEST_F(MessageEffectsTest, RewardsTheServerRefusesGrantNothing) {
 TEST_F(MessageEffectsTest, TheOfferWallRoadNeverLeavesTheBlockerUp) {
     std::optional<Net_OfferwallReward_Result> offer{Net_OfferwallReward_Result{}};
     int calls = 0;
-    Offline([&] {
-        NMF::Net_SendOfferWallReward([&](const auto&) { ++calls; }, 30);
-    });
+    Offline([&] { NMF::Net_SendOfferWallReward([&](const auto&) { ++calls; }, 30); });
     EXPECT_EQ(calls, 0);
     EXPECT_EQ(screen, (std::vector<std::string>{"blocker", "connection-lost", "blocker-closed"}));
 
     screen.clear();
-    NMF::Net_SendOfferWallReward([&](const auto& r) { offer = r; ++calls; }, 30);
+    NMF::Net_SendOfferWallReward(
+        [&](const auto& r) {
+            offer = r;
+            ++calls;
+        },
+        30);
     ASSERT_EQ(Pending().size(), 1u);
     Answer(*Pending()[0], 500, ErrorBody(444));
     EXPECT_EQ(calls, 1);
@@ -371,8 +391,9 @@ TEST_F(MessageEffectsTest, StartUpMessagesKeepTheCachesWhenTheServerCannotBeReac
 TEST_F(MessageEffectsTest, LoginTakesTheServersRecordsAndItsSession) {
     bool loggedIn = false;
     nlohmann::json user = {{"myInfo", {{"tv_uid", "p-9"}, {"coin", 321}}}};
-    nlohmann::json body = {{"result", true}, {"messageIdx", 1}, {"error", 0}, {"session_token", "s-1"},
-                           {"data", user}, {"game_spec", {{"optionList", nlohmann::json::array()}}}};
+    nlohmann::json body = {{"result", true}, {"messageIdx", 1},
+                           {"error", 0},     {"session_token", "s-1"},
+                           {"data", user},   {"game_spec", {{"optionList", nlohmann::json::array()}}}};
     Answered([&] { NMF::Net_Login([&](bool ok) { loggedIn = ok; }, "ad", "", "", ""); }, body.dump());
     EXPECT_TRUE(loggedIn);
     EXPECT_EQ(DataManager::GetTVUID(), "p-9");
@@ -425,9 +446,16 @@ TEST_F(MessageEffectsTest, RepliesOfTheWrongShapeFailClearlyAndCloseTheBlocker) 
         {"season info", [](int& n) { NMF::Net_SeasonPass_Info([&n](const auto& d) { n += d ? 10 : 1; }); },
          R"({"result":true,"data":{"season_progress":{}}})"},
         {"level records",
-         [](int& n) { NMF::Net_LoadNewLevels([&n](std::vector<LevelData> l, int32_t) { n += l.empty() ? 1 : 10; }, 1, 2, 3); },
+         [](int& n) {
+             NMF::Net_LoadNewLevels([&n](std::vector<LevelData> l, int32_t) { n += l.empty() ? 1 : 10; }, 1,
+                                    2, 3);
+         },
          R"({"result":true,"game_level_version":4,"data":[{"gid":"one"}]})"},
-        {"unlock", [](int& n) { NMF::Net_EpisodeUnLock(1, enumEpisodeUnLockGoodsType::ad, [&n](const auto&) { n += 10; }, [&n] { ++n; }); },
+        {"unlock",
+         [](int& n) {
+             NMF::Net_EpisodeUnLock(
+                 1, enumEpisodeUnLockGoodsType::ad, [&n](const auto&) { n += 10; }, [&n] { ++n; });
+         },
          "not json"},
         {"level end", [](int& n) { NMF::Net_LevelEnd({}, [&n](bool ok, int32_t) { n += ok ? 10 : 1; }); },
          R"({"result":true,"data":{"remainItems":true}})"},
