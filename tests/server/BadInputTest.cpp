@@ -16,7 +16,8 @@ TEST_F(BadInputTest, MalformedRequestsGetAnErrorBodyAndChangeNothing) {
 
     auto with = [&](const std::string& path, int type, json fields) {
         json body = Envelope(player, path, type);
-        body.update(fields);
+        if (fields.is_object())
+            body.update(fields);
         return body.dump();
     };
     struct Case {

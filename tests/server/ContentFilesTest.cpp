@@ -38,6 +38,7 @@ TEST_F(ContentFilesTest, ServesBundlesImagesAndTexts) {
 
 TEST_F(ContentFilesTest, NothingOutsideTheNamedFoldersIsServed) {
     Write("AssetBundleFiles/android/Android", "manifest bytes");
+    Write("Language/1/10011.csv", "Key,English\n");
     std::filesystem::create_directory_symlink(_content, _content / "Language" / "loop");
     std::ofstream(_dir / "secret.txt") << "outside";
     std::filesystem::create_symlink(_dir / "secret.txt", _content / "AssetBundleFiles" / "android" / "leak");

@@ -19,14 +19,17 @@ protected:
         return Send(player, path, 302, {{"itemID", itemId}, {"isPurchase", isPurchase}, {"slot_version", 1}});
     }
     json Record(const Session& player, int code) {
-        for (const auto& record : Career(player)["episodeProgressInfo"])
+        json career = Career(player);
+        for (const auto& record : career["episodeProgressInfo"])
             if (record["episodeCode"] == code)
                 return record;
         return {};
     }
+    // Fills the four slots within a new player's means: 400 coins and 15 jewels.
     void FillEpisode(const Session& player) {
+        const int variants[4] = {3, 3, 2, 1};
         for (int slot = 0; slot < 4; ++slot)
-            ASSERT_EQ(Save(player, ItemCode(slot, 1)).body["result"], true) << slot;
+            ASSERT_EQ(Save(player, ItemCode(slot, variants[slot])).body["result"], true) << slot;
     }
 };
 
