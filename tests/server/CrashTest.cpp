@@ -1,5 +1,6 @@
 // The server process killed at any moment of its writes leaves a database that opens, passes
 // its integrity check, and holds each effect exactly with its event id.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <signal.h>
@@ -37,6 +38,7 @@ Child Spawn(const std::filesystem::path& db) {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string dbText = db.string();
     std::string content = NESTWELL_CONTENT_DIR;
     const char* args[] = {NESTWELL_SERVER_EXE, "--port",        "0",    "--db", dbText.c_str(),
@@ -85,6 +87,7 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
     auto db = dir / "server.db";
 
     int sent = 0;
+    int total = 0;
     for (int round = 0; round < 8; ++round) {
         Child child = Spawn(db);
         ASSERT_GT(child.port, 0);
@@ -142,8 +145,11 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
         int applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
         json user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
         EXPECT_EQ(user["myInfo"]["battery"].get<int>(), applied) << round;
+        total = applied;
         sqlite3_close(handle);
     }
+    // Writes went through between the kills.
+    EXPECT_GT(total, 8);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
