@@ -88,6 +88,7 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
 
     int sent = 0;
     int total = 0;
+    int startBatteries = 0;
     for (int round = 0; round < 8; ++round) {
         Child child = Spawn(db);
         ASSERT_GT(child.port, 0);
@@ -96,6 +97,8 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
         ASSERT_TRUE(login.contains("session_token")) << round;
         std::string tvUid = login["data"]["myInfo"]["tv_uid"];
         std::string token = login["session_token"];
+        if (round == 0)
+            startBatteries = login["data"]["myInfo"]["battery"];
 
         // Several writers at once, and the kill lands somewhere among their transactions.
         std::atomic<bool> stop{false};
@@ -144,7 +147,7 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
         EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok") << round;
         int applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
         json user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
-        EXPECT_EQ(user["myInfo"]["battery"].get<int>(), applied) << round;
+        EXPECT_EQ(user["myInfo"]["battery"].get<int>(), startBatteries + applied) << round;
         total = applied;
         sqlite3_close(handle);
     }

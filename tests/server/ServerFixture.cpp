@@ -10,6 +10,10 @@ void ServerFixture::SetUp() {
     std::filesystem::create_directories(_dir);
     _content = _dir / "content";
     std::filesystem::copy(NESTWELL_CONTENT_DIR, _content, std::filesystem::copy_options::recursive);
+    // The rules are tested against fixed tables of their own, not the shipped numbers.
+    std::filesystem::copy(
+        NESTWELL_SERVER_TEST_CONTENT, _content,
+        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     _db = _dir / "server.db";
     StartServer();
 }
