@@ -2,6 +2,9 @@
 // once and answered with its first reply.
 #include "ServerFixture.h"
 
+#include <thread>
+#include <vector>
+
 namespace nestwell::server::test {
 namespace {
 
@@ -51,6 +54,24 @@ TEST_F(ExactlyOnceTest, EventIdsAreKeptAcrossARestart) {
     json info = MyInfo(player);
     EXPECT_EQ(info["current_game_level"], 2);
     EXPECT_EQ(info["coin"], 525);
+}
+
+TEST_F(ExactlyOnceTest, TheSameEventArrivingAtOnceOnManyConnectionsAppliesOnce) {
+    Session player = NewPlayer();
+    int start = MyInfo(player)["battery"];
+    json body = Envelope(player, "/ad/view", 518, "same-moment");
+    body["aid"] = 1;
+    std::vector<std::thread> senders;
+    std::vector<std::string> replies(8);
+    for (size_t i = 0; i < replies.size(); ++i)
+        senders.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", _server->Port());
+            if (auto reply = client.Post("/api/ad/view", body.dump(), "application/json"))
+                replies[i] = reply->body;
+        });
+    for (auto& sender : senders) sender.join();
+    for (const auto& reply : replies) EXPECT_EQ(reply, replies[0]);
+    EXPECT_EQ(MyInfo(player)["battery"], start + 1);
 }
 
 TEST_F(ExactlyOnceTest, DistinctEventIdsApplyEach) {
