@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "data/EnumSceneNames.h"
 #include "data/LevelData.h"
 #include "debug/EngineTestScene.h"

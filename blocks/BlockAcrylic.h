@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "blocks/BlockCover.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockAcrylic : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:

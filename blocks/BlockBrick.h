@@ -7,8 +7,8 @@
 
 #include "blocks/BlockBrickStorage.h"
 #include "blocks/BlockObstacle.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 #include "engine/Object.h"
 
 namespace engine {

@@ -5,7 +5,7 @@
 // ready-made match. A bubble moves with its block, showing its drop effect while it falls, and a
 // bubble anywhere in a match makes the match plain.
 #include "blocks/BlockCover.h"
-#include "blocks/IMatchingDirectObs.h"
+#include "board/IMatchingDirectObs.h"
 #include "engine/Object.h"
 
 namespace engine {

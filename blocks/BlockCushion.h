@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "blocks/BlockObstacle.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockCushion : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:

@@ -2,10 +2,10 @@
 
 #include "blocks/BlockCover.h"
 #include "blocks/BlockRope.h"
-#include "blocks/BlockSpec.h"
-#include "blocks/IMatchingAroundObs.h"
 #include "blocks/SpecialBlock.h"
+#include "board/BlockSpec.h"
 #include "board/ILevelPlay.h"
+#include "board/IMatchingAroundObs.h"
 #include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "blocks/BlockCover.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockPudding : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:

@@ -7,8 +7,8 @@
 #include <cstdint>
 
 #include "blocks/BlockCover.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingDirectObs.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingDirectObs.h"
 
 class BlockRope : public BlockCover, public IMatchingDirectObs, public IHPBlock {
 public:

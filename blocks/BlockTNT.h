@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "blocks/IDiggingBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "blocks/SpecialBlockEffects.h"
+#include "board/IDiggingBlock.h"
 #include "board/ShakeBoardData.h"
 
 enum class TNT_DIGGING_STATE : int32_t { IDLE = 0, DIGGING = 1 };

@@ -5,7 +5,7 @@
 // down. A toast that completes the level's last goal holds the drop step until it starts to fly.
 // Its cell is not counted for the splash goal.
 #include "blocks/BlockObstacle.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockToaster : public BlockObstacle, public IMatchingAroundObs {
 public:

@@ -2,9 +2,9 @@
 
 #include "blocks/BlockBoomerang.h"
 #include "blocks/BlockCover.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/GeneralBlock.h"
 #include "board/BlockFactory.h"
+#include "board/BlockSpec.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 

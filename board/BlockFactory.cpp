@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "blocks/BlockCode.h"
 #include "blocks/BlockRocket.h"
 #include "blocks/BlockUFO.h"
-#include "blocks/IHPBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
+#include "board/BlockCode.h"
 #include "board/BoardRandom.h"
+#include "board/IHPBlock.h"
 #include "board/MapDataManager.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"

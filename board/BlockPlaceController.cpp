@@ -1,10 +1,10 @@
 #include "board/BlockPlaceController.h"
 
 #include "blocks/BlockBrick.h"
-#include "blocks/BlockContent.h"
 #include "blocks/BlockToaster.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockContent.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpawner.h"

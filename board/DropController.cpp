@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "blocks/IDiggingBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockDropper.h"
 #include "board/BlockSpawner.h"
+#include "board/IDiggingBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
