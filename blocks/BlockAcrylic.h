@@ -4,7 +4,7 @@
 // at once and leaves the block, whose cell looks for a ready-made match when the crack ends.
 #include <cstdint>
 
-#include "blocks/BlockCover.h"
+#include "board/BlockCover.h"
 #include "board/IHPBlock.h"
 #include "board/IMatchingAroundObs.h"
 

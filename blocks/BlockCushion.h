@@ -4,7 +4,7 @@
 // cushion flies from its cell to the goal icon. A cushion without a cover stops a rocket wave.
 #include <cstdint>
 
-#include "blocks/BlockObstacle.h"
+#include "board/BlockObstacle.h"
 #include "board/IHPBlock.h"
 #include "board/IMatchingAroundObs.h"
 

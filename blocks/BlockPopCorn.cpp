@@ -1,8 +1,8 @@
 #include "blocks/BlockPopCorn.h"
 
-#include "blocks/BlockCover.h"
 #include "blocks/BlockRope.h"
 #include "blocks/ObstacleEffects.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpec.h"
 #include "board/BoardRandom.h"

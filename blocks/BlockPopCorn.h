@@ -6,7 +6,7 @@
 // cell to the goal icon, where the display counts down.
 #include <cstdint>
 
-#include "blocks/BlockObstacle.h"
+#include "board/BlockObstacle.h"
 #include "board/IHPBlock.h"
 #include "board/IMatchingAroundObs.h"
 #include "engine/Object.h"

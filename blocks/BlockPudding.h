@@ -5,7 +5,7 @@
 // its cell looks for a ready-made match 30 frames later. A pudding counts toward no goal itself.
 #include <cstdint>
 
-#include "blocks/BlockCover.h"
+#include "board/BlockCover.h"
 #include "board/IHPBlock.h"
 #include "board/IMatchingAroundObs.h"
 

@@ -1,8 +1,8 @@
 #include "blocks/BlockUFO_Boomerang.h"
 
 #include "blocks/BlockBoomerang.h"
-#include "blocks/BlockCover.h"
 #include "blocks/GeneralBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpec.h"
 #include "board/TileSlot.h"

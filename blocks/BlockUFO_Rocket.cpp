@@ -1,7 +1,7 @@
 #include "blocks/BlockUFO_Rocket.h"
 
-#include "blocks/BlockCover.h"
 #include "blocks/GeneralBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpec.h"
 #include "board/BoardRandom.h"

@@ -4,7 +4,7 @@
 // it leaves the board and, when wood is a goal, counts at once.
 #include <cstdint>
 
-#include "blocks/BlockObstacle.h"
+#include "board/BlockObstacle.h"
 #include "board/IHPBlock.h"
 #include "board/IMatchingAroundObs.h"
 

@@ -1,6 +1,6 @@
 #include "board/Block.h"
 
-#include "blocks/BlockCover.h"
+#include "board/BlockCover.h"
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpec.h"

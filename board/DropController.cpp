@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockDropper.h"
 #include "board/BlockSpawner.h"
@@ -11,6 +10,7 @@
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TypeName.h"

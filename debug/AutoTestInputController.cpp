@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "data/GameDefine.h"

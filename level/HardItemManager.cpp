@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "blocks/BlockCover.h"
 #include "board/Block.h"
+#include "board/BlockCover.h"
 #include "board/BlockSpec.h"
 #include "board/HintController.h"
 #include "board/InputController.h"

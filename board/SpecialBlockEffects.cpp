@@ -1,4 +1,4 @@
-#include "blocks/SpecialBlockEffects.h"
+#include "board/SpecialBlockEffects.h"
 
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
