@@ -106,6 +106,39 @@ TEST(LevelRunnerTest, StopsWithAReasonWhenAutomaticPlayFindsNoSwap) {
     EXPECT_NE(run.error.find("automatic play found no swap"), std::string::npos) << run.error;
 }
 
+struct RefusedSwapCase {
+    const char* name;
+    const char* level;
+    const char* generators;  // empty: the record's own
+    int32_t seed;
+};
+
+class RefusedSwapRun : public ::testing::TestWithParam<RefusedSwapCase> {};
+
+// Runs in which automatic play kept offering two specials side by side, one of them under a
+// bubble, which the board does not combine: the moves stayed and the turns never ended.
+TEST_P(RefusedSwapRun, EndsWithAResult) {
+    const RefusedSwapCase& c = GetParam();
+    LevelRunSettings settings;
+    settings.level =
+        LevelData::LoadFromFile(std::filesystem::path(NESTWELL_CONTENT_DIR) / "levels" / c.level);
+    if (*c.generators)
+        settings.level.general_generator = c.generators;
+    settings.autoplay = true;
+    settings.message = false;
+    const RunOutcome run = Play(settings, c.seed, 60000);
+    EXPECT_EQ(run.state, LevelRunState::FINISHED) << run.error << " after " << run.turns << " turns";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RefusedSwapRun,
+                         ::testing::Values(RefusedSwapCase{"ColumnFiveWithoutSpawner", "level_0011.json",
+                                                           "0_8/1_8/2_8/3_8/4_8/6_8/7_8/8_8", 199},
+                                           RefusedSwapCase{"Seed102", "level_0011.json", "", 102},
+                                           RefusedSwapCase{"Seed125", "level_0011.json", "", 125}),
+                         [](const ::testing::TestParamInfo<RefusedSwapCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
 TEST(LevelRunnerTest, WithNothingToPlayTheRunGoesIdleAfterTheFirstFill) {
     LevelRunSettings settings;
     settings.level = LevelData::LoadFromFile(ContentLevels().front());
