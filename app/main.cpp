@@ -7,7 +7,9 @@
 
 #include "app/Options.h"
 #include "blocks/BlockContent.h"
+#include "blocks/PiecePlaceholderArt.h"
 #include "data/EnumSceneNames.h"
+#include "data/LevelData.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
@@ -18,9 +20,8 @@
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/CrashManager.h"
 #include "engine/sdl/SdlBackend.h"
-#include "data/LevelData.h"
+#include "framework/CrashManager.h"
 #include "level/LevelDataParser.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
@@ -30,6 +31,7 @@ using namespace engine;
 namespace {
 
 void RegisterScenes() {
+    PiecePlaceholderArt::Register();
     EngineTestScene::Register();
     FrameworkTestScene::Register();
     LevelRunner::RegisterScene();
