@@ -39,13 +39,13 @@ enum class PlaceholderShape : uint8_t {
 
 enum class PlaceholderMark : uint8_t {
     None = 0,
-    ArrowsH = 1,  // arrows left and right (a row rocket)
-    ArrowsV = 2,  // arrows up and down (a column rocket)
-    Fuse = 3,     // TNT
+    ArrowsH = 1,  // arrows left and right
+    ArrowsV = 2,  // arrows up and down
+    Fuse = 3,     // a fuse on top
     Bricks = 4,
     Planks = 5,
     Rope = 6,
-    Dome = 7,  // UFO
+    Dome = 7,  // a dome on top
     Dots = 8,
     Cross = 9,
 };
@@ -58,7 +58,7 @@ struct PlaceholderLook {
     PlaceholderMark markKind = PlaceholderMark::None;
     std::string label;
     Color labelColor;
-    std::string kind;  // which row of the rules gave it ("block", "rocket", "ui", "other", ...)
+    std::string kind;  // which row of the rules gave it ("ui", "effect", "other", or a game table's own)
 
     // Shapes other than RoundedRect are drawn as square icons with the label inside.
     bool stretches() const { return shape == PlaceholderShape::RoundedRect; }
