@@ -177,6 +177,7 @@ struct PinnedGame {
     CURRENT_LEVEL_RESULT result;
     int32_t turns;
     uint64_t fingerprint;
+    int32_t moves = 0;  // the moves the record had when the game was written down (0: as it has now)
 };
 
 class PinnedAutoplay : public ::testing::TestWithParam<PinnedGame> {};
@@ -188,6 +189,8 @@ TEST_P(PinnedAutoplay, PlaysTheSameGameAsBefore) {
     LevelRunSettings settings;
     settings.level = LevelData::LoadFromFile(std::filesystem::path(NESTWELL_CONTENT_DIR) / "levels" /
                                              (std::string(g.level) + ".json"));
+    if (g.moves)
+        settings.level.move = g.moves;
     settings.autoplay = true;
     settings.dump = true;
     settings.message = false;
@@ -201,7 +204,7 @@ TEST_P(PinnedAutoplay, PlaysTheSameGameAsBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Games, PinnedAutoplay,
     ::testing::Values(PinnedGame{"level_0003", 4, CURRENT_LEVEL_RESULT::SUCCESS, 5, 11936670039873660498ull},
-                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 26, 4072241147366987302ull},
+                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 26, 4072241147366987302ull, 26},
                       PinnedGame{"level_0015", 17, CURRENT_LEVEL_RESULT::SUCCESS, 13, 3477649327794108725ull},
                       PinnedGame{"level_0018", 1, CURRENT_LEVEL_RESULT::SUCCESS, 25,
                                  10077554982402503005ull}),
