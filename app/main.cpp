@@ -8,6 +8,7 @@
 #include "app/Options.h"
 #include "blocks/BlockContent.h"
 #include "data/EnumSceneNames.h"
+#include "data/LevelData.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
@@ -18,10 +19,11 @@
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/CrashManager.h"
 #include "engine/sdl/SdlBackend.h"
-#include "data/LevelData.h"
+#include "framework/CrashManager.h"
+#include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
+#include "level/NestwellGlobalDataStorage.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
 
@@ -29,10 +31,12 @@ using namespace engine;
 
 namespace {
 
-void RegisterScenes() {
+// Every scene, registered by the folder that owns it; the board scene gets the level runner as its
+// tool, with the settings of this run.
+void RegisterScenes(const LevelRunSettings& run) {
     EngineTestScene::Register();
     FrameworkTestScene::Register();
-    LevelRunner::RegisterScene();
+    IngameScene::Register({LevelRunner::Tool(run)});
 }
 
 const char* kFirstScene = EngineTestScene::kName;
@@ -169,10 +173,9 @@ int RunWindow(World& world, const Options& opt, const std::string& scene) {
     return 0;
 }
 
-// Reads and checks the level record and prepares the board scene to play it. Answers the exit
-// status for a record that cannot be played (2), or -1 to go on.
-int PrepareLevel(const Options& opt, const BlockContent& content) {
-    LevelRunSettings run;
+// Reads and checks the level record and the settings of its run. Answers the exit status for a
+// record that cannot be played (2), or -1 to go on.
+int PrepareLevel(const Options& opt, const BlockContent& content, LevelRunSettings& run) {
     try {
         run.level = LevelData::LoadFromFile(opt.level);
         LevelDataParser::Validate(run.level, content);
@@ -180,12 +183,10 @@ int PrepareLevel(const Options& opt, const BlockContent& content) {
         std::fprintf(stderr, "nestwell: the level %s cannot be played: %s\n", opt.level.c_str(), e.what());
         return 2;
     }
-    run.content = &content;
     run.autoplay = opt.autoplay;
     run.dump = opt.dump;
     run.interactive = !opt.headless;
     for (const SwapOption& s : opt.swaps) run.swaps.push_back({{s.c1, s.r1}, {s.c2, s.r2}});
-    LevelRunner::nextRun = std::move(run);
     return -1;
 }
 
@@ -206,9 +207,9 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty())
         Assets::SetPersistentDataPath(opt.dataDir);
 
-    RegisterScenes();
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     std::optional<BlockContent> content;
+    LevelRunSettings run;
     if (!opt.level.empty()) {
         if (!opt.scene.empty() && opt.scene != ToSceneName(EnumSceneNames::Ingame_LandScape)) {
             std::fprintf(stderr, "nestwell: --level plays on the board scene; it cannot open \"%s\"\n",
@@ -222,9 +223,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "nestwell: %s\n", e.what());
             return 1;
         }
-        if (int code = PrepareLevel(opt, *content); code >= 0)
+        if (int code = PrepareLevel(opt, *content, run); code >= 0)
             return code;
     }
+    RegisterScenes(run);
     if (opt.level.empty() && scene == ToSceneName(EnumSceneNames::Ingame_LandScape)) {
         std::fprintf(stderr, "nestwell: the board scene plays a level record: give it with --level FILE\n");
         return 2;
@@ -239,6 +241,9 @@ int main(int argc, char** argv) {
         GameObject* crash = GameObject::Create("DoNotDestroyObjects_Init_CrashManager");
         crash->AddComponent<VexaFramework::CrashManager>();
         DontDestroyOnLoad(crash);
+        // The board scene takes its level from the cross-scene level store, as from the lobby.
+        if (!opt.level.empty())
+            NestwellGlobalDataStorage::Instance()->loadLevelData = run.level;
         return opt.headless ? RunHeadless(world, opt, scene) : RunWindow(world, opt, scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nestwell: %s\n", e.what());

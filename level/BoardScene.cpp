@@ -1,0 +1,222 @@
+#include "level/BoardScene.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "blocks/BlockContent.h"
+#include "blocks/BlockCover.h"
+#include "blocks/GeneralBlock.h"
+#include "blocks/ObstacleTemplates.h"
+#include "blocks/SpecialBlockTemplates.h"
+#include "board/Block.h"
+#include "board/BlockBoard.h"
+#include "board/BlockEffects.h"
+#include "board/BlockFactory.h"
+#include "board/BlockPlaceController.h"
+#include "board/BlockSpawner.h"
+#include "board/BoardShaker.h"
+#include "board/ComboChecker.h"
+#include "board/DropController.h"
+#include "board/EffectFactory.h"
+#include "board/HintController.h"
+#include "board/IngameEffectTemplates.h"
+#include "board/InputController.h"
+#include "board/MapAppearAndDisAppearEffect.h"
+#include "board/MapDataManager.h"
+#include "board/MatchingController.h"
+#include "board/MixBlockSpawner.h"
+#include "board/ShuffleChecker.h"
+#include "board/SpecialBlockSpawner.h"
+#include "board/Tile.h"
+#include "board/TileFactory.h"
+#include "board/TileHideCover.h"
+#include "board/TileHideSofa.h"
+#include "board/TilePipe.h"
+#include "board/TileSlot.h"
+#include "board/TileSplash.h"
+#include "board/TileSplashEffectControl.h"
+#include "board/TileWater.h"
+#include "board/TurnCompleteController.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/World.h"
+#include "framework/NwPoolManager.h"
+#include "level/GameManager.h"
+#include "level/HardItemFactory.h"
+#include "level/HardItemManager.h"
+#include "level/IngameDataStorage.h"
+#include "level/LevelDataParser.h"
+#include "level/LevelResultChecker.h"
+#include "level/StartItemController.h"
+#include "level/TutorialManager.h"
+#include "level/UIIngameTopGoal.h"
+
+namespace {
+
+template <class T>
+void RegisterTile(const std::string& name, const std::string& layer) {
+    engine::World::RegisterTemplate(name, [layer](engine::GameObject& go) {
+        go.AddComponent<engine::SpriteRenderer>()->SetSorting(layer, 1);
+        go.AddComponent<T>();
+    });
+}
+
+template <class T>
+T* MakeOn(engine::GameObject* parent, const std::string& name) {
+    return engine::GameObject::Create(name, parent)->AddComponent<T>();
+}
+
+// Makes a component on an inactive object, lets `setup` fill its fields, then wakes it.
+template <class T, class F>
+T* MakeConfigured(engine::GameObject* parent, const std::string& name, F&& setup) {
+    engine::GameObject* go = engine::GameObject::Create(name, parent);
+    go->SetActive(false);
+    T* c = go->AddComponent<T>();
+    setup(*c);
+    go->SetActive(true);
+    return c;
+}
+
+}  // namespace
+
+void BoardScene::RegisterTemplates() {
+    ObstacleTemplates::Register();
+    SpecialBlockTemplates::Register();
+    HardItemFactory::RegisterDefaultTemplates();
+    if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
+        return;
+    engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
+        go.tag = "tile_slot";
+        go.AddComponent<engine::SpriteRenderer>("tile_frame")->SetSorting("Tile", 0);
+        engine::GameObject* inner = engine::GameObject::Create("inner", &go);
+        auto* innerRenderer = inner->AddComponent<engine::SpriteRenderer>("tile_bg1");
+        innerRenderer->SetSorting("Tile", 1);
+        innerRenderer->size = {0.96f, 0.96f};
+        go.AddComponent<engine::BoxCollider2D>();
+        auto* cell = go.AddComponent<TileSlot>();
+        cell->innterTile = innerRenderer;
+    });
+    engine::World::RegisterTemplate(BlockPlaceController::BLOCK_SPAWNER_TEMPLATE,
+                                    [](engine::GameObject& go) { go.AddComponent<BlockSpawner>(); });
+    engine::World::RegisterTemplate("GeneralBlock", [](engine::GameObject& go) {
+        auto* icon = go.AddComponent<engine::SpriteRenderer>();
+        icon->SetSorting("Block", 0);
+        icon->size = {0.86f, 0.86f};
+        go.AddComponent<GeneralBlock>();
+    });
+    engine::World::RegisterTemplate("TileSplash", [](engine::GameObject& go) {
+        go.AddComponent<engine::SpriteRenderer>()->SetSorting("Tile", 1);
+        go.AddComponent<TileSplash>();
+        go.AddComponent<TileSplashEffectControl>();
+    });
+    RegisterTile<TileHideCover>("TileHideCover", "Tile");
+    RegisterTile<TileHideSofa>("TileHideSofa", "Tile");
+    RegisterTile<TileWater>("TileWater", "Tile");
+    RegisterTile<TilePipe>("TilePipe", "Tile");
+}
+
+BoardScene BoardScene::Build(const BlockContent& content) {
+    RegisterTemplates();
+    BoardScene s;
+    s.root = engine::GameObject::Create("Ingame_LandScape");
+    MakeOn<VexaFramework::NwPoolManager>(s.root, "NwPoolManager");
+    s.blockBoard = MakeOn<BlockBoard>(s.root, "BlockBoard");
+    // After the board: the shaker takes the board root's position as its rest position and
+    // makes itself the board's shaker when it wakes.
+    s.shaker = s.blockBoard->gameObject()->AddComponent<BoardShaker>();
+    s.appearEffect = s.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>();
+    s.mapDataManager = MakeOn<MapDataManager>(s.root, "MapDataManager");
+    s.blockFactory = MakeConfigured<BlockFactory>(s.root, "BlockFactory", [&](BlockFactory& f) {
+        f.blockSpecDB = content.blockSpecDB;
+        f.blockDefaultCodeTable = content.blockDefaultCodeTable;
+    });
+    s.tileFactory = MakeConfigured<TileFactory>(s.root, "TileFactory",
+                                                [&](TileFactory& f) { f.blockSpecDB = content.tileSpecDB; });
+    s.storage = MakeOn<IngameDataStorage>(s.root, "IngameDataStorage");
+    s.parser = MakeConfigured<LevelDataParser>(s.root, "LevelDataParser", [&](LevelDataParser& p) {
+        p.goalCodeTable = content.goalCodeTable;
+        p.blockContent = &content;
+    });
+    // The game data's tutorial rows are not loaded into the board scene yet: with none, every
+    // level starts without a tutorial.
+    s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
+    s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
+    // Every effect the run-time table names gets a template (a placeholder until its art exists).
+    std::vector<std::string> effectNames;
+    for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
+    std::sort(effectNames.begin(), effectNames.end());
+    IngameEffectTemplates::Register(content.effectDurations, effectNames);
+    // The merge effects show the two source pieces while a combination forms.
+    SpecialBlockTemplates::RegisterMergeEffects(content.effectDurations);
+
+    engine::GameObject* controllers = engine::GameObject::Create("Controllers", s.root);
+    s.placeController = MakeConfigured<BlockPlaceController>(controllers, "BlockPlaceController",
+                                                             [&](BlockPlaceController& c) {
+                                                                 c.blockBoard = s.blockBoard;
+                                                                 c.blockContent = &content;
+                                                             });
+    s.matching = MakeOn<MatchingController>(controllers, "MatchingController");
+    s.specialBlockSpawner = MakeOn<SpecialBlockSpawner>(controllers, "SpecialBlockSpawner");
+    MakeOn<MixBlockSpawner>(controllers, "MixBlockSpawner");
+    s.drop = MakeOn<DropController>(controllers, "DropController");
+    s.shuffle = MakeOn<ShuffleChecker>(controllers, "ShuffleChecker");
+    s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");
+    s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");
+    s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
+    s.input = MakeOn<InputController>(controllers, "InputController");
+    s.hint = MakeOn<HintController>(controllers, "HintController");
+    MakeConfigured<EffectFactory>(controllers, "EffectFactory",
+                                  [&](EffectFactory& f) { f.durations = &content.effectDurations; });
+    s.startItems = MakeOn<StartItemController>(controllers, "StartItemController");
+    s.hardItems = MakeOn<HardItemManager>(controllers, "HardItemManager");
+    s.input->hintController = s.hint;
+    s.hint->_inputController = s.input;
+    s.turnComplete->hintController = s.hint;
+
+    // The top bar is registered after the board's controllers, so that its level start reads
+    // the goals and moves the level state has just taken.
+    s.topGoal = UIIngameTopGoal::Create(s.root);
+
+    s.gameManager = MakeConfigured<GameManager>(s.root, "GameManager", [&](GameManager& gm) {
+        for (int i = 0; i < controllers->transform().childCount(); ++i)
+            gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
+        gm.refControllers.push_back(s.topGoal->gameObject());
+    });
+
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", s.root);
+    cameraObject->tag = "MainCamera";
+    cameraObject->transform().set_localPosition({4, 4.6f, -10});
+    s.camera = cameraObject->AddComponent<engine::Camera>();
+    s.camera->orthographicSize = 6.2f;
+    return s;
+}
+
+void BoardScene::StartLevelState(const LevelData& level) {
+    parser->Parse(level, *mapDataManager, *storage);
+    storage->LevelStart(level, {});
+    gameManager->StartControllers();
+}
+
+void BoardScene::StartLevel(const LevelData& level) {
+    StartLevelState(level);
+    gameManager->PlayBoardAppear();
+}
+
+void BoardScene::StartLevelShown(const LevelData& level) {
+    StartLevelState(level);
+    ShowBoard();
+}
+
+void BoardScene::ShowBoard() {
+    for (TileSlot* cell : mapDataManager->GetAllSlots()) {
+        if (cell->currentState == TILE_SLOT_STATE::BLOCKING)
+            continue;
+        cell->gameObject()->SetActive(true);
+        if (Block* block = cell->connectedBlock()) {
+            block->gameObject()->SetActive(true);
+            if (BlockCover* cover = block->GetBlockCover())
+                cover->gameObject()->SetActive(true);
+        }
+    }
+}
