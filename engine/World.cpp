@@ -40,7 +40,8 @@ World::~World() {
     for (auto& r : persistent_.roots) roots.push_back(r.get());
     for (GameObject* r : roots) DestroyTree(r);
     for (auto& rec : routines_)
-        if (rec->root) rec->root.destroy();
+        if (rec->root)
+            rec->root.destroy();
     routines_.clear();
     // Services go last: the objects' OnDestroy above may still have used them.
     auto services = std::move(services_);
@@ -50,14 +51,20 @@ World::~World() {
 
 World& World::Current() {
     assert(g_current && "no current World");
-    if (!g_current) throw std::logic_error("no current engine::World");
+    if (!g_current)
+        throw std::logic_error("no current engine::World");
     return *g_current;
 }
-World* World::CurrentOrNull() { return g_current; }
-void World::MakeCurrent() { g_current = this; }
+World* World::CurrentOrNull() {
+    return g_current;
+}
+void World::MakeCurrent() {
+    g_current = this;
+}
 
 void World::SetClock(IClock* clock) {
-    if (!clock && !ownedClock_) ownedClock_ = std::make_unique<ManualClock>();
+    if (!clock && !ownedClock_)
+        ownedClock_ = std::make_unique<ManualClock>();
     clock_ = clock ? clock : ownedClock_.get();
     lastNow_ = clock_->Now();
 }
@@ -87,13 +94,15 @@ HookId World::AddHook(FramePhase phase, std::function<void()> fn) {
 void World::RemoveHook(HookId id) {
     for (auto& list : hooks_)
         for (auto& h : list)
-            if (h.id == id) h.removed = true;
+            if (h.id == id)
+                h.removed = true;
 }
 
 void World::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].removed) continue;
+        if (list[i].removed)
+            continue;
         auto fn = list[i].fn;  // the hook may add hooks (the vector may grow)
         try {
             fn();
@@ -107,7 +116,8 @@ void World::RunHooks(FramePhase phase) {
 // ---------------------------------------------------------------- frame
 
 void World::StepFrame(double seconds) {
-    if (auto* manual = dynamic_cast<ManualClock*>(clock_)) manual->Advance(seconds);
+    if (auto* manual = dynamic_cast<ManualClock*>(clock_))
+        manual->Advance(seconds);
     RunFrame();
 }
 
@@ -139,7 +149,8 @@ void World::RunFrame() {
         ++steps;
         FixedStep();
     }
-    if (steps == time_.maxFixedStepsPerFrame && accumulator_ >= fixed) accumulator_ = std::fmod(accumulator_, fixed);
+    if (steps == time_.maxFixedStepsPerFrame && accumulator_ >= fixed)
+        accumulator_ = std::fmod(accumulator_, fixed);
 
     scaledTime_ += scaled;
     time_.deltaTime = static_cast<float>(scaled);
@@ -180,7 +191,8 @@ void World::FixedStep() {
 // ---------------------------------------------------------------- component lists
 
 void World::Register(Component* c) {
-    if (c->registered_) return;
+    if (c->registered_)
+        return;
     c->registered_ = true;
     if (c->wantsUpdate_) {
         c->updateSlot_ = static_cast<int32_t>(updateList_.size());
@@ -194,7 +206,8 @@ void World::Register(Component* c) {
         c->lateSlot_ = static_cast<int32_t>(lateList_.size());
         lateList_.push_back(c);
     }
-    if (!c->started_) QueueStart(c);
+    if (!c->started_)
+        QueueStart(c);
     try {
         c->OnEnable();
     } catch (...) {
@@ -203,7 +216,8 @@ void World::Register(Component* c) {
 }
 
 void World::Unregister(Component* c) {
-    if (!c->registered_) return;
+    if (!c->registered_)
+        return;
     c->registered_ = false;
     auto drop = [&](std::vector<Component*>& list, int32_t& slot) {
         if (slot >= 0 && slot < static_cast<int32_t>(list.size()) && list[static_cast<size_t>(slot)] == c) {
@@ -219,7 +233,8 @@ void World::Unregister(Component* c) {
         std::erase(startQueue_, c);
         c->startQueued_ = false;
     }
-    if (c->routineCount_ > 0) StopRoutinesOf(c);
+    if (c->routineCount_ > 0)
+        StopRoutinesOf(c);
     try {
         c->OnDisable();
     } catch (...) {
@@ -228,7 +243,8 @@ void World::Unregister(Component* c) {
 }
 
 void World::QueueStart(Component* c) {
-    if (c->startQueued_) return;
+    if (c->startQueued_)
+        return;
     c->startQueued_ = true;
     startQueue_.push_back(c);
 }
@@ -242,7 +258,8 @@ void World::RunStarts() {
             Component* c = batch[i];
             // A Start earlier in this batch may have disabled or destroyed a later one; those left
             // the queue (Unregister) only if they were still queued, so check the flags again.
-            if (!c || c->started_ || !c->registered_ || c->destroyRequested_) continue;
+            if (!c || c->started_ || !c->registered_ || c->destroyRequested_)
+                continue;
             c->started_ = true;
             try {
                 c->Start();
@@ -258,7 +275,8 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)(), co
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c || c->destroyRequested_ || !c->registered_ || !c->started_) continue;
+        if (!c || c->destroyRequested_ || !c->registered_ || !c->started_)
+            continue;
         try {
             (c->*hook)();
         } catch (...) {
@@ -277,7 +295,8 @@ void World::RunList(std::vector<Component*>& list, void (Component::*hook)(), co
 void World::Compact(std::vector<Component*>& list, int32_t Component::*slot) {
     size_t w = 0;
     for (size_t r = 0; r < list.size(); ++r) {
-        if (!list[r]) continue;
+        if (!list[r])
+            continue;
         list[w] = list[r];
         list[w]->*slot = static_cast<int32_t>(w);
         ++w;
@@ -300,13 +319,15 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 }
 
 void World::Destroy(GameObject* obj) {
-    if (!obj || obj->destroyRequested_) return;
+    if (!obj || obj->destroyRequested_)
+        return;
     struct Marker {
         static void Mark(World& w, GameObject* o) {
             o->destroyRequested_ = true;
             for (auto& c : o->components_) {
                 c->destroyRequested_ = true;
-                if (c->routineCount_ > 0) w.StopRoutinesOf(c.get());
+                if (c->routineCount_ > 0)
+                    w.StopRoutinesOf(c.get());
             }
             for (auto& ch : o->transform_.children_) Mark(w, ch.get());
         }
@@ -316,14 +337,17 @@ void World::Destroy(GameObject* obj) {
 }
 
 void World::Destroy(Component* c) {
-    if (!c || c->destroyRequested_) return;
+    if (!c || c->destroyRequested_)
+        return;
     c->destroyRequested_ = true;
-    if (c->routineCount_ > 0) StopRoutinesOf(c);
+    if (c->routineCount_ > 0)
+        StopRoutinesOf(c);
     componentDestroyQueue_.emplace_back(c);
 }
 
 void World::DestroyImmediate(GameObject* obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     obj->destroyRequested_ = true;
     DestroyTree(obj);
 }
@@ -334,8 +358,10 @@ void World::CallDestroyHooks(GameObject* obj) {
     for (auto& c : obj->components_) comps.push_back(c.get());
     for (Component* c : comps) {
         c->destroyRequested_ = true;
-        if (c->registered_) Unregister(c);
-        if (c->routineCount_ > 0) StopRoutinesOf(c);
+        if (c->registered_)
+            Unregister(c);
+        if (c->routineCount_ > 0)
+            StopRoutinesOf(c);
         if (c->awoken_) {
             c->awoken_ = false;
             try {
@@ -353,7 +379,8 @@ void World::CallDestroyHooks(GameObject* obj) {
 void World::DestroyTree(GameObject* obj) {
     WeakRef<GameObject> ref(obj);
     CallDestroyHooks(obj);
-    if (ref) FreeObject(obj);
+    if (ref)
+        FreeObject(obj);
 }
 
 std::unique_ptr<GameObject> World::DetachOwned(GameObject* obj) {
@@ -367,8 +394,10 @@ std::unique_ptr<GameObject> World::DetachOwned(GameObject* obj) {
         }
         return nullptr;
     };
-    if (Transform* p = obj->transform_.parent_) return take(p->children_);
-    if (auto owned = take(scene_.roots)) return owned;
+    if (Transform* p = obj->transform_.parent_)
+        return take(p->children_);
+    if (auto owned = take(scene_.roots))
+        return owned;
     return take(persistent_.roots);
 }
 
@@ -383,8 +412,10 @@ void World::FlushDestroys() {
         comps.swap(componentDestroyQueue_);
         for (auto& ref : comps) {
             Component* c = ref.Get();
-            if (!c) continue;
-            if (c->registered_) Unregister(c);
+            if (!c)
+                continue;
+            if (c->registered_)
+                Unregister(c);
             if (c->awoken_) {
                 c->awoken_ = false;
                 try {
@@ -401,12 +432,14 @@ void World::FlushDestroys() {
         std::vector<WeakRef<GameObject>> objs;
         objs.swap(destroyQueue_);
         for (auto& ref : objs)
-            if (GameObject* o = ref.Get()) DestroyTree(o);
+            if (GameObject* o = ref.Get())
+                DestroyTree(o);
     }
 }
 
 void World::DontDestroyOnLoad(GameObject* obj) {
-    if (!obj) return;
+    if (!obj)
+        return;
     GameObject* root = obj;
     while (root->transform_.parent_) root = root->transform_.parent_->gameObject();
     for (auto it = scene_.roots.begin(); it != scene_.roots.end(); ++it) {
@@ -422,14 +455,16 @@ bool World::IsPersistent(const GameObject* obj) const {
     const GameObject* root = obj;
     while (root->transform().parent()) root = root->transform().parent()->gameObject();
     for (auto& r : persistent_.roots)
-        if (r.get() == root) return true;
+        if (r.get() == root)
+            return true;
     return false;
 }
 
 GameObject* World::Find(const std::string& name) const {
     GameObject* found = nullptr;
     auto visit = [&](GameObject* o) {
-        if (o->destroyed() || !o->activeInHierarchy()) return true;
+        if (o->destroyed() || !o->activeInHierarchy())
+            return true;
         if (o->name() == name) {
             found = o;
             return false;
@@ -437,7 +472,8 @@ GameObject* World::Find(const std::string& name) const {
         return true;
     };
     ForEachIn(scene_.roots, visit);
-    if (!found) ForEachIn(persistent_.roots, visit);
+    if (!found)
+        ForEachIn(persistent_.roots, visit);
     return found;
 }
 
@@ -446,31 +482,40 @@ GameObject* World::Find(const std::string& name) const {
 void World::RegisterTemplate(const std::string& name, TemplateBuilder builder) {
     TemplateRegistry()[name] = std::move(builder);
 }
-bool World::HasTemplate(const std::string& name) { return TemplateRegistry().count(name) > 0; }
+bool World::HasTemplate(const std::string& name) {
+    return TemplateRegistry().count(name) > 0;
+}
 
 GameObject* World::Instantiate(const std::string& templateName, Transform* parent) {
     auto it = TemplateRegistry().find(templateName);
-    if (it == TemplateRegistry().end()) return nullptr;
+    if (it == TemplateRegistry().end())
+        return nullptr;
     GameObject* obj = CreateObject(templateName, parent);
     it->second(*obj);
     return obj;
 }
 
-void World::RegisterScene(const std::string& name, SceneBuilder builder) { SceneRegistry()[name] = std::move(builder); }
-bool World::HasScene(const std::string& name) { return SceneRegistry().count(name) > 0; }
+void World::RegisterScene(const std::string& name, SceneBuilder builder) {
+    SceneRegistry()[name] = std::move(builder);
+}
+bool World::HasScene(const std::string& name) {
+    return SceneRegistry().count(name) > 0;
+}
 
 void World::UnloadSceneObjects() {
     std::vector<GameObject*> roots;
     for (auto& r : scene_.roots) roots.push_back(r.get());
     for (GameObject* r : roots) {
         WeakRef<GameObject> ref(r);
-        if (ref) DestroyTree(r);
+        if (ref)
+            DestroyTree(r);
     }
 }
 
 void World::LoadScene(const std::string& name) {
     auto it = SceneRegistry().find(name);
-    if (it == SceneRegistry().end()) throw std::runtime_error("unknown scene: " + name);
+    if (it == SceneRegistry().end())
+        throw std::runtime_error("unknown scene: " + name);
     pendingLoad_.reset();
     UnloadSceneObjects();
     scene_.name = name;
@@ -480,7 +525,8 @@ void World::LoadScene(const std::string& name) {
 
 std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
     auto op = std::make_shared<AsyncOperation>();
-    if (!HasScene(name)) throw std::runtime_error("unknown scene: " + name);
+    if (!HasScene(name))
+        throw std::runtime_error("unknown scene: " + name);
     pendingLoad_ = std::make_unique<PendingLoad>(PendingLoad{name, op, 0});
     return op;
 }
@@ -488,7 +534,8 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
 // Stage 0 (the frame after the request): unload the old scene's objects; stage 1: build the new
 // scene; stage 2: report done (or wait while activation is held back).
 void World::AdvanceSceneLoad() {
-    if (!pendingLoad_) return;
+    if (!pendingLoad_)
+        return;
     PendingLoad& p = *pendingLoad_;
     switch (p.stage) {
         case 0:
@@ -497,15 +544,31 @@ void World::AdvanceSceneLoad() {
             break;
         case 1:
             p.op->progress = 0.9f;
-            if (!p.op->allowSceneActivation) break;
+            if (!p.op->allowSceneActivation)
+                break;
             {
                 auto op = p.op;
                 std::string name = p.name;
                 UnloadSceneObjects();
                 scene_.name = name;
                 auto builder = SceneRegistry().at(name);
-                builder(*this);
-                if (pendingLoad_ && pendingLoad_->op == op) pendingLoad_->stage = 2;
+                try {
+                    builder(*this);
+                } catch (...) {
+                    // A builder that throws must not leave the load pending for ever: the load
+                    // ends now with the error, and the caller decides where to go.
+                    std::string what = "unknown exception";
+                    try {
+                        throw;
+                    } catch (const std::exception& e) {
+                        what = e.what();
+                    } catch (...) {
+                    }
+                    op->error = "scene " + name + ": " + what;
+                    ReportException(std::current_exception(), "scene " + name);
+                }
+                if (pendingLoad_ && pendingLoad_->op == op)
+                    pendingLoad_->stage = 2;
             }
             break;
         default: {
@@ -513,7 +576,8 @@ void World::AdvanceSceneLoad() {
             pendingLoad_.reset();
             op->progress = 1.f;
             op->isDone = true;
-            if (op->completed) op->completed();
+            if (op->completed)
+                op->completed();
             break;
         }
     }
@@ -526,7 +590,8 @@ void World::ForEachComponent(Fn&& fn) {
     std::vector<WeakRef<Component>> all;
     auto collect = [&](GameObject* o) {
         for (auto& c : o->components_)
-            if (!c->destroyRequested_ && c->awoken_) all.emplace_back(c.get());
+            if (!c->destroyRequested_ && c->awoken_)
+                all.emplace_back(c.get());
         return true;
     };
     ForEachIn(scene_.roots, collect);
@@ -555,7 +620,8 @@ void World::NotifyApplicationQuit() {
 // ---------------------------------------------------------------- routines
 
 RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
-    if (!routine.valid()) return {};
+    if (!routine.valid())
+        return {};
     auto rec = std::make_unique<RoutineRecord>();
     rec->id = nextRoutineId_++;
     rec->owner = owner;
@@ -569,26 +635,32 @@ RoutineHandle World::StartRoutine(Component* owner, Routine routine) {
 }
 
 void World::FinishRecord(RoutineRecord& rec) {
-    if (rec.finished) return;
+    if (rec.finished)
+        return;
     rec.finished = true;
-    if (rec.owner) --rec.owner->routineCount_;
+    if (rec.owner)
+        --rec.owner->routineCount_;
 }
 
 void World::StopRoutine(RoutineHandle h) {
-    if (!h) return;
+    if (!h)
+        return;
     for (auto& rec : routines_)
-        if (rec->id == h.id) FinishRecord(*rec);
+        if (rec->id == h.id)
+            FinishRecord(*rec);
 }
 
 void World::StopRoutinesOf(Component* owner) {
     for (auto& rec : routines_)
-        if (rec->owner == owner) FinishRecord(*rec);
+        if (rec->owner == owner)
+            FinishRecord(*rec);
 }
 
 size_t World::runningRoutineCount() const {
     size_t n = 0;
     for (auto& rec : routines_)
-        if (!rec->finished) ++n;
+        if (!rec->finished)
+            ++n;
     return n;
 }
 
@@ -603,8 +675,10 @@ bool World::WaitSatisfied(Routine::promise_type& p, WaitKind phase) const {
         default:
             break;
     }
-    if (phase != WaitKind::NextFrame) return false;
-    if (time_.frameCount < p.frame) return false;
+    if (phase != WaitKind::NextFrame)
+        return false;
+    if (time_.frameCount < p.frame)
+        return false;
     switch (p.wait) {
         case WaitKind::Seconds:
             return static_cast<double>(time_.time) >= p.until;
@@ -627,7 +701,8 @@ void World::ResumeLeaf(RoutineRecord& rec, Routine::Handle leaf) {
         if (!parent) {
             auto ex = leaf.promise().exception;
             FinishRecord(rec);
-            if (ex) ReportException(ex, "routine");
+            if (ex)
+                ReportException(ex, "routine");
             return;
         }
         parent.promise().wait = WaitKind::None;
@@ -642,7 +717,8 @@ void World::ResumeRoutines(WaitKind phase) {
     const size_t n = routines_.size();
     for (size_t i = 0; i < n; ++i) {
         RoutineRecord* rec = routines_[i].get();
-        if (rec->finished) continue;
+        if (rec->finished)
+            continue;
         Routine::Handle leaf = rec->root;
         while (leaf.promise().wait == WaitKind::Child && leaf.promise().child && !leaf.promise().child.done())
             leaf = leaf.promise().child;
@@ -654,7 +730,8 @@ void World::ResumeRoutines(WaitKind phase) {
             ReportException(std::current_exception(), "routine condition");
             continue;
         }
-        if (ready) ResumeLeaf(*rec, leaf);
+        if (ready)
+            ResumeLeaf(*rec, leaf);
     }
 }
 

@@ -23,12 +23,22 @@
 namespace engine {
 
 // Points in the frame at which services (HTTP pump, timers, tweens, the renderer) run.
-enum class FramePhase : uint8_t { Input, AfterFixedStep, AfterUpdate, AfterLateUpdate, Render, EndOfFrame, Count };
+enum class FramePhase : uint8_t {
+    Input,
+    AfterFixedStep,
+    AfterUpdate,
+    AfterLateUpdate,
+    Render,
+    EndOfFrame,
+    Count
+};
 
 struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
     bool allowSceneActivation = true;
+    // Set when the scene's builder threw: the load is done, with what the builder left.
+    std::string error;
     std::function<void()> completed;
 };
 
@@ -194,7 +204,8 @@ private:
 
 template <class T>
 std::shared_ptr<T> World::GetService() {
-    if (auto found = FindService<T>()) return found;
+    if (auto found = FindService<T>())
+        return found;
     auto made = std::make_shared<T>(*this);
     services_.emplace_back(std::type_index(typeid(T)), made);
     return made;
@@ -203,7 +214,8 @@ std::shared_ptr<T> World::GetService() {
 template <class T>
 std::shared_ptr<T> World::FindService() const {
     for (auto& [type, service] : services_)
-        if (type == std::type_index(typeid(T))) return std::static_pointer_cast<T>(service);
+        if (type == std::type_index(typeid(T)))
+            return std::static_pointer_cast<T>(service);
     return nullptr;
 }
 
@@ -211,21 +223,25 @@ template <class Fn>
 void World::ForEachIn(const std::vector<std::unique_ptr<GameObject>>& roots, Fn&& fn) {
     struct Walker {
         static bool Walk(GameObject* o, Fn& f) {
-            if (!f(o)) return false;
+            if (!f(o))
+                return false;
             for (auto& c : o->transform().children_)
-                if (!Walk(c.get(), f)) return false;
+                if (!Walk(c.get(), f))
+                    return false;
             return true;
         }
     };
     for (auto& r : roots)
-        if (!Walker::Walk(r.get(), fn)) return;
+        if (!Walker::Walk(r.get(), fn))
+            return;
 }
 
 template <class T>
 T* World::FindObjectOfType(bool includeInactive) const {
     T* found = nullptr;
     auto visit = [&](GameObject* o) {
-        if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) return true;
+        if (o->destroyed() || (!includeInactive && !o->activeInHierarchy()))
+            return true;
         if (auto* t = o->GetComponent<T>()) {
             found = t;
             return false;
@@ -233,7 +249,8 @@ T* World::FindObjectOfType(bool includeInactive) const {
         return true;
     };
     ForEachIn(scene_.roots, visit);
-    if (!found) ForEachIn(persistent_.roots, visit);
+    if (!found)
+        ForEachIn(persistent_.roots, visit);
     return found;
 }
 
@@ -241,7 +258,8 @@ template <class T>
 std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     auto visit = [&](GameObject* o) {
-        if (o->destroyed() || (!includeInactive && !o->activeInHierarchy())) return true;
+        if (o->destroyed() || (!includeInactive && !o->activeInHierarchy()))
+            return true;
         for (auto* t : o->GetComponents<T>()) out.push_back(t);
         return true;
     };
@@ -252,15 +270,20 @@ std::vector<T*> World::FindObjectsOfType(bool includeInactive) const {
 
 // Shorthands on the current world.
 inline void Destroy(GameObject* obj) {
-    if (obj) World::Current().Destroy(obj);
+    if (obj)
+        World::Current().Destroy(obj);
 }
 inline void Destroy(Component* c) {
-    if (c) World::Current().Destroy(c);
+    if (c)
+        World::Current().Destroy(c);
 }
 inline void DestroyImmediate(GameObject* obj) {
-    if (obj) World::Current().DestroyImmediate(obj);
+    if (obj)
+        World::Current().DestroyImmediate(obj);
 }
-inline void DontDestroyOnLoad(GameObject* obj) { World::Current().DontDestroyOnLoad(obj); }
+inline void DontDestroyOnLoad(GameObject* obj) {
+    World::Current().DontDestroyOnLoad(obj);
+}
 inline GameObject* Instantiate(const std::string& templateName, Transform* parent = nullptr) {
     return World::Current().Instantiate(templateName, parent);
 }
