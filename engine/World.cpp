@@ -552,21 +552,7 @@ void World::AdvanceSceneLoad() {
                 UnloadSceneObjects();
                 scene_.name = name;
                 auto builder = SceneRegistry().at(name);
-                try {
-                    builder(*this);
-                } catch (...) {
-                    // A builder that throws must not leave the load pending for ever: the load
-                    // ends now with the error, and the caller decides where to go.
-                    std::string what = "unknown exception";
-                    try {
-                        throw;
-                    } catch (const std::exception& e) {
-                        what = e.what();
-                    } catch (...) {
-                    }
-                    op->error = "scene " + name + ": " + what;
-                    ReportException(std::current_exception(), "scene " + name);
-                }
+                builder(*this);
                 if (pendingLoad_ && pendingLoad_->op == op)
                     pendingLoad_->stage = 2;
             }
