@@ -46,29 +46,34 @@ struct DisplayList {
     // First command drawing the sprite / showing text that contains `fragment`; nullptr if none.
     const DrawCommand* FindSprite(std::string_view sprite) const {
         for (auto& c : commands)
-            if (c.kind == DrawKind::Sprite && c.sprite == sprite) return &c;
+            if (c.kind == DrawKind::Sprite && c.sprite == sprite)
+                return &c;
         return nullptr;
     }
     const DrawCommand* FindText(std::string_view fragment) const {
         for (auto& c : commands)
-            if (c.kind == DrawKind::Text && c.text.find(fragment) != std::string::npos) return &c;
+            if (c.kind == DrawKind::Text && c.text.find(fragment) != std::string::npos)
+                return &c;
         return nullptr;
     }
     const DrawCommand* FindBySource(std::string_view objectName) const {
         for (auto& c : commands)
-            if (c.sourceName == objectName) return &c;
+            if (c.sourceName == objectName)
+                return &c;
         return nullptr;
     }
     // The topmost sprite or text whose rectangle contains the point.
     const DrawCommand* TopmostAt(Vector2 p) const {
         for (auto it = commands.rbegin(); it != commands.rend(); ++it)
-            if ((it->kind == DrawKind::Sprite || it->kind == DrawKind::Text) && it->rect.Contains(p)) return &*it;
+            if ((it->kind == DrawKind::Sprite || it->kind == DrawKind::Text) && it->rect.Contains(p))
+                return &*it;
         return nullptr;
     }
     size_t CountSprites(std::string_view sprite) const {
         size_t n = 0;
         for (auto& c : commands)
-            if (c.kind == DrawKind::Sprite && c.sprite == sprite) ++n;
+            if (c.kind == DrawKind::Sprite && c.sprite == sprite)
+                ++n;
         return n;
     }
 };

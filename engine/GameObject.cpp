@@ -4,7 +4,9 @@
 
 namespace engine {
 
-GameObject::GameObject(World* world, std::string name) : world_(world), transform_(this) { set_name(std::move(name)); }
+GameObject::GameObject(World* world, std::string name) : world_(world), transform_(this) {
+    set_name(std::move(name));
+}
 
 GameObject::~GameObject() {
     // Children first, then components, so that no component outlives the tree it sits in.
@@ -18,37 +20,44 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
 
 bool GameObject::activeInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (!t->gameObject()->activeSelf_) return false;
+        if (!t->gameObject()->activeSelf_)
+            return false;
     return true;
 }
 
 void GameObject::SetActive(bool value) {
-    if (activeSelf_ == value) return;
+    if (activeSelf_ == value)
+        return;
     bool was = activeInHierarchy();
     activeSelf_ = value;
     bool now = activeInHierarchy();
-    if (was != now) PropagateActivation(now);
+    if (was != now)
+        PropagateActivation(now);
 }
 
 void GameObject::AttachComponent(Component* c) {
-    if (destroyRequested_ || !activeInHierarchy()) return;
+    if (destroyRequested_ || !activeInHierarchy())
+        return;
     c->awoken_ = true;
     try {
         c->Awake();
     } catch (...) {
         world_->ReportException(std::current_exception(), "Awake");
     }
-    if (c->enabled_ && !c->destroyRequested_ && !c->registered_ && activeInHierarchy()) world_->Register(c);
+    if (c->enabled_ && !c->destroyRequested_ && !c->registered_ && activeInHierarchy())
+        world_->Register(c);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {
-    if (destroyRequested_ && nowActive) return;
+    if (destroyRequested_ && nowActive)
+        return;
     // Work on a snapshot: hooks may add components.
     std::vector<Component*> comps;
     comps.reserve(components_.size());
     for (auto& c : components_) comps.push_back(c.get());
     for (Component* c : comps) {
-        if (c->destroyRequested_) continue;
+        if (c->destroyRequested_)
+            continue;
         if (nowActive) {
             if (!c->awoken_) {
                 c->awoken_ = true;
@@ -58,7 +67,8 @@ void GameObject::PropagateActivation(bool nowActive) {
                     world_->ReportException(std::current_exception(), "Awake");
                 }
             }
-            if (c->enabled_ && !c->registered_ && !c->destroyRequested_) world_->Register(c);
+            if (c->enabled_ && !c->registered_ && !c->destroyRequested_)
+                world_->Register(c);
         } else if (c->registered_) {
             world_->Unregister(c);
         }
@@ -66,7 +76,8 @@ void GameObject::PropagateActivation(bool nowActive) {
     std::vector<GameObject*> kids;
     for (auto& ch : transform_.children_) kids.push_back(ch.get());
     for (GameObject* ch : kids)
-        if (ch->activeSelf_) ch->PropagateActivation(nowActive);
+        if (ch->activeSelf_)
+            ch->PropagateActivation(nowActive);
 }
 
 void GameObject::BumpGenerationRecursive() {

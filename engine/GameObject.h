@@ -86,7 +86,8 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())
+            return t;
     return nullptr;
 }
 
@@ -94,30 +95,36 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t);
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())
+            out.push_back(t);
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (!includeInactive && !activeInHierarchy())
+        return nullptr;
+    if (auto* t = GetComponent<T>())
+        return t;
     for (auto& child : transform_.children_)
-        if (auto* t = child->template GetComponentInChildren<T>(includeInactive)) return t;
+        if (auto* t = child->template GetComponentInChildren<T>(includeInactive))
+            return t;
     return nullptr;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
     for (const Transform* t = &transform_; t; t = t->parent())
-        if (auto* c = t->gameObject()->template GetComponent<T>()) return c;
+        if (auto* c = t->gameObject()->template GetComponent<T>())
+            return c;
     return nullptr;
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
+    if (!includeInactive && !activeInHierarchy())
+        return out;
     for (auto* t : GetComponents<T>()) out.push_back(t);
     for (auto& child : transform_.children_)
         for (auto* t : child->template GetComponentsInChildren<T>(includeInactive)) out.push_back(t);

@@ -8,7 +8,9 @@ namespace {
 std::atomic<InstanceId> g_nextId{1};
 }
 
-Object::Object() : id_(g_nextId.fetch_add(1)), token_(std::make_shared<LifeToken>()) { token_->object = this; }
+Object::Object() : id_(g_nextId.fetch_add(1)), token_(std::make_shared<LifeToken>()) {
+    token_->object = this;
+}
 
 Object::~Object() {
     token_->object = nullptr;

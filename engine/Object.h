@@ -56,7 +56,9 @@ public:
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     WeakRef(const WeakRef<U>& o) : token_(o.token_), generation_(o.generation_), ptr_(o.ptr_) {}
 
-    T* Get() const { return (token_ && token_->object && token_->generation == generation_) ? ptr_ : nullptr; }
+    T* Get() const {
+        return (token_ && token_->object && token_->generation == generation_) ? ptr_ : nullptr;
+    }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }

@@ -19,7 +19,8 @@ bool Routine::await_suspend(Handle parent) {
 }
 
 void Routine::await_resume() {
-    if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+    if (handle_ && handle_.promise().exception)
+        std::rethrow_exception(handle_.promise().exception);
 }
 
 namespace detail {

@@ -16,7 +16,18 @@
 
 namespace engine {
 
-enum class WaitKind : uint8_t { None, NextFrame, Frames, Seconds, RealSeconds, FixedStep, EndOfFrame, Until, While, Child };
+enum class WaitKind : uint8_t {
+    None,
+    NextFrame,
+    Frames,
+    Seconds,
+    RealSeconds,
+    FixedStep,
+    EndOfFrame,
+    Until,
+    While,
+    Child
+};
 
 class Routine {
 public:
@@ -29,7 +40,9 @@ public:
         std::coroutine_handle<promise_type> parent;
         std::exception_ptr exception;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -64,7 +77,8 @@ public:
 
 private:
     void Destroy() {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = {};
     }
     Handle handle_;
@@ -78,31 +92,49 @@ struct RoutineHandle {
 namespace detail {
 // Fills in the wait of the awaiting routine; the scheduler reads it.
 void PrepareWait(Routine::promise_type& p, WaitKind kind, double amount, std::function<bool()> cond);
-}
+}  // namespace detail
 
 struct WaitAwaiter {
     WaitKind kind;
     double amount = 0;
     std::function<bool()> condition;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) { detail::PrepareWait(h.promise(), kind, amount, std::move(condition)); }
+    void await_suspend(Routine::Handle h) {
+        detail::PrepareWait(h.promise(), kind, amount, std::move(condition));
+    }
     void await_resume() const noexcept {}
 };
 
 // Resumes after the given scaled seconds (Time::timeScale applies).
-inline WaitAwaiter WaitForSeconds(float s) { return {WaitKind::Seconds, s, {}}; }
+inline WaitAwaiter WaitForSeconds(float s) {
+    return {WaitKind::Seconds, s, {}};
+}
 // Resumes after the given real seconds, whatever the time scale.
-inline WaitAwaiter WaitForSecondsRealtime(float s) { return {WaitKind::RealSeconds, s, {}}; }
+inline WaitAwaiter WaitForSecondsRealtime(float s) {
+    return {WaitKind::RealSeconds, s, {}};
+}
 // Resumes in the next frame, after Update.
-inline WaitAwaiter NextFrame() { return {WaitKind::NextFrame, 1, {}}; }
+inline WaitAwaiter NextFrame() {
+    return {WaitKind::NextFrame, 1, {}};
+}
 // Resumes `n` frames later, after Update.
-inline WaitAwaiter WaitFrames(int n) { return {WaitKind::Frames, static_cast<double>(n), {}}; }
+inline WaitAwaiter WaitFrames(int n) {
+    return {WaitKind::Frames, static_cast<double>(n), {}};
+}
 // Resumes after the next fixed step.
-inline WaitAwaiter WaitForFixedUpdate() { return {WaitKind::FixedStep, 0, {}}; }
+inline WaitAwaiter WaitForFixedUpdate() {
+    return {WaitKind::FixedStep, 0, {}};
+}
 // Resumes at the end of this frame, after rendering.
-inline WaitAwaiter WaitForEndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+inline WaitAwaiter WaitForEndOfFrame() {
+    return {WaitKind::EndOfFrame, 0, {}};
+}
 // Resumes after Update in the first frame in which the condition holds (checked from next frame).
-inline WaitAwaiter WaitUntil(std::function<bool()> c) { return {WaitKind::Until, 0, std::move(c)}; }
-inline WaitAwaiter WaitWhile(std::function<bool()> c) { return {WaitKind::While, 0, std::move(c)}; }
+inline WaitAwaiter WaitUntil(std::function<bool()> c) {
+    return {WaitKind::Until, 0, std::move(c)};
+}
+inline WaitAwaiter WaitWhile(std::function<bool()> c) {
+    return {WaitKind::While, 0, std::move(c)};
+}
 
 }  // namespace engine

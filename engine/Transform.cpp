@@ -10,7 +10,8 @@ namespace engine {
 
 namespace {
 Vector3 Rotate(Vector3 v, float degrees) {
-    if (degrees == 0) return v;
+    if (degrees == 0)
+        return v;
     float r = degrees * Mathf::Deg2Rad;
     float c = std::cos(r), s = std::sin(r);
     return {v.x * c - v.y * s, v.x * s + v.y * c, v.z};
@@ -24,7 +25,8 @@ Vector3 EffectiveScale(Vector3 scale, Vector3 euler) {
 }  // namespace
 
 Transform* Transform::GetChild(int i) const {
-    if (i < 0 || i >= childCount()) return nullptr;
+    if (i < 0 || i >= childCount())
+        return nullptr;
     return &children_[static_cast<size_t>(i)]->transform();
 }
 
@@ -33,8 +35,10 @@ Transform* Transform::Find(const std::string& path) const {
     std::string head = path.substr(0, slash);
     for (auto& c : children_) {
         if (c->name() == head) {
-            if (slash == std::string::npos) return &c->transform();
-            if (auto* t = c->transform().Find(path.substr(slash + 1))) return t;
+            if (slash == std::string::npos)
+                return &c->transform();
+            if (auto* t = c->transform().Find(path.substr(slash + 1)))
+                return t;
         }
     }
     return nullptr;
@@ -44,21 +48,25 @@ int Transform::GetSiblingIndex() const {
     if (parent_) {
         auto& v = parent_->children_;
         for (size_t i = 0; i < v.size(); ++i)
-            if (v[i].get() == owner_) return static_cast<int>(i);
+            if (v[i].get() == owner_)
+                return static_cast<int>(i);
         return -1;
     }
     World* w = owner_->world();
     const auto& roots = w->IsPersistent(owner_) ? w->persistentRoots() : w->roots();
     for (size_t i = 0; i < roots.size(); ++i)
-        if (roots[i].get() == owner_) return static_cast<int>(i);
+        if (roots[i].get() == owner_)
+            return static_cast<int>(i);
     return -1;
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& v = parent_->children_;
     int cur = GetSiblingIndex();
-    if (cur < 0) return;
+    if (cur < 0)
+        return;
     index = std::clamp(index, 0, static_cast<int>(v.size()) - 1);
     auto owned = std::move(v[static_cast<size_t>(cur)]);
     v.erase(v.begin() + cur);
@@ -66,13 +74,17 @@ void Transform::SetSiblingIndex(int index) {
 }
 
 void Transform::SetAsLastSibling() {
-    if (parent_) SetSiblingIndex(parent_->childCount() - 1);
+    if (parent_)
+        SetSiblingIndex(parent_->childCount() - 1);
 }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform* other) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == other) return true;
+        if (t == other)
+            return true;
     return false;
 }
 
@@ -90,9 +102,13 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
     return {div(p.x, s.x), div(p.y, s.y), div(p.z, s.z)};
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-void Transform::set_position(Vector3 p) { localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p; }
+void Transform::set_position(Vector3 p) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
+}
 
 Vector3 Transform::lossyScale() const {
     Vector3 s = localScale_;
@@ -111,8 +127,10 @@ void Transform::set_eulerAngles(Vector3 e) {
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
-    if (parent == parent_) return;
-    if (parent && parent->IsChildOf(this)) return;  // would make a cycle
+    if (parent == parent_)
+        return;
+    if (parent && parent->IsChildOf(this))
+        return;  // would make a cycle
     World* w = owner_->world();
     Vector3 pos = position();
     Vector3 scale = lossyScale();
@@ -121,7 +139,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     bool persistent = !parent && w->IsPersistent(owner_);
 
     std::unique_ptr<GameObject> owned = w->DetachOwned(owner_);
-    if (!owned) return;
+    if (!owned)
+        return;
     parent_ = parent;
     if (parent) {
         parent->children_.push_back(std::move(owned));
@@ -138,7 +157,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         localEuler_.z = rotZ - (parent ? parent->worldRotationZ() : 0.f);
     }
     bool nowActive = owner_->activeInHierarchy();
-    if (wasActive != nowActive) owner_->PropagateActivation(nowActive);
+    if (wasActive != nowActive)
+        owner_->PropagateActivation(nowActive);
 }
 
 }  // namespace engine

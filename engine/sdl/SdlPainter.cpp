@@ -188,11 +188,13 @@ void SdlPainter::DrawSprite(const DrawCommand& c) {
         float amount = std::clamp(c.fillAmount, 0.f, 1.f);
         if (c.fillMethod == FillMethod::Horizontal) {
             float dw = dst.w * amount;
-            if (c.fillOrigin == 1) dst.x += dst.w - dw;
+            if (c.fillOrigin == 1)
+                dst.x += dst.w - dw;
             dst.w = dw;
         } else if (c.fillMethod == FillMethod::Vertical) {
             float dh = dst.h * amount;
-            if (c.fillOrigin != 1) dst.y += dst.h - dh;
+            if (c.fillOrigin != 1)
+                dst.y += dst.h - dh;
             dst.h = dh;
         }
         auto to8 = [](float v) { return static_cast<Uint8>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); };
