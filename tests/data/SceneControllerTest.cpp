@@ -34,7 +34,8 @@ protected:
         do {
             world.StepFrame(1.0 / 60);
             ++frames;
-        } while ((SceneController::IsSwitching() || controller->sceneState() != SceneController::SceneState::Run) &&
+        } while ((SceneController::IsSwitching() ||
+                  controller->sceneState() != SceneController::SceneState::Run) &&
                  frames < budget);
         return frames;
     }
@@ -75,7 +76,8 @@ TEST_F(SceneControllerTest, RequestsDuringASwitchOrToTheCurrentSceneAreDropped) 
 
 TEST_F(SceneControllerTest, AProgressCallbackHearsTheLoadAndActivationCanBeHeldBack) {
     std::vector<float> progress;
-    SceneController::SwitchScene(EnumSceneNames::_1_Login, [&](float p) { progress.push_back(p); }, false);
+    SceneController::SwitchScene(
+        EnumSceneNames::_1_Login, [&](float p) { progress.push_back(p); }, false);
     for (int i = 0; i < 10; ++i) world.StepFrame(1.0 / 60);
     EXPECT_TRUE(built.empty());  // held back
     ASSERT_FALSE(progress.empty());
