@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/DownloadLanguageText.h"
 #include "engine/HttpClient.h"
 #include "engine/Reachability.h"
 #include "engine/Routine.h"
@@ -95,8 +96,9 @@ bool AssetBundleDataManager::GetAssetBundle(const std::string& bundleName, Bundl
             completion(nullptr);
         return false;
     }
-    if (loadEpisodeTexts)
-        loadEpisodeTexts(episodeCode);
+    if (episodeCode >= 1)
+        if (auto* texts = DownloadLanguageText::Instance())
+            texts->CheckAndUpdateEpisodeText(episodeCode, nullptr);
     if (auto it = dicLoadedAssetBundles.find(bundleName); it != dicLoadedAssetBundles.end() && it->second) {
         if (completion)
             completion(it->second);
@@ -143,6 +145,7 @@ void AssetBundleDataManager::ClearAll() {
     dicLoadedAssetBundles.clear();
     dicAssetBundleFileNames.clear();
     assetBundleManifest.reset();
+    displayEpisodeFallback.reset();
     isReady = false;
     currentLoadedCommonAssetCount = 0;
 }

@@ -66,13 +66,9 @@ public:
     const std::map<std::string, engine::Hash128>& fileNames() const { return dicAssetBundleFileNames; }
     const std::map<std::string, BundlePtr>& loadedBundles() const { return dicLoadedAssetBundles; }
 
-    // The content server's base (its path ends in "Plumvane_A/") and the asset-bundle version of
-    // the version answer; the login scene sets both before InitAssetBundleLoader.
-    std::string contentServerBase;
-    int32_t assetBundleVersion = 0;
-    // Called with the episode code before an episode's bundle is looked up, so that the episode's
-    // text tables are merged or downloaded first; set by the owner of the texts.
-    std::function<void(int32_t)> loadEpisodeTexts;
+    // When the current episode's bundle could not be loaded at login: the episode the lobby shows
+    // in its place (the first career episode). The player's progress is not changed for it.
+    std::optional<int32_t> displayEpisodeFallback;
 
     bool isReady = false;
     std::optional<engine::BundleManifest> assetBundleManifest;

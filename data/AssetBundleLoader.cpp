@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "data/AssetBundleDataManager.h"
+#include "data/DefineValues.h"
 #include "engine/Assets.h"
 #include "engine/BundleLoader.h"
+#include "framework/GlobalFunctions.h"
 #include "framework/SharedLog.h"
 
 namespace AssetBundleManager {
@@ -21,16 +23,14 @@ void AssetBundleLoader::GetAssetBundle(const std::string& name, const engine::Ha
 }
 
 std::string AssetBundleLoader::serverAddr() {
-    AssetBundleDataManager* manager = AssetBundleDataManager::Instance();
-    std::string base = manager ? manager->contentServerBase : std::string{};
+    std::string base = DefineValues::S3URL();
     if (!base.empty() && base.back() != '/')
         base += '/';
     return base + serverAddrPath;
 }
 
 std::string AssetBundleLoader::ServerAddress() {
-    AssetBundleDataManager* manager = AssetBundleDataManager::Instance();
-    return serverAddr() + "/" + std::to_string(manager ? manager->assetBundleVersion : 0);
+    return serverAddr() + "/" + std::to_string(VexaFramework::GlobalFunctions::AssetBundleVersion());
 }
 
 bool AssetBundleLoader::IsCached(std::string_view name, const engine::Hash128& hash) {

@@ -8,9 +8,9 @@ namespace {
 
 void BuildEpisodeRetryPopup(engine::GameObject& root) {
     using namespace VexaFramework::Popup;
-    PopupFrame frame = BuildPopupFrame(root, {.title = "Download",
-                                              .message = "The room could not be downloaded.",
-                                              .buttons = {"Later", "Retry"}});
+    PopupFrame frame = BuildPopupFrame(
+        root,
+        {.title = "Download", .message = "The room could not be downloaded.", .buttons = {"Later", "Retry"}});
     auto* popup = root.AddComponent<EpisodeRetryPopup>();
     popup->startPos = {0, BelowScreenY(), 0};
     for (engine::Button* b : frame.buttons) popup->buttons.emplace_back(b);

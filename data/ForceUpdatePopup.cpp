@@ -1,10 +1,12 @@
 #include "data/ForceUpdatePopup.h"
 
+#include "data/LocalizationText.h"
 #include "engine/World.h"
 #include "framework/BackButtonHandler.h"
 #include "framework/CommonPopups.h"
 #include "framework/PopupLayout.h"
 #include "framework/SharedLog.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -44,10 +46,14 @@ void ForceUpdatePopup::Init(bool isForcePopup, const std::string& title, const s
                             const std::string& link) {
     if (engine::GameObject* close = closeButton.Get())
         close->SetActive(!isForcePopup);
+    auto localised = [](const std::string& key) {
+        std::string text = LocalizationText::GetText(key);
+        return text.empty() ? key : text;
+    };
     if (engine::Text* t = titleText.Get())
-        t->set_text(title);
+        t->set_text(localised(title));
     if (engine::Text* t = contextText.Get())
-        t->set_text(context);
+        t->set_text(localised(context));
     storeURL = link;
 }
 
@@ -65,6 +71,5 @@ void ForceUpdatePopup::OnOpenStore() {
         VexaFramework::SharedLog::Error("the update link is not an https address; it is not opened");
         return;
     }
-    if (openUrl)
-        openUrl(storeURL);
+    gameObject()->world()->GetService<platform::UrlOpener>()->OpenURL(storeURL);
 }

@@ -2,7 +2,6 @@
 // The update popup of the version check: a title, a text and a store button; the close button
 // is hidden when the update is forced. The store link is opened only when it is an https
 // address; anything else the reply carries is ignored (and logged).
-#include <functional>
 #include <string>
 
 #include "engine/GameObject.h"
@@ -20,7 +19,8 @@ public:
 
     // The labels show the localised texts of the keys `title` and `context` (the key itself when
     // it has no text).
-    void Init(bool isForcePopup, const std::string& title, const std::string& context, const std::string& link);
+    void Init(bool isForcePopup, const std::string& title, const std::string& context,
+              const std::string& link);
     void OnOpenStore();
     static bool IsOpenableLink(const std::string& link);
 
@@ -28,5 +28,4 @@ public:
     VexaFramework::PartRef<engine::Text> titleText;
     VexaFramework::PartRef<engine::Text> contextText;
     std::string storeURL;
-    std::function<void(const std::string&)> openUrl;
 };

@@ -14,6 +14,7 @@
 #include "engine/World.h"
 #include "framework/PopupLayout.h"
 #include "framework/SharedLog.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 

@@ -14,9 +14,6 @@ struct LoginVersionAnswer {
     std::string message;
     std::string link;
     int32_t bundle_ver = 0;
-    // The newest application version as dotted text, when the server names one; compared by
-    // its components (DefineValues::IsNewerVersion) in preference to the number.
-    std::string version_name;
 };
 
 struct LoginEnvironment {
@@ -33,11 +30,8 @@ struct LoginEnvironment {
     std::function<void(std::function<void(bool)>, int32_t)> episodeProgressInfo;
     std::function<void(std::function<void(bool)>)> specialEpisodeProgressInfo;
     // Asks the device for its advertising id: (id, tracking enabled, error text).
-    std::function<void(std::function<void(const std::string&, bool, const std::string&)>)> requestAdvertisingId;
-    // The content server's base, whose path ends in "Plumvane_A/".
-    std::function<std::string()> contentServerBase;
-    // Opens an address outside the game (only https ever reaches it).
-    std::function<void(const std::string&)> openUrl;
+    std::function<void(std::function<void(const std::string&, bool, const std::string&)>)>
+        requestAdvertisingId;
     // The application's version text ("1.2.3").
     std::string applicationVersion = "1.0.0";
     // Seconds the login waits for the advertising id before it goes on with an empty one.

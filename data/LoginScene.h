@@ -45,7 +45,6 @@ public:
     // Builds the scene's objects and its behaviour in the current world.
     static LoginScene* Build(std::shared_ptr<const LoginEnvironment> environment);
 
-    void Awake() override;
     void Start() override;
 
     bool IsReadyToLogin() const;
@@ -79,6 +78,8 @@ public:
     int32_t currentLoadedEpisodeTypeCount = 0;
 
 private:
+    // The Awake steps that need the scene's parts (Build sets them after the behaviour woke).
+    void AwakeParts();
     engine::Routine CoSound();
     engine::Routine CoWaitingForReady();
     engine::Routine CoAdvertisingIdTimeout();
@@ -92,6 +93,7 @@ private:
     void OnCurrentEpisodeBundle(bool arrived);
     void CountLoadedEpisodeType();
 
+    VexaFramework::TLog myLog{"LoginScene", true};
     std::shared_ptr<const LoginEnvironment> _env;
     bool _loginStarted = false;
 };

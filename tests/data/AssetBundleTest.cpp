@@ -121,7 +121,6 @@ TEST_F(BundleFolders, OfflineTheManifestAndBothAtlasesComeFromTheShippedCopies) 
     Reachability::SetReachable(false);
     World world;
     auto* manager = AssetBundleDataManager::Instance();
-    manager->contentServerBase = "http://127.0.0.1:9/Plumvane_A/";
     manager->InitAssetBundleLoader();
     EXPECT_FALSE(manager->IsReady());
     Frames(world, 10);
