@@ -31,9 +31,6 @@ enum class Enum_PurchaseType : int32_t { coin = 0, cash = 1, battery = 2, packag
 
 enum class enumEpisodeUnLockGoodsType : int32_t { cash = 1, ad = 2 };
 
-// The lobby tutorials.
-enum class Enum_TutorialCode : int32_t { None = 0, FirstSlot = 1 };
-
 // The price kind of a decoration item variant.
 enum class EnumSlotPayType : int32_t { Coin = 0, Jewel = 1, AD = 2 };
 

@@ -1,12 +1,13 @@
 #pragma once
 // The server's records of the live events as the replies carry them: league, season pass,
-// lucky spin, piggy bank, party time. The economy keeps and reads them; the network layer only
+// piggy bank, party time (the lucky-spin table and sector are data/'s, the game info keeps them). The economy keeps and reads them; the network layer only
 // reads them off the wire (typed: a member of the wrong type fails the reply's parse).
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "data/SpinRewardInfo.h"
 #include "net/NetJson.h"
 
 namespace VexaFramework::Network {
@@ -157,23 +158,6 @@ struct SeasonPassRewardData {
     std::optional<SeasonPassReward> rewardInfo;
 };
 NET_JSON(SeasonPassRewardData, success, reward_available, rewardInfo)
-
-struct SpinRewardInfo {
-    int32_t sid = 0;
-    int32_t spin_type = 0;
-    int32_t iid = 0;
-    int32_t cnt = 0;
-    int32_t prob_rate = 0;
-};
-NET_JSON(SpinRewardInfo, sid, spin_type, iid, cnt, prob_rate)
-
-struct SpinInfoContainer {
-    int32_t code = 0;
-    int32_t remainTime = 0;
-    bool canFreeSpin = false;
-    std::vector<SpinRewardInfo> rewardList;
-};
-NET_JSON(SpinInfoContainer, code, remainTime, canFreeSpin, rewardList)
 
 struct PiggyBankData {
     bool isLoaded = false;

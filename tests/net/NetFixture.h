@@ -110,6 +110,16 @@ protected:
     }
     NetworkCore& Core() { return *Client().networkCore(); }
 
+    // A new run of the game on the same data folder: the old world and client are gone.
+    void Restart() {
+        world.reset();
+        NetworkClient::ClearQuittingForNewRun();
+        engine::Preferences::ResetShared();
+        world = std::make_unique<engine::World>();
+        client = nullptr;
+        transport.requests.clear();
+    }
+
     void Frame(int count = 1) {
         for (int i = 0; i < count; ++i) world->StepFrame(1.0 / 60);
     }
