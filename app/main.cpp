@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 
+#include "app/GameStartup.h"
 #include "app/Options.h"
 #include "blocks/BlockContent.h"
 #include "data/EnumSceneNames.h"
+#include "data/LevelData.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
@@ -18,9 +20,8 @@
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/CrashManager.h"
 #include "engine/sdl/SdlBackend.h"
-#include "data/LevelData.h"
+#include "framework/CrashManager.h"
 #include "level/LevelDataParser.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
@@ -35,7 +36,7 @@ void RegisterScenes() {
     LevelRunner::RegisterScene();
 }
 
-const char* kFirstScene = EngineTestScene::kName;
+const char* kFirstScene = "_0_Init";
 
 // Exceptions that escape a frame's callbacks end a headless level run (the game would go on).
 struct FrameFault {
@@ -229,8 +230,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nestwell: the board scene plays a level record: give it with --level FILE\n");
         return 2;
     }
+    // The game's own start (first scene, login, lobby) runs against a game server.
+    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty();
+    GameStartup startup;
+    if (gameStart && !startup.Prepare(opt))
+        return 1;
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", scene.c_str());
+        return 2;
+    }
+    if (!opt.untilScene.empty() && !World::HasScene(opt.untilScene)) {
+        std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", opt.untilScene.c_str());
         return 2;
     }
     try {
@@ -239,6 +249,13 @@ int main(int argc, char** argv) {
         GameObject* crash = GameObject::Create("DoNotDestroyObjects_Init_CrashManager");
         crash->AddComponent<VexaFramework::CrashManager>();
         DontDestroyOnLoad(crash);
+        if (gameStart)
+            startup.Install(world);
+        if (!opt.untilScene.empty()) {
+            const int code = GameStartup::RunUntilScene(world, opt.untilScene, opt.frames.value_or(36000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
         return opt.headless ? RunHeadless(world, opt, scene) : RunWindow(world, opt, scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nestwell: %s\n", e.what());
