@@ -282,6 +282,7 @@ void LoginScene::Login() {
 }
 
 void LoginScene::OnLogin(bool isSuccess) {
+    loginAnswered = true;
     GameOptionInfo::InitGameOption(DataManager::GameInfo().optionList);
     myLog.Log(std::string("Net_Login finish. IsSuccess? : ") + (isSuccess ? "True" : "False"));
 
@@ -320,12 +321,20 @@ void LoginScene::OnLogin(bool isSuccess) {
 }
 
 void LoginScene::OnCareerProgress(bool result) {
+    careerProgressAnswered = true;
     myLog.Log(std::string("Net_EpisodeProgressInfo finish result :") + (result ? "True" : "False"));
     LoadCurrentEpisodeBundle();
 }
 
 void LoginScene::LoadCurrentEpisodeBundle() {
-    const int32_t code = DataManager::EpisodeProgress().currentEpisodeCode;
+    int32_t code = DataManager::EpisodeProgress().currentEpisodeCode;
+    if (code < FirstCareerEpisodeCode) {
+        // No career progress at all (no cache and no server yet): the first episode is shown,
+        // and nothing is written into the progress for it.
+        code = FirstCareerEpisodeCode;
+        if (auto* bundles = AssetBundleManager::AssetBundleDataManager::Instance())
+            bundles->displayEpisodeFallback = FirstCareerEpisodeCode;
+    }
     const int32_t number = (code / 10) % 1000;
     const int32_t sub = code % 10;
     engine::WeakRef<LoginScene> self(this);
@@ -343,11 +352,12 @@ void LoginScene::LoadCurrentEpisodeBundle() {
 }
 
 void LoginScene::OnCurrentEpisodeBundle(bool arrived) {
+    episodeBundleAnswered = true;
     if (engine::Text* text = downloadingText.Get())
         text->gameObject()->SetActive(false);
     auto* bundles = AssetBundleManager::AssetBundleDataManager::Instance();
     if (arrived) {
-        if (bundles)
+        if (bundles && DataManager::EpisodeProgress().currentEpisodeCode >= FirstCareerEpisodeCode)
             bundles->displayEpisodeFallback.reset();
         CountLoadedEpisodeType();
         return;

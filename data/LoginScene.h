@@ -76,6 +76,10 @@ public:
     int32_t beforeLoginFlag = None;
     int32_t totalEpisodeTypeCount = 2;
     int32_t currentLoadedEpisodeTypeCount = 0;
+    // Ours, for the start-up's benchmark and tests: which answers have come.
+    bool loginAnswered = false;
+    bool careerProgressAnswered = false;
+    bool episodeBundleAnswered = false;
 
 private:
     // The Awake steps that need the scene's parts (Build sets them after the behaviour woke).
