@@ -27,7 +27,14 @@ enum class TO_SERVER_LOG_ADID : int32_t {
     LOBBY_JEWEL = 7,
 };
 
-enum class Enum_PurchaseType : int32_t { coin = 0, cash = 1, battery = 2, package = 3, spo = 4, seasonpass = 5 };
+enum class Enum_PurchaseType : int32_t {
+    coin = 0,
+    cash = 1,
+    battery = 2,
+    package = 3,
+    spo = 4,
+    seasonpass = 5
+};
 
 enum class enumEpisodeUnLockGoodsType : int32_t { cash = 1, ad = 2 };
 

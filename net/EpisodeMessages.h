@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/AlteredDecorationItemSlotInfo.h"
+#include "data/EpisodeProgressContainer.h"
+#include "data/SpecialEpisodeProgressContainer.h"
 #include "net/NetEvent.h"
 #include "net/NetJson.h"
 
@@ -18,7 +21,8 @@ struct Net_EpisodeProgressInfo : NetEventOf<Net_EpisodeProgressInfo> {
 NESTWELL_JSON_DERIVED(Net_EpisodeProgressInfo, NetEvent, slot_version)
 
 struct Net_SpecialEpisodeProgressInfo : NetEventOf<Net_SpecialEpisodeProgressInfo> {
-    NET_EVENT_TRAITS(Net_SpecialEpisodeProgressInfo, false, episode_special_progress_info, "/episode_special/info")
+    NET_EVENT_TRAITS(Net_SpecialEpisodeProgressInfo, false, episode_special_progress_info,
+                     "/episode_special/info")
 };
 NESTWELL_NET_EVENT_NO_FIELDS(Net_SpecialEpisodeProgressInfo)
 
@@ -79,6 +83,17 @@ struct Net_TutorialFinish : NetEventOf<Net_TutorialFinish> {
     int32_t tutorial_index = 0;
 };
 NESTWELL_JSON_DERIVED(Net_TutorialFinish, NetEvent, tutorial_index)
+
+struct Net_EpisodeProgressInfo_Result : Net_ResultBase {
+    std::optional<EpisodeProgressContainer> data;
+    std::optional<std::vector<AlteredDecorationItemSlotInfo>> renewedSlotInfo;
+};
+NET_JSON_DERIVED(Net_EpisodeProgressInfo_Result, Net_ResultBase, data, renewedSlotInfo)
+
+struct Net_SpecialEpisodeProgressInfo_Result : Net_ResultBase {
+    std::optional<SpecialEpisodeProgressContainer> data;
+};
+NET_JSON_DERIVED(Net_SpecialEpisodeProgressInfo_Result, Net_ResultBase, data)
 
 struct Net_SelectEpisodeSlot_Result : Net_ResultBase {
     struct Data {

@@ -8,7 +8,8 @@
 namespace VexaFramework::Network {
 
 void HttpNetTransport::PostJson(const std::string& url, std::string body, double connectTimeoutSeconds,
-                                double timeoutSeconds, std::function<void(const engine::HttpResponse&)> done) {
+                                double timeoutSeconds,
+                                std::function<void(const engine::HttpResponse&)> done) {
     auto http = engine::World::Current().GetService<engine::HttpClient>();
     engine::HttpOptions options;
     options.headers.emplace_back("Content-Type", "application/json");

@@ -7,8 +7,8 @@ namespace VexaFramework::Network {
 
 class HttpNetTransport : public INetTransport {
 public:
-    void PostJson(const std::string& url, std::string body, double connectTimeoutSeconds, double timeoutSeconds,
-                  std::function<void(const engine::HttpResponse&)> done) override;
+    void PostJson(const std::string& url, std::string body, double connectTimeoutSeconds,
+                  double timeoutSeconds, std::function<void(const engine::HttpResponse&)> done) override;
 };
 
 }  // namespace VexaFramework::Network

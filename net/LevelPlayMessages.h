@@ -82,8 +82,8 @@ struct Net_LevelEnd : NetEventOf<Net_LevelEnd> {
     nlohmann::json bigQuery = nlohmann::json::array();
 };
 NESTWELL_JSON_DERIVED(Net_LevelEnd, NetEvent, gid, table_version, game_result, remain_items, earn_coins,
-                      remain_moves, view_ad, use_cash, ingameItem1, ingameItem2, ingameItem3, ingameItem4, addMove3,
-                      addMove5, bigQuery)
+                      remain_moves, view_ad, use_cash, ingameItem1, ingameItem2, ingameItem3, ingameItem4,
+                      addMove3, addMove5, bigQuery)
 
 struct Net_LevelEnd_ExtraCoins : NetEventOf<Net_LevelEnd_ExtraCoins> {
     NET_EVENT_TRAITS(Net_LevelEnd_ExtraCoins, true, game_play_end_extra_coins, "/game/end_extra_coins")

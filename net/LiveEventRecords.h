@@ -1,7 +1,8 @@
 #pragma once
 // The server's records of the live events as the replies carry them: league, season pass,
-// piggy bank, party time (the lucky-spin table and sector are data/'s, the game info keeps them). The economy keeps and reads them; the network layer only
-// reads them off the wire (typed: a member of the wrong type fails the reply's parse).
+// piggy bank, party time (the lucky-spin table and sector are data/'s, the game info keeps them). The economy
+// keeps and reads them; the network layer only reads them off the wire (typed: a member of the wrong type
+// fails the reply's parse).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,8 +51,9 @@ struct LeagueRankMemberData {
     int32_t user_pic = -1;
     int32_t expected_league_result = 0;
 };
-NET_JSON(LeagueRankMemberData, room_num, league_type, tv_uid, league_point, received, ranked, league_type_result,
-         fb_uid, fb_name, at_level, end_level, user_name, user_pic, expected_league_result)
+NET_JSON(LeagueRankMemberData, room_num, league_type, tv_uid, league_point, received, ranked,
+         league_type_result, fb_uid, fb_name, at_level, end_level, user_name, user_pic,
+         expected_league_result)
 
 // One member of a finished league's final standing.
 struct LeagueRewardListData {
@@ -70,8 +72,8 @@ struct LeagueRewardListData {
     int32_t user_pic = -1;
     int32_t league_result = 0;
 };
-NET_JSON(LeagueRewardListData, room_num, league_type, tv_uid, league_point, received, ranked, league_type_result,
-         fb_uid, fb_name, at_level, end_level, user_name, user_pic, league_result)
+NET_JSON(LeagueRewardListData, room_num, league_type, tv_uid, league_point, received, ranked,
+         league_type_result, fb_uid, fb_name, at_level, end_level, user_name, user_pic, league_result)
 
 struct LeagueRewardInfo {
     int32_t league_type = 0;
@@ -82,8 +84,8 @@ struct LeagueRewardInfo {
             reward_6_num = 0, reward_7_num = 0;
 };
 NET_JSON(LeagueRewardInfo, league_type, rank, reward_type, reward_1, reward_2, reward_3, reward_4, reward_5,
-         reward_6, reward_7, reward_1_num, reward_2_num, reward_3_num, reward_4_num, reward_5_num, reward_6_num,
-         reward_7_num)
+         reward_6, reward_7, reward_1_num, reward_2_num, reward_3_num, reward_4_num, reward_5_num,
+         reward_6_num, reward_7_num)
 
 struct LeagueRankData {
     bool success = false;
@@ -102,8 +104,8 @@ struct LeagueRewardData {
     std::vector<LeagueRewardInfo> rewardInfo;
     std::vector<LeagueRewardListData> rankInfo;
 };
-NET_JSON(LeagueRewardData, success, reward_available, code, result_raise, remain_time, myRewardInfo, rewardInfo,
-         rankInfo)
+NET_JSON(LeagueRewardData, success, reward_available, code, result_raise, remain_time, myRewardInfo,
+         rewardInfo, rankInfo)
 
 struct SeasonPassProgressData {
     int32_t step = 0;
@@ -140,8 +142,8 @@ struct SeasonPassGameEndData {
     int32_t addedSeasonPoint = 0;
     std::vector<SeasonPassProgressData> season_progress;
 };
-NET_JSON(SeasonPassGameEndData, join_available, remain_time, next_season_remain_time, joined, addedSeasonPoint,
-         season_progress)
+NET_JSON(SeasonPassGameEndData, join_available, remain_time, next_season_remain_time, joined,
+         addedSeasonPoint, season_progress)
 
 struct SeasonPassReward {
     int32_t step = 0;
@@ -149,8 +151,8 @@ struct SeasonPassReward {
     int32_t reward_1 = 0, reward_1_num = 0, reward_2 = 0, reward_2_num = 0, reward_3 = 0, reward_3_num = 0,
             reward_4 = 0, reward_4_num = 0;
 };
-NET_JSON(SeasonPassReward, step, need_point, reward_1, reward_1_num, reward_2, reward_2_num, reward_3, reward_3_num,
-         reward_4, reward_4_num)
+NET_JSON(SeasonPassReward, step, need_point, reward_1, reward_1_num, reward_2, reward_2_num, reward_3,
+         reward_3_num, reward_4, reward_4_num)
 
 struct SeasonPassRewardData {
     bool success = false;

@@ -38,7 +38,8 @@ std::string MustSendQueueData::GetJSonString(const std::vector<std::shared_ptr<N
     return engine::Json::Write(file);
 }
 
-std::string MustSendQueueData::GetJSonString(const MustSendStore& store, std::vector<std::string>& classNames) {
+std::string MustSendQueueData::GetJSonString(const MustSendStore& store,
+                                             std::vector<std::string>& classNames) {
     std::vector<std::shared_ptr<NetEvent>> events;
     for (const auto& [index, event] : store) events.push_back(event);
     return GetJSonString(events, classNames);
@@ -87,8 +88,8 @@ MustSendStore MustSendQueueData::ToDic(const std::string& eventsText, const std:
         const std::string own = NetEventRegistry::ClassNameFor(uri, static_cast<Enum_NetMessageType>(type));
         std::string className = i < names.size() ? names[i] : std::string();
         if (!own.empty() && className != own) {
-            note("entry " + std::to_string(i) + ": class name '" + className + "' does not match its path " + uri +
-                 ", read as " + own);
+            note("entry " + std::to_string(i) + ": class name '" + className + "' does not match its path " +
+                 uri + ", read as " + own);
             className = own;
         }
         std::string error;
@@ -100,13 +101,14 @@ MustSendStore MustSendQueueData::ToDic(const std::string& eventsText, const std:
         event->isFromFailedCache = true;
         event->isMustSend = false;
         if (!store.emplace(event->messageIdx, event).second)
-            note("entry " + std::to_string(i) + ": index " + std::to_string(event->messageIdx) + " appears twice");
+            note("entry " + std::to_string(i) + ": index " + std::to_string(event->messageIdx) +
+                 " appears twice");
     }
     return store;
 }
 
-engine::Result<void> MustSendQueueData::AppendToQuarantine(const std::filesystem::path& path, const NetEvent& event,
-                                                           const std::string& reason) {
+engine::Result<void> MustSendQueueData::AppendToQuarantine(const std::filesystem::path& path,
+                                                           const NetEvent& event, const std::string& reason) {
     QuarantineFile file;
     if (std::filesystem::exists(path)) {
         auto text = engine::Assets::ReadText(path);

@@ -30,7 +30,8 @@ class NetEvent : public NetMessage {
 public:
     NetEvent() = default;
     NetEvent(bool isMustSend, Enum_NetMessageType messageType, std::string suffixUri,
-             std::function<void(const std::string&)> onSuccess = nullptr, std::function<void()> onFailed = nullptr);
+             std::function<void(const std::string&)> onSuccess = nullptr,
+             std::function<void()> onFailed = nullptr);
 
     bool isMustSend = false;
     std::function<void(const std::string&)> onSuccess;
@@ -71,11 +72,11 @@ public:
 }  // namespace VexaFramework::Network
 
 // The four constants NetEventOf reads, in the order of the message catalogue.
-#define NET_EVENT_TRAITS(Name, MustSend, Type, Uri)                                              \
-    static constexpr const char* kClassName = #Name;                                             \
-    static constexpr bool kMustSend = MustSend;                                                  \
-    static constexpr ::VexaFramework::Network::Enum_NetMessageType kType =                       \
-        ::VexaFramework::Network::Enum_NetMessageType::Type;                                     \
+#define NET_EVENT_TRAITS(Name, MustSend, Type, Uri)                        \
+    static constexpr const char* kClassName = #Name;                       \
+    static constexpr bool kMustSend = MustSend;                            \
+    static constexpr ::VexaFramework::Network::Enum_NetMessageType kType = \
+        ::VexaFramework::Network::Enum_NetMessageType::Type;               \
     static constexpr const char* kUri = Uri;
 
 // For request classes without fields of their own.

@@ -23,7 +23,11 @@ const char* SpecialUriOf() {
 
 template <class T>
 NetEventRegistry::Entry Make() {
-    return NetEventRegistry::Entry{T::kClassName, T::kType, T::kMustSend, T::kUri, SpecialUriOf<T>(),
+    return NetEventRegistry::Entry{T::kClassName,
+                                   T::kType,
+                                   T::kMustSend,
+                                   T::kUri,
+                                   SpecialUriOf<T>(),
                                    [](const nlohmann::json& body) -> std::shared_ptr<NetEvent> {
                                        auto event = std::make_shared<T>();
                                        from_json(body, *event);

@@ -39,8 +39,8 @@ void Mask(nlohmann::ordered_json& value) {
 
 bool NetLogText::IsSecretMember(std::string_view name) {
     static constexpr std::array<std::string_view, 10> secrets = {
-        "tv_uid", "uid", "device_id", "session_token", "fb_uid", "apple_uid", "adID", "purchase_data", "data_signature",
-        "camt"};
+        "tv_uid",    "uid",  "device_id",     "session_token",  "fb_uid",
+        "apple_uid", "adID", "purchase_data", "data_signature", "camt"};
     for (std::string_view secret : secrets)
         if (name == secret)
             return true;

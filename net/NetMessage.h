@@ -28,6 +28,7 @@ public:
     std::string eventId;
     std::string session_token;
 };
-NESTWELL_JSON(NetMessage, messageIdx, messageType, version, uri, tv_uid, device_id, device, eventId, session_token)
+NESTWELL_JSON(NetMessage, messageIdx, messageType, version, uri, tv_uid, device_id, device, eventId,
+              session_token)
 
 }  // namespace VexaFramework::Network

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "data/DataManager.h"
 #include "data/DefineValues.h"
 #include "engine/Assets.h"
 #include "engine/Preferences.h"
@@ -13,6 +14,7 @@
 #include "net/NetLogText.h"
 #include "net/NetworkDefines.h"
 #include "net/NetworkMessageFunctions.h"
+#include "platform/DeviceIdentity.h"
 
 namespace VexaFramework::Network {
 
@@ -35,10 +37,11 @@ bool IsSuccessStatus(int32_t status) {
 
 void NetworkClient::Awake() {
     envelope_.version = [] { return DefineValues::Version; };
-    if (!envelope_.tvUid)
-        envelope_.tvUid = [] { return std::string(); };
-    if (!envelope_.deviceId)
-        envelope_.deviceId = [] { return std::string(); };
+    envelope_.tvUid = [] { return DataManager::GetTVUID(); };
+    envelope_.deviceId = [] {
+        return engine::World::Current().GetService<platform::DeviceIdentity>()->DeviceUniqueID();
+    };
+    setPlayerId = [](const std::string& tvUid) { DataManager::UserInfo().SetTVUID(tvUid); };
     if (serverAddress_.empty())
         serverAddress_ = Settings::GetText("server.api", "NESTWELL_SERVER_API").value_or(std::string());
     sessionToken_ = engine::Preferences::Shared().GetString(kSessionTokenKey);
@@ -114,24 +117,24 @@ bool NetworkClient::SendToServerImmdiatelyAndCrypt(std::shared_ptr<NetEvent> eve
         return true;
     }
     nlohmann::ordered_json body = {{"camt", cipherText}};
-    transport()->PostJson(serverAddress_ + uri, engine::Json::Dump(body), NetworkDefines::NET_CRYPT_TIMEOUT,
-                          NetworkDefines::NET_CRYPT_TIMEOUT,
-                          [this, alive = std::weak_ptr<bool>(alive_), event, uri](const engine::HttpResponse& response) {
-                              if (alive.expired())
-                                  return;
-                              if (response.failure == engine::HttpFailure::None && IsSuccessStatus(response.status)) {
-                                  myLog.Log("[Network|Recv|" + uri + "]\n" + NetLogText::Redact(response.body));
-                                  if (event->onSuccess)
-                                      event->onSuccess(response.body);
-                                  return;
-                              }
-                              const std::string error = response.error.empty()
-                                                            ? "status " + std::to_string(response.status)
-                                                            : response.error;
-                              myLog.LogError("[Network|Recv|" + uri + "] Error \n " + error);
-                              if (event->onFailed)
-                                  event->onFailed();
-                          });
+    transport()->PostJson(
+        serverAddress_ + uri, engine::Json::Dump(body), NetworkDefines::NET_CRYPT_TIMEOUT,
+        NetworkDefines::NET_CRYPT_TIMEOUT,
+        [this, alive = std::weak_ptr<bool>(alive_), event, uri](const engine::HttpResponse& response) {
+            if (alive.expired())
+                return;
+            if (response.failure == engine::HttpFailure::None && IsSuccessStatus(response.status)) {
+                myLog.Log("[Network|Recv|" + uri + "]\n" + NetLogText::Redact(response.body));
+                if (event->onSuccess)
+                    event->onSuccess(response.body);
+                return;
+            }
+            const std::string error =
+                response.error.empty() ? "status " + std::to_string(response.status) : response.error;
+            myLog.LogError("[Network|Recv|" + uri + "] Error \n " + error);
+            if (event->onFailed)
+                event->onFailed();
+        });
     return true;
 }
 
@@ -175,8 +178,8 @@ void NetworkClient::StartOfflineResend() {
 engine::Routine NetworkClient::OfflineResend() {
     while (true) {
         NetworkCore& core = *networkCore_;
-        if (core.GetFailedMsgQSize() == 0 || core.ContinuousSendFailCount > 2 || GlobalFunctions::IsOffline() ||
-            core.StoreWaitsForLogin()) {
+        if (core.GetFailedMsgQSize() == 0 || core.ContinuousSendFailCount > 2 ||
+            GlobalFunctions::IsOffline() || core.StoreWaitsForLogin()) {
             SyncingOfflineData = false;
             if (core.GetFailedMsgQSize() > 0) {
                 core.SetStoreResendGaveUp(true);
@@ -209,11 +212,13 @@ void NetworkClient::SaveUnsentMessagesToFile() {
     std::vector<std::string> classNames;
     const std::string events = networkCore_->GetUnsentQueueData(classNames);
     const auto folder = engine::Assets::PersistentDataPath();
-    auto names = engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE,
-                                                 MustSendQueueData::ClassNamesText(classNames));
+    auto names =
+        engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE,
+                                        MustSendQueueData::ClassNamesText(classNames));
     if (!names)
         myLog.LogError("MustSendMessagesType.dat not written: " + names.error());
-    auto written = engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_FILE, events);
+    auto written =
+        engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_FILE, events);
     if (!written)
         myLog.LogError("MustSendMessages.dat not written: " + written.error());
 }

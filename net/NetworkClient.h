@@ -21,11 +21,13 @@
 #include "net/HttpNetTransport.h"
 #include "net/NetworkCore.h"
 #include "net/NetworkHooks.h"
+#include "net/NetworkMessageHooks.h"
 
 namespace VexaFramework::Network {
 
 // Where the envelope's identity comes from. Defaults: the data manager's player id, the
-// device's id, the client version of DefineValues.
+// device's id (platform::DeviceIdentity of the current world), the client version of
+// DefineValues.
 struct NetEnvelopeSource {
     std::function<std::string()> tvUid;
     std::function<std::string()> deviceId;
@@ -65,6 +67,7 @@ public:
 
     NetworkCore* networkCore() { return networkCore_.get(); }
     NetworkHooks& hooks() { return hooks_; }
+    NetworkMessageHooks& messageHooks() { return messageHooks_; }
     NetEnvelopeSource& envelope() { return envelope_; }
     // The road to the server; the engine's HTTP client unless one is set (not owned).
     void SetTransport(INetTransport* transport);
@@ -74,8 +77,8 @@ public:
     // The session secret of the login; kept in the preferences, never logged.
     void SetSessionToken(const std::string& token);
     const std::string& SessionToken() const { return sessionToken_; }
-    // Makes a player id the player's own (the device registration's answer). The data layer
-    // installs it; until then the answer only stamps the stored messages.
+    // Makes a player id the player's own (the device registration's answer during a flush); by
+    // default the data manager's player record takes it.
     std::function<void(const std::string&)> setPlayerId;
     // Runs after the store files were written (focus loss, quit): the analytics sender saves
     // its own queue there.
@@ -91,6 +94,7 @@ private:
 
     std::unique_ptr<NetworkCore> networkCore_;
     NetworkHooks hooks_ = NetworkHooks::Defaults();
+    NetworkMessageHooks messageHooks_;
     NetEnvelopeSource envelope_;
     HttpNetTransport httpTransport_;
     INetTransport* transport_ = nullptr;

@@ -15,13 +15,18 @@ namespace {
 RequestState StateOf(const engine::HttpResponse& response) {
     switch (response.failure) {
         case engine::HttpFailure::None:
-        case engine::HttpFailure::HttpStatus: return RequestState::Finished;
+        case engine::HttpFailure::HttpStatus:
+            return RequestState::Finished;
         case engine::HttpFailure::Offline:
-        case engine::HttpFailure::Cancelled: return RequestState::Aborted;
-        case engine::HttpFailure::ConnectTimeout: return RequestState::ConnectionTimedOut;
-        case engine::HttpFailure::Timeout: return RequestState::TimedOut;
+        case engine::HttpFailure::Cancelled:
+            return RequestState::Aborted;
+        case engine::HttpFailure::ConnectTimeout:
+            return RequestState::ConnectionTimedOut;
+        case engine::HttpFailure::Timeout:
+            return RequestState::TimedOut;
         case engine::HttpFailure::Transport:
-        case engine::HttpFailure::FileError: return RequestState::Error;
+        case engine::HttpFailure::FileError:
+            return RequestState::Error;
     }
     return RequestState::Error;
 }
@@ -191,7 +196,8 @@ void NetworkCore::SendToServer(std::shared_ptr<NetEvent> event) {
                         NetworkDefines::NET_DEFAULT_TIMEOUT);
 }
 
-void NetworkCore::SendMessageToServer(std::shared_ptr<NetEvent> event, int32_t connectionTimeout, int32_t timeout) {
+void NetworkCore::SendMessageToServer(std::shared_ptr<NetEvent> event, int32_t connectionTimeout,
+                                      int32_t timeout) {
     if (env_.sessionToken)
         event->session_token = env_.sessionToken();
     std::string body = event->ToJsonText();
@@ -199,10 +205,10 @@ void NetworkCore::SendMessageToServer(std::shared_ptr<NetEvent> event, int32_t c
     const std::string url = (env_.serverAddress ? env_.serverAddress() : std::string()) + event->uri;
     std::weak_ptr<bool> alive = alive_;
     transport_->PostJson(url, std::move(body), connectionTimeout, timeout,
-                        [this, alive, event, start](const engine::HttpResponse& response) {
-                            if (!alive.expired())
-                                OnRequestFinished(response, event, start);
-                        });
+                         [this, alive, event, start](const engine::HttpResponse& response) {
+                             if (!alive.expired())
+                                 OnRequestFinished(response, event, start);
+                         });
 }
 
 void NetworkCore::OnRequestFinished(const engine::HttpResponse& response, std::shared_ptr<NetEvent> event,
@@ -229,9 +235,14 @@ void NetworkCore::OnRequestFinished(const engine::HttpResponse& response, std::s
             myLog.LogError("{0} : Error - {1}", typeName,
                            response.error.empty() ? std::string("No Exception") : response.error);
             break;
-        case RequestState::Aborted: myLog.LogError("Aborted : " + typeName); break;
-        case RequestState::ConnectionTimedOut: myLog.LogError("ConnectionTimedOut : " + typeName); break;
-        default: break;
+        case RequestState::Aborted:
+            myLog.LogError("Aborted : " + typeName);
+            break;
+        case RequestState::ConnectionTimedOut:
+            myLog.LogError("ConnectionTimedOut : " + typeName);
+            break;
+        default:
+            break;
     }
     myLog.LogError("{0} failed to recv message (delay:{1})", event->ClassName(), now - startTime);
     event->errorMessage = ReadErrorBody(response.body);
@@ -285,8 +296,8 @@ void NetworkCore::OnFailedSendMessage(RequestState state, std::shared_ptr<NetEve
         } else if (answered && stored) {
             ++event->answeredFailCount;
             if (event->answeredFailCount >= NetworkDefines::NET_QUARANTINE_AFTER_ANSWERED_FAILURES)
-                Quarantine(event, "refused " + std::to_string(event->answeredFailCount) + " times, last error " +
-                                      std::to_string(error.error));
+                Quarantine(event, "refused " + std::to_string(event->answeredFailCount) +
+                                      " times, last error " + std::to_string(error.error));
         } else if (answered && error.error != kUnreadable) {
             // Delivered and refused: nothing is left to deliver or to grant.
             ++nSendFailCount;
@@ -335,7 +346,8 @@ bool NetworkCore::IsNeedToRetry(RequestState state, NetEvent& event) {
     switch (state) {
         case RequestState::Queued:
         case RequestState::Finished:
-        case RequestState::Aborted: return false;
+        case RequestState::Aborted:
+            return false;
         case RequestState::Error:
         case RequestState::ConnectionTimedOut:
         case RequestState::TimedOut:
@@ -345,7 +357,8 @@ bool NetworkCore::IsNeedToRetry(RequestState state, NetEvent& event) {
             }
             return false;
         default:
-            myLog.LogError("!!! important !!! IsNeedToRetry error : {0}, {1}", ToString(state), event.ClassName());
+            myLog.LogError("!!! important !!! IsNeedToRetry error : {0}, {1}", ToString(state),
+                           event.ClassName());
             return false;
     }
 }
@@ -389,7 +402,8 @@ void NetworkCore::RemoveFromTheMustSendMsgQ(int32_t messageIdx) {
 void NetworkCore::Quarantine(const std::shared_ptr<NetEvent>& event, const std::string& reason) {
     const auto path = engine::Assets::PersistentDataPath() / NetworkDefines::NET_QUARANTINE_FILE;
     auto written = MustSendQueueData::AppendToQuarantine(path, *event, reason);
-    myLog.LogError("Quarantined stored message {0} #{1}: {2}{3}", event->ClassName(), event->messageIdx, reason,
+    myLog.LogError("Quarantined stored message {0} #{1}: {2}{3}", event->ClassName(), event->messageIdx,
+                   reason,
                    written ? std::string() : " (quarantine file not written: " + written.error() + ")");
     RemoveFromTheMustSendMsgQ(event->messageIdx);
 }

@@ -74,7 +74,8 @@ public:
 
     virtual void OnSuccessSendMessage(const std::string& text, std::shared_ptr<NetEvent> event);
     virtual void OnFailedSendMessage(RequestState state, std::shared_ptr<NetEvent> event);
-    virtual void SendMessageToServer(std::shared_ptr<NetEvent> event, int32_t connectionTimeout, int32_t timeout);
+    virtual void SendMessageToServer(std::shared_ptr<NetEvent> event, int32_t connectionTimeout,
+                                     int32_t timeout);
     virtual void OnRequestFinished(const engine::HttpResponse& response, std::shared_ptr<NetEvent> event,
                                    float startTime);
 

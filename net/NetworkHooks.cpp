@@ -24,6 +24,11 @@ NetworkHooks NetworkHooks::Defaults() {
         }
         PopupManager::Instance()->ShowPopup(library->PopUpConnectionLost, true, false, false, nullptr, true);
     };
+    hooks.showConnectionLostAtOnce = [] {
+        if (PopupLibrary* library = PopupLibrary::Instance())
+            PopupManager::Instance()->ShowPopup(library->PopUpConnectionLost, false, false, false, nullptr,
+                                                true);
+    };
     hooks.showNetworkError = [] { PopUpHelper::PopUpNetworkError(); };
     hooks.showFatalError = [](const std::string& message, std::function<void()> onClose) {
         PopupManager::Instance()->ClearAll();
@@ -32,8 +37,8 @@ NetworkHooks NetworkHooks::Defaults() {
             SharedLog::Error("No popup library in this scene: can't show the error popup");
             return;
         }
-        auto* popup =
-            PopupManager::Instance()->ShowPopup<ErrorPopup>(library->ErrorPopup, false, false, false, nullptr, true);
+        auto* popup = PopupManager::Instance()->ShowPopup<ErrorPopup>(library->ErrorPopup, false, false,
+                                                                      false, nullptr, true);
         if (popup)
             popup->SetErrorMessage(message, std::move(onClose));
     };

@@ -12,6 +12,8 @@ namespace VexaFramework::Network {
 struct NetworkHooks {
     // The connection-lost popup, queued behind the active popup, on the dark background.
     std::function<void()> showConnectionLost;
+    // The connection-lost popup at once, also over another one.
+    std::function<void()> showConnectionLostAtOnce;
     // The connection-lost popup unless it is the current popup already (PopUpHelper).
     std::function<void()> showNetworkError;
     // Clears every popup, shows the error popup at once with `message`, and runs `onClose`

@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "data/GameInfoContainer.h"
 #include "data/LevelData.h"
+#include "data/UserInfoContainer.h"
 #include "net/NetEvent.h"
 #include "net/NetJson.h"
 
@@ -77,6 +79,14 @@ struct Net_AuthDevice_Result : Net_ResultBase {
 NET_JSON(Net_AuthDevice_Result::Version_Info, bundle_ver)
 NET_JSON(Net_AuthDevice_Result::Data, is_new, tv_uid, version_info)
 NET_JSON_DERIVED(Net_AuthDevice_Result, Net_ResultBase, data, session_token)
+
+struct Net_Login_Result : Net_ResultBase {
+    std::optional<UserInfoContainer> data;
+    std::optional<GameInfoContainer> game_spec;
+    // Ours: the session secret every later request carries.
+    std::string session_token;
+};
+NET_JSON_DERIVED(Net_Login_Result, Net_ResultBase, data, game_spec, session_token)
 
 struct Net_LevelLoadResult : Net_ResultBase {
     std::optional<LevelData> data;

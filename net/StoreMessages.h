@@ -16,7 +16,8 @@ struct Net_Purchase_HardCurrency : NetEventOf<Net_Purchase_HardCurrency> {
     std::string purchase_data;
     std::string data_signature;
 };
-NESTWELL_JSON_DERIVED(Net_Purchase_HardCurrency, NetEvent, productID, purchase_type, purchase_data, data_signature)
+NESTWELL_JSON_DERIVED(Net_Purchase_HardCurrency, NetEvent, productID, purchase_type, purchase_data,
+                      data_signature)
 
 struct Net_ADView : NetEventOf<Net_ADView> {
     NET_EVENT_TRAITS(Net_ADView, false, ad_reward, "/ad/view")

@@ -39,10 +39,11 @@ protected:
         for (WireRequest* r : Pending()) Answer(*r, 200, Ok());
     }
     static std::string DeviceReply(bool isNew, const std::string& tvUid) {
-        return nlohmann::json{{"result", true},
-                              {"error", 0},
-                              {"session_token", "fresh-token"},
-                              {"data", {{"is_new", isNew}, {"tv_uid", tvUid}, {"version_info", {{"bundle_ver", 4}}}}}}
+        return nlohmann::json{
+            {"result", true},
+            {"error", 0},
+            {"session_token", "fresh-token"},
+            {"data", {{"is_new", isNew}, {"tv_uid", tvUid}, {"version_info", {{"bundle_ver", 4}}}}}}
             .dump();
     }
 };
@@ -68,9 +69,10 @@ TEST_F(MustSendStoreTest, AQueuedMustSendMessageIsSavedButReachesTheServerOnce) 
 TEST_F(MustSendStoreTest, StoredMessagesSurviveARestartAndGoOutInOrderWithTheCurrentSession) {
     Client().SetSessionToken("old-token");
     StoreOffline({40, 41, 42});
-    EXPECT_EQ(std::string(engine::Assets::ReadText(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)).value())
-                  .find("old-token"),
-              std::string::npos);
+    EXPECT_EQ(
+        std::string(engine::Assets::ReadText(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)).value())
+            .find("old-token"),
+        std::string::npos);
     Restart();
     engine::Preferences::Shared().SetString(NetworkClient::kSessionTokenKey, "new-token");
     Client();  // its start reads the files and begins the re-send
@@ -100,8 +102,9 @@ TEST_F(MustSendStoreTest, NumberingContinuesAfterTheHighestStoredIndex) {
     std::vector<std::string> names;
     const std::string text = MustSendQueueData::GetJSonString(events, names);
     ASSERT_TRUE(engine::Assets::WriteTextAtomic(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE), text));
-    ASSERT_TRUE(engine::Assets::WriteTextAtomic(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE),
-                                                MustSendQueueData::ClassNamesText(names)));
+    ASSERT_TRUE(
+        engine::Assets::WriteTextAtomic(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE),
+                                        MustSendQueueData::ClassNamesText(names)));
     engine::Reachability::SetReachable(false);
     Client();
     Client().SendToServer(Start(2));
@@ -110,7 +113,8 @@ TEST_F(MustSendStoreTest, NumberingContinuesAfterTheHighestStoredIndex) {
 
 TEST_F(MustSendStoreTest, AnEmptyStoreWritesEmptyListsAndTheNextStartSendsNothing) {
     Client().SaveUnsentMessagesToFile();
-    EXPECT_EQ(File(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE), nlohmann::json::parse(R"({"eventList":[]})"));
+    EXPECT_EQ(File(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE),
+              nlohmann::json::parse(R"({"eventList":[]})"));
     EXPECT_EQ(File(NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE),
               nlohmann::json::parse(R"({"eventList":[]})"));
     Restart();
@@ -132,7 +136,8 @@ TEST_F(MustSendStoreTest, TheRebuildTrustsEachEventsOwnClassWhenTheFilesDisagree
         {"no class-name file", ""},
         {"an unreadable class-name file", "{"},
     };
-    const std::string events = engine::Assets::ReadText(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)).value();
+    const std::string events =
+        engine::Assets::ReadText(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)).value();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> problems;
@@ -157,15 +162,15 @@ TEST_F(MustSendStoreTest, TheRebuildTrustsEachEventsOwnClassWhenTheFilesDisagree
 
 TEST_F(MustSendStoreTest, ABrokenEntryIsSkippedAndTheOthersAreKept) {
     const std::string events =
-        nlohmann::json{{"eventList",
-                        {Start(1)->ToJsonText(), "not json", R"({"uri":"/nowhere","messageType":1})"}}}
+        nlohmann::json{
+            {"eventList", {Start(1)->ToJsonText(), "not json", R"({"uri":"/nowhere","messageType":1})"}}}
             .dump();
     std::vector<std::string> problems;
     auto first = Start(1);
     first->messageIdx = 15300;
     const std::string good = nlohmann::json{{"eventList", {first->ToJsonText(), "not json"}}}.dump();
-    MustSendStore store = MustSendQueueData::ToDic(good, R"({"eventList":["Net_LevelStart","Net_LevelStart"]})",
-                                                   &problems);
+    MustSendStore store =
+        MustSendQueueData::ToDic(good, R"({"eventList":["Net_LevelStart","Net_LevelStart"]})", &problems);
     ASSERT_EQ(store.size(), 1u);
     EXPECT_TRUE(store.contains(15300));
     EXPECT_EQ(problems.size(), 1u);

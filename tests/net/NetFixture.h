@@ -42,8 +42,8 @@ struct WireRequest {
 
 class ScriptedTransport : public INetTransport {
 public:
-    void PostJson(const std::string& url, std::string body, double connectTimeoutSeconds, double timeoutSeconds,
-                  std::function<void(const engine::HttpResponse&)> done) override {
+    void PostJson(const std::string& url, std::string body, double connectTimeoutSeconds,
+                  double timeoutSeconds, std::function<void(const engine::HttpResponse&)> done) override {
         requests.push_back({url, std::move(body), connectTimeoutSeconds, timeoutSeconds, std::move(done)});
     }
     std::vector<WireRequest> requests;
@@ -53,8 +53,8 @@ class NetFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root = std::filesystem::temp_directory_path() /
-               ("nestwell-net-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "." + info->name());
+        root = std::filesystem::temp_directory_path() / ("nestwell-net-" + std::to_string(::getpid()) + "-" +
+                                                         info->test_suite_name() + "." + info->name());
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "cache");
@@ -99,7 +99,9 @@ protected:
                 screen.push_back("fatal:" + message);
                 closeFatal = std::move(onClose);
             };
-            hooks.showLoadingBlocker = [this](bool hide) { screen.push_back(hide ? "blocker-hidden" : "blocker"); };
+            hooks.showLoadingBlocker = [this](bool hide) {
+                screen.push_back(hide ? "blocker-hidden" : "blocker");
+            };
             hooks.closeLoadingBlocker = [this] { screen.push_back("blocker-closed"); };
             hooks.resetAndRestartGame = [this] { ++restarts; };
             hooks.isLoginScene = [this] { return inLoginScene; };
@@ -165,7 +167,8 @@ protected:
         return body.dump();
     }
     static std::string ErrorBody(int32_t code, bool result = false, std::string name = "SomeError") {
-        return nlohmann::json{{"result", result}, {"error", code}, {"error_name", name}, {"error_message", "no"}}
+        return nlohmann::json{
+            {"result", result}, {"error", code}, {"error_name", name}, {"error_message", "no"}}
             .dump();
     }
 

@@ -141,12 +141,12 @@ TEST_F(NetworkCoreTest, RepliesByOutcome) {
         {"304 with a body is success", false, 304, Ok(), engine::HttpFailure::None, 1, 0, 0, false, ""},
         {"2xx without a body fails", false, 200, "", engine::HttpFailure::None, 0, 1, 0, false, ""},
         {"500 without a body: not delivered", true, 500, "", engine::HttpFailure::None, 0, 1, 0, true, ""},
-        {"unreadable error body: not delivered", true, 500, "<html>", engine::HttpFailure::None, 0, 1, 0, true,
-         ""},
-        {"refusal with code 2: delivered, nothing parked", true, 400, ErrorBody(2), engine::HttpFailure::None, 0,
+        {"unreadable error body: not delivered", true, 500, "<html>", engine::HttpFailure::None, 0, 1, 0,
+         true, ""},
+        {"refusal with code 2: delivered, nothing parked", true, 400, ErrorBody(2), engine::HttpFailure::None,
+         0, 0, 1, false, ""},
+        {"refusal with code 1 on an ordinary message", false, 400, ErrorBody(1), engine::HttpFailure::None, 0,
          0, 1, false, ""},
-        {"refusal with code 1 on an ordinary message", false, 400, ErrorBody(1), engine::HttpFailure::None, 0, 0,
-         1, false, ""},
         {"fatal code on an ordinary message", false, 500, ErrorBody(444), engine::HttpFailure::None, 0, 0, 0,
          false, "fatal:Fatal error: 444 SomeError"},
         {"connection time-out", true, 0, "", engine::HttpFailure::ConnectTimeout, 0, 1, 0, true,
@@ -255,7 +255,8 @@ TEST_F(NetworkCoreTest, AStoredMessageTheServerKeepsRefusingGoesToQuarantineAndU
         Answer(*Pending()[0], 400, attempt == 1 ? "not json" : ErrorBody(2));
     }
     EXPECT_TRUE(Core().mustSendMsgQ.empty());
-    EXPECT_TRUE(ErrorLogHas("Quarantined stored message Net_LevelStart #" + std::to_string(stored->messageIdx)));
+    EXPECT_TRUE(
+        ErrorLogHas("Quarantined stored message Net_LevelStart #" + std::to_string(stored->messageIdx)));
     auto file = nlohmann::json::parse(
         engine::Assets::ReadText(DataFile(NetworkDefines::NET_QUARANTINE_FILE)).value());
     ASSERT_EQ(file["eventList"].size(), 1u);
