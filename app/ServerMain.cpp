@@ -1,5 +1,6 @@
 // nestwell-server --port N --db FILE --content DIR: the local game server on its own, one log
 // line per request, until it is interrupted.
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <csignal>
@@ -25,6 +26,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The log goes to standard error; standard output carries only the port line.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("nestwell-server"));
     nestwell::server::LocalServer::Options options;
     options.content = NESTWELL_CONTENT_DIR;
     options.db = "nestwell-server.db";

@@ -32,14 +32,17 @@ ContentFiles::ContentFiles(std::filesystem::path contentDir) {
         _root = contentDir;
 }
 
-std::optional<std::filesystem::path> ContentFiles::Existing(const std::filesystem::path& relative) const {
+std::optional<std::filesystem::path> ContentFiles::Existing(const std::filesystem::path& folder,
+                                                            const std::filesystem::path& inside) const {
     std::error_code ec;
-    std::filesystem::path file = std::filesystem::weakly_canonical(_root / relative, ec);
+    std::filesystem::path base = std::filesystem::weakly_canonical(_root / folder, ec);
+    if (ec)
+        return std::nullopt;
+    std::filesystem::path file = std::filesystem::weakly_canonical(base / inside, ec);
     if (ec || !std::filesystem::is_regular_file(file, ec))
         return std::nullopt;
-    // Links may not lead out of the content folder either.
-    auto rootText = _root.string() + "/";
-    if (file.string().rfind(rootText, 0) != 0)
+    // Links may not lead out of the served folder either.
+    if (file.string().rfind(base.string() + "/", 0) != 0)
         return std::nullopt;
     return file;
 }
@@ -64,7 +67,7 @@ std::optional<std::filesystem::path> ContentFiles::Resolve(const std::string& re
     const std::string& version = p.size() >= 2 ? p[p.size() - 2] : p.back();
     const std::string& name = p.back();
     if (starts({"episode_data", "AssetBundleFiles", "Real", "android"}))
-        return Existing(std::filesystem::path("AssetBundleFiles") / "android" / name);
+        return Existing(std::filesystem::path("AssetBundleFiles") / "android", name);
     const char* folder = nullptr;
     if (starts({"episode_data", "EpisodeSelectImages", "Real"}))
         folder = "EpisodeSelectImages";
@@ -74,9 +77,9 @@ std::optional<std::filesystem::path> ContentFiles::Resolve(const std::string& re
         folder = "SeasonPassImages";
     if (!folder)
         return std::nullopt;
-    if (auto versioned = Existing(std::filesystem::path(folder) / version / name))
+    if (auto versioned = Existing(folder, std::filesystem::path(version) / name))
         return versioned;
-    return Existing(std::filesystem::path(folder) / name);
+    return Existing(folder, name);
 }
 
 std::string ContentFiles::ContentType(const std::filesystem::path& file) {

@@ -26,7 +26,8 @@ public:
     static std::string ContentType(const std::filesystem::path& file);
 
 private:
-    std::optional<std::filesystem::path> Existing(const std::filesystem::path& relative) const;
+    std::optional<std::filesystem::path> Existing(const std::filesystem::path& folder,
+                                                  const std::filesystem::path& inside) const;
 
     std::filesystem::path _root;
 };

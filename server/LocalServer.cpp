@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -117,7 +118,13 @@ bool LocalServer::Start(const Options& options) {
         return false;
     }
     _port = port;
-    _thread = std::thread([this] { _http->listen_after_bind(); });
+    _listenEnded = false;
+    _thread = std::thread([this] {
+        _http->listen_after_bind();
+        _listenEnded = true;
+    });
+    // Until the loop runs, a stop would be lost (the library only stops a running loop).
+    while (!_http->is_running() && !_listenEnded) std::this_thread::yield();
     return true;
 }
 

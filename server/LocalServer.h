@@ -8,6 +8,7 @@
 //   std::string cdn = server.BaseUrl() + "/Plumvane_A/";  // the content server's base
 //   ...
 //   server.Stop();
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -58,6 +59,7 @@ private:
     std::unique_ptr<ContentFiles> _files;
     std::unique_ptr<httplib::Server> _http;
     std::thread _thread;
+    std::atomic<bool> _listenEnded{false};
     int _port = 0;
 };
 
