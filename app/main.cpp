@@ -22,7 +22,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "framework/CrashManager.h"
+#include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
+#include "level/NestwellGlobalDataStorage.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
 
@@ -30,10 +32,12 @@ using namespace engine;
 
 namespace {
 
-void RegisterScenes() {
+// Every scene, registered by the folder that owns it; the board scene gets the level runner as its
+// tool, with the settings of this run.
+void RegisterScenes(const LevelRunSettings& run) {
     EngineTestScene::Register();
     FrameworkTestScene::Register();
-    LevelRunner::RegisterScene();
+    IngameScene::Register({LevelRunner::Tool(run)});
 }
 
 const char* kFirstScene = "_0_Init";
@@ -170,10 +174,9 @@ int RunWindow(World& world, const Options& opt, const std::string& scene) {
     return 0;
 }
 
-// Reads and checks the level record and prepares the board scene to play it. Answers the exit
-// status for a record that cannot be played (2), or -1 to go on.
-int PrepareLevel(const Options& opt, const BlockContent& content) {
-    LevelRunSettings run;
+// Reads and checks the level record and the settings of its run. Answers the exit status for a
+// record that cannot be played (2), or -1 to go on.
+int PrepareLevel(const Options& opt, const BlockContent& content, LevelRunSettings& run) {
     try {
         run.level = LevelData::LoadFromFile(opt.level);
         LevelDataParser::Validate(run.level, content);
@@ -181,12 +184,10 @@ int PrepareLevel(const Options& opt, const BlockContent& content) {
         std::fprintf(stderr, "nestwell: the level %s cannot be played: %s\n", opt.level.c_str(), e.what());
         return 2;
     }
-    run.content = &content;
     run.autoplay = opt.autoplay;
     run.dump = opt.dump;
     run.interactive = !opt.headless;
     for (const SwapOption& s : opt.swaps) run.swaps.push_back({{s.c1, s.r1}, {s.c2, s.r2}});
-    LevelRunner::nextRun = std::move(run);
     return -1;
 }
 
@@ -207,9 +208,9 @@ int main(int argc, char** argv) {
     if (!opt.dataDir.empty())
         Assets::SetPersistentDataPath(opt.dataDir);
 
-    RegisterScenes();
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     std::optional<BlockContent> content;
+    LevelRunSettings run;
     if (!opt.level.empty()) {
         if (!opt.scene.empty() && opt.scene != ToSceneName(EnumSceneNames::Ingame_LandScape)) {
             std::fprintf(stderr, "nestwell: --level plays on the board scene; it cannot open \"%s\"\n",
@@ -223,9 +224,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "nestwell: %s\n", e.what());
             return 1;
         }
-        if (int code = PrepareLevel(opt, *content); code >= 0)
+        if (int code = PrepareLevel(opt, *content, run); code >= 0)
             return code;
     }
+    RegisterScenes(run);
     if (opt.level.empty() && scene == ToSceneName(EnumSceneNames::Ingame_LandScape)) {
         std::fprintf(stderr, "nestwell: the board scene plays a level record: give it with --level FILE\n");
         return 2;
@@ -249,6 +251,9 @@ int main(int argc, char** argv) {
         GameObject* crash = GameObject::Create("DoNotDestroyObjects_Init_CrashManager");
         crash->AddComponent<VexaFramework::CrashManager>();
         DontDestroyOnLoad(crash);
+        // The board scene takes its level from the cross-scene level store, as from the lobby.
+        if (!opt.level.empty())
+            NestwellGlobalDataStorage::Instance()->loadLevelData = run.level;
         if (gameStart)
             startup.Install(world);
         if (!opt.untilScene.empty()) {

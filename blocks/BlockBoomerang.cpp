@@ -10,22 +10,24 @@
 #include "board/BlockFactory.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
+#include "board/Effector.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/Tile.h"
 #include "board/TileHideCover.h"
 #include "board/TileSlot.h"
+#include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "framework/BezierMoveTween.h"
 #include "framework/CollectionUtil.h"
-#include "level/Effector.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 const std::string kPlaceEffect = "FX_Block_B";
 const std::string kActionEffect = "FX_Block_BAction";
 
-bool IsOpenGoal(const IngameDataStorage* storage, const std::string& goal) {
+bool IsOpenGoal(const ILevelPlay* storage, const std::string& goal) {
     return storage && !goal.empty() && storage->IsGoalBlock(goal) && !storage->IsCollectingComplete(goal);
 }
 }  // namespace
@@ -147,7 +149,7 @@ void BlockBoomerang::Attack(int32_t c, int32_t r) {
 }
 
 void BlockBoomerang::Collecting() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     const std::string goal = BoomerangGoalCode();
     if (!storage || !storage->IsGoalBlock(goal))
         return;
@@ -214,7 +216,7 @@ bool BlockBoomerang::CanTargetBlock(const TileSlot* cell) {
     const Block* block = cell ? cell->connectedBlock() : nullptr;
     if (!block || block->WasBooTargeted() || !block->CanBoomerangTarget() || cell->isAlreadyBoomerangTarget)
         return false;
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const ILevelPlay* storage = LogicDispatcher::Level();
     return !(storage && storage->IsCollectingComplete(block->GoalCode()));
 }
 
@@ -222,7 +224,7 @@ bool BlockBoomerang::CanTargetBlockCover(const TileSlot* cell) {
     const BlockCover* cover = cell ? cell->GetBlockCover() : nullptr;
     if (!cover || cover->WasBooTargeted() || !cover->CanBoomerangTarget() || cell->isAlreadyBoomerangTarget)
         return false;
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const ILevelPlay* storage = LogicDispatcher::Level();
     return !(storage && storage->IsCollectingComplete(cover->GoalCode()));
 }
 
@@ -232,7 +234,7 @@ bool BlockBoomerang::CanTargetTile(const TileSlot* cell) {
 }
 
 TileSlot* BlockBoomerang::GetTargetBYOrderOfpriority(TileSlot* own) const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const ILevelPlay* storage = LogicDispatcher::Level();
     if (storage) {
         if (storage->IsSpashMode())
             return GetSplashModeTarget(own);
@@ -316,7 +318,7 @@ TileSlot* BlockBoomerang::GetTileModeTarget(TileSlot* own) const {
 
 TileSlot* BlockBoomerang::GetCollectingModeTarget(TileSlot* own) const {
     MapDataManager* map = Map();
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const ILevelPlay* storage = LogicDispatcher::Level();
     if (!map || !storage)
         return GetDefaultModeTarget(own);
     std::vector<TileSlot*> candidates;
@@ -326,8 +328,8 @@ TileSlot* BlockBoomerang::GetCollectingModeTarget(TileSlot* own) const {
             cell->isAlreadyBoomerangTarget)
             continue;
         const std::string& goal = block->specData->goal_code;
-        const int32_t* remaining = storage->collectGoals.Find(goal);
-        if (goal.empty() || !storage->goalBlocks.Contains(goal) || !remaining || *remaining <= 0)
+        const int32_t* remaining = storage->collectGoals().Find(goal);
+        if (goal.empty() || !storage->goalBlocks().Contains(goal) || !remaining || *remaining <= 0)
             continue;
         candidates.push_back(cell);
     }
@@ -350,7 +352,7 @@ TileSlot* BlockBoomerang::GetDefaultModeTarget(TileSlot* own) const {
 
 TileSlot* BlockBoomerang::GetGoalTarget(TileSlot* own) const {
     MapDataManager* map = Map();
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const ILevelPlay* storage = LogicDispatcher::Level();
     if (!map || !storage)
         return nullptr;
     std::vector<TileSlot*> obstacles;

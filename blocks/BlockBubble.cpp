@@ -3,10 +3,11 @@
 #include "blocks/BlockIconChanger.h"
 #include "blocks/ObstacleEffects.h"
 #include "board/BoardSound.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
-#include "level/IngameDataStorage.h"
 
 void BlockBubble::ShowFromPool() {
     _isDamagePlaying = false;
@@ -51,7 +52,7 @@ void BlockBubble::PlayDamageEffect() {
     engine::WeakRef<Block> blockRef(block);
     engine::WeakRef<engine::GameObject> fxRef(fx->gameObject());
     ObstacleEffects::AfterFrames(1, fx->gameObject(), [blockRef, fxRef, cell, specCode] {
-        if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        if (ILevelPlay* storage = LogicDispatcher::Level())
             storage->CollectGoal(specCode, true);
         cell->LockByTime(POP_LOCK_TIME);
         engine::GameObject* fxObject = fxRef.Get();

@@ -5,14 +5,15 @@
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
-#include "level/IngameDataStorage.h"
 
 void BlockCherry::Die() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (storage && storage->IsGoalBlock(code())) {
         PlayCollectEffect();
         CollectGoal(false);

@@ -4,10 +4,11 @@
 #include "blocks/ObstacleEffects.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
-#include "level/IngameDataStorage.h"
 
 void BlockCushion::SetIcon(const std::string&) {
     if (!_icon || !specData)
@@ -56,7 +57,7 @@ void BlockCushion::Damage() {
     const std::string specCode = code();
     cell->DestroyBlock();
     ObstacleEffects::After(COLLECT_DELAY, cell->gameObject(), [cell, specCode] {
-        IngameDataStorage* storage = IngameDataStorage::Instance();
+        ILevelPlay* storage = LogicDispatcher::Level();
         if (!storage || !storage->IsGoalBlock(specCode))
             return;
         GoalFlights::FlyFromCell(specCode, cell);

@@ -5,11 +5,12 @@
 #include "blocks/ObstacleEffects.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "board/TileWater.h"
 #include "engine/GameObject.h"
 #include "framework/BezierMoveTween.h"
-#include "level/IngameDataStorage.h"
 
 bool BlockFlamingo::CanBoomerangTarget() const {
     return GetBlockCover() != nullptr || Block::CanBoomerangTarget();
@@ -27,7 +28,7 @@ bool BlockFlamingo::DoDropEndPerform() {
     TileSlot* cell = _connectedSlot;
     if (!cell || !dynamic_cast<TileWater*>(cell->GetConnectedTile()))
         return false;
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (!storage || !storage->IsGoalBlock(code()))
         return true;
     HideIcon();

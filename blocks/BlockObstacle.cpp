@@ -5,7 +5,9 @@
 #include "blocks/BlockSpec.h"
 #include "blocks/IMatchingAroundObs.h"
 #include "blocks/SpecialBlock.h"
-#include "level/IngameDataStorage.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
+#include "board/TileSlot.h"
 
 void BlockObstacle::OnDamageByWindPress(Block* attacker) {
     if (BlockCover* cover = GetBlockCover()) {
@@ -37,6 +39,10 @@ bool BlockObstacle::CheckStandingObstacleCover() {
 }
 
 bool BlockObstacle::IsOwnGoal() const {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     return storage && storage->IsGoalBlock(GoalCode());
+}
+
+void BlockObstacle::GiveWayToPlacedPiece(TileSlot* cell, Block* placed) {
+    cell->DestroyBlock();
 }

@@ -17,6 +17,9 @@ public:
     // With a cover the cover is pressed instead; otherwise a special block that may press this
     // obstacle (IsWindDamageEnable) is remembered and the obstacle takes its OnDamageBy.
     void OnDamageByWindPress(Block* attacker) override;
+    // A piece placed onto its cell takes it off the board, without a hit and without counting
+    // a goal.
+    void GiveWayToPlacedPiece(TileSlot* cell, Block* placed) override;
     bool IsWindDamageEnable(const SpecialBlock* block) const;
 
 protected:

@@ -15,7 +15,6 @@
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
-#include "level/IngameDataStorage.h"
 
 void BlockPopCorn::SetIcon(const std::string&) {
     if (!_icon || !specData)

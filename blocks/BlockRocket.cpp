@@ -8,9 +8,9 @@
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/MapDataManager.h"
+#include "board/ShakeBoardData.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
-#include "level/ShakeBoardData.h"
 
 namespace {
 const std::string kCushion = "ocu";

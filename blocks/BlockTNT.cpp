@@ -5,11 +5,11 @@
 #include "blocks/BlockFlamingo.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
+#include "board/Effector.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
-#include "level/Effector.h"
 
 namespace {
 const std::string kPlaceEffect = "FX_Block_T";

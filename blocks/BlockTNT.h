@@ -10,7 +10,7 @@
 #include "blocks/IDiggingBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "blocks/SpecialBlockEffects.h"
-#include "level/ShakeBoardData.h"
+#include "board/ShakeBoardData.h"
 
 enum class TNT_DIGGING_STATE : int32_t { IDLE = 0, DIGGING = 1 };
 
@@ -50,6 +50,14 @@ public:
 
     // Off the drop step's digging list and the second blast at once (a new piece needs the cell).
     virtual void ForceBoomWhenSuper();
+    // A digging TNT blasts its second blast now and leaves, so that its later blast cannot take
+    // the placed piece and the TNT is not left without a cell.
+    void GiveWayToPlacedPiece(TileSlot* cell, Block* placed) override {
+        if (currentState == BLOCK_STATE::IDLE)
+            ForceOneStepBoomAndDestory();
+        else
+            ForceBoomWhenSuper();
+    }
     // One blast around its cell and off the board (a piece is placed onto its cell).
     virtual void ForceOneStepBoomAndDestory();
     // The wake-up of a TNT made SUPER by the TNT-and-UFO combination.

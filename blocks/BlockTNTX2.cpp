@@ -5,12 +5,12 @@
 
 #include "board/BlockDropper.h"
 #include "board/DropController.h"
+#include "board/Effector.h"
 #include "board/MapDataManager.h"
+#include "board/ShakeBoardData.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
-#include "level/Effector.h"
-#include "level/ShakeBoardData.h"
 
 namespace {
 const std::string kActionEffect = "FX_Block_TxTAction";

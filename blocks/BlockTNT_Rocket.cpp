@@ -7,12 +7,12 @@
 #include "blocks/BlockObstacle.h"
 #include "blocks/SpecialBlockEffects.h"
 #include "blocks/TntRocketMergeEffectBlockChangeIcon.h"
+#include "board/Effector.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
-#include "level/Effector.h"
 
 namespace {
 const std::string kMergeEffect = "FX_Block_RxT";

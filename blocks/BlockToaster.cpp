@@ -4,9 +4,10 @@
 #include "blocks/ObstacleEffects.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "engine/GameObject.h"
 #include "framework/BezierMoveTween.h"
-#include "level/IngameDataStorage.h"
 
 void BlockToaster::OnDamageBy(Block*) {
     HideIcon();
@@ -64,11 +65,11 @@ void BlockToaster::MoveToGoalIcon() {
 }
 
 bool BlockToaster::CheckLevelSuccess() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (!storage)
         return false;
-    for (const auto& [code, count] : storage->goalBlocks) {
-        const int32_t* left = storage->collectGoals.Find(code);
+    for (const auto& [code, count] : storage->goalBlocks()) {
+        const int32_t* left = storage->collectGoals().Find(code);
         if (left && *left > 0)
             return false;
     }

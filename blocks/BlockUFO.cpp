@@ -7,12 +7,12 @@
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
 #include "board/BoardSound.h"
+#include "board/Effector.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "framework/Follower.h"
-#include "level/Effector.h"
 
 namespace {
 const std::string kWildEffect = "FX_Block_W";

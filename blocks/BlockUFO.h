@@ -62,6 +62,8 @@ public:
     // Fires in a colour drawn by the level's drop weights and leaves the board at once; the
     // firing runs on from the cell it stood on.
     virtual void ForceAttack();
+    // A piece placed onto its cell makes it fire.
+    void GiveWayToPlacedPiece(TileSlot* cell, Block* placed) override { ForceAttack(); }
     // Starts one firing from the UFO's column and row.
     void Execute();
 

@@ -4,11 +4,11 @@
 
 #include "blocks/SpecialBlockEffects.h"
 #include "board/BoardSound.h"
+#include "board/Effector.h"
 #include "board/MapDataManager.h"
+#include "board/ShakeBoardData.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
-#include "level/Effector.h"
-#include "level/ShakeBoardData.h"
 
 namespace {
 const std::string kActionEffect = "FX_Block_WxWAction";

@@ -7,10 +7,11 @@
 #include "blocks/SpecialBlock.h"
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
-#include "level/IngameDataStorage.h"
 
 void GeneralBlock::OnDamageBy(Block* block) {
     if (!_connectedSlot || currentState != BLOCK_STATE::IDLE)
@@ -46,7 +47,7 @@ void GeneralBlock::OnMatching(bool useEffect) {
 }
 
 void GeneralBlock::CheckGoalBlock() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (!storage || !storage->IsGoalBlock(code()))
         return;
     CollectGoal(false);

@@ -5,6 +5,9 @@
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
+#include "board/EffectFactory.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "engine/Animator.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
@@ -12,9 +15,6 @@
 #include "framework/NwPoolManager.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
-#include "level/EffectFactory.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
 
 engine::Transform* ObstacleEffects::Take(const std::string& effectName, engine::Transform* parent) {
     engine::Transform* t = nullptr;
@@ -54,7 +54,7 @@ void ObstacleEffects::GiveBack(engine::GameObject* effect) {
 }
 
 float ObstacleEffects::TriggerTime(const std::string& effectName, const std::string& trigger) {
-    if (const EffectDurationTable* table = BlockEffects::durations) {
+    if (const EffectDurationTable* table = BlockEffects::durations()) {
         if (std::optional<float> t = table->GetTriggerTime(effectName, trigger))
             return *t;
         if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
@@ -64,7 +64,7 @@ float ObstacleEffects::TriggerTime(const std::string& effectName, const std::str
 }
 
 float ObstacleEffects::Duration(const std::string& effectName) {
-    if (const EffectDurationTable* table = BlockEffects::durations)
+    if (const EffectDurationTable* table = BlockEffects::durations())
         if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
             return timing->duration;
     return FALLBACK_TIME;
@@ -102,7 +102,7 @@ void ObstacleEffects::AfterFrames(int frames, engine::GameObject* owner, std::fu
 namespace {
 // The level's drop step, through the level controller's registry.
 DropController* Drop() {
-    GameManager* gm = GameManager::Instance();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
     return gm ? gm->findController<DropController>() : nullptr;
 }
 }  // namespace
@@ -117,19 +117,14 @@ void ObstacleEffects::RemoveDropLock(const engine::Object* holder) {
         drop->RemoveDropLockObject(holder);
 }
 
-LevelResultChecker* ObstacleEffects::ResultChecker() {
-    GameManager* gm = GameManager::Instance();
-    return gm ? gm->findController<LevelResultChecker>() : nullptr;
-}
-
 void ObstacleEffects::AddCollecting(engine::Object* marker) {
-    if (LevelResultChecker* result = ResultChecker())
-        result->AddCollectingEffect(marker);
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->AddCollectingEffect(marker);
 }
 
 void ObstacleEffects::RemoveCollecting(engine::Object* marker) {
-    if (LevelResultChecker* result = ResultChecker())
-        result->RemoveCollectingEffect(marker);
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->RemoveCollectingEffect(marker);
 }
 
 engine::GameObject* ObstacleEffects::BeginCollectingMarker(const std::string& name) {

@@ -15,7 +15,6 @@
 
 #include "engine/Math.h"
 
-class LevelResultChecker;
 namespace engine {
 class GameObject;
 class Object;
@@ -49,8 +48,7 @@ public:
     // The drop step does not finish while a holder is registered (counted per holder).
     static void AddDropLock(const engine::Object* holder);
     static void RemoveDropLock(const engine::Object* holder);
-    // The level's result check, when the board has one.
-    static LevelResultChecker* ResultChecker();
+    // The level's result check holds its result while a marker is registered.
     static void AddCollecting(engine::Object* marker);
     static void RemoveCollecting(engine::Object* marker);
     // A marker object under the board root for a goal piece that has left the board but whose

@@ -66,11 +66,9 @@ void ObstacleTemplates::EnsureSortingLayers() {
 }
 
 void ObstacleTemplates::Register() {
-    static bool registered = false;
     EnsureSortingLayers();
-    if (registered)
+    if (engine::World::HasTemplate("BlockWood"))
         return;
-    registered = true;
     RegisterPiece<BlockWood>("BlockWood", kStanding);
     RegisterPiece<BlockToaster>("BlockToaster", kStanding);
     RegisterPiece<BlockCushion>("BlockCushion", kStanding);

@@ -1,11 +1,9 @@
 #include "blocks/SpecialBlock.h"
 
 #include "blocks/BlockCover.h"
-#include "blocks/BlockObstacle.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
+#include "board/BoardShaker.h"
 #include "board/DropController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
@@ -13,7 +11,6 @@
 #include "engine/Observable.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Time.h"
-#include "level/BoardShaker.h"
 
 void SpecialBlock::ShowFromPool() {
     Block::ShowFromPool();
@@ -53,23 +50,8 @@ void SpecialBlock::PlaceEffectComplete() {
     TileSlot* cell = CellAt(col, row);
     if (cell) {
         Block* there = cell->connectedBlock();
-        if (there && there != this) {
-            if (auto* tnt = dynamic_cast<BlockTNT*>(there)) {
-                // A digging TNT blasts its second blast now and leaves, so that its later blast
-                // cannot take the new piece and the TNT is not left without a cell.
-                if (tnt->currentState == BLOCK_STATE::IDLE)
-                    tnt->ForceOneStepBoomAndDestory();
-                else
-                    tnt->ForceBoomWhenSuper();
-            } else if (auto* ufo = dynamic_cast<BlockUFO*>(there)) {
-                ufo->ForceAttack();
-            } else if (dynamic_cast<BlockObstacle*>(there)) {
-                // Taken off the board without a hit and without counting a goal.
-                cell->DestroyBlock();
-            } else {
-                cell->OnDamageBy(this);
-            }
-        }
+        if (there && there != this)
+            there->GiveWayToPlacedPiece(cell, this);
         Block* still = cell->connectedBlock();
         if (still && still != this) {
             // Never two pieces on one cell: the piece that stays (covered, held by an effect)

@@ -3,12 +3,12 @@
 #include "blocks/EffectDurationTable.h"
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
+#include "board/EffectFactory.h"
+#include "board/Effector.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/World.h"
-#include "level/EffectFactory.h"
-#include "level/Effector.h"
 
 Effector* SpecialBlockEffects::Take(const std::string& effectName, engine::Transform* parent,
                                     engine::Vector3 localPosition) {
@@ -45,7 +45,7 @@ Effector* SpecialBlockEffects::TakeOnCell(const std::string& effectName, const T
 }
 
 float SpecialBlockEffects::RunTime(const std::string& effectName, const std::string& trigger) {
-    if (const EffectDurationTable* table = BlockEffects::durations) {
+    if (const EffectDurationTable* table = BlockEffects::durations()) {
         if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName)) {
             auto it = timing->triggers.find(trigger);
             return it != timing->triggers.end() ? it->second : timing->duration;

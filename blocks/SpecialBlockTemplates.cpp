@@ -22,12 +22,12 @@
 #include "blocks/MixBlockChangeIcons.h"
 #include "blocks/TntRocketMergeEffectBlockChangeIcon.h"
 #include "board/BlockDropper.h"
+#include "board/Effector.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
-#include "level/Effector.h"
 
 namespace {
 

@@ -7,11 +7,12 @@
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 const std::string kEmpty;
@@ -145,7 +146,7 @@ bool Block::CheckBlockCoverOnDamageByItem(HardItemController* controller) {
 }
 
 void Block::CollectGoal(bool isDisplayUpdateRightNow) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (ILevelPlay* storage = LogicDispatcher::Level())
         storage->CollectGoal(code(), isDisplayUpdateRightNow);
 }
 
@@ -168,6 +169,10 @@ void Block::OnReturnToPool() {
         dropper->OnReturnToPool();
     col = -1;
     row = -1;
+}
+
+void Block::GiveWayToPlacedPiece(TileSlot* cell, Block* placed) {
+    cell->OnDamageBy(placed);
 }
 
 void Block::OnDamageComplete() {
@@ -242,8 +247,8 @@ void Block::DestroyBlockCover() {
 }
 
 float Block::getGoalMoveScale() const {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    size_t goals = storage ? storage->goalBlocks.size() : 0;
+    ILevelPlay* storage = LogicDispatcher::Level();
+    size_t goals = storage ? storage->goalBlocks().size() : 0;
     switch (goals) {
         case 1:
         case 2:

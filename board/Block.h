@@ -28,7 +28,8 @@ public:
     int32_t col = -1;
     int32_t row = -1;
     BLOCK_STATE currentState = BLOCK_STATE::IDLE;
-    BlockDropper* dropper = nullptr;  // on this piece's own object; present when its block record says it drops
+    BlockDropper* dropper =
+        nullptr;  // on this piece's own object; present when its block record says it drops
     bool IsReturnedPool = false;
     const BlockSpec* specData = nullptr;
 
@@ -65,6 +66,9 @@ public:
     virtual void MoveToGoalIcon();
     virtual void OnReturnToPool();
     virtual void OnDamageComplete();
+    // A special block is being placed onto this piece's cell: the piece gives way. By default
+    // it takes the placed piece's hit; a digging TNT blasts, a UFO fires, an obstacle leaves.
+    virtual void GiveWayToPlacedPiece(TileSlot* cell, Block* placed);
 
     // --- plain operations
     const std::string& code() const;

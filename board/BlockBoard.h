@@ -1,7 +1,11 @@
 #pragma once
 // The board root under which every cell and every block hangs. When it wakes it records its own
 // local position as the board shaker's rest position.
+#include <string>
+#include <unordered_map>
+
 #include "engine/Component.h"
+#include "engine/GameObject.h"
 #include "engine/Object.h"
 
 class BoardShaker;
@@ -11,6 +15,9 @@ public:
     static BlockBoard* Instance() { return _instance.Get(); }
 
     BoardShaker* boardShaker = nullptr;
+    // The goal display's icons by goal code, the targets of the goal flights (the display fills
+    // it at level start).
+    std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalIcons;
 
     void Awake() override;
     void OnDestroy() override;

@@ -6,7 +6,9 @@
 #include "board/Block.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
+#include "board/ILevelPlay.h"
 #include "board/IngameConfig.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TileWater.h"
@@ -14,7 +16,6 @@
 #include "engine/GameObject.h"
 #include "engine/Time.h"
 #include "framework/TimeManager.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
     MapDataManager* map = Map();
     if (!own || !map)
         return false;
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     bool bringDown = storage && storage->IsBringDownMode();
     if (bringDown) {
         if (_flamingoTestedFor != _connectedBlock) {

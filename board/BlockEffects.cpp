@@ -1,15 +1,20 @@
 #include "board/BlockEffects.h"
 
 #include "blocks/EffectDurationTable.h"
+#include "board/EffectFactory.h"
+#include "board/Effector.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/World.h"
-#include "level/EffectFactory.h"
-#include "level/Effector.h"
+
+const EffectDurationTable* BlockEffects::durations() {
+    const EffectFactory* factory = EffectFactory::Instance();
+    return factory ? factory->durations : nullptr;
+}
 
 float BlockEffects::DurationOf(const std::string& effectName) {
-    if (durations)
-        if (const EffectDurationTable::EffectTiming* timing = durations->Find(effectName))
+    if (const EffectDurationTable* table = durations())
+        if (const EffectDurationTable::EffectTiming* timing = table->Find(effectName))
             return timing->duration;
     return DEFAULT_DURATION;
 }

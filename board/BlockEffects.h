@@ -16,8 +16,8 @@ class Transform;
 class BlockEffects {
 public:
     static constexpr float DEFAULT_DURATION = 0.5f;
-    // The run times the board's effects use (set with the scene's block content).
-    static inline const EffectDurationTable* durations = nullptr;
+    // The run times the board's effects use: the effect factory's, none without one.
+    static const EffectDurationTable* durations();
     // The run time of an effect played without a trigger (DEFAULT_DURATION when unknown).
     static float DurationOf(const std::string& effectName);
 

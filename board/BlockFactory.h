@@ -10,10 +10,10 @@
 
 #include "blocks/BlockCodeTable.h"
 #include "blocks/BlockSpecDB.h"
+#include "board/LevelDropTables.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "framework/TLog.h"
-#include "level/LevelDropTables.h"
 
 class Block;
 namespace VexaFramework {

@@ -8,6 +8,10 @@
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BlockSpawner.h"
+#include "board/ILevelPlay.h"
+#include "board/LevelLayers.h"
+#include "board/LogicDispatcher.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "board/MapDataManager.h"
 #include "board/RandomBlockPlaceController.h"
 #include "board/TileFactory.h"
@@ -18,9 +22,6 @@
 #include "board/TileWater.h"
 #include "data/GameDefine.h"
 #include "engine/World.h"
-#include "level/IngameDataStorage.h"
-#include "level/LevelLayers.h"
-#include "level/MapAppearAndDisAppearEffect.h"
 
 namespace {
 const BlockContent& ShippedContent() {
@@ -33,8 +34,8 @@ BlockPlaceController::BlockPlaceController() = default;
 BlockPlaceController::~BlockPlaceController() = default;
 
 void BlockPlaceController::LevelStart() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    const LevelData& level = storage->loadedLevelData;
+    ILevelPlay* storage = LogicDispatcher::Level();
+    const LevelData& level = storage->loadedLevelData();
     // Read (and check) every layer before anything is made.
     if (!blockContent)
         blockContent = &ShippedContent();

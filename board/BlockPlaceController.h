@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 
 struct BlockContent;
 class BlockBoard;

@@ -5,15 +5,14 @@
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
 #include "board/BoardRandom.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "framework/PopupManager.h"
 #include "framework/SignalManager.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
-#include "level/LevelResultChecker.h"
 
 void BlockSpawner::ConnectSlot(TileSlot* slot) {
     _connectedSlot = slot;
@@ -40,7 +39,7 @@ void BlockSpawner::Start() {
             for (const BlockCodeAndCount& e : it->second) _creationPercentageTotal += e.percentage;
         }
     }
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (storage && storage->IsBringDownMode()) {
         SignalManager<int32_t>::AddListener(SIGNAL_START_CREATE_FLAMINGO,
                                             {this, &BlockSpawner::OnCreateFlamingoSignal});
@@ -66,13 +65,14 @@ void BlockSpawner::OnCreateFlamingoSignal(const int32_t& col) {
 bool BlockSpawner::CanTakeSpawnedBlock(const TileSlot* cell) {
     return cell && cell->IsEmpty() &&
            (cell->currentState == TILE_SLOT_STATE::OPEN || cell->currentState == TILE_SLOT_STATE::SLEEP) &&
-           LevelResultChecker::currentResult == CURRENT_LEVEL_RESULT::DEFAULT;
+           (!LogicDispatcher::Level() ||
+            LogicDispatcher::Level()->currentResult() == CURRENT_LEVEL_RESULT::DEFAULT);
 }
 
 bool BlockSpawner::IsSpawnEnable() const {
     if (_stoppedByErrors)
         return false;
-    GameManager* gm = GameManager::Instance();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
     if ((gm && gm->IsLevelFinish) || !_connectedSlot || !_connectedSlot->IsEmpty())
         return false;
     Block* last = _droppingBlock.Get();

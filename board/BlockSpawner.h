@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/LevelDropTables.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 #include "framework/TLog.h"
-#include "level/LevelDropTables.h"
 
 class Block;
 class BlockFactory;

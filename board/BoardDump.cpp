@@ -7,10 +7,10 @@
 #include "blocks/BlockUFO.h"
 #include "blocks/IHPBlock.h"
 #include "board/Block.h"
+#include "board/ILevelPlay.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
-#include "level/IngameDataStorage.h"
 
 std::string BoardDump::Token(const Block* block) {
     if (!block)
@@ -49,14 +49,14 @@ std::string BoardDump::Board(const MapDataManager& map) {
     return out;
 }
 
-std::string BoardDump::Goals(const IngameDataStorage& storage) {
+std::string BoardDump::Goals(const ILevelPlay& storage) {
     std::string out = "goals";
-    for (const auto& [code, remaining] : storage.collectGoals)
+    for (const auto& [code, remaining] : storage.collectGoals())
         out += " " + code + ":" + std::to_string(remaining);
     return out;
 }
 
-std::string BoardDump::Turn(int turn, const MapDataManager& map, const IngameDataStorage& storage) {
-    return "turn " + std::to_string(turn) + " moves " + std::to_string(storage.moveCount.Value()) + "\n" +
+std::string BoardDump::Turn(int turn, const MapDataManager& map, const ILevelPlay& storage) {
+    return "turn " + std::to_string(turn) + " moves " + std::to_string(storage.moveCount()) + "\n" +
            Board(map) + Goals(storage) + "\n";
 }

@@ -12,13 +12,13 @@
 #include <string>
 
 class Block;
-class IngameDataStorage;
+class ILevelPlay;
 class MapDataManager;
 
 class BoardDump {
 public:
     static std::string Token(const Block* block);
     static std::string Board(const MapDataManager& map);
-    static std::string Goals(const IngameDataStorage& storage);
-    static std::string Turn(int turn, const MapDataManager& map, const IngameDataStorage& storage);
+    static std::string Goals(const ILevelPlay& storage);
+    static std::string Turn(int turn, const MapDataManager& map, const ILevelPlay& storage);
 };

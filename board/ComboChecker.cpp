@@ -5,6 +5,7 @@
 #include "blocks/BlockTNT.h"
 #include "board/Block.h"
 #include "board/HintController.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
@@ -12,7 +13,6 @@
 #include "board/SpecialBlockMakeData.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
-#include "level/GameManager.h"
 
 ComboChecker::ComboChecker() {
     for (auto* list : {&_matchingSlots, &_listContainedBubbleBlock, &_hasLayerdObtacleTiles, &_rowList,
@@ -289,7 +289,7 @@ bool ComboChecker::ComboCheck() {
     if (_matching_type == MATCHING_TYPE::FAIL)
         return false;
 
-    GameManager* gm = GameManager::Instance();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
     if (gm)
         if (HintController* hint = gm->findController<HintController>())
             hint->StopTimer();
@@ -305,6 +305,6 @@ bool ComboChecker::ComboCheck() {
     }
 
     MatchScan::RequestSpecialBlockMake(
-        {_keySlot, &_matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, true});
+        {_keySlot, _matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, true});
     return true;
 }

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
 #include "engine/Component.h"
-#include "level/IController.h"
 
 class MapDataManager;
 class TileSlot;
@@ -19,7 +19,7 @@ class TileSlot;
 class ComboChecker : public engine::Component, public IController {
 public:
     // Set by every check that found a match; the shuffle check reads and clears it.
-    static inline bool IsComboForShuffleCheck = false;
+    bool IsComboForShuffleCheck = false;
     static constexpr float LANDED_DISTANCE = 0.3f;
 
     void Init() override {}

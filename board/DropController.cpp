@@ -6,13 +6,12 @@
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TypeName.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
-#include "level/TutorialManager.h"
 
 void DropController::LevelStart() {
     _mapDataManager = MapDataManager::Instance();
@@ -120,7 +119,7 @@ bool DropController::IsBoardSettled() const {
 }
 
 void DropController::SettleTest() {
-    if (LevelResultChecker::level_finish)
+    if (ILevelPlay* level = LogicDispatcher::Level(); level && level->level_finish())
         return;
     if (!IsBoardSettled())
         return;
@@ -155,8 +154,8 @@ void DropController::PlaceStandbySpecialBlocks() {
 
 void DropController::HandOn() {
     _isCheckEnable = false;
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
-        tutorial->DropCompleteAndCheckNextTutorial();
-    if (GameManager* gm = GameManager::Instance())
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->DropCompleteAndCheckNextTutorial();
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::SHUFFLE, {}, true);
 }

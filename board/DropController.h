@@ -12,10 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "engine/Object.h"
 #include "framework/Singleton.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class IDiggingBlock;
 class MapDataManager;

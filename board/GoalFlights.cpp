@@ -2,24 +2,27 @@
 
 #include "blocks/BlockSpec.h"
 #include "board/Block.h"
+#include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Tweens.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
 
 engine::Vector3 GoalFlights::IconPosition(const std::string& goalCode) {
-    auto it = goalIcons.find(goalCode);
-    if (it != goalIcons.end())
-        if (engine::GameObject* icon = it->second.Get())
-            return icon->transform().position();
+    if (const BlockBoard* board = BlockBoard::Instance()) {
+        auto it = board->goalIcons.find(goalCode);
+        if (it != board->goalIcons.end())
+            if (engine::GameObject* icon = it->second.Get())
+                return icon->transform().position();
+    }
     return fallbackTarget;
 }
 
@@ -52,11 +55,9 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
     const float s = flyer->getGoalMoveScale();
     const engine::Vector3 before = t.localScale();
 
-    LevelResultChecker* result = nullptr;
-    if (GameManager* gm = GameManager::Instance())
-        result = gm->findController<LevelResultChecker>();
+    LogicDispatcher* result = LogicDispatcher::Level() ? LogicDispatcher::Instance() : nullptr;
     if (result)
-        result->AddCollectingEffect(flyer);
+        result->levelPlay->AddCollectingEffect(flyer);
 
     engine::WeakRef<Block> ref(flyer);
     engine::Sequence grow = engine::Tweens::CreateSequence();
@@ -70,7 +71,7 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
     });
     grow.SetTarget(flyer->gameObject());
 
-    engine::WeakRef<LevelResultChecker> resultRef(result);
+    engine::WeakRef<LogicDispatcher> resultRef(result);
     engine::Tweens::Path(&t, {w, icon}, d, engine::PathType::CatmullRom, 10)
         .SetEase(engine::Ease::Linear)
         .OnComplete([ref, resultRef, goalCode] {
@@ -78,8 +79,8 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
             if (b)
                 if (BlockFactory* f = BlockFactory::Instance())
                     f->ReturnBlock(b);
-            if (LevelResultChecker* r = resultRef.Get())
-                r->RemoveCollectingEffect(b);
+            if (LogicDispatcher* r = resultRef.Get(); r && r->levelPlay)
+                r->levelPlay->RemoveCollectingEffect(b);
             SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
             BoardSound::Play("zk_sfx_ui_in_get_goal");
         });
@@ -92,17 +93,15 @@ void GoalFlights::FlyEffectToGoal(engine::Transform* effect, const std::string& 
         return;
     }
     engine::GameObject* go = effect->gameObject();
-    LevelResultChecker* result = nullptr;
-    if (GameManager* gm = GameManager::Instance())
-        result = gm->findController<LevelResultChecker>();
+    LogicDispatcher* result = LogicDispatcher::Level() ? LogicDispatcher::Instance() : nullptr;
     // Registered at once rather than when the move starts, so that no result can be shown while
     // the goal's count already includes this piece and its display does not yet.
     if (result)
-        result->AddCollectingEffect(go);
+        result->levelPlay->AddCollectingEffect(go);
 
     const engine::Vector3 icon = IconPosition(goalCode);
     engine::WeakRef<engine::GameObject> ref(go);
-    engine::WeakRef<LevelResultChecker> resultRef(result);
+    engine::WeakRef<LogicDispatcher> resultRef(result);
     engine::Tweens::Scale(effect, scale, seconds).SetDelay(delay);
     engine::Tweens::Move(effect, icon, seconds)
         .SetDelay(delay)
@@ -116,8 +115,8 @@ void GoalFlights::FlyEffectToGoal(engine::Transform* effect, const std::string& 
         })
         .OnComplete([ref, resultRef, go, goalCode] {
             BoardSound::Play("zk_sfx_ui_in_get_goal");
-            if (LevelResultChecker* r = resultRef.Get())
-                r->RemoveCollectingEffect(go);
+            if (LogicDispatcher* r = resultRef.Get(); r && r->levelPlay)
+                r->levelPlay->RemoveCollectingEffect(go);
             if (engine::GameObject* fx = ref.Get()) {
                 fx->transform().set_localScale({1, 1, 1});
                 BlockEffects::Return(fx);

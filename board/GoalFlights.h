@@ -15,10 +15,8 @@ class TileSlot;
 class GoalFlights {
 public:
     static constexpr float SECONDS_PER_UNIT = 0.1f;
-    // The goal display's icons by goal code (the display fills it at level start). A goal with
-    // no icon flies to the top of the board.
-    static inline std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalIcons;
-    static inline engine::Vector3 fallbackTarget{4, 10, 0};
+    // A goal with no icon on the board root's goalIcons flies to the top of the board.
+    static constexpr engine::Vector3 fallbackTarget{4, 10, 0};
 
     static void FlyToGoal(Block* piece);
     // The same flight of a fresh piece of `code` from `cell`, for a piece that has already left

@@ -10,15 +10,15 @@
 #include "board/Block.h"
 #include "board/BlockEffects.h"
 #include "board/BoardRandom.h"
+#include "board/Effector.h"
+#include "board/ILevelPlay.h"
 #include "board/InputController.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TimeManager.h"
-#include "level/Effector.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
 
 #include <memory>
 
@@ -63,7 +63,8 @@ void HintController::OnTimerTick(float remain) {
 }
 
 void HintController::ShowHint() {
-    if (LevelResultChecker::currentResult != CURRENT_LEVEL_RESULT::DEFAULT)
+    if (ILevelPlay* level = LogicDispatcher::Level();
+        level && level->currentResult() != CURRENT_LEVEL_RESULT::DEFAULT)
         return;
     std::vector<Block*> hint = ChooseHint();
     if (!hint.empty())
@@ -208,7 +209,7 @@ std::string HintController::TriggerName(const Block* block) {
 void HintController::PlayEffect(const std::vector<Block*>& blocks) {
     if (_inputController)
         _inputController->HideTouchEffect();
-    else if (GameManager* gm = GameManager::Instance())
+    else if (LogicDispatcher* gm = LogicDispatcher::Instance())
         if (auto* input = gm->findController<InputController>())
             input->HideTouchEffect();
     ClearEffects();

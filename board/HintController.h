@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 
 class Block;
 class InputController;

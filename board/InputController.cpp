@@ -9,6 +9,8 @@
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/HintController.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchingController.h"
 #include "board/TileSlot.h"
@@ -23,9 +25,6 @@
 #include "engine/Tweens.h"
 #include "framework/PopupManager.h"
 #include "framework/SignalManager.h"
-#include "level/GameManager.h"
-#include "level/HardItemManager.h"
-#include "level/TutorialManager.h"
 
 namespace {
 
@@ -39,7 +38,7 @@ bool PopupShowing() {
 HintController* InputController::hint() const {
     if (hintController)
         return hintController;
-    GameManager* gm = GameManager::Instance();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
     return gm ? gm->findController<HintController>() : nullptr;
 }
 
@@ -48,9 +47,10 @@ void InputController::LevelStart() {
     _frameSubscription.Dispose();
     _frameSubscription = engine::Observable::EveryUpdate().Subscribe([this] { OnFrame(); });
     _frameSubscription.AddTo(this);
-    SignalManager<TileSlotList>::AddListener(MatchingController::MATCHING_FAIL,
-                                             {this, &InputController::OnMatchingFail});
-    _listening = true;
+    LogicDispatcher* gm = LogicDispatcher::Instance();
+    _matching = gm ? gm->findController<MatchingController>() : nullptr;
+    if (MatchingController* matching = _matching.Get())
+        matching->onMatchingFail.AddListener({this, &InputController::OnMatchingFail});
     if (BlockBoard* board = BlockBoard::Instance()) {
         engine::Transform* fx =
             BlockEffects::Take("FX_BlockTouch", &board->gameObject()->transform(), {0, 0, 0});
@@ -61,10 +61,9 @@ void InputController::LevelStart() {
 }
 
 void InputController::LevelFinish() {
-    if (_listening)
-        SignalManager<TileSlotList>::RemoveListener(MatchingController::MATCHING_FAIL,
-                                                    {this, &InputController::OnMatchingFail});
-    _listening = false;
+    if (MatchingController* matching = _matching.Get())
+        matching->onMatchingFail.RemoveListener({this, &InputController::OnMatchingFail});
+    _matching.Reset();
     _frameSubscription.Dispose();
 }
 
@@ -75,7 +74,8 @@ void InputController::ChangeState(INPUT_STATE state) {
 }
 
 bool InputController::TouchEnable() const {
-    return TurnCompleteController::IS_TURN_COMPLETE && CurrentState != INPUT_STATE::LOCK;
+    const TurnCompleteController* turn = TurnCompleteController::Current();
+    return turn && turn->IS_TURN_COMPLETE && CurrentState != INPUT_STATE::LOCK;
 }
 
 void InputController::HideTouchEffect() {
@@ -192,8 +192,8 @@ bool InputController::IsSelectableTile(const TileSlot* cell) const {
 }
 
 bool InputController::CheckTutorialBlockSelect(TileSlot* cell) const {
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
-    return !tutorial || tutorial->CheckTouchEnableTile(cell);
+    ILevelPlay* level = LogicDispatcher::Level();
+    return !level || level->CheckTouchEnableTile(cell);
 }
 
 void InputController::SaveDownSelectedTiles(TileSlot* cell) {
@@ -259,7 +259,8 @@ bool InputController::IsSwapEnable() const {
 
 void InputController::SwapBlockData() {
     if (IsSwapEnable()) {
-        TurnCompleteController::IS_TURN_COMPLETE = false;
+        if (TurnCompleteController* turn = TurnCompleteController::Current())
+            turn->IS_TURN_COMPLETE = false;
         Block* a = _firstTile->disconnectBlock();
         Block* b = _secondTile->disconnectBlock();
         _firstTile->connectBlock(b);
@@ -279,7 +280,8 @@ void InputController::PlaySwapTween() {
     HideTouchEffect();
     if (HintController* h = hint())
         h->StopTimer();
-    TurnCompleteController::IsUserInputForMatching = true;
+    if (TurnCompleteController* turn = TurnCompleteController::Current())
+        turn->IsUserInputForMatching = true;
     TileSlot* first = _firstTile;
     TileSlot* second = _secondTile;
     Block* moved = first->connectedBlock();    // the block that was on the second cell
@@ -328,15 +330,15 @@ void InputController::PlaySwapEffect(Block* block) {
 }
 
 void InputController::CompleteCurrentTutorial() {
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
-    if (tutorial && tutorial->currentData.is_action == 1)
-        tutorial->CompleteCurrentTutorial(true);
+    ILevelPlay* level = LogicDispatcher::Level();
+    if (level && level->IsTutorialActionStep())
+        level->CompleteCurrentTutorial(true);
 }
 
 void InputController::MatchingCheck() {
     ObserverData data;
     data.addParams(TileSlotList{_firstTile, _secondTile});
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::MATCHING, data, false);
 }
 
@@ -350,7 +352,8 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
     first->connectBlock(b);
     second->connectBlock(a);
     if (!a || !b) {
-        TurnCompleteController::IS_TURN_COMPLETE = true;
+        if (TurnCompleteController* turn = TurnCompleteController::Current())
+            turn->IS_TURN_COMPLETE = true;
         return;
     }
     engine::Tweens::LocalMove(&b->gameObject()->transform(), first->gameObject()->transform().localPosition(),
@@ -362,7 +365,8 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
         .OnComplete([bRef] {
             if (Block* back = bRef.Get())
                 back->ChangeLayer("Block", 0);
-            TurnCompleteController::IS_TURN_COMPLETE = true;
+            if (TurnCompleteController* turn = TurnCompleteController::Current())
+                turn->IS_TURN_COMPLETE = true;
         });
     engine::Transform& bt = b->gameObject()->transform();
     engine::Sequence pulse = engine::Tweens::CreateSequence();
@@ -383,7 +387,6 @@ void InputController::PlaySwapFailEffect(Block* block) {
 }
 
 void InputController::HardItemInput(TileSlot* cell) {
-    if (GameManager* gm = GameManager::Instance())
-        if (auto* items = gm->findController<HardItemManager>())
-            items->UseItem(cell);
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->UseItem(cell);
 }

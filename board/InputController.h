@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
+#include "board/MatchingController.h"
 #include "board/TileSlotList.h"
 #include "engine/Component.h"
 #include "engine/Disposable.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 
 class Block;
 class HintController;
@@ -88,5 +89,5 @@ private:
     std::vector<TileSlot*> _downSelectedTiles;
     bool _pressed = false;
     engine::Vector2 _lastPointer;
-    bool _listening = false;
+    engine::WeakRef<MatchingController> _matching;  // heard for swaps that match nothing
 };

@@ -10,10 +10,11 @@
 #include "blocks/GeneralBlock.h"
 #include "blocks/IHPBlock.h"
 #include "board/Block.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/Tile.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
-#include "level/IngameDataStorage.h"
 
 MapDataManager::MapDataManager()
     : randomSpecialBlockCodes{GameDefine::BLOCK_ROCKET_0_RANDOM, GameDefine::BLOCK_ROCKET_1_RANDOM,
@@ -127,7 +128,7 @@ std::vector<TileSlot*>& MapDataManager::GetRightTopClockWiseTile(TileSlot* t,
 }
 
 bool MapDataManager::IsSplashTile(const TileSlot* cell) const {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (!cell || !storage || !storage->IsSpashMode())
         return false;
     if (!cell->IsSplashTile())

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/LevelDropTables.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/LevelDropTables.h"
 
 class Block;
 class TileSlot;

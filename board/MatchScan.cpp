@@ -7,10 +7,10 @@
 #include "blocks/GeneralBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/SpecialBlockMakeData.h"
 #include "board/TileSlot.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
 
 void MatchScan::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
     if (std::find(list.begin(), list.end(), cell) == list.end())
@@ -24,7 +24,7 @@ void MatchScan::NoteBubble(TileSlot* cell, std::vector<TileSlot*>& bubbles) {
 }
 
 void MatchScan::RemoveMatchingBlocks(MATCHING_TYPE type, const std::vector<TileSlot*>& cells) {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (storage && storage->IsSpashMode()) {
         bool painted = false;
         for (TileSlot* cell : cells) painted = painted || cell->IsSplashTile();
@@ -38,7 +38,7 @@ void MatchScan::RemoveMatchingBlocks(MATCHING_TYPE type, const std::vector<TileS
 void MatchScan::RequestSpecialBlockMake(const SpecialBlockMakeData& make) {
     ObserverData payload;
     payload.addParams(make);
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE, payload, false);
 }
 

@@ -6,17 +6,18 @@
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
+#include "board/MixBlockMakeData.h"
 #include "board/SpecialBlockMakeData.h"
+#include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "board/TileSlotList.h"
 #include "board/TurnCompleteController.h"
 #include "framework/SignalManager.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
-#include "level/TutorialManager.h"
 
 MatchingController::MatchingController() {
     _matchingSlots.reserve(32);
@@ -61,11 +62,13 @@ bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
 
 void MatchingController::execute(const ObserverData& data) {
     _IsMatchingSuccess = false;
-    const TileSlotList& list = *std::any_cast<TileSlotList>(&data.getParams(0));
+    const TileSlotList& list = StepPayload<TileSlotList>(data, LOGIC_SEQUENCE::MATCHING);
+    if (list.size() != 2)
+        throw LogicError(std::string(ToString(LOGIC_SEQUENCE::MATCHING)) + ": a swap hands on two cells");
     TileSlot* first = list.at(0);
     TileSlot* second = list.at(1);
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    GameManager* gm = GameManager::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
+    LogicDispatcher* gm = LogicDispatcher::Instance();
 
     Block* sel = second->connectedBlock();
     Block* sub = first->connectedBlock();
@@ -75,8 +78,7 @@ void MatchingController::execute(const ObserverData& data) {
             storage->DecreaseMoveCount();
         }
         ObserverData mix;
-        mix.addParams(sel);
-        mix.addParams(sub);
+        mix.addParams(MixBlockMakeData{sel, sub});
         gm->executeLogic(LOGIC_SEQUENCE::MIX_BLOCK_MAKE, mix, false);
         return;
     }
@@ -98,10 +100,9 @@ void MatchingController::execute(const ObserverData& data) {
         }
         return;
     }
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
-        if (tutorial->isWaitWhileDrop)
-            tutorial->CompleteCurrentTutorial(false);
-    SignalManager<TileSlotList>::Notify(MATCHING_FAIL, list);
+    if (storage && storage->IsTutorialWaitWhileDrop())
+        storage->CompleteCurrentTutorial(false);
+    onMatchingFail.Invoke(list);
 }
 
 void MatchingController::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
@@ -237,9 +238,10 @@ void MatchingController::Check(TileSlot* key) {
 
     RemoveMathingBlocks();
 
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
-        --TurnCompleteController::LEFT_FLAMINGO_COUNT;
+    ILevelPlay* storage = LogicDispatcher::Level();
+    TurnCompleteController* turn = TurnCompleteController::Current();
+    if (storage && storage->IsBringDownMode() && turn && turn->LEFT_FLAMINGO_COUNT > 0) {
+        --turn->LEFT_FLAMINGO_COUNT;
         TileSlot* pick = _matchingSlots[static_cast<size_t>(
             BoardRandom::Range(0, static_cast<int32_t>(_matchingSlots.size())))];
         SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, pick->col());
@@ -248,5 +250,5 @@ void MatchingController::Check(TileSlot* key) {
     MatchingAroundObstacleController::Instance()->Check(_matchingSlots);
 
     MatchScan::RequestSpecialBlockMake(
-        {_keySlot, &_matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, false});
+        {_keySlot, _matchingSlots, _colStreak, _rowStreak, _matching_type, _matchingCode, false});
 }

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
+#include "board/IFlowController.h"
+#include "board/TileSlotList.h"
 #include "engine/Component.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
+#include "framework/SignalManager.h"
 
 class Block;
 class MapDataManager;
@@ -20,15 +22,17 @@ class TileSlot;
 
 class MatchingController : public engine::Component, public IController, public IFlowController {
 public:
-    static inline const std::string MATCHING_FAIL = "matching_fail";
     static constexpr int32_t MAX_STREAK = 5;
 
     LOGIC_SEQUENCE logicSequence() const override { return LOGIC_SEQUENCE::MATCHING; }
     void Init() override {}
     void LevelStart() override {}
     void LevelFinish() override {}
-    // Parameter 0: a std::vector<TileSlot*> holding the first and the second cell of the swap.
+    // The payload: a TileSlotList of the swap's first and second cell (a LogicError otherwise).
     void execute(const ObserverData& data) override;
+
+    // A swap that matched nothing and combined nothing: its two cells, to be swapped back.
+    SignalEvent<TileSlotList> onMatchingFail;
 
     static bool IsMixBlockEnable(const Block* sel, const Block* sub);
     static bool CanMatchingBlock(const Block* block);

@@ -15,16 +15,18 @@
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
+#include "board/Effector.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/MixBlockMakeData.h"
+#include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "framework/SignalManager.h"
-#include "level/Effector.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 
@@ -97,16 +99,18 @@ std::string MixBlockSpawner::GetDirectionName(const TileSlot* selSlot, const Til
 }
 
 void MixBlockSpawner::execute(const ObserverData& data) {
-    Block* sel = std::any_cast<Block*>(data.getParams(0));
-    Block* sub = std::any_cast<Block*>(data.getParams(1));
+    const MixBlockMakeData& mix = StepPayload<MixBlockMakeData>(data, LOGIC_SEQUENCE::MIX_BLOCK_MAKE);
+    Block* sel = mix.sel;
+    Block* sub = mix.sub;
     if (!_blockFactory)
         _blockFactory = BlockFactory::Instance();
     TileSlot* selSlot = sel->getConnectedSlot();
     TileSlot* subSlot = sub->getConnectedSlot();
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
 
-    if (storage && storage->IsBringDownMode() && TurnCompleteController::LEFT_FLAMINGO_COUNT > 0) {
-        --TurnCompleteController::LEFT_FLAMINGO_COUNT;
+    TurnCompleteController* turn = TurnCompleteController::Current();
+    if (storage && storage->IsBringDownMode() && turn && turn->LEFT_FLAMINGO_COUNT > 0) {
+        --turn->LEFT_FLAMINGO_COUNT;
         const int32_t col = BoardRandom::Range(0, 2) == 0 ? sel->col : sub->col;
         SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, col);
     }
@@ -181,7 +185,7 @@ void MixBlockSpawner::execute(const ObserverData& data) {
         _blockFactory->ReturnBlock(sel);
         _blockFactory->ReturnBlock(sub);
     }
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
 }
 

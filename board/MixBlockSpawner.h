@@ -7,9 +7,9 @@
 // it then requests DROP.
 #include <string>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "engine/Component.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class Block;
 class BlockFactory;

@@ -4,19 +4,27 @@
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/ComboChecker.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/Observable.h"
 #include "engine/Tweens.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
 
 void ShuffleChecker::Awake() {
     if (FX_ShuffleText)
         FX_ShuffleText->SetActive(false);
 }
+
+namespace {
+// The board's combo check, through the level controller's registry.
+ComboChecker* Combo() {
+    LogicDispatcher* d = LogicDispatcher::Instance();
+    return d ? d->findController<ComboChecker>() : nullptr;
+}
+}  // namespace
 
 void ShuffleChecker::LevelStart() {
     _mapDataManager = MapDataManager::Instance();
@@ -24,7 +32,8 @@ void ShuffleChecker::LevelStart() {
 
 void ShuffleChecker::execute(const ObserverData& data) {
     _currentShuffleContinueCount = 0;
-    ComboChecker::IsComboForShuffleCheck = false;
+    if (ComboChecker* combo = Combo())
+        combo->IsComboForShuffleCheck = false;
     HostCheck();
 }
 
@@ -33,7 +42,7 @@ void ShuffleChecker::HostCheck() {
     _shuffleBlockBuffer.clear();
     if (SearchMove()) {
         DispatchEvent(EventDispatcher::COMPLETE);
-        if (GameManager* gm = GameManager::Instance())
+        if (LogicDispatcher* gm = LogicDispatcher::Instance())
             gm->executeLogic(LOGIC_SEQUENCE::LEVEL_RESULT_CHECK, {}, true);
         return;
     }
@@ -42,9 +51,8 @@ void ShuffleChecker::HostCheck() {
         AnnounceShuffle();
         return;
     }
-    if (GameManager* gm = GameManager::Instance())
-        if (auto* result = gm->findController<LevelResultChecker>())
-            result->ForceGameOverOnCantShuffle();
+    if (ILevelPlay* level = LogicDispatcher::Level())
+        level->ForceGameOverOnCantShuffle();
 }
 
 bool ShuffleChecker::SearchMove() {
@@ -164,7 +172,7 @@ void ShuffleChecker::OnShuffleMoveEnd(size_t index, TileSlot* cell) {
     cell->ComboCheck();
     if (index + 1 != _shuffleBlockBuffer.size())
         return;
-    if (ComboChecker::IsComboForShuffleCheck)
+    if (ComboChecker* combo = Combo(); combo && combo->IsComboForShuffleCheck)
         return;
     engine::Observable::TimerFrame(1).Subscribe([this] { HostCheck(); }).AddTo(this);
 }

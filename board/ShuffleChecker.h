@@ -9,10 +9,10 @@
 #include <cstdint>
 #include <vector>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "engine/GameObject.h"
 #include "framework/EventDispatcher.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class Block;
 class MapDataManager;

@@ -1,6 +1,6 @@
 #pragma once
-// The payload of SPECIAL_BLOCK_MAKE: one match as the match finders leave it. `matchingSlots`
-// is the finder's own working list, valid only while the creation step's execute runs.
+// The payload of SPECIAL_BLOCK_MAKE: one match as the match finders leave it, with a copy of the
+// matched cells.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ class TileSlot;
 
 struct SpecialBlockMakeData {
     TileSlot* keySlot = nullptr;
-    const std::vector<TileSlot*>* matchingSlots = nullptr;
+    std::vector<TileSlot*> matchingSlots;
     int32_t colStreak = 0;
     int32_t rowStreak = 0;
     MATCHING_TYPE match_type = MATCHING_TYPE::FAIL;

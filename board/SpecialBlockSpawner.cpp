@@ -9,11 +9,12 @@
 #include "board/BlockFactory.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
+#include "board/LogicDispatcher.h"
+#include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Tweens.h"
-#include "level/GameManager.h"
 
 struct SpecialBlockSpawner::Merge {
     SpecialBlockMakeData data;
@@ -42,7 +43,7 @@ const std::string& SpecialBlockSpawner::CodeForShape(MATCHING_TYPE type) {
 }
 
 void SpecialBlockSpawner::execute(const ObserverData& data) {
-    _data = std::any_cast<SpecialBlockMakeData>(data.getParams(0));
+    _data = StepPayload<SpecialBlockMakeData>(data, LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE);
     const SpecialBlockMakeData payload = _data;
     if (payload.match_type != MATCHING_TYPE::DEFAULT && payload.match_type != MATCHING_TYPE::FAIL) {
         BlockFactory* factory = BlockFactory::Instance();
@@ -53,14 +54,12 @@ void SpecialBlockSpawner::execute(const ObserverData& data) {
             PlayAsPlainMatch(payload);
         }
     }
-    if (GameManager* gm = GameManager::Instance())
+    if (LogicDispatcher* gm = LogicDispatcher::Instance())
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
 }
 
 void SpecialBlockSpawner::PlayAsPlainMatch(const SpecialBlockMakeData& data) {
-    if (!data.matchingSlots)
-        return;
-    const std::vector<TileSlot*> cells = *data.matchingSlots;
+    const std::vector<TileSlot*> cells = data.matchingSlots;
     for (TileSlot* cell : cells) cell->OnMatching(true);
 }
 
@@ -88,8 +87,7 @@ SpecialBlock* SpecialBlockSpawner::Check(const SpecialBlockMakeData& data) {
 void SpecialBlockSpawner::PlayMergeTween(const SpecialBlockMakeData& data, SpecialBlock* block) {
     auto merge = std::make_shared<Merge>();
     merge->data = data;
-    if (data.matchingSlots)
-        merge->cells = *data.matchingSlots;
+    merge->cells = data.matchingSlots;
     merge->block = block;
     merge->total = merge->cells.size();
     BoardSound::Play("zk_sfx_in_block_common_creation");

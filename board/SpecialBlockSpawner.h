@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "board/BoardTypes.h"
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "board/SpecialBlockMakeData.h"
 #include "engine/Component.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class SpecialBlock;
 class TileSlot;

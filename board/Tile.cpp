@@ -5,7 +5,10 @@
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
+#include "board/Effector.h"
 #include "board/GoalFlights.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/PipeEntranceOnOff.h"
 #include "board/TileFactory.h"
@@ -23,8 +26,6 @@
 #include "engine/SpriteRenderer.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
-#include "level/Effector.h"
-#include "level/IngameDataStorage.h"
 
 namespace {
 const std::string kEmpty;
@@ -199,7 +200,7 @@ void TileHideSofa::Collecting() {
         cell->LockByTime(0.5f);
     }
     _connectedAllSlots.clear();
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (ILevelPlay* storage = LogicDispatcher::Level())
         if (_specData)
             storage->CollectGoal(_specData->goal_code, false);
     MoveToGoal();

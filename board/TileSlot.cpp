@@ -7,6 +7,8 @@
 #include "board/Block.h"
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/Tile.h"
 #include "board/TileFactory.h"
 #include "board/TileHideGoal.h"
@@ -16,7 +18,6 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "framework/TimeManager.h"
-#include "level/IngameDataStorage.h"
 
 using VexaFramework::TimeManager;
 
@@ -271,7 +272,7 @@ void TileSlot::AddSplashTile() {
     if (!factory)
         return;
     AddTile(factory->GetTileByName(GameDefine::TILE_SPLASH_CODE));
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (ILevelPlay* storage = LogicDispatcher::Level())
         storage->CollectGoal(GameDefine::TILE_SPLASH_CODE, true);
 }
 

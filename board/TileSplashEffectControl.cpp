@@ -1,11 +1,11 @@
 #include "board/TileSplashEffectControl.h"
 
 #include "board/BlockEffects.h"
+#include "board/Effector.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
-#include "level/Effector.h"
 
 const std::vector<const char*>& TileSplashEffectControl::Triggers(SPLASH_LOCATION_TYPE type) {
     static const std::vector<const char*> kOnly{"FloorTile_R", "FloorTile_U", "FloorTile_D"};

@@ -4,27 +4,31 @@
 
 #include "blocks/BlockFlamingo.h"
 #include "board/HintController.h"
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
-#include "level/StartItemController.h"
+
+TurnCompleteController* TurnCompleteController::Current() {
+    LogicDispatcher* d = LogicDispatcher::Instance();
+    return d ? d->findController<TurnCompleteController>() : nullptr;
+}
 
 void TurnCompleteController::LevelStart() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
-        _bringDownMaxCount = storage->bringDownMaxCount;
+    if (ILevelPlay* storage = LogicDispatcher::Level())
+        _bringDownMaxCount = storage->bringDownMaxCount();
     IS_TURN_COMPLETE = true;
     RecountFlamingo();
 }
 
 void TurnCompleteController::RecountFlamingo() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    ILevelPlay* storage = LogicDispatcher::Level();
     if (!storage || !storage->IsBringDownMode())
         return;
-    const int32_t* left = storage->collectGoals.Find(GameDefine::BLOCK_FLAMINGO);
+    const int32_t* left = storage->collectGoals().Find(GameDefine::BLOCK_FLAMINGO);
     const int32_t remaining = left ? *left : 0;
     int32_t onBoard = 0;
     if (MapDataManager* map = MapDataManager::Instance())
@@ -40,21 +44,20 @@ void TurnCompleteController::execute(const ObserverData& data) {
     DispatchEvent(TURN_COMPLETE_EVENT);
     HintController* hint = hintController;
     if (!hint)
-        if (GameManager* gm = GameManager::Instance())
+        if (LogicDispatcher* gm = LogicDispatcher::Instance())
             hint = gm->findController<HintController>();
     if (hint)
         hint->StartTimer();
     Alert5Move();
     if (IsUserInputForMatching)
-        if (GameManager* gm = GameManager::Instance())
-            if (auto* items = gm->findController<StartItemController>())
-                items->RunRemainBoostersOnTurnComplete();
+        if (ILevelPlay* level = LogicDispatcher::Level())
+            level->RunRemainBoostersOnTurnComplete();
     IsUserInputForMatching = false;
 }
 
 void TurnCompleteController::Alert5Move() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
-    if (!storage || _didAlert5move || storage->moveCount.Value() != 5)
+    ILevelPlay* storage = LogicDispatcher::Level();
+    if (!storage || _didAlert5move || storage->moveCount() != 5)
         return;
     _didAlert5move = true;
     if (!FX_5moveLeft)

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
 #include "engine/Disposable.h"
 #include "framework/EventDispatcher.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class AutoTestInputController;
 class HintController;
@@ -17,9 +17,14 @@ class HintController;
 class TurnCompleteController : public EventDispatcher, public IController, public IFlowController {
 public:
     static inline const std::string TURN_COMPLETE_EVENT = "TuncComplete";
-    static inline bool IS_TURN_COMPLETE = false;
-    static inline bool IsUserInputForMatching = false;
-    static inline int32_t LEFT_FLAMINGO_COUNT = 0;
+    // The turn of this board scene: complete (touches are taken), started by the player's swap,
+    // and the bring-down items that may still be made.
+    bool IS_TURN_COMPLETE = false;
+    bool IsUserInputForMatching = false;
+    int32_t LEFT_FLAMINGO_COUNT = 0;
+
+    // The turn-complete step of the running board scene, or null without one.
+    static TurnCompleteController* Current();
 
     HintController* hintController = nullptr;
     // The automatic player of a test run, when there is one; nothing here reads it.

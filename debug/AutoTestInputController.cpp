@@ -244,7 +244,8 @@ void AutoTestInputController::Swap() {
         return;
     }
     _played = *target;
-    TurnCompleteController::IS_TURN_COMPLETE = false;
+    if (TurnCompleteController* turn = TurnCompleteController::Current())
+        turn->IS_TURN_COMPLETE = false;
     // The player's own path: the exchange in the board data, the swap animation and effect, and
     // MATCHING with (owner, partner) when the partner's block has arrived.
     input->CheckSelectedTiles(_played.owenr, _played.sub);

@@ -6,7 +6,7 @@
 // hands the turn to the MATCHING step. Call Check again only after the turn has completed.
 //
 //   auto* player = root->AddComponent<AutoTestInputController>();
-//   if (TurnCompleteController::IS_TURN_COMPLETE) player->Check();
+//   if (scene.turnComplete->IS_TURN_COMPLETE) player->Check();
 //
 // A board with no swap that makes a match adds nothing, plays nothing and leaves the turn
 // marked complete (playedSwap() is then false).

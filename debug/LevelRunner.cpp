@@ -10,7 +10,6 @@
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
-#include "data/EnumSceneNames.h"
 #include "debug/AutoTestInputController.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -25,9 +24,12 @@
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 
-void LevelRunner::RegisterScene() {
-    engine::World::RegisterScene(ToSceneName(EnumSceneNames::Ingame_LandScape),
-                                 [](engine::World&) { Create(nextRun); });
+IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
+    return [settings = std::move(settings)]() -> IBoardSceneTool* {
+        auto* runner = engine::GameObject::Create("LevelRunner")->AddComponent<LevelRunner>();
+        runner->_settings = settings;
+        return runner;
+    };
 }
 
 LevelRunner* LevelRunner::Create(LevelRunSettings settings) {
@@ -36,32 +38,33 @@ LevelRunner* LevelRunner::Create(LevelRunSettings settings) {
         throw std::invalid_argument("LevelRunner: the run has no block content");
     auto* runner = go->AddComponent<LevelRunner>();
     runner->_settings = std::move(settings);
-    runner->StartLevel();
+    BoardScene scene = BoardScene::Build(*runner->_settings.content);
+    runner->OnBoardSceneBuilt(scene);
+    if (runner->_settings.appear) {
+        // The board appears; the first drop follows on its own.
+        runner->_scene.StartLevel(runner->_settings.level);
+        return runner;
+    }
+    runner->_scene.StartLevelShown(runner->_settings.level);
+    runner->_scene.gameManager->CheckEmptySlotAndDrop();
     return runner;
 }
 
-void LevelRunner::StartLevel() {
+void LevelRunner::OnBoardSceneBuilt(BoardScene& scene) {
     _wallStart = std::chrono::steady_clock::now();
     _startTime = engine::Time::time();
     _turnStart = _startTime;
-    _scene = BoardScene::Build(*_settings.content);
+    _scene = scene;
     _autoPlayer = engine::GameObject::Create("AutoTestInputController", _scene.root)
                       ->AddComponent<AutoTestInputController>();
     _autoPlayer->inputController = _scene.input;
     _scene.turnComplete->autoTestInputController = _autoPlayer;
     _scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { OnResult(r); };
     _state = LevelRunState::FILLING;
-    if (_settings.appear) {
-        // The board appears; the first drop follows on its own.
-        _scene.StartLevel(_settings.level);
-        return;
-    }
-    _scene.StartLevelShown(_settings.level);
-    _scene.gameManager->CheckEmptySlotAndDrop();
 }
 
 bool LevelRunner::TurnSettled() const {
-    return TurnCompleteController::IS_TURN_COMPLETE && !_scene.drop->isCheckEnable() &&
+    return _scene.turnComplete->IS_TURN_COMPLETE && !_scene.drop->isCheckEnable() &&
            _scene.gameManager->pendingDelayedSteps() == 0;
 }
 
@@ -92,8 +95,7 @@ void LevelRunner::Update() {
         _turnPending = false;
         _state = LevelRunState::PLAYING;
     }
-    if (LevelResultChecker::currentResult != CURRENT_LEVEL_RESULT::DEFAULT ||
-        LevelResultChecker::level_finish)
+    if (_scene.result->currentResult != CURRENT_LEVEL_RESULT::DEFAULT || _scene.result->level_finish)
         return;
     if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
         return;
@@ -166,7 +168,7 @@ void LevelRunner::Emit(const std::string& text) {
 
 void LevelRunner::DumpTurn() {
     if (_settings.dump)
-        Emit(BoardDump::Turn(_turn, *_scene.mapDataManager, *_scene.storage));
+        Emit(BoardDump::Turn(_turn, *_scene.mapDataManager, *_scene.gameManager));
 }
 
 void LevelRunner::ShowMessage(const std::string& text) {

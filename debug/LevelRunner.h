@@ -8,8 +8,9 @@
 //   ...
 //   result SUCCESS turns 14 simulated 61.317 wall 0.052
 //
-// The scene `Ingame_LandScape` plays LevelRunner::nextRun; tests and benchmarks may also call
-// Create in a world of their own. A turn is complete when the turn step has marked it so, no drop
+// A tool of the board scene `Ingame_LandScape` (IngameScene::Register with LevelRunner::Tool: the
+// scene brings the record from the level store); tests and benchmarks may also call Create in a
+// world of their own. A turn is complete when the turn step has marked it so, no drop
 // step is running and no delayed step is pending; only then is the next swap played.
 #include <chrono>
 #include <cstdint>
@@ -17,11 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardScene.h"
 #include "board/BoardTypes.h"
+#include "data/LevelData.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "data/LevelData.h"
+#include "level/BoardScene.h"
+#include "level/IBoardSceneTool.h"
+#include "level/IngameScene.h"
 
 class AutoTestInputController;
 enum class CURRENT_LEVEL_RESULT : int32_t;
@@ -35,8 +38,8 @@ struct SwapMove {
 };
 
 struct LevelRunSettings {
-    LevelData level;
-    const BlockContent* content = nullptr;  // must outlive the run
+    LevelData level;                        // for Create; the board scene brings its own
+    const BlockContent* content = nullptr;  // for Create; must outlive the run
     bool autoplay = false;                  // automatic play makes every move after the swaps
     std::vector<SwapMove> swaps;            // played in turn after the first fill
     bool dump = false;                      // a BoardDump block after the first fill and each turn
@@ -57,11 +60,11 @@ enum class LevelRunState : int32_t {
     STUCK = 4,     // a turn did not complete, or automatic play found no swap (see error())
 };
 
-class LevelRunner : public engine::Component {
+class LevelRunner : public engine::Component, public IBoardSceneTool {
 public:
-    // Registers the board scene under its game name; loading it plays nextRun.
-    static void RegisterScene();
-    static inline LevelRunSettings nextRun;
+    // The runner as a tool of the board scene: every load of the scene gets one with these
+    // settings (their record and content are the scene's own; it always appears).
+    static IngameScene::ToolMaker Tool(LevelRunSettings settings);
 
     // Builds the board scene in the current world and starts the level. Throws DataError for a
     // record that cannot be played (nothing is left half-built in that case only when the caller
@@ -82,10 +85,12 @@ public:
     // The turn is complete and the board at rest: the moment a next swap may be played.
     bool TurnSettled() const;
 
+    // Takes the built scene (before its level starts): the automatic player, the result hook.
+    void OnBoardSceneBuilt(BoardScene& scene) override;
+
     void Update() override;
 
 private:
-    void StartLevel();
     void OnResult(CURRENT_LEVEL_RESULT result);
     void PlayNext();
     void Emit(const std::string& text);

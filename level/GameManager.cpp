@@ -6,93 +6,28 @@
 #include "board/ComboChecker.h"
 #include "board/DropController.h"
 #include "board/InputController.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "engine/Observable.h"
 #include "engine/Time.h"
+#include "level/HardItemManager.h"
+#include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
-#include "level/MapAppearAndDisAppearEffect.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 
 void GameManager::Awake() {
     _instance = this;
-    Register();
-    for (IController* c : controllerOrder) c->Init();
-    engine::Time::set_fixedDeltaTime(BOARD_FIXED_STEP);
-}
-
-void GameManager::Register() {
-    // Three walks over the list, as the registry is filled: controllers by type, then the step
-    // controllers, then the per-frame ones.
-    for (engine::GameObject* go : refControllers) {
-        if (!go)
-            continue;
-        auto* c = go->GetComponent<IController>();
-        if (!c)
-            continue;
-        std::type_index type(typeid(*c));
-        if (!allControllersByType.emplace(type, c).second)
-            throw LogicError(std::string("GameManager: a second controller of type ") + type.name());
-        controllerOrder.push_back(c);
-    }
-    for (engine::GameObject* go : refControllers) {
-        if (!go)
-            continue;
-        auto* f = go->GetComponent<IFlowController>();
-        if (!f)
-            continue;
-        if (!flowControllers.emplace(static_cast<int32_t>(f->logicSequence()), f).second)
-            throw LogicError(std::string("GameManager: a second controller for step ") +
-                             ToString(f->logicSequence()));
-    }
-    for (engine::GameObject* go : refControllers) {
-        if (!go)
-            continue;
-        if (auto* u = go->GetComponent<IUpdateController>())
-            updateControllers.push_back(u);
-    }
-}
-
-void GameManager::executeLogic(LOGIC_SEQUENCE seq, const ObserverData& flowData, bool needDelay) {
-    if (!needDelay) {
-        ExecuteController(seq, flowData);
-        return;
-    }
-    ++pendingDelayed;
-    engine::Observable::Timer(LOGIC_DELAY)
-        .Subscribe([this, seq, flowData] {
-            --pendingDelayed;
-            ExecuteController(seq, flowData);
-        })
-        .AddTo(this);
-}
-
-void GameManager::ExecuteController(LOGIC_SEQUENCE seq, const ObserverData& flowData) {
-    auto it = flowControllers.find(static_cast<int32_t>(seq));
-    if (it != flowControllers.end()) {
-        it->second->execute(flowData);
-        return;
-    }
-    myLog.LogError(std::string("레벨 상태:") + ToString(LevelResultChecker::currentResult));
-    throw LogicError(std::string("로직 에러: ") + ToString(seq) + "이 로직 리스트에 없습니다.");
+    levelPlay = this;
+    LogicDispatcher::Awake();
 }
 
 void GameManager::StartControllers() {
-    IsLevelFinish = false;
     _firstDropStarted = false;
     _startCompletions = 0;
-    if (BlockFactory* factory = BlockFactory::Instance())
-        factory->LevelStart();
-    for (IController* c : controllerOrder) c->LevelStart();
-}
-
-void GameManager::LevelFinish() {
-    for (IController* c : controllerOrder) c->LevelFinish();
-    if (BlockFactory* factory = BlockFactory::Instance())
-        factory->LevelFinish();
-    IsLevelFinish = true;
+    LogicDispatcher::StartControllers();
 }
 
 void GameManager::PlayBoardAppear() {
@@ -204,14 +139,135 @@ void GameManager::OnTutorialEnd() {
     if (InputController* input = findController<InputController>())
         input->ChangeState(INPUT_STATE::DEFAULT);
     if (found)
-        TurnCompleteController::IS_TURN_COMPLETE = false;
-}
-
-void GameManager::Update() {
-    for (IUpdateController* u : updateControllers) u->OnUpdate();
+        if (TurnCompleteController* turn = findController<TurnCompleteController>())
+            turn->IS_TURN_COMPLETE = false;
 }
 
 void GameManager::OnDestroy() {
     if (_instance.Get() == this)
         _instance.Reset();
+    LogicDispatcher::OnDestroy();
+}
+
+// ILevelPlay: the same lookups the board made itself, in one place.
+
+namespace {
+const GoalTable& NoGoals() {
+    static const GoalTable none;
+    return none;
+}
+}  // namespace
+
+bool GameManager::IsCollectMode() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->IsCollectMode();
+}
+bool GameManager::IsBringDownMode() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->IsBringDownMode();
+}
+bool GameManager::IsTileMode() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->IsTileMode();
+}
+bool GameManager::IsSpashMode() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->IsSpashMode();
+}
+const LevelData& GameManager::loadedLevelData() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (!storage)
+        throw LogicError("GameManager: the board scene has no in-level state");
+    return storage->loadedLevelData;
+}
+const GoalTable& GameManager::goalBlocks() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage ? storage->goalBlocks : NoGoals();
+}
+const GoalTable& GameManager::collectGoals() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage ? storage->collectGoals : NoGoals();
+}
+int32_t GameManager::bringDownMaxCount() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage ? storage->bringDownMaxCount : 0;
+}
+bool GameManager::IsGoalBlock(std::string_view code) const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->IsGoalBlock(code);
+}
+bool GameManager::IsCollectingComplete(std::string_view code) const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->IsCollectingComplete(code);
+}
+void GameManager::CollectGoal(std::string_view code, bool isDisplayUpdateRightNow) {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->CollectGoal(code, isDisplayUpdateRightNow);
+}
+void GameManager::SetSplashGoalCount(int32_t count) {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SetSplashGoalCount(count);
+}
+int32_t GameManager::moveCount() const {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage ? storage->moveCount.Value() : 0;
+}
+void GameManager::DecreaseMoveCount() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->DecreaseMoveCount();
+}
+void GameManager::SaveBigqueryData(BIGQUERY_ACTION action) {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(action);
+}
+
+CURRENT_LEVEL_RESULT GameManager::currentResult() const {
+    const LevelResultChecker* result = findController<LevelResultChecker>();
+    return result ? result->currentResult : CURRENT_LEVEL_RESULT::DEFAULT;
+}
+bool GameManager::level_finish() const {
+    const LevelResultChecker* result = findController<LevelResultChecker>();
+    return result && result->level_finish;
+}
+void GameManager::AddCollectingEffect(engine::Object* effect) {
+    if (LevelResultChecker* result = findController<LevelResultChecker>())
+        result->AddCollectingEffect(effect);
+}
+void GameManager::RemoveCollectingEffect(engine::Object* effect) {
+    if (LevelResultChecker* result = findController<LevelResultChecker>())
+        result->RemoveCollectingEffect(effect);
+}
+void GameManager::ForceGameOverOnCantShuffle() {
+    if (LevelResultChecker* result = findController<LevelResultChecker>())
+        result->ForceGameOverOnCantShuffle();
+}
+
+bool GameManager::CheckTouchEnableTile(TileSlot* cell) {
+    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    return !tutorial || tutorial->CheckTouchEnableTile(cell);
+}
+bool GameManager::IsTutorialActionStep() const {
+    const Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    return tutorial && tutorial->currentData.is_action == 1;
+}
+bool GameManager::IsTutorialWaitWhileDrop() const {
+    const Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    return tutorial && tutorial->isWaitWhileDrop;
+}
+void GameManager::CompleteCurrentTutorial(bool wait) {
+    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+        tutorial->CompleteCurrentTutorial(wait);
+}
+void GameManager::DropCompleteAndCheckNextTutorial() {
+    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+        tutorial->DropCompleteAndCheckNextTutorial();
+}
+
+void GameManager::RunRemainBoostersOnTurnComplete() {
+    if (StartItemController* items = findController<StartItemController>())
+        items->RunRemainBoostersOnTurnComplete();
+}
+void GameManager::UseItem(TileSlot* cell) {
+    if (HardItemManager* items = findController<HardItemManager>())
+        items->UseItem(cell);
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The level controller of the board scene: the registry of the level's controllers (by their
-// exact type), the table of turn-step controllers (by LOGIC_SEQUENCE) and the per-frame list.
-// Every board controller reaches the others through it, and every turn step runs through
-// executeLogic: at once inside the call, or from a 20 ms timer bound to this component.
+// The level controller of the board scene: the registry and the turn dispatch of the board
+// (LogicDispatcher), the level start and finish, and the level the board reads and tells
+// (ILevelPlay: it forwards to the in-level state, the result check, the tutorial, the start
+// boosters and the in-level items).
 //
 //   auto* go = engine::GameObject::Create("GameManager");
 //   go->SetActive(false);
@@ -10,31 +10,16 @@
 //   gm->refControllers = {matchingObject, dropObject, ...};
 //   go->SetActive(true);                 // registers the controllers and calls their Init
 //   GameManager::Instance()->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
-#include <stdexcept>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
-#include <vector>
 
+#include "board/ILevelPlay.h"
+#include "board/LogicDispatcher.h"
 #include "engine/GameObject.h"
-#include "framework/ObserverData.h"
-#include "framework/TLog.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
-#include "level/IUpdateController.h"
 
 enum class IN_GAME_STATE : int32_t { STARTING = 0, PLAYING = 1, ENDING = 2 };
 
-// Raised when a turn step has no controller, or a registration breaks the registry's rules.
-class LogicError : public std::invalid_argument {
+class GameManager : public LogicDispatcher, public ILevelPlay {
 public:
-    using std::invalid_argument::invalid_argument;
-};
-
-class GameManager : public engine::Component {
-public:
-    static constexpr float LOGIC_DELAY = 0.02f;  // the delay of executeLogic with needDelay
-    static constexpr float BOARD_FIXED_STEP = 0.0167f;
     // The first drop waits this share of the appear effect's nominal duration.
     static constexpr float APPEAR_WAIT_FACTOR = 1.05f;
     // From the unlocking of the board to the placing of the start boosters.
@@ -43,39 +28,12 @@ public:
     static GameManager* Instance() { return _instance.Get(); }
     static GameManager* ME() { return _instance.Get(); }
 
-    // Set in the scene before the object wakes: the objects carrying the level's controllers.
-    std::vector<engine::GameObject*> refControllers;
-
     IN_GAME_STATE currentState = IN_GAME_STATE::STARTING;
-    bool IsLevelFinish = false;
 
-    // Runs the step on the controller registered for it: at once (the step has run when this
-    // returns) or, with needDelay, 20 ms later from a timer that dies with this component.
-    void executeLogic(LOGIC_SEQUENCE seq, const ObserverData& flowData, bool needDelay);
-    // Runs the step at once; a step with no controller logs the level result and throws.
-    void ExecuteController(LOGIC_SEQUENCE seq, const ObserverData& flowData);
-
-    // The registered controller whose exact type is T; throws std::out_of_range when none is.
-    template <class T>
-    T* getController() const {
-        auto it = allControllersByType.find(std::type_index(typeid(T)));
-        if (it == allControllersByType.end())
-            throw std::out_of_range(std::string("GameManager::getController: no controller ") +
-                                    typeid(T).name());
-        return dynamic_cast<T*>(it->second);
-    }
-    // The same, giving none instead of throwing.
-    template <class T>
-    T* findController() const {
-        auto it = allControllersByType.find(std::type_index(typeid(T)));
-        return it == allControllersByType.end() ? nullptr : dynamic_cast<T*>(it->second);
-    }
-
-    // Level start and finish as the board sees them: the block factory's LevelStart, then
-    // LevelStart on every controller in registration order; at the end LevelFinish on every
-    // controller and on the factory, then IsLevelFinish.
+    // Level start as the board sees it (LogicDispatcher::StartControllers), with this level's
+    // start sequence reset first.
     void StartControllers();
-    void LevelFinish();
+
     // The board's appearing at level start: plays the appear effect of the board root, places the
     // bring-down water effect when the effect reports "complete", and starts the first drop
     // (CheckEmptySlotAndDrop) Duration() x 1.05 s after the effect began, from a timer bound to
@@ -92,19 +50,39 @@ public:
     // playing and touches are accepted.
     void CheckTutorial();
 
-    const std::vector<IController*>& controllersInOrder() const { return controllerOrder; }
-    size_t pendingDelayedSteps() const { return pendingDelayed; }
+    // ILevelPlay: what the board reads and tells of this level.
+    bool IsCollectMode() const override;
+    bool IsBringDownMode() const override;
+    bool IsTileMode() const override;
+    bool IsSpashMode() const override;
+    const LevelData& loadedLevelData() const override;
+    const GoalTable& goalBlocks() const override;
+    const GoalTable& collectGoals() const override;
+    int32_t bringDownMaxCount() const override;
+    bool IsGoalBlock(std::string_view code) const override;
+    bool IsCollectingComplete(std::string_view code) const override;
+    void CollectGoal(std::string_view code, bool isDisplayUpdateRightNow) override;
+    void SetSplashGoalCount(int32_t count) override;
+    int32_t moveCount() const override;
+    void DecreaseMoveCount() override;
+    void SaveBigqueryData(BIGQUERY_ACTION action) override;
+    CURRENT_LEVEL_RESULT currentResult() const override;
+    bool level_finish() const override;
+    void AddCollectingEffect(engine::Object* effect) override;
+    void RemoveCollectingEffect(engine::Object* effect) override;
+    void ForceGameOverOnCantShuffle() override;
+    bool CheckTouchEnableTile(TileSlot* cell) override;
+    bool IsTutorialActionStep() const override;
+    bool IsTutorialWaitWhileDrop() const override;
+    void CompleteCurrentTutorial(bool wait) override;
+    void DropCompleteAndCheckNextTutorial() override;
+    void RunRemainBoostersOnTurnComplete() override;
+    void UseItem(TileSlot* cell) override;
 
     void Awake() override;
-    void Update() override;
     void OnDestroy() override;
 
-    std::unordered_map<std::type_index, IController*> allControllersByType;
-    std::vector<IUpdateController*> updateControllers;
-    std::unordered_map<int32_t, IFlowController*> flowControllers;
-
 private:
-    void Register();
     void OnBoardAppeared(const std::string& type);
     void OnFirstTurnComplete(const std::string& type);
     void PlaceStartBoosters();
@@ -114,11 +92,8 @@ private:
     void OnTutorialEnd();
 
     static inline engine::WeakRef<GameManager> _instance;
-    std::vector<IController*> controllerOrder;
-    size_t pendingDelayed = 0;
     bool _firstDropStarted = false;
     // With start boosters: the first turn completion and the boosters' completion, both awaited.
     int32_t _startCompletions = 0;
     static constexpr int32_t START_COMPLETIONS_NEEDED = 2;
-    VexaFramework::TLog myLog{"GameManager"};
 };

@@ -1,10 +1,10 @@
 #include "level/HardItemController.h"
 
+#include "board/IngameEffectTemplates.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/World.h"
-#include "level/IngameEffectTemplates.h"
 
 void HardItemController::Use(TileSlot* cell) {
     selectedSlot = cell;

@@ -71,7 +71,8 @@ bool HardItemManager::CheckUseEnable(const TileSlot* cell) const {
 }
 
 void HardItemManager::SelectItem(IHardItemButton* button, bool isTutorial) {
-    if (!TurnCompleteController::IS_TURN_COMPLETE || !button)
+    const TurnCompleteController* turn = TurnCompleteController::Current();
+    if (!turn || !turn->IS_TURN_COMPLETE || !button)
         return;
     if (!selectedItem) {
         if (InputController* input = Input())
@@ -106,7 +107,8 @@ void HardItemManager::UseItem(TileSlot* cell) {
     }
     selectedItem->HideSelectedEffect();
     HideBlocker();
-    TurnCompleteController::IS_TURN_COMPLETE = false;
+    if (TurnCompleteController* turn = TurnCompleteController::Current())
+        turn->IS_TURN_COMPLETE = false;
     item->Use(cell);
 }
 

@@ -11,9 +11,9 @@
 // follow the use in the level-play screens; here the level's own use counter goes up.
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 #include "level/ItemIID.h"
 
 class HardItemController;

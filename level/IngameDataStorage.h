@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
+#include "board/GoalTable.h"
 #include "data/GameDefine.h"
+#include "data/LevelData.h"
 #include "engine/Component.h"
 #include "engine/ReactiveProperty.h"
 #include "framework/TLog.h"
-#include "level/GoalTable.h"
 #include "level/IngamePlayDataBigQuery.h"
-#include "data/LevelData.h"
 
 struct DynamicBalancingTables;
 

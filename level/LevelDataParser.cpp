@@ -8,11 +8,11 @@
 
 #include "blocks/BlockCode.h"
 #include "blocks/BlockContent.h"
+#include "board/LevelLayers.h"
+#include "board/LevelText.h"
 #include "data/DataError.h"
 #include "data/GameDefine.h"
 #include "level/IngameDataStorage.h"
-#include "level/LevelLayers.h"
-#include "level/LevelText.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ void CheckDropColumn(const LevelData& record, const char* field, std::size_t col
 bool IsGoalOfSomePiece(const std::string& goal, const BlockContent& content) {
     // A boomerang counts towards its own coloured goal ("B_b3"), which no block-table row names.
     const std::string boomerangPrefix = GameDefine::BOOMERANG + "_";
-    if (goal.size() == boomerangPrefix.size() + 2 && goal.compare(0, boomerangPrefix.size(), boomerangPrefix) == 0 &&
+    if (goal.size() == boomerangPrefix.size() + 2 &&
+        goal.compare(0, boomerangPrefix.size(), boomerangPrefix) == 0 &&
         goal[boomerangPrefix.size()] == 'b' && goal.back() >= '1' && goal.back() <= '7')
         return true;
     for (const BlockSpec& spec : content.blockSpecDB.blockSpecList)

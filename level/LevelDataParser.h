@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "blocks/BlockCodeTable.h"
+#include "board/GoalTable.h"
+#include "board/LevelDropTables.h"
+#include "data/LevelData.h"
 #include "engine/Component.h"
 #include "framework/TLog.h"
-#include "level/GoalTable.h"
-#include "data/LevelData.h"
-#include "level/LevelDropTables.h"
 
 struct BlockContent;
 class IngameDataStorage;

@@ -3,30 +3,13 @@
 #include <algorithm>
 
 #include "board/BlockBoard.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
-#include "level/MapAppearAndDisAppearEffect.h"
 
-const char* ToString(CURRENT_LEVEL_RESULT result) {
-    switch (result) {
-        case CURRENT_LEVEL_RESULT::DEFAULT:
-            return "DEFAULT";
-        case CURRENT_LEVEL_RESULT::SUCCESS:
-            return "SUCCESS";
-        case CURRENT_LEVEL_RESULT::FAIL:
-            return "FAIL";
-        case CURRENT_LEVEL_RESULT::END:
-            return "END";
-    }
-    return "UNKNOWN";
-}
-
-void LevelResultChecker::Awake() {
-    level_finish = false;
-    currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
-}
+void LevelResultChecker::Awake() {}
 
 void LevelResultChecker::execute(const ObserverData& data) {
     IngameDataStorage* storage = IngameDataStorage::Instance();

@@ -13,15 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
+#include "board/IFlowController.h"
+#include "board/LevelResult.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/IController.h"
-#include "level/IFlowController.h"
 
 class MapAppearAndDisAppearEffect;
-
-enum class CURRENT_LEVEL_RESULT : int32_t { DEFAULT = 0, SUCCESS = 1, FAIL = 2, END = 3 };
-const char* ToString(CURRENT_LEVEL_RESULT result);
 
 class LevelResultChecker : public engine::Component, public IController, public IFlowController {
 public:
@@ -29,9 +27,9 @@ public:
 
     // DEFAULT while the level has no result; spawners, hints and the item recommendation run
     // only then.
-    static inline CURRENT_LEVEL_RESULT currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
+    CURRENT_LEVEL_RESULT currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
     // The level's result is final; the drop step completes no turn while it is set.
-    static inline bool level_finish = false;
+    bool level_finish = false;
 
     // The board's appear-and-disappear effect; found on the board root when not set.
     MapAppearAndDisAppearEffect* mapEffect = nullptr;

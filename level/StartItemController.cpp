@@ -9,6 +9,7 @@
 #include "board/BlockFactory.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
+#include "board/IngameEffectTemplates.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
@@ -20,7 +21,6 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "level/GameManager.h"
-#include "level/IngameEffectTemplates.h"
 #include "level/IngameScreenPoint.h"
 
 namespace {

@@ -15,11 +15,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "framework/EventDispatcher.h"
 #include "framework/TLog.h"
-#include "level/IController.h"
 #include "level/StartBoosterTables.h"
 
 class SpecialBlock;

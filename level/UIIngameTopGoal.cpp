@@ -1,6 +1,6 @@
 #include "level/UIIngameTopGoal.h"
 
-#include "board/GoalFlights.h"
+#include "board/BlockBoard.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
@@ -67,8 +67,9 @@ void UIIngameTopGoal::ClearItems() {
         if (engine::GameObject* a = anchor.Get())
             engine::Destroy(a);
     _anchors.clear();
-    UIIngameTopGoalItem::goalICons.clear();
-    GoalFlights::goalIcons.clear();
+    goalICons.clear();
+    if (BlockBoard* board = BlockBoard::Instance())
+        board->goalIcons.clear();
 }
 
 void UIIngameTopGoal::LevelStart() {
@@ -108,10 +109,12 @@ void UIIngameTopGoal::LevelStart() {
         mark->raycastTarget = false;
         item->doneMark = mark->gameObject();
         item->SetGoal(code, remaining ? *remaining : 0);
+        goalICons[code] = icon->gameObject();
         items.push_back(item);
 
         engine::GameObject* anchor = engine::GameObject::Create("GoalTarget_" + code, anchorParent);
-        GoalFlights::goalIcons[code] = anchor;
+        if (BlockBoard* board = BlockBoard::Instance())
+            board->goalIcons[code] = anchor;
         _anchors.emplace_back(icon->gameObject(), anchor);
     }
     engine::Canvas::ForceUpdateCanvases();

@@ -8,13 +8,14 @@
 //   UIIngameTopGoal* top = UIIngameTopGoal::Create(sceneRoot);   // canvas and bar
 //   gameManager.refControllers.push_back(top->gameObject());
 #include <string>
+#include <unordered_map>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/Disposable.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
-#include "level/IController.h"
 
 class UIIngameTopGoalItem;
 struct GoalCollectingData;
@@ -30,6 +31,8 @@ public:
     engine::WeakRef<engine::Text> txtMove;
     engine::WeakRef<engine::GameObject> goalRow;  // the goal items' parent
     std::vector<UIIngameTopGoalItem*> items;
+    // Every goal code of the level to its icon (filled at level start).
+    std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalICons;
 
     // Makes a canvas under `parent` with the bar, the moves text and the goal row.
     static UIIngameTopGoal* Create(engine::GameObject* parent);

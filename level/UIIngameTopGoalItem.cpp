@@ -8,10 +8,8 @@
 void UIIngameTopGoalItem::SetGoal(const std::string& goalCode, int32_t remaining) {
     code = goalCode;
     count = remaining;
-    if (engine::Image* image = icon.Get()) {
+    if (engine::Image* image = icon.Get())
         image->sprite = goalCode;
-        goalICons[goalCode] = image->gameObject();
-    }
     Refresh();
 }
 

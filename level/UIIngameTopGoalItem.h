@@ -1,7 +1,8 @@
 #pragma once
 // One goal of the in-level goal display: the goal's icon, the count still to collect and the done
-// mark that replaces the count when the goal is reached. `goalICons` maps every goal code of the
-// level to its icon (filled at level start); goal pieces fly to the board point under the icon.
+// mark that replaces the count when the goal is reached. The display's `goalICons` maps every goal
+// code of the level to its icon (filled at level start); goal pieces fly to the board point under
+// the icon.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -17,8 +18,6 @@ class Text;
 
 class UIIngameTopGoalItem : public engine::Component {
 public:
-    static inline std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalICons;
-
     std::string code;
     int32_t count = 0;
     engine::WeakRef<engine::Image> icon;

@@ -11,8 +11,8 @@
 #include "blocks/BlockUFO_Rocket.h"
 #include "blocks/BlockUFO_TNT.h"
 #include "blocks/MixBlockChangeIcons.h"
+#include "board/Effector.h"
 #include "engine/SpriteRenderer.h"
-#include "level/Effector.h"
 
 namespace specialtest {
 namespace {

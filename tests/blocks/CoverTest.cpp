@@ -181,7 +181,8 @@ TEST_F(CoverTest, ABubbleFallsWithItsBlockShowingItsDropEffectAndLandsWithoutABo
     ASSERT_NE(bubble, nullptr);
     scene.gameManager->CheckEmptySlotAndDrop();
     int bubbledBounces = 0, plainBounces = 0;
-    for (int i = 0; i < 300 && !(TurnCompleteController::IS_TURN_COMPLETE && !scene.drop->isCheckEnable());
+    for (int i = 0;
+         i < 300 && !(TurnCompleteController::Current()->IS_TURN_COMPLETE && !scene.drop->isCheckEnable());
          ++i) {
         Step();
         bubbledBounces = std::max(bubbledBounces, bubbled->dropper->bounceCount());

@@ -18,52 +18,20 @@
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/ComboProbe.h"
+#include "tests/support/GoalDisplayProbe.h"
 
 namespace obstacletest {
 
-// Counts the goal display's count-downs per goal code.
-class GoalDisplayProbe : public engine::Component {
-public:
-    std::map<std::string, int> countedDown;
-    void OnGoal(const GoalCollectingData& data) { countedDown[data.code] -= data.decreaseCount; }
-};
+using testsupport::ComboProbe;
+using testsupport::GoalDisplayProbe;
+using testsupport::Put;
 
-// Counts the combo checks asked for per cell.
-class ComboProbe : public engine::Component {
-public:
-    std::map<std::string, int> checks;
-    void OnCheck(const std::string&, TileSlot* cell) { ++checks[cell->gameObject()->name()]; }
-};
-
-// Nine stripes of four colours: no three in a row anywhere, and one swap that matches, in the
-// top-left corner ((2, 7) up to (2, 8) makes b1 b1 b1 in row 8), so that the board is never
-// shuffled for want of a move. Tests work away from that corner unless they play that swap.
+// Stripes of four colours with one possible swap in the top-left corner ((2, 7) up to (2, 8)).
+// Tests work away from that corner unless they play that swap.
 inline std::vector<std::string> Stripes() {
-    static const char* rows[9] = {
-        "b1 b1 b4 b2 b3 b4 b1 b2 b3", "b3 b4 b1 b3 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
-        "b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
-        "b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
-    };
-    return std::vector<std::string>(rows, rows + 9);
-}
-
-// `rows` with the token at (col, row) replaced (rows are written from row 8 down).
-inline std::vector<std::string> Put(std::vector<std::string> rows, int col, int row,
-                                    const std::string& token) {
-    std::vector<std::string> tokens;
-    std::string& line = rows[static_cast<size_t>(8 - row)];
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t end = line.find(' ', start);
-        if (end == std::string::npos)
-            end = line.size();
-        tokens.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    tokens[static_cast<size_t>(col)] = token;
-    line.clear();
-    for (size_t i = 0; i < tokens.size(); ++i) line += (i ? " " : "") + tokens[i];
-    return rows;
+    return testsupport::StripesWithOneSwap();
 }
 
 // The kinds of hit that reach a cell's piece.
@@ -86,7 +54,7 @@ inline const char* Name(Hit hit) {
 class ObstacleFixture : public boardtest::BoardFixture {
 protected:
     void SetUp() override {
-        BoardFixture::SetUp();
+        BoardWorld::SetUp();
         engine::Audio::SetBackend(&audio);
         probe = engine::GameObject::Create("GoalDisplayProbe")->AddComponent<GoalDisplayProbe>();
         SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
@@ -96,7 +64,7 @@ protected:
         SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
                                                           {probe, &GoalDisplayProbe::OnGoal});
         engine::Audio::SetBackend(nullptr);
-        BoardFixture::TearDown();
+        BoardWorld::TearDown();
     }
 
     // Builds the board and lets the first fill settle.
@@ -126,10 +94,7 @@ protected:
         const int32_t* left = scene.storage->collectGoals.Find(goal);
         return left ? *left : -1;
     }
-    int CountedDown(const std::string& goal) const {
-        auto it = probe->countedDown.find(goal);
-        return it == probe->countedDown.end() ? 0 : it->second;
-    }
+    int CountedDown(const std::string& goal) const { return probe->CountedDown(goal); }
     // Starts counting the combo checks of a cell (read with ComboChecks).
     void WatchComboChecks(int c, int r) {
         if (!combo)

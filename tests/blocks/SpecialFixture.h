@@ -22,6 +22,8 @@
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
 #include "tests/board/BoardFixture.h"
+#include "tests/support/BoardText.h"
+#include "tests/support/GoalDisplayProbe.h"
 
 namespace specialtest {
 
@@ -38,59 +40,27 @@ inline std::vector<std::string> WoodBoard() {
 
 // Stripes of four colours with no three in a row, and the same one possible swap at the top left.
 inline std::vector<std::string> Stripes() {
-    static const char* rows[9] = {
-        "b1 b1 b4 b2 b3 b4 b1 b2 b3", "b3 b4 b1 b3 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
-        "b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
-        "b1 b2 b3 b4 b1 b2 b3 b4 b1", "b2 b3 b4 b1 b2 b3 b4 b1 b2", "b3 b4 b1 b2 b3 b4 b1 b2 b3",
-    };
-    return std::vector<std::string>(rows, rows + 9);
+    return testsupport::StripesWithOneSwap();
 }
-
-// `rows` with the token at (col, row) replaced.
-inline std::vector<std::string> Put(std::vector<std::string> rows, int col, int row,
-                                    const std::string& token) {
-    std::vector<std::string> tokens;
-    std::string& line = rows[static_cast<size_t>(8 - row)];
-    size_t start = 0;
-    while (start <= line.size()) {
-        size_t end = line.find(' ', start);
-        if (end == std::string::npos)
-            end = line.size();
-        tokens.push_back(line.substr(start, end - start));
-        start = end + 1;
-    }
-    tokens[static_cast<size_t>(col)] = token;
-    line.clear();
-    for (size_t i = 0; i < tokens.size(); ++i) line += (i ? " " : "") + tokens[i];
-    return rows;
-}
-
-// Counts the goal display's count-downs per goal code.
-class GoalCountDowns : public engine::Component {
-public:
-    std::map<std::string, int> counted;
-    void OnGoal(const GoalCollectingData& data) { counted[data.code] -= data.decreaseCount; }
-};
+using testsupport::Put;
 
 class SpecialFixture : public boardtest::BoardFixture {
 protected:
     static constexpr double kFrame = 1.0 / 60.0;
 
     void SetUp() override {
-        BoardFixture::SetUp();
-        countDowns = engine::GameObject::Create("GoalCountDowns")->AddComponent<GoalCountDowns>();
+        BoardWorld::SetUp();
+        countDowns =
+            engine::GameObject::Create("GoalCountDowns")->AddComponent<testsupport::GoalDisplayProbe>();
         SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                       {countDowns, &GoalCountDowns::OnGoal});
+                                                       {countDowns, &testsupport::GoalDisplayProbe::OnGoal});
     }
     void TearDown() override {
-        SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                          {countDowns, &GoalCountDowns::OnGoal});
-        BoardFixture::TearDown();
+        SignalManager<GoalCollectingData>::RemoveListener(
+            SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {countDowns, &testsupport::GoalDisplayProbe::OnGoal});
+        BoardWorld::TearDown();
     }
-    int CountedDown(const std::string& goal) const {
-        auto it = countDowns->counted.find(goal);
-        return it == countDowns->counted.end() ? 0 : it->second;
-    }
+    int CountedDown(const std::string& goal) const { return countDowns->CountedDown(goal); }
     int Remaining(const std::string& goal) const {
         const int32_t* left = scene.storage->collectGoals.Find(goal);
         return left ? *left : -1;
@@ -104,7 +74,7 @@ protected:
         level.tile = tiles;
         Start(level);
         FirstFill();
-        ASSERT_TRUE(TurnCompleteController::IS_TURN_COMPLETE);
+        ASSERT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
     }
 
     double Now() const { return engine::Time::time(); }
@@ -161,7 +131,7 @@ protected:
         return done() ? Now() - start : -1;
     }
 
-    GoalCountDowns* countDowns = nullptr;
+    testsupport::GoalDisplayProbe* countDowns = nullptr;
 
     // Steps until each listed cell is empty; the seconds after the start at which each emptied
     // (-1 for one that never did within `maxFrames`).
@@ -198,7 +168,7 @@ protected:
     }
     // Starts the drop step as the turn does after a special block has fired.
     void StartDrop() {
-        TurnCompleteController::IS_TURN_COMPLETE = false;
+        TurnCompleteController::Current()->IS_TURN_COMPLETE = false;
         scene.drop->execute({});
     }
 };

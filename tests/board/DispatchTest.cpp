@@ -60,7 +60,6 @@ TEST_F(DispatchTest, PendingDelayedStepDiesWithTheLevelController) {
 }
 
 TEST_F(DispatchTest, UnregisteredStepRaisesTheLogicError) {
-    LevelResultChecker::currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
     GameManager* gm = Make({});
     try {
         gm->executeLogic(LOGIC_SEQUENCE::SPECIAL_BLOCK, {}, false);

@@ -2,6 +2,7 @@
 // shuffle in a row ends the level.
 #include "BoardFixture.h"
 #include "board/ShuffleChecker.h"
+#include "level/GameManager.h"
 
 #include <map>
 
@@ -27,8 +28,8 @@ TEST_F(ShuffleTest, ABoardWithNothingToShuffleEndsAsLostOnTheFourthShuffle) {
     EXPECT_EQ(scene.shuffle->currentShuffleContinueCount(), 4);
     EXPECT_EQ(scene.shuffle->shufflesPerformed(), 3);
     // The level finishes once the board has disappeared.
-    for (int i = 0; i < 60 * 4 && !LevelResultChecker::level_finish; ++i) Step();
-    EXPECT_TRUE(LevelResultChecker::level_finish);
+    for (int i = 0; i < 60 * 4 && !GameManager::Instance()->level_finish(); ++i) Step();
+    EXPECT_TRUE(GameManager::Instance()->level_finish());
 }
 
 TEST_F(ShuffleTest, ALineMoveIsFoundAndTheTurnGoesOn) {
@@ -40,7 +41,7 @@ TEST_F(ShuffleTest, ALineMoveIsFoundAndTheTurnGoesOn) {
     FirstFill();
     EXPECT_EQ(result, CURRENT_LEVEL_RESULT::DEFAULT);
     EXPECT_EQ(scene.shuffle->shufflesPerformed(), 0);
-    EXPECT_TRUE(TurnCompleteController::IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
 }
 
 TEST_F(ShuffleTest, AShuffleMovesOnlyShuffleableBlocksAndKeepsTheColours) {

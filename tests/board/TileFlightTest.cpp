@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "BoardFixture.h"
+#include "board/Effector.h"
 #include "board/GoalFlights.h"
 #include "board/PipeEntranceOnOff.h"
 #include "board/TileHideSofa.h"
@@ -15,7 +16,7 @@
 #include "engine/SpriteRenderer.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
-#include "level/Effector.h"
+#include "level/GameManager.h"
 
 namespace boardtest {
 namespace {
@@ -127,15 +128,15 @@ TEST_F(TileFlightTest, TheLastSofaWinsOnlyWhenItsFlightHasLanded) {
     Cell(5, 4)->OnMatching(false);
     ASSERT_EQ(*scene.storage->collectGoals.Find("tsf1g"), 0);
     scene.result->execute({});
-    EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::SUCCESS);
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::SUCCESS);
     EXPECT_TRUE(scene.result->isLockResultPopUp);
-    EXPECT_FALSE(LevelResultChecker::level_finish) << "the win waits for the sofa's flight";
+    EXPECT_FALSE(GameManager::Instance()->level_finish()) << "the win waits for the sofa's flight";
     RunSeconds(1.35f);
-    EXPECT_FALSE(LevelResultChecker::level_finish);
+    EXPECT_FALSE(GameManager::Instance()->level_finish());
     EXPECT_TRUE(announced.empty());
     RunSeconds(0.2f);
     EXPECT_EQ(CountedDown("tsf1g"), 1);
-    EXPECT_TRUE(LevelResultChecker::level_finish) << "replayed when the flight lands";
+    EXPECT_TRUE(GameManager::Instance()->level_finish()) << "replayed when the flight lands";
     RunSeconds(1.0f);
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::SUCCESS}));
     EXPECT_EQ(CountedDown("tsf1g"), 1);

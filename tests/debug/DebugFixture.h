@@ -9,28 +9,26 @@
 
 #include "blocks/BlockContent.h"
 #include "board/Block.h"
-#include "board/BoardScene.h"
 #include "board/DropController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
+#include "data/LevelData.h"
 #include "debug/AutoTestInputController.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
 #include "engine/Random.h"
 #include "engine/World.h"
 #include "framework/TimeManager.h"
+#include "level/BoardScene.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
-#include "data/LevelData.h"
 #include "level/LevelResultChecker.h"
+#include "tests/support/BoardWorld.h"
 
 namespace debugtest {
 
-inline const BlockContent& Content() {
-    static const BlockContent content = BlockContent::LoadShipped();
-    return content;
-}
+using testsupport::Content;
 
 // Nine columns of diagonal stripes of b1..b4: no line of three and no swap that makes one. The
 // tests draw their patterns over it in colours the stripes never use.
@@ -67,16 +65,11 @@ inline LevelData Record(const std::vector<Put>& puts, int moves = 20) {
     return level;
 }
 
-class DebugFixture : public ::testing::Test {
+// The shared board world with the debug suite's seed, the board appearing as in the game and
+// the automatic player beside it.
+class DebugFixture : public testsupport::BoardWorld {
 protected:
-    void SetUp() override {
-        world.MakeCurrent();
-        engine::Random::InitState(3);
-        VexaFramework::TimeManager::RemoveAll();
-        TurnCompleteController::IS_TURN_COMPLETE = false;
-        TurnCompleteController::IsUserInputForMatching = false;
-    }
-    void TearDown() override { VexaFramework::TimeManager::RemoveAll(); }
+    DebugFixture() : BoardWorld(3) {}
 
     void Start(const LevelData& level) {
         scene = BoardScene::Build(Content());
@@ -85,33 +78,7 @@ protected:
         scene.StartLevel(level);
         map = scene.mapDataManager;
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) world.StepFrame(1.0 / 60.0);
-    }
-    bool RunUntilTurnComplete(int maxFrames = 3000) {
-        for (int i = 0; i < maxFrames; ++i) {
-            Step();
-            if (TurnCompleteController::IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
-                scene.gameManager->pendingDelayedSteps() == 0)
-                return true;
-        }
-        return false;
-    }
-    // The first fill settles the board and ends in the first completed turn.
-    void FirstFill() {
-        scene.gameManager->CheckEmptySlotAndDrop();
-        ASSERT_TRUE(RunUntilTurnComplete());
-    }
-    TileSlot* Cell(int c, int r) const { return map->getTileSlot(c, r); }
-    std::string CodeAt(int c, int r) const {
-        TileSlot* cell = Cell(c, r);
-        return cell->IsEmpty() ? "." : cell->connectedBlock()->code();
-    }
 
-    engine::ManualClock clock;
-    engine::World world{&clock};
-    BoardScene scene;
-    MapDataManager* map = nullptr;
     AutoTestInputController* player = nullptr;
 };
 

@@ -249,8 +249,6 @@ struct PlayOutcome {
 // its own, for at most `maxFrames` frames (a record may ask for more moves than that allows).
 PlayOutcome Play(const LevelData& level, int32_t seed, int64_t maxFrames = 30000) {
     VexaFramework::TimeManager::RemoveAll();
-    TurnCompleteController::IS_TURN_COMPLETE = false;
-    TurnCompleteController::IsUserInputForMatching = false;
     engine::Random::InitState(seed);
     engine::FreeRunningClock clock;
     engine::World world{&clock};

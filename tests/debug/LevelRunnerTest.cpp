@@ -2,12 +2,18 @@
 // a seed, and a run that automatic play cannot go on with stops with a reason.
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 #include "DebugFixture.h"
+#include "board/LogicDispatcher.h"
+#include "data/EnumSceneNames.h"
 #include "debug/LevelRunner.h"
 #include "engine/RenderSystem.h"
+#include "engine/Time.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
+#include "level/NestwellGlobalDataStorage.h"
 
 namespace debugtest {
 namespace {
@@ -91,6 +97,66 @@ TEST(LevelRunnerTest, AutomaticPlayWithDumpsRepeatsForASeedAndNotForAnother) {
     for (size_t at = a.output.find("turn "); at != std::string::npos; at = a.output.find("\nturn ", at + 1))
         ++blocks;
     EXPECT_EQ(blocks, static_cast<size_t>(a.turns) + 1);
+}
+
+// The game's board scene, loaded in `world` for `record` as the lobby loads it (the record in the
+// cross-scene level store, the runner as the scene's tool), for at most `maxFrames` frames.
+void LoadAndPlay(engine::World& world, const LevelData& record, int32_t seed, int64_t maxFrames) {
+    engine::Random::InitState(seed);
+    NestwellGlobalDataStorage::Instance()->loadLevelData = record;
+    world.LoadScene(ToSceneName(EnumSceneNames::Ingame_LandScape));
+    LevelRunner* runner = world.FindObjectOfType<LevelRunner>();
+    ASSERT_NE(runner, nullptr);
+    for (int64_t i = 0; i < maxFrames && !runner->done(); ++i) world.RunFrame();
+}
+
+TEST(LevelRunnerTest, ASecondLevelInOneWorldPlaysAsInAFreshWorld) {
+    // Both bring-down levels: the flamingo count, the turn flags and the result belong to the
+    // scene, so a level left in the middle of a turn leaves nothing behind for the next one. The
+    // fresh world idles as long as the first level ran, so that both start the level at the same
+    // time and phase of the board's fixed step.
+    constexpr int64_t FIRST_LEVEL_FRAMES = 900;
+    auto output = std::make_shared<std::string>();
+    LevelRunSettings settings;
+    settings.autoplay = true;
+    settings.dump = true;
+    settings.message = false;
+    settings.output = [output](const std::string& text) { *output += text; };
+    IngameScene::Register({LevelRunner::Tool(settings)});
+    const std::filesystem::path levels = std::filesystem::path(NESTWELL_CONTENT_DIR) / "levels";
+    const LevelData left = LevelData::LoadFromFile(levels / "level_0006.json");
+    const LevelData played = LevelData::LoadFromFile(levels / "level_0007.json");
+    const auto withoutWall = [](const std::string& text) { return text.substr(0, text.rfind(" wall ")); };
+
+    std::string fresh;
+    {
+        VexaFramework::TimeManager::RemoveAll();
+        engine::FreeRunningClock clock;
+        engine::World world{&clock};
+        world.MakeCurrent();
+        world.GetService<engine::RenderSystem>()->SetEnabled(false);
+        engine::Time::set_fixedDeltaTime(LogicDispatcher::BOARD_FIXED_STEP);
+        for (int64_t i = 0; i < FIRST_LEVEL_FRAMES; ++i) world.RunFrame();
+        LoadAndPlay(world, played, 8, 200000);
+        fresh = *output;
+    }
+    ASSERT_NE(fresh.find("result "), std::string::npos) << fresh;
+
+    output->clear();
+    VexaFramework::TimeManager::RemoveAll();
+    engine::FreeRunningClock clock;
+    engine::World world{&clock};
+    world.MakeCurrent();
+    world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    engine::Time::set_fixedDeltaTime(LogicDispatcher::BOARD_FIXED_STEP);
+    LoadAndPlay(world, left, 3, FIRST_LEVEL_FRAMES);
+    LevelRunner* first = world.FindObjectOfType<LevelRunner>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_FALSE(first->done()) << "the first level is left while it is played";
+    ASSERT_FALSE(first->TurnSettled()) << "and in the middle of a turn";
+    output->clear();
+    LoadAndPlay(world, played, 8, 200000);
+    EXPECT_EQ(withoutWall(*output), withoutWall(fresh));
 }
 
 TEST(LevelRunnerTest, StopsWithAReasonWhenAutomaticPlayFindsNoSwap) {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "blocks/BlockContent.h"
+#include "board/LevelLayers.h"
 #include "data/DataError.h"
 #include "data/GameDefine.h"
 #include "data/LevelData.h"
 #include "level/LevelDataParser.h"
-#include "level/LevelLayers.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "LevelFixtures.h"
 #include "blocks/BlockContent.h"
 #include "data/DataError.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelDataParser.h"
+#include "tests/support/LevelFixtures.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "LevelFixtures.h"
 #include "data/DataError.h"
 #include "data/LevelData.h"
+#include "tests/support/LevelFixtures.h"
 
 TEST(LevelDataTest, AbsentFieldsKeepTheirDefaults) {
     const LevelData d =

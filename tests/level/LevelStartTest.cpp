@@ -8,8 +8,8 @@
 #include "board/BlockPlaceController.h"
 #include "board/DropController.h"
 #include "board/InputController.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "data/GameDefine.h"
-#include "level/MapAppearAndDisAppearEffect.h"
 #include "level/StartItemController.h"
 
 namespace levelplay {

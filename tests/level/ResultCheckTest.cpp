@@ -2,7 +2,8 @@
 #include <vector>
 
 #include "LevelPlayFixture.h"
-#include "level/MapAppearAndDisAppearEffect.h"
+#include "board/MapAppearAndDisAppearEffect.h"
+#include "level/GameManager.h"
 
 namespace levelplay {
 namespace {
@@ -39,12 +40,12 @@ TEST_F(ResultCheckTest, GoalsReachedWinWhateverTheMovesAndALevelWithoutGoalsWins
         if (c.reach)
             ReachAllGoals();
         scene.result->execute({});
-        EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::SUCCESS) << c.what;
-        EXPECT_TRUE(LevelResultChecker::level_finish) << c.what;
+        EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::SUCCESS) << c.what;
+        EXPECT_TRUE(GameManager::Instance()->level_finish()) << c.what;
         EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::ENDING) << c.what;
         EXPECT_TRUE(announced.empty()) << c.what << ": the result shows 0.5 s later";
         for (int i = 0; i < 40; ++i) local.StepFrame(1.0 / 60.0);
-        EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::END) << c.what;
+        EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::END) << c.what;
         EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::SUCCESS})) << c.what;
         world.MakeCurrent();
     }
@@ -53,10 +54,10 @@ TEST_F(ResultCheckTest, GoalsReachedWinWhateverTheMovesAndALevelWithoutGoalsWins
 TEST_F(ResultCheckTest, GoalsOpenWithMovesLeftLetTheTurnComplete) {
     StartWith(3, "b1_5");
     scene.result->execute({});
-    EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::DEFAULT);
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::DEFAULT);
     EXPECT_EQ(scene.gameManager->pendingDelayedSteps(), 1u) << "TURNCOMPLETE after 20 ms";
     Step(3);
-    EXPECT_TRUE(TurnCompleteController::IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
     EXPECT_TRUE(announced.empty());
 }
 
@@ -66,8 +67,8 @@ TEST_F(ResultCheckTest, AWinDecidedWhilePiecesFlyWaitsForTheLastLandingAndRunsOn
     for (engine::GameObject* f : flyers) scene.result->AddCollectingEffect(f);
     ReachAllGoals();
     scene.result->execute({});
-    EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::SUCCESS);
-    EXPECT_FALSE(LevelResultChecker::level_finish) << "nothing opens while pieces fly";
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::SUCCESS);
+    EXPECT_FALSE(GameManager::Instance()->level_finish()) << "nothing opens while pieces fly";
 
     // One piece is recycled by something else and never lands.
     engine::Destroy(flyers[3]);
@@ -75,12 +76,12 @@ TEST_F(ResultCheckTest, AWinDecidedWhilePiecesFlyWaitsForTheLastLandingAndRunsOn
     scene.result->RemoveCollectingEffect(flyers[0]);
     scene.result->RemoveCollectingEffect(flyers[1]);
     EXPECT_TRUE(scene.result->isLockResultPopUp);
-    EXPECT_FALSE(LevelResultChecker::level_finish);
+    EXPECT_FALSE(GameManager::Instance()->level_finish());
     engine::Destroy(flyers[2]);  // the last piece lands after its object went back to its pool
     Step();
     scene.result->RemoveCollectingEffect(flyers[2]);
     EXPECT_FALSE(scene.result->isLockResultPopUp);
-    EXPECT_TRUE(LevelResultChecker::level_finish);
+    EXPECT_TRUE(GameManager::Instance()->level_finish());
     // A landing reported twice replays nothing.
     scene.result->RemoveCollectingEffect(flyers[2]);
     Step(40);
@@ -92,14 +93,14 @@ TEST_F(ResultCheckTest, MovesOutGiveTheLevelUpAndItFinishesWhenTheBoardHasGone) 
     engine::GameObject* flyer = Flyer("piece");
     scene.result->AddCollectingEffect(flyer);
     scene.result->execute({});
-    EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::FAIL);
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::FAIL);
     EXPECT_TRUE(announced.empty());
     scene.result->RemoveCollectingEffect(flyer);
-    EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::END);
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::END);
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::FAIL}));
     EXPECT_FALSE(scene.gameManager->IsLevelFinish) << "the board disappears first";
     ASSERT_TRUE(RunUntil([&] { return scene.gameManager->IsLevelFinish; }, 300));
-    EXPECT_TRUE(LevelResultChecker::level_finish);
+    EXPECT_TRUE(GameManager::Instance()->level_finish());
     EXPECT_FALSE(Cell(4, 4)->gameObject()->activeSelf());
 }
 
@@ -108,7 +109,7 @@ TEST_F(ResultCheckTest, TheForcedLossLeavesTheResultAsItIs) {
     engine::Destroy(scene.appearEffect);
     Step();
     scene.result->ForceGameOverOnCantShuffle();
-    EXPECT_EQ(LevelResultChecker::currentResult, CURRENT_LEVEL_RESULT::DEFAULT);
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::DEFAULT);
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::FAIL}));
     EXPECT_TRUE(scene.gameManager->IsLevelFinish) << "with no board effect there is nothing to wait for";
 }

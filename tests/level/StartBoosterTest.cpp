@@ -73,7 +73,7 @@ protected:
         controller->boosterTables = &tables;
         counter = engine::GameObject::Create("listener")->AddComponent<EventCounter>();
         controller->AddEventListener(StartItemController::START_ITEM_COMPLETE, {counter, &EventCounter::On});
-        TurnCompleteController::IS_TURN_COMPLETE = true;
+        TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
     }
     static std::vector<std::string> TwoPlainBlocks() {
         std::vector<std::string> rows(9, ". . . . . . . . .");

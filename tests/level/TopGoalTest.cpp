@@ -1,5 +1,6 @@
 // The plain in-level top bar: goals and moves as the level's state and the goal signal say.
 #include "LevelPlayFixture.h"
+#include "board/BlockBoard.h"
 #include "board/GoalFlights.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
@@ -26,11 +27,11 @@ TEST_F(TopGoalTest, TheBarCountsGoalsDownAndMarksThemDone) {
     UIIngameTopGoalItem* b1 = top->ItemOf("b1");
     ASSERT_NE(b1, nullptr);
     EXPECT_EQ(b1->txtCount->text(), "2");
-    EXPECT_EQ(UIIngameTopGoalItem::goalICons.size(), 2u);
-    EXPECT_EQ(UIIngameTopGoalItem::goalICons["b3"].Get(), top->ItemOf("b3")->icon->gameObject());
+    EXPECT_EQ(top->goalICons.size(), 2u);
+    EXPECT_EQ(top->goalICons["b3"].Get(), top->ItemOf("b3")->icon->gameObject());
 
     // The goal flights aim at the board point under the icon, above the board.
-    ASSERT_TRUE(GoalFlights::goalIcons.count("b1"));
+    ASSERT_TRUE(BlockBoard::Instance()->goalIcons.count("b1"));
     const engine::Vector3 target = GoalFlights::IconPosition("b1");
     const engine::Vector3 expected =
         scene.camera->ScreenToWorldPoint(b1->icon->gameObject()->transform().position());

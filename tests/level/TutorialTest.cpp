@@ -107,7 +107,7 @@ TEST_F(TutorialTest, TheBoardsSwapEndsTheActionStepAndItsDropShowsTheNext) {
     std::vector<std::string> rows = PlainRows();
     rows[8] = "b1 b2 b1 b1 b3 b4 b1 b2 b3";
     StartWith(rows, {Row(1, 1, "swap", "0_0^1_0"), Row(2, 0, "well done")});
-    TurnCompleteController::IS_TURN_COMPLETE = true;
+    TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
     scene.input->ChangeState(INPUT_STATE::TUTORIAL);
     Check();
     scene.input->CheckSelectedTiles(Cell(0, 0), Cell(1, 0));

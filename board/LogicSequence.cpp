@@ -1,4 +1,4 @@
-#include "level/LogicSequence.h"
+#include "board/LogicSequence.h"
 
 const char* ToString(LOGIC_SEQUENCE seq) {
     switch (seq) {

@@ -6,11 +6,11 @@
 //   BlockBoard::Instance()->boardShaker->Shake(ShakeType::TNT);
 #include <vector>
 
+#include "board/ShakeBoardData.h"
 #include "engine/Component.h"
 #include "engine/Math.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
-#include "level/ShakeBoardData.h"
 
 namespace engine {
 class GameObject;

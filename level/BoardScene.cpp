@@ -1,4 +1,4 @@
-#include "board/BoardScene.h"
+#include "level/BoardScene.h"
 
 #include <algorithm>
 #include <vector>
@@ -14,10 +14,14 @@
 #include "board/BlockFactory.h"
 #include "board/BlockPlaceController.h"
 #include "board/BlockSpawner.h"
+#include "board/BoardShaker.h"
 #include "board/ComboChecker.h"
 #include "board/DropController.h"
+#include "board/EffectFactory.h"
 #include "board/HintController.h"
+#include "board/IngameEffectTemplates.h"
 #include "board/InputController.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "board/MapDataManager.h"
 #include "board/MatchingController.h"
 #include "board/MixBlockSpawner.h"
@@ -38,16 +42,12 @@
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
-#include "level/BoardShaker.h"
-#include "level/EffectFactory.h"
 #include "level/GameManager.h"
 #include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
-#include "level/IngameEffectTemplates.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
-#include "level/MapAppearAndDisAppearEffect.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameTopGoal.h"
@@ -142,7 +142,6 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // level starts without a tutorial.
     s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
     s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
-    BlockEffects::durations = &content.effectDurations;
     // Every effect the run-time table names gets a template (a placeholder until its art exists).
     std::vector<std::string> effectNames;
     for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
@@ -167,7 +166,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");
     s.hint = MakeOn<HintController>(controllers, "HintController");
-    MakeOn<EffectFactory>(controllers, "EffectFactory");
+    MakeConfigured<EffectFactory>(controllers, "EffectFactory",
+                                  [&](EffectFactory& f) { f.durations = &content.effectDurations; });
     s.startItems = MakeOn<StartItemController>(controllers, "StartItemController");
     s.hardItems = MakeOn<HardItemManager>(controllers, "HardItemManager");
     s.input->hintController = s.hint;

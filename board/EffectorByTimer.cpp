@@ -1,13 +1,13 @@
-#include "level/EffectorByTimer.h"
+#include "board/EffectorByTimer.h"
 
 #include <cmath>
 
+#include "board/Effector.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/Transform.h"
-#include "level/Effector.h"
 
 void EffectorByTimer::Awake() {
     if (!_animator)

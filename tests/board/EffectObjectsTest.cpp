@@ -6,6 +6,10 @@
 #include <stdexcept>
 #include <vector>
 
+#include "board/EffectFactory.h"
+#include "board/Effector.h"
+#include "board/EffectorByTimer.h"
+#include "board/IngameEffectTemplates.h"
 #include "data/DataError.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -14,10 +18,6 @@
 #include "engine/SpawnPool.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
-#include "level/EffectFactory.h"
-#include "level/Effector.h"
-#include "level/EffectorByTimer.h"
-#include "level/IngameEffectTemplates.h"
 
 namespace {
 

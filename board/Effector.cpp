@@ -1,4 +1,4 @@
-#include "level/Effector.h"
+#include "board/Effector.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -1,13 +1,13 @@
-#include "level/LevelLayers.h"
+#include "board/LevelLayers.h"
 
 #include <set>
 #include <utility>
 
 #include "blocks/BlockCode.h"
 #include "blocks/BlockContent.h"
+#include "board/LevelText.h"
 #include "data/DataError.h"
 #include "data/LevelData.h"
-#include "level/LevelText.h"
 
 namespace {
 

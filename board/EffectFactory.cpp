@@ -1,13 +1,13 @@
-#include "level/EffectFactory.h"
+#include "board/EffectFactory.h"
 
 #include <algorithm>
 
+#include "board/Effector.h"
 #include "data/DataError.h"
 #include "engine/PoolManager.h"
 #include "engine/SpawnPool.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
-#include "level/Effector.h"
 
 void EffectFactory::OnDestroy() {
     if (_instance.Get() == this)

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "LevelFixtures.h"
 #include "blocks/BlockContent.h"
+#include "board/LevelLayers.h"
 #include "data/DataError.h"
-#include "level/LevelLayers.h"
+#include "tests/support/LevelFixtures.h"
 
 namespace {
 

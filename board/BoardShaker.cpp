@@ -1,4 +1,4 @@
-#include "level/BoardShaker.h"
+#include "board/BoardShaker.h"
 
 #include "board/BlockBoard.h"
 #include "engine/GameObject.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A controller that runs one step of the turn. The GameManager files it under the step it names
 // and calls `execute` with the payload the requester handed to executeLogic.
+#include "board/LogicSequence.h"
 #include "framework/ObserverData.h"
-#include "level/LogicSequence.h"
 
 class IFlowController {
 public:

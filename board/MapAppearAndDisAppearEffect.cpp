@@ -1,4 +1,4 @@
-#include "level/MapAppearAndDisAppearEffect.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "level/IngameEffectTemplates.h"
+#include "board/IngameEffectTemplates.h"
 
 #include <memory>
 
+#include "board/Effector.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/World.h"
-#include "level/Effector.h"
 
 void IngameEffectTemplates::Register(const EffectDurationTable& table, const std::vector<std::string>& names,
                                      float fallbackDuration) {

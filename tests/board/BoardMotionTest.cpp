@@ -1,19 +1,21 @@
-// The board's appearing and disappearing, its shake, and the shock wave.
+// The board's appearing and disappearing, and its shake.
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
-#include "LevelPlayFixture.h"
+#include "BoardFixture.h"
 #include "board/Block.h"
+#include "board/BlockBoard.h"
+#include "board/BoardShaker.h"
+#include "board/MapAppearAndDisAppearEffect.h"
 #include "engine/BoxCollider2D.h"
-#include "engine/RenderSystem.h"
 #include "framework/BackButtonHandler.h"
-#include "level/BoardShaker.h"
-#include "level/MapAppearAndDisAppearEffect.h"
-#include "level/WaveExplosionPostProcessing.h"
+#include "tests/support/BoardText.h"
 
-namespace levelplay {
+namespace boardtest {
 namespace {
+
+constexpr const char* PLAIN_DROP_RATE = "b1_10/b2_10/b3_10/b4_10";
 
 struct CompleteCounter : engine::Component {
     int count = 0;
@@ -25,8 +27,10 @@ struct CompleteCounter : engine::Component {
     }
 };
 
-class BoardMotionTest : public LevelPlayFixture {
+class BoardMotionTest : public testsupport::BoardWorld {
 protected:
+    BoardMotionTest() : BoardWorld(11) {}
+
     MapAppearAndDisAppearEffect* ListenToEffect() {
         MapAppearAndDisAppearEffect* effect = scene.appearEffect;
         counter = engine::GameObject::Create("listener")->AddComponent<CompleteCounter>();
@@ -40,7 +44,7 @@ protected:
 };
 
 TEST_F(BoardMotionTest, TheBoardGrowsInFromTheTopLeftCornerBandByBand) {
-    Start(Record(PlainRows()));
+    Start(Record(testsupport::PlainRows(), PLAIN_DROP_RATE));
     MapAppearAndDisAppearEffect* effect = ListenToEffect();
     const double start = clock.Now();
     effect->LevelStart();
@@ -85,10 +89,10 @@ TEST_F(BoardMotionTest, TheBoardGrowsInFromTheTopLeftCornerBandByBand) {
 }
 
 TEST_F(BoardMotionTest, CellsWithoutPlaceTakeNoPartAndTheEndStillArrives) {
-    std::vector<std::string> rows = PlainRows();
+    std::vector<std::string> rows = testsupport::PlainRows();
     rows[0] = "0 0 0 b4 b1 b2 b3 b4 b1";
     rows[8] = "b1 b2 b3 b4 b1 b2 b3 0 0";
-    Start(Record(rows));
+    Start(Record(rows, PLAIN_DROP_RATE));
     MapAppearAndDisAppearEffect* effect = ListenToEffect();
     effect->LevelStart();
     size_t counted = 0;
@@ -106,10 +110,12 @@ TEST_F(BoardMotionTest, CellsWithoutPlaceTakeNoPartAndTheEndStillArrives) {
     for (TileSlot* cell : map->mapTileSlot1D()) EXPECT_FALSE(cell->gameObject()->activeSelf());
 }
 
-class BoardShakerTest : public LevelPlayFixture {
+class BoardShakerTest : public testsupport::BoardWorld {
 protected:
+    BoardShakerTest() : BoardWorld(11) {}
+
     void SetUp() override {
-        LevelPlayFixture::SetUp();
+        BoardWorld::SetUp();
         board = engine::GameObject::Create("BlockBoard");
         board->transform().set_localPosition({1, 2, 5});
         shaker = board->AddComponent<BoardShaker>();
@@ -160,7 +166,7 @@ TEST_F(BoardShakerTest, ANewShakeEndsTheRunningOneAtRestAndATypeWithoutEntryStay
 }
 
 TEST_F(BoardShakerTest, TheBoardRootTakesItsShakerWithItsRestPoint) {
-    Start(Record(PlainRows()));
+    Start(Record(testsupport::PlainRows(), PLAIN_DROP_RATE));
     ASSERT_NE(scene.shaker, nullptr);
     EXPECT_EQ(scene.blockBoard->boardShaker, scene.shaker);
     EXPECT_EQ(scene.shaker->gameObject(), scene.blockBoard->gameObject());
@@ -169,28 +175,5 @@ TEST_F(BoardShakerTest, TheBoardRootTakesItsShakerWithItsRestPoint) {
         EXPECT_TRUE(ShakeBoardData::Default().Find(used).has_value()) << static_cast<int>(used);
 }
 
-TEST(WaveExplosionTest, TheWaveGrowsFromBelowZeroToItsEndOnce) {
-    engine::ManualClock clock;
-    engine::World world(&clock);
-    world.MakeCurrent();
-    auto* wave = engine::GameObject::Create("Main Camera")->AddComponent<WaveExplosionPostProcessing>();
-    auto rs = world.GetService<engine::RenderSystem>();
-    wave->PlayWave({0, 0});
-    world.StepFrame(0.5);
-    wave->PlayWave({0, 0});  // a second press restarts the wave instead of adding a second one
-    EXPECT_LT(wave->radius(), -0.1f);
-    for (int i = 0; i < 10; ++i) world.StepFrame(0.1);
-    const float before = wave->radius();
-    for (int i = 0; i < 20; ++i) world.StepFrame(0.1);
-    EXPECT_NEAR(wave->radius() - before, 0.1f * 2.0f, 0.01f) << "0.1 per second, by one routine";
-    EXPECT_EQ(wave->mat.GetFloat("_CenterX"), 0.5f);
-    rs->Render();
-    EXPECT_NE(rs->lastDisplayList().FindSprite("FX_ShockWave"), nullptr);
-    for (int i = 0; i < 60; ++i) world.StepFrame(0.1);
-    EXPECT_FALSE(wave->IsPlaying());
-    EXPECT_GE(wave->radius(), 0.6f);
-    EXPECT_LT(wave->radius(), 0.62f);
-}
-
 }  // namespace
-}  // namespace levelplay
+}  // namespace boardtest

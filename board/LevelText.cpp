@@ -1,4 +1,4 @@
-#include "level/LevelText.h"
+#include "board/LevelText.h"
 
 std::vector<std::string_view> LevelText::Split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;

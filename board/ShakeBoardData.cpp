@@ -1,4 +1,4 @@
-#include "level/ShakeBoardData.h"
+#include "board/ShakeBoardData.h"
 
 std::optional<ShakeInfo> ShakeBoardData::Find(ShakeType type) const {
     for (const ShakeInfo& info : shakeInfos)

@@ -10,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "board/IController.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Object.h"
 #include "framework/TLog.h"
-#include "level/IController.h"
+
+class EffectDurationTable;
 
 class EffectFactory : public engine::Component, public IController {
 public:
     static EffectFactory* Instance() { return _instance.Get(); }
+
+    // The run times of the board's effects (the scene's block content; set before it wakes).
+    const EffectDurationTable* durations = nullptr;
 
     // An effect of that template from the pool, its local scale reset to 1, recorded as in use.
     // A name with no template is a content fault and throws DataError naming it.

@@ -1,0 +1,33 @@
+#include "level/IngameScene.h"
+
+#include <stdexcept>
+
+#include "data/EnumSceneNames.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "level/IBoardSceneTool.h"
+#include "level/NestwellGlobalDataStorage.h"
+#include "level/StartItemController.h"
+
+void IngameScene::Register(std::vector<ToolMaker> tools) {
+    engine::World::RegisterScene(ToSceneName(EnumSceneNames::Ingame_LandScape),
+                                 [tools = std::move(tools)](engine::World&) { Load(tools); });
+}
+
+void IngameScene::Load(const std::vector<ToolMaker>& tools) {
+    // The store first: made now when nothing filled it, so that it never comes between the
+    // board's own objects.
+    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    if (!store)
+        throw std::runtime_error("Ingame_LandScape: the level store is gone (the game is quitting)");
+    auto* holder = engine::GameObject::Create("IngameScene")->AddComponent<IngameScene>();
+    holder->content = BlockContent::LoadShipped();
+    std::vector<IBoardSceneTool*> made;
+    for (const ToolMaker& make : tools)
+        if (IBoardSceneTool* tool = make ? make() : nullptr)
+            made.push_back(tool);
+    holder->scene = BoardScene::Build(holder->content);
+    holder->scene.startItems->boosterTables = store;
+    for (IBoardSceneTool* tool : made) tool->OnBoardSceneBuilt(holder->scene);
+    holder->scene.StartLevel(store->loadLevelData);
+}
