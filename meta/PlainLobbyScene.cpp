@@ -13,7 +13,10 @@
 #include "framework/PopupLayout.h"
 #include "framework/PopupLibrary.h"
 #include "framework/UILoadingBlocker.h"
+#include "level/IngameScene.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "meta/LobbyReturnTool.h"
+#include "net/NetworkMessageFunctions.h"
 
 namespace {
 const engine::Color kInk{0.2f, 0.16f, 0.14f, 1};
@@ -21,6 +24,8 @@ const engine::Color kInk{0.2f, 0.16f, 0.14f, 1};
 
 void PlainLobbyScene::Register() {
     engine::World::RegisterScene(ToSceneName(EnumSceneNames::_2_Lobby), [](engine::World&) { Build(); });
+    // The board scene as the lobby starts it: back here after the result.
+    IngameScene::Register({&LobbyReturnTool::Make});
 }
 
 PlainLobbyScene* PlainLobbyScene::Build() {
@@ -74,6 +79,7 @@ bool PlainLobbyScene::OnPlayButtonClick() {
         return false;
     }
     NestwellGlobalDataStorage::Instance()->loadLevelData = *record;
+    VexaFramework::Network::NetworkMessageFunctions::Net_LevelStart(level, [](bool) {});
     VexaFramework::SceneController::SwitchScene(EnumSceneNames::Ingame_LandScape);
     return true;
 }
