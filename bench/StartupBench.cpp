@@ -23,7 +23,6 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "framework/CrashManager.h"
-#include "framework/Singleton.h"
 #include "net/NetworkClient.h"
 #include "spdlog/spdlog.h"
 
@@ -96,10 +95,10 @@ StepTimes ColdStart(const std::filesystem::path& dataDir) {
             http->WaitForActivity(1);
         }
         t.simulated = world.time().time;
-        world.NotifyApplicationQuit();
+        // Focus loss writes the caches and the store, and leaves the services usable for the next run.
+        world.NotifyApplicationFocus(false);
     }
     startup.Shutdown();
-    Singleton<DataManager>::ClearQuittingForNewRun();
     return t;
 }
 
