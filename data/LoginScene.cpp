@@ -68,10 +68,10 @@ LoginScene* LoginScene::Build(std::shared_ptr<const LoginEnvironment> environmen
     engine::Button* apple =
         BuildLabelButton(*third, "AppleLoginButton", "Apple", {460, -360}, {420, 110}, {0.1f, 0.1f, 0.1f, 1});
 
-    engine::Text* version = BuildText(*root, "VersionText", "", {-760, -500}, {500, 60}, 36, kDark,
+    engine::Text* version = BuildText(*root, "VersionText", "", {-690, -500}, {500, 60}, 36, kDark,
                                       engine::TextAnchor::MiddleLeft);
     engine::Text* uid =
-        BuildText(*root, "TvuidText", "", {760, -500}, {500, 60}, 36, kDark, engine::TextAnchor::MiddleRight);
+        BuildText(*root, "TvuidText", "", {690, -500}, {500, 60}, 36, kDark, engine::TextAnchor::MiddleRight);
     engine::Text* downloading = BuildText(*root, "DownloadingText", "", {0, -40}, {900, 70}, 44, kDark);
     downloading->gameObject()->SetActive(false);
 
