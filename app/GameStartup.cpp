@@ -20,6 +20,10 @@
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
 #include "platform/DeviceReachability.h"
+#include "services/GameSessionTimer.h"
+#include "services/GoogleMobileAdsManager.h"
+#include "services/ServiceProviders.h"
+#include "services/UserADLimitInfo.h"
 
 namespace {
 constexpr const char* kApplicationVersion = "1.0.0";
@@ -64,7 +68,15 @@ bool GameStartup::Prepare(const Options& options) {
                 .GetService<platform::AdvertisingIdProvider>()
                 ->RequestAdvertisingIdentifierAsync(std::move(done));
         };
+    environment->onLoginSceneStart = [] {
+        GoogleMobileAdsManager::Instance()->InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
+    };
+    environment->onLoginAnswered = [] {
+        UserADLimitInfo::Instance()->Init(DataManager::GameInfo());
+        GameSessionTimer::Instance()->Init();
+    };
     environment->applicationVersion = kApplicationVersion;
+    _windowAds = !options.headless;
     StartupScenes::Register(environment);
     PlainLobbyScene::Register();
     return true;
@@ -72,6 +84,7 @@ bool GameStartup::Prepare(const Options& options) {
 
 void GameStartup::Install(engine::World& world) {
     world.MakeCurrent();
+    ServiceProviders::Install({.window = _windowAds});
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     client->SetServerAddress(_base + "/api");
     client->envelope().tvUid = [] { return DataManager::GetTVUID(); };

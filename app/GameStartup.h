@@ -42,4 +42,5 @@ private:
     bool _serverRunning = false;
     std::string _base;
     double _serverStartSeconds = 0;
+    bool _windowAds = false;
 };

@@ -32,6 +32,10 @@ struct LoginEnvironment {
     // Asks the device for its advertising id: (id, tracking enabled, error text).
     std::function<void(std::function<void(const std::string&, bool, const std::string&)>)>
         requestAdvertisingId;
+    // The outside services' steps of the login: the ads when the scene starts, the ad limits and
+    // the session timer when the login has its answer (the services sit above this folder).
+    std::function<void()> onLoginSceneStart;
+    std::function<void()> onLoginAnswered;
     // The application's version text ("1.2.3").
     std::string applicationVersion = "1.0.0";
     // Seconds the login waits for the advertising id before it goes on with an empty one.

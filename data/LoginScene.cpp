@@ -159,6 +159,8 @@ void LoginScene::Start() {
     myLog.Log("Start");
     DataManager::Instance()->InitAllData();
     StartCoroutine(CoSound());
+    if (_env->onLoginSceneStart)
+        _env->onLoginSceneStart();
     StartCoroutine(CoWaitingForReady());
     if (engine::Text* text = versionText.Get())
         text->set_text("Ver. " + _env->applicationVersion);
@@ -318,6 +320,8 @@ void LoginScene::OnLogin(bool isSuccess) {
     else
         special(false);
     DataManager::StatisticInfo().SetConnect();
+    if (_env->onLoginAnswered)
+        _env->onLoginAnswered();
 }
 
 void LoginScene::OnCareerProgress(bool result) {
