@@ -1,11 +1,11 @@
 #include "board/BlockPlaceController.h"
-#include "board/BlockObstacle.h"
 
 #include "board/Block.h"
 #include "board/BlockBoard.h"
 #include "board/BlockContent.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
+#include "board/BlockObstacle.h"
 #include "board/BlockSpawner.h"
 #include "board/ILevelPlay.h"
 #include "board/LevelLayers.h"

@@ -1,11 +1,11 @@
 #include "board/BoardDump.h"
-#include "board/SpecialBlock.h"
 
 #include "board/Block.h"
 #include "board/BlockCover.h"
 #include "board/IHPBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 

@@ -1,5 +1,4 @@
 #include "board/MapDataManager.h"
-#include "board/SpecialBlock.h"
 
 #include "board/Block.h"
 #include "board/BlockCode.h"
@@ -7,6 +6,7 @@
 #include "board/IHPBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/Tile.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"

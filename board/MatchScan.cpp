@@ -1,9 +1,9 @@
 #include "board/MatchScan.h"
-#include "board/BlockCover.h"
 
 #include <algorithm>
 
 #include "board/Block.h"
+#include "board/BlockCover.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/SpecialBlock.h"
@@ -55,6 +55,10 @@ bool MatchScan::SameColour(const TileSlot* a, const TileSlot* b) {
 }
 
 bool MatchScan::IsCombinationPair(const Block* a, const Block* b) {
+    // The matching step combines no piece under a cover; a move search that counted such a pair
+    // would skip a needed shuffle and hint at a swap that goes back.
+    if (a->GetBlockCover() || b->GetBlockCover())
+        return false;
     const bool ufoA = IsPieceKind(a, PIECE_KIND::UFO), ufoB = IsPieceKind(b, PIECE_KIND::UFO);
     const bool genA = IsPieceKind(a, PIECE_KIND::GENERAL), genB = IsPieceKind(b, PIECE_KIND::GENERAL);
     return (ufoA && genB) || (ufoB && genA) ||

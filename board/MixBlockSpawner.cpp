@@ -1,5 +1,4 @@
 #include "board/MixBlockSpawner.h"
-#include "board/SpecialBlock.h"
 
 #include "board/Block.h"
 #include "board/BlockEffects.h"
@@ -13,6 +12,7 @@
 #include "board/MapDataManager.h"
 #include "board/MixBlockChangeIcons.h"
 #include "board/MixBlockMakeData.h"
+#include "board/SpecialBlock.h"
 #include "board/SpecialBlockEffects.h"
 #include "board/StepPayload.h"
 #include "board/TileSlot.h"

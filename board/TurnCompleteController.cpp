@@ -1,8 +1,8 @@
 #include "board/TurnCompleteController.h"
-#include "board/Block.h"
 
 #include <algorithm>
 
+#include "board/Block.h"
 #include "board/HintController.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
