@@ -36,9 +36,9 @@ std::function<bool(const Block*)> None() {
     return [](const Block*) { return true; };
 }
 
-class PieceKindTest : public ObstacleFixture {};
+class BlockKindTest : public ObstacleFixture {};
 
-TEST_F(PieceKindTest, EveryPieceMadeByCodeReportsTheKindOfItsClass) {
+TEST_F(BlockKindTest, EveryPieceMadeByCodeReportsTheKindOfItsClass) {
     Play(Stripes());
     const KindCase cases[] = {
         {"b1", PIECE_KIND::GENERAL, Is<GeneralBlock>()},
