@@ -58,8 +58,6 @@ bool GameStartup::Prepare(const Options& options) {
         _base = options.server;
         while (!_base.empty() && _base.back() == '/') _base.pop_back();
     }
-    DefineValues::SetS3URL(_base + "/Plumvane_A/");
-
     auto environment = std::make_shared<LoginEnvironment>();
     VexaFramework::Network::LoginNetworkCalls::Fill(*environment);
     environment->requestAdvertisingId =
@@ -85,6 +83,7 @@ bool GameStartup::Prepare(const Options& options) {
 void GameStartup::Install(engine::World& world) {
     world.MakeCurrent();
     ServiceProviders::Install({.window = _windowAds});
+    DefineValues::SetS3URL(_base + "/Plumvane_A/");
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     client->SetServerAddress(_base + "/api");
     client->envelope().tvUid = [] { return DataManager::GetTVUID(); };

@@ -10,12 +10,6 @@
 
 namespace {
 
-// The content server's base as set by the game (the embedded server), empty when not set.
-std::string& S3UrlOverride() {
-    static std::string url;
-    return url;
-}
-
 // The parts of a dotted version text, each without its leading zeros.
 std::vector<std::string> VersionParts(std::string_view text) {
     std::vector<std::string> parts(1);
@@ -46,8 +40,8 @@ int32_t DefineValues::ClientVersionFromText(std::string_view versionText) {
 }
 
 void DefineValues::SetApplicationVersion(std::string_view versionText) {
-    VersionText = std::string(versionText);
-    Version = ClientVersionFromText(versionText);
+    VersionText() = std::string(versionText);
+    Version() = ClientVersionFromText(versionText);
 }
 
 int DefineValues::CompareVersionTexts(std::string_view a, std::string_view b) {
@@ -68,8 +62,8 @@ int DefineValues::CompareVersionTexts(std::string_view a, std::string_view b) {
 
 bool DefineValues::IsClientOlderThan(std::string_view answeredVersion) {
     if (answeredVersion.find('.') != std::string_view::npos)
-        return CompareVersionTexts(VersionText, answeredVersion) < 0;
-    return CompareVersionTexts(std::to_string(Version), answeredVersion) < 0;
+        return CompareVersionTexts(VersionText(), answeredVersion) < 0;
+    return CompareVersionTexts(std::to_string(Version()), answeredVersion) < 0;
 }
 
 const std::string& DefineValues::DeviceUniqueID() {
@@ -77,7 +71,7 @@ const std::string& DefineValues::DeviceUniqueID() {
 }
 
 std::string DefineValues::S3URL() {
-    std::string base = S3UrlOverride();
+    std::string base = Runtime().s3UrlOverride;
     if (base.empty())
         base = VexaFramework::Settings::GetText("contentServer.url", "NESTWELL_CONTENT_SERVER")
                    .value_or("https://content.nestwell.invalid/Plumvane_A/");
@@ -87,7 +81,7 @@ std::string DefineValues::S3URL() {
 }
 
 void DefineValues::SetS3URL(std::string baseUrl) {
-    S3UrlOverride() = std::move(baseUrl);
+    Runtime().s3UrlOverride = std::move(baseUrl);
 }
 
 std::string DefineValues::GetEpisodeMoveURI(EPISODE_TYPE type) {
@@ -100,4 +94,8 @@ std::string DefineValues::GetEpisodeSaveURI(EPISODE_TYPE type) {
 
 std::string DefineValues::GetEpisodeClearURI(EPISODE_TYPE type) {
     return type == EPISODE_TYPE::CAREER ? "/episode/clear" : "/episode_special/clear";
+}
+
+DefineRuntimeValues& DefineValues::Runtime() {
+    return *engine::World::Current().GetService<DefineRuntimeValues>();
 }

@@ -1,25 +1,40 @@
 #pragma once
 // Run-time values and names shared across the game: the client version, cache file names, life
 // limits and prices, preference keys and the names of sound cues. The few values that change
-// while the game runs (the client version, the lives cap, the canvas scale) are plain statics set
-// by start-up and by the season pass; everything else is constant.
+// while the game runs (the client version, the lives cap, the canvas scale, the content server's
+// address) belong to the world, set by start-up and by the season pass; everything else is
+// constant.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "data/EpisodeType.h"
 
+namespace engine {
+class World;
+}
+
+// The values of DefineValues that change while the game runs, one set per world.
+struct DefineRuntimeValues {
+    explicit DefineRuntimeValues(engine::World&) {}
+    int32_t Version = 0;
+    std::string VersionText;
+    int32_t MAX_LIFE = 5;
+    float CanvasScaleFactor = 1.0f;
+    std::string s3UrlOverride;
+};
+
 class DefineValues {
 public:
     // The client version sent in every request envelope; set at start-up from the application's
     // version text (`ClientVersionFromText`).
-    inline static int32_t Version = 0;
+    static int32_t& Version() { return Runtime().Version; }
     // Every character that is not a decimal digit is removed and the rest read as a decimal
     // integer: "1.2.7" gives 127, "2.10.0" gives 2100. A text without digits gives 0.
     static int32_t ClientVersionFromText(std::string_view versionText);
     // The application's version text as start-up read it ("1.2.7"); comparisons use it, since the
     // digits-only number puts 2.10.0 (2100) above 3.0.0 (300).
-    inline static std::string VersionText;
+    static std::string& VersionText() { return Runtime().VersionText; }
     // Sets VersionText and Version together.
     static void SetApplicationVersion(std::string_view versionText);
     // Compares two dotted version texts part by part as whole numbers ("2.10.0" < "3.0.0",
@@ -53,7 +68,7 @@ public:
     static constexpr bool EpisodeProgressCompression = false;
 
     // Lives and prices. The season pass raises MAX_LIFE to 8 for a VIP holder.
-    inline static int32_t MAX_LIFE = 5;
+    static int32_t& MAX_LIFE() { return Runtime().MAX_LIFE; }
     static constexpr int32_t MAX_LIFE_PRICE = 50;
     static constexpr int32_t LIFE_GENERATION_TIME = 1800;
     static constexpr int32_t BOOSTER_UNLOCK_LEVEL = 30;
@@ -62,10 +77,10 @@ public:
     static constexpr int32_t TutorialSortingOrderPlus = 50;
     // The screen canvas's horizontal scale, set by the login scene; effects divide or multiply
     // positions by it.
-    inline static float CanvasScaleFactor = 1.0f;
+    static float& CanvasScaleFactor() { return Runtime().CanvasScaleFactor; }
 
     // Preference and timer keys.
-    inline static std::string RentalFeePopupTutorial = "RentalFeePopupTutorial";
+    inline static const std::string RentalFeePopupTutorial = "RentalFeePopupTutorial";
     inline static const std::string BonusLifeKey = "BonusLifeKey";
     inline static const std::string SPECIAL_OFFER_TIMER = "special_offer_timer";
 
@@ -196,4 +211,7 @@ public:
     // Lucky spin.
     inline static const std::string SFX_SPIN_WHEEL_END = "SR_Lobby_wheel_end";
     inline static const std::string SFX_SPIN_LOOP = "SR_Lobby_wheel_loop";
+
+private:
+    static DefineRuntimeValues& Runtime();
 };

@@ -13,17 +13,17 @@
 namespace fs = std::filesystem;
 
 fs::path DownloadLanguageText::VersionFolder() {
-    return engine::Assets::PersistentDataPath() / "Language" / std::to_string(GameOptionInfo::Language_ver);
+    return engine::Assets::PersistentDataPath() / "Language" / std::to_string(GameOptionInfo::Language_ver());
 }
 
 std::string DownloadLanguageText::GetEpisodeTextURI(int32_t episodeCode) {
     return DefineValues::S3URL() + "episode_data/Language/Real/" +
-           std::to_string(GameOptionInfo::Language_ver) + "/" + std::to_string(episodeCode) + ".csv";
+           std::to_string(GameOptionInfo::Language_ver()) + "/" + std::to_string(episodeCode) + ".csv";
 }
 
 void DownloadLanguageText::RemoveOldVersions() {
     VersionFolders::RemoveOlderThan(engine::Assets::PersistentDataPath() / "Language",
-                                    GameOptionInfo::Language_ver);
+                                    GameOptionInfo::Language_ver());
 }
 
 void DownloadLanguageText::CheckAndUpdateEpisodeText(int32_t episodeCode, Completion completion) {

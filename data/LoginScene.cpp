@@ -157,6 +157,7 @@ void LoginScene::UpdateDownloadingText(float progress) {
 
 void LoginScene::Start() {
     myLog.Log("Start");
+    GameOptionInfo::ResetToDefaults();
     DataManager::Instance()->InitAllData();
     StartCoroutine(CoSound());
     if (_env->onLoginSceneStart)
@@ -251,7 +252,7 @@ engine::Routine LoginScene::CoWaitingForReady() {
 }
 
 void LoginScene::OnVersion(const LoginVersionAnswer& answer) {
-    myLog.Log("Net_CheckVersion finish {0}/{1}", DefineValues::Version, answer.version);
+    myLog.Log("Net_CheckVersion finish {0}/{1}", DefineValues::Version(), answer.version);
     if (answer.version > 0 && DefineValues::IsClientOlderThan(std::to_string(answer.version))) {
         auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<ForceUpdatePopup>(
             ForceUpdatePopup::Template, false, false, false, nullptr, true);

@@ -52,15 +52,15 @@ engine::Result<void> UserInfoToSave::LoadFromJsonText(std::string_view text) {
 }
 
 int32_t UserInfoContainer::GetCurrentGameLevel() const {
-    return std::min(myInfo.current_game_level, GameOptionInfo::MaxLevel);
+    return std::min(myInfo.current_game_level, GameOptionInfo::MaxLevel());
 }
 
 bool UserInfoContainer::IsMaxLevelCleared() const {
-    return GameOptionInfo::MaxLevel < myInfo.current_game_level;
+    return GameOptionInfo::MaxLevel() < myInfo.current_game_level;
 }
 
 int32_t UserInfoContainer::MoveToNextGameLevel() {
-    if (myInfo.current_game_level < GameOptionInfo::MaxLevel + 1)
+    if (myInfo.current_game_level < GameOptionInfo::MaxLevel() + 1)
         ++myInfo.current_game_level;
     return myInfo.current_game_level;
 }

@@ -36,7 +36,7 @@ bool IsSuccessStatus(int32_t status) {
 }  // namespace
 
 void NetworkClient::Awake() {
-    envelope_.version = [] { return DefineValues::Version; };
+    envelope_.version = [] { return DefineValues::Version(); };
     envelope_.tvUid = [] { return DataManager::GetTVUID(); };
     envelope_.deviceId = [] {
         return engine::World::Current().GetService<platform::DeviceIdentity>()->DeviceUniqueID();
@@ -83,7 +83,7 @@ void NetworkClient::SetSessionToken(const std::string& token) {
 }
 
 void NetworkClient::StampEnvelope(NetEvent& event) const {
-    event.version = envelope_.version ? envelope_.version() : DefineValues::Version;
+    event.version = envelope_.version ? envelope_.version() : DefineValues::Version();
     event.tv_uid = envelope_.tvUid ? envelope_.tvUid() : std::string();
     event.device_id = envelope_.deviceId ? envelope_.deviceId() : std::string();
     event.device = DefineValues::DeviceType;

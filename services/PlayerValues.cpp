@@ -41,13 +41,13 @@ bool PlayerValues::OptionSFX() {
     return DataManager::LocalOption().Option_SFX;
 }
 bool PlayerValues::AdInterstitialOn() {
-    return GameOptionInfo::Ad_interstitial_on;
+    return GameOptionInfo::Ad_interstitial_on();
 }
 int32_t PlayerValues::AdInterCondSessionTime() {
-    return GameOptionInfo::ad_inter_cond_session_time;
+    return GameOptionInfo::ad_inter_cond_session_time();
 }
 int32_t PlayerValues::AdInterCondSetSlot() {
-    return GameOptionInfo::ad_inter_cond_set_slot;
+    return GameOptionInfo::ad_inter_cond_set_slot();
 }
 int32_t PlayerValues::PropInstallCountForInterstitial() {
     return DataManager::StatisticInfo().currentPropInstallCountForInterstitial;

@@ -53,7 +53,7 @@ protected:
     }
     static std::string ImagePath(int code) {
         return "/Plumvane_A/episode_data/EpisodeSelectImages/Real/" +
-               std::to_string(GameOptionInfo::Episode_thumb_ver) + "/Img_episode_" + std::to_string(code) +
+               std::to_string(GameOptionInfo::Episode_thumb_ver()) + "/Img_episode_" + std::to_string(code) +
                ".jpg";
     }
 
@@ -85,7 +85,7 @@ TEST_F(DownloadsTest, CacheFileNamesAreTheLastSegmentAndNeverLeaveTheFolder) {
 TEST_F(DownloadsTest, ANewThumbnailVersionDropsOlderFoldersAndDownloadsEachPictureOnce) {
     for (const char* old : {"2", "3", "latest"})
         fs::create_directories(folders.data / "EpisodeTexture" / old);
-    GameOptionInfo::Episode_thumb_ver = 4;
+    GameOptionInfo::Episode_thumb_ver() = 4;
     server.Serve(ImagePath(10011), kJpeg);
 
     auto* first = MakeLoader<DownloadTexture>();
@@ -156,7 +156,7 @@ TEST_F(DownloadsTest, SeasonAndSaleFoldersKeepTheirOwnVersions) {
 }
 
 TEST_F(DownloadsTest, ACachedEpisodeTableIsMergedAtOnceWithPlainLineEnds) {
-    GameOptionInfo::Language_ver = 3;
+    GameOptionInfo::Language_ver() = 3;
     LocalizationText::Init();
     DataTestFolders::Write(folders.data / "Language" / "3" / "10011.csv",
                            "Key,English\r\nEP10011_Title,\"Two\r\nlines\"\r\n");
@@ -175,7 +175,7 @@ TEST_F(DownloadsTest, ACachedEpisodeTableIsMergedAtOnceWithPlainLineEnds) {
 TEST_F(DownloadsTest, ANewTextVersionDropsTheOldFolderAndDownloadsIntoTheNewOne) {
     LocalizationText::Init();
     DataTestFolders::Write(folders.data / "Language" / "7" / "10021.csv", "Key,English\nEP10021_Title,Old\n");
-    GameOptionInfo::Language_ver = 8;
+    GameOptionInfo::Language_ver() = 8;
     EXPECT_FALSE(LocalizationText::IsCachedEpisodeScriptTextFile(10021));
     server.Serve("/Plumvane_A/episode_data/Language/Real/8/10021.csv", "Key,English\nEP10021_Title,New\n");
     std::optional<bool> result;
@@ -188,7 +188,7 @@ TEST_F(DownloadsTest, ANewTextVersionDropsTheOldFolderAndDownloadsIntoTheNewOne)
 }
 
 TEST_F(DownloadsTest, AFailedTableDownloadReportsFalseAndIsTriedAgainLater) {
-    GameOptionInfo::Language_ver = 2;
+    GameOptionInfo::Language_ver() = 2;
     LocalizationText::Init();
     std::optional<bool> result;
     DownloadLanguageText::Instance()->CheckAndUpdateEpisodeText(10031, [&](bool ok) { result = ok; });

@@ -4,44 +4,46 @@
 #include "data/DefineValues.h"
 #include "data/GameInfoContainer.h"
 #include "data/GameOptionInfo.h"
+#include "engine/World.h"
 
 namespace {
 
 class GameOptionInfoTest : public ::testing::Test {
 protected:
-    void SetUp() override { GameOptionInfo::ResetToDefaults(); }
-    void TearDown() override { GameOptionInfo::ResetToDefaults(); }
+    // The option values belong to the world: each case starts on a fresh one.
+    void SetUp() override { world.MakeCurrent(); }
+    engine::World world;
 };
 
 TEST_F(GameOptionInfoTest, RowsApplyInOrderAndUnknownNumbersAreIgnored) {
     GameOptionInfo::InitGameOption(
         {{1, "300"}, {1, "400"}, {2, "9"}, {3, "9"}, {40, "9"}, {12, "4"}, {35, "-2"}});
-    EXPECT_EQ(GameOptionInfo::MaxLevel, 400);
-    EXPECT_EQ(GameOptionInfo::Episode_thumb_ver, 4);
-    EXPECT_EQ(GameOptionInfo::ad_inter_cond_set_slot, -2);
-    EXPECT_EQ(GameOptionInfo::FinalEpisodeCode, 0);
+    EXPECT_EQ(GameOptionInfo::MaxLevel(), 400);
+    EXPECT_EQ(GameOptionInfo::Episode_thumb_ver(), 4);
+    EXPECT_EQ(GameOptionInfo::ad_inter_cond_set_slot(), -2);
+    EXPECT_EQ(GameOptionInfo::FinalEpisodeCode(), 0);
 }
 
 TEST_F(GameOptionInfoTest, SwitchesAreOnForAnyNumberButZero) {
     for (auto [value, on] :
          {std::pair{"2", true}, std::pair{"1", true}, std::pair{"0", false}, std::pair{"-1", true}}) {
         GameOptionInfo::DispatchOption({6, value});
-        EXPECT_EQ(GameOptionInfo::Ad_interstitial_on, on) << value;
+        EXPECT_EQ(GameOptionInfo::Ad_interstitial_on(), on) << value;
     }
 }
 
 TEST_F(GameOptionInfoTest, AValueThatIsNoIntegerLeavesTheOptionAndTheRestGoesOn) {
     GameOptionInfo::InitGameOption(
         {{1, "50"}, {1, "fifty"}, {1, ""}, {1, "5.5"}, {1, "99999999999"}, {11, "7"}});
-    EXPECT_EQ(GameOptionInfo::MaxLevel, 50);
-    EXPECT_EQ(GameOptionInfo::Language_ver, 7);
+    EXPECT_EQ(GameOptionInfo::MaxLevel(), 50);
+    EXPECT_EQ(GameOptionInfo::Language_ver(), 7);
 }
 
 TEST_F(GameOptionInfoTest, DefaultsWithoutAnyRow) {
     EXPECT_EQ(GameOptionInfo::league_start_level, 26);
     EXPECT_EQ(GameOptionInfo::seasonpass_start_level, 30);
-    EXPECT_EQ(GameOptionInfo::MaxLevel, 0);
-    EXPECT_FALSE(GameOptionInfo::Piggy_on);
+    EXPECT_EQ(GameOptionInfo::MaxLevel(), 0);
+    EXPECT_FALSE(GameOptionInfo::Piggy_on());
 }
 
 TEST(GameInfoContainerTest, ClearCoinsFollowTheTableAndThePartyTimeStep) {
@@ -92,14 +94,15 @@ TEST(ClientVersionTest, DottedVersionsCompareByTheirNumbers) {
 }
 
 TEST(ClientVersionTest, TheServersAnswerIsComparedAsTheWireCarriesIt) {
+    engine::World world;  // the version belongs to the world
+    world.MakeCurrent();
     DefineValues::SetApplicationVersion("2.10.0");
-    EXPECT_EQ(DefineValues::Version, 2100);
+    EXPECT_EQ(DefineValues::Version(), 2100);
     EXPECT_TRUE(DefineValues::IsClientOlderThan("3.0.0"));
     EXPECT_FALSE(DefineValues::IsClientOlderThan("2.9.9"));
     EXPECT_FALSE(DefineValues::IsClientOlderThan("2100"));
     EXPECT_TRUE(DefineValues::IsClientOlderThan("2101"));
     EXPECT_FALSE(DefineValues::IsClientOlderThan("99"));
-    DefineValues::SetApplicationVersion("");
 }
 
 TEST(DefineValuesTest, EpisodePathsFollowTheEpisodeKind) {
@@ -107,9 +110,10 @@ TEST(DefineValuesTest, EpisodePathsFollowTheEpisodeKind) {
     EXPECT_EQ(DefineValues::GetEpisodeMoveURI(EPISODE_TYPE::CAREER), "/episode/move");
     EXPECT_EQ(DefineValues::GetEpisodeClearURI(EPISODE_TYPE::SPECIAL), "/episode_special/clear");
     EXPECT_EQ(DefineValues::GetEpisodePrologueURI(EPISODE_TYPE::SPECIAL), "/logs/set_prologue");
+    engine::World world;  // the content server's address belongs to the world
+    world.MakeCurrent();
     DefineValues::SetS3URL("https://cdn.example.test/Plumvane_A");
     EXPECT_EQ(DefineValues::S3URL(), "https://cdn.example.test/Plumvane_A/");
-    DefineValues::SetS3URL("");
 }
 
 }  // namespace

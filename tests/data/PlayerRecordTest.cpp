@@ -8,18 +8,19 @@
 #include "data/UserInfoContainer.h"
 #include "engine/MessageBroker.h"
 #include "engine/Preferences.h"
+#include "engine/World.h"
 
 namespace {
 
 class PlayerRecordTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameOptionInfo::ResetToDefaults();
+        world.MakeCurrent();
         user.myInfo.coin = 100;
         user.myInfo.cash = 30;
         user.myInfo.battery = 2;
     }
-    void TearDown() override { GameOptionInfo::ResetToDefaults(); }
+    engine::World world;
     DataTestFolders folders;
     UserInfoContainer user;
 };
@@ -103,7 +104,7 @@ TEST_F(PlayerRecordTest, AnUpdateForAnItemWithoutAnEntryCreatesItButARewardDoesN
 }
 
 TEST_F(PlayerRecordTest, TheLevelStopsOneAboveTheLastLevel) {
-    GameOptionInfo::MaxLevel = 18;
+    GameOptionInfo::MaxLevel() = 18;
     user.myInfo.current_game_level = 18;
     EXPECT_FALSE(user.IsMaxLevelCleared());
     EXPECT_EQ(user.MoveToNextGameLevel(), 19);

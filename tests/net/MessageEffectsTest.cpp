@@ -368,7 +368,7 @@ TEST_F(MessageEffectsTest, StartUpMessagesKeepTheCachesWhenTheServerCannotBeReac
     cached.gid = 1;
     DataManager::LevelData().levelDataList = {cached};
     Player().current_game_level = 1;
-    GameOptionInfo::MaxLevel = 10;
+    GameOptionInfo::MaxLevel() = 10;
     Player().coin = 42;
     Net_CheckVersion_Result::Data version;
     version.version = -1;

@@ -24,9 +24,9 @@ protected:
         ServicesWorld::TearDown();
     }
     void Options(bool on, int seconds, int slots) {
-        GameOptionInfo::Ad_interstitial_on = on;
-        GameOptionInfo::ad_inter_cond_session_time = seconds;
-        GameOptionInfo::ad_inter_cond_set_slot = slots;
+        GameOptionInfo::Ad_interstitial_on() = on;
+        GameOptionInfo::ad_inter_cond_session_time() = seconds;
+        GameOptionInfo::ad_inter_cond_set_slot() = slots;
     }
     int& placed() { return DataManager::StatisticInfo().currentPropInstallCountForInterstitial; }
     int interstitials() { return network->showRequests(AdKind::Interstitial); }
