@@ -349,11 +349,12 @@ bool ComboChecker::ComboCheck() {
     _hasLayerdObtacleTiles.clear();
     _rowStreak = 1;
     _colStreak = 1;
-    _matchingCode = _keySlot->Matching_code();
 
     _matching_type = CheckByOrder();
     if (_matching_type == MATCHING_TYPE::FAIL)
         return false;
+    // The key's code before FindKeySlot may move the key (a check changes nothing on the board).
+    _matchingCode = _keySlot->Matching_code();
 
     LogicDispatcher* gm = LogicDispatcher::Instance();
     if (gm)
