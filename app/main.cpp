@@ -7,8 +7,8 @@
 
 #include "app/GameStartup.h"
 #include "app/Options.h"
-#include "blocks/BlockContent.h"
 #include "blocks/PiecePlaceholderArt.h"
+#include "board/BlockContent.h"
 #include "data/EnumSceneNames.h"
 #include "data/LevelData.h"
 #include "debug/EngineTestScene.h"
