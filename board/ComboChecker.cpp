@@ -241,11 +241,27 @@ bool ComboChecker::Is2By2Matching(TileSlot* k) {
 
 MATCHING_TYPE ComboChecker::CheckByOrder() {
     const int32_t col = _keySlot->col(), row = _keySlot->row();
+    // No neighbour on either line matches: every 2x2 square around the key holds one of those
+    // neighbours, so no shape can form. Most landing steps end here, before any line is built
+    // (what a failed check noted is never read).
+    {
+        static constexpr Coordi kDirs[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+        const MatchKey key = KeyOf(_keySlot);
+        bool any = false;
+        for (Coordi d : kDirs)
+            if (Matches(key, _map->getTileSlot(col + d.col, row + d.row))) {
+                any = true;
+                break;
+            }
+        if (!any)
+            return MATCHING_TYPE::FAIL;
+    }
     _rowStreak = RowLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _rowList);
     _colStreak = ColLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _colList);
-    // No neighbour on either line matches: every 2x2 square around the key holds one of those
-    // neighbours, so no shape can form. Most landing steps end here.
-    if (_rowStreak == 1 && _colStreak == 1)
+    // Neither line reaches three and one of them is the key alone: no run, and every square
+    // around the key holds a neighbour of that line, so the key's square fails and nothing is
+    // left for the squares of the runs' cells to join.
+    if (_rowStreak < 3 && _colStreak < 3 && (_rowStreak == 1 || _colStreak == 1))
         return MATCHING_TYPE::FAIL;
     if (_rowStreak >= 5) {
         _matchingSlots = _rowList;
@@ -332,11 +348,12 @@ bool ComboChecker::ComboCheck() {
     _hasLayerdObtacleTiles.clear();
     _rowStreak = 1;
     _colStreak = 1;
-    _matchingCode = _keySlot->Matching_code();
 
     _matching_type = CheckByOrder();
     if (_matching_type == MATCHING_TYPE::FAIL)
         return false;
+    // The key's code before FindKeySlot may move the key (a check changes nothing on the board).
+    _matchingCode = _keySlot->Matching_code();
 
     LogicDispatcher* gm = LogicDispatcher::Instance();
     if (gm)

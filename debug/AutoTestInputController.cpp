@@ -96,7 +96,7 @@ void AutoTestInputController::MatchingCheck(TileSlot* cell, TileSlot* partner) {
         kind = TNT;
     else if (rowCount >= 4 || colCount >= 4)
         kind = ROCKET;
-    else if (Is2By2Matching(cell))
+    else if (SquarePossible(cell, rowCount, colCount) && Is2By2Matching(cell))
         kind = BOOMERANG;
     else if (rowCount >= 3 || colCount >= 3)
         kind = BASIC;
@@ -144,6 +144,13 @@ int32_t AutoTestInputController::ColLineCheck(TileSlot* cell) {
 
 bool AutoTestInputController::Check3By3(int32_t rowCount, int32_t colCount) {
     return rowCount >= 3 && colCount >= 3;
+}
+
+bool AutoTestInputController::SquarePossible(const TileSlot* cell, int32_t rowCount, int32_t colCount) {
+    // Every square around a cell holds one neighbour of its row and one of its column. For a
+    // matching block the lines tested those neighbours against its code already: a line of one
+    // leaves no square. (A special that does not match has lines of one and is asked anyway.)
+    return !CanMatchingBlock(cell) || (rowCount > 1 && colCount > 1);
 }
 
 bool AutoTestInputController::Is2By2Matching(TileSlot* cell) {

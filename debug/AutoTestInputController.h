@@ -62,6 +62,8 @@ public:
     // A row line and a column line of 3 or more cross at the cell.
     static bool Check3By3(int32_t rowCount, int32_t colCount);
     // One of the four 2 by 2 squares holding the cell matches the cell's colour.
+    // False when no 2x2 square of the cell can match, from its lines' lengths.
+    static bool SquarePossible(const TileSlot* cell, int32_t rowCount, int32_t colCount);
     bool Is2By2Matching(TileSlot* cell);
     // The square in checkedTileFor2by2 counts for `code`: at least three of its cells other than
     // `cell` match it.

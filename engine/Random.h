@@ -18,9 +18,26 @@ public:
     explicit RandomGenerator(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
 
-    uint32_t NextUInt();
-    // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty.
-    int Range(int minInclusive, int maxExclusive);
+    uint32_t NextUInt() {
+        const uint64_t old = state_;
+        state_ = old * 6364136223846793005ULL + 1442695040888963407ULL;
+        const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
+        const uint32_t rot = static_cast<uint32_t>(old >> 59u);
+        return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
+    }
+    // Uniform in [minInclusive, maxExclusive); minInclusive when the range is empty. Inline: the
+    // board draws a coin for every sliding test of every step.
+    int Range(int minInclusive, int maxExclusive) {
+        if (maxExclusive <= minInclusive)
+            return minInclusive;
+        const uint64_t bound = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+        // A power of two divides 2^32: no draw is dropped, and the remainder is a mask (the same
+        // value as the rejection below gives, without the two divisions).
+        if ((bound & (bound - 1)) == 0)
+            return static_cast<int>(static_cast<int64_t>(minInclusive) +
+                                    static_cast<int64_t>(NextUInt() & (bound - 1)));
+        return RangeRejecting(minInclusive, bound);
+    }
     // Uniform in [min, max], both ends included (24-bit steps).
     float Range(float min, float max);
     // Uniform in [0, 1).
@@ -31,6 +48,8 @@ public:
     void set_state(uint64_t state) { state_ = state; }
 
 private:
+    int RangeRejecting(int minInclusive, uint64_t bound);
+
     uint64_t state_ = 0;
 };
 

@@ -4,12 +4,16 @@
 // adding an equal listener twice keeps one, removing the last listener of a name deletes the
 // name, a dispatch walks the list that stood when it began, and listeners whose object died are
 // skipped and dropped. When the object is recycled by a pool its table starts empty.
+// An object hears a name or two, and a board cell raises one on every landing step: the table is
+// a short list searched by name, not a tree.
 //
 //   class TileSlot : public EventDispatcherGeneric<TileSlot*> { ... };
 //   slot->AddEventListener(COMBO_CHECK_ON_DROP_ARRIVE, {this, &ComboChecker::OnArrive});
 //   slot->DispatchEvent(COMBO_CHECK_ON_DROP_ARRIVE, slot);
-#include <map>
+#include <iterator>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/Component.h"
 #include "framework/ListenerList.h"
@@ -21,15 +25,19 @@ public:
 
     void AddEventListener(const std::string& type, const ListenerDelegate& listener) {
         Refresh();
-        auto& list = listeners_[type];
-        list.AddUnique(listener);
-        if (list.empty())
-            listeners_.erase(type);
+        auto it = Find(type);
+        if (it == listeners_.end()) {
+            listeners_.emplace_back(type, ListenerListType{});
+            it = std::prev(listeners_.end());
+        }
+        it->second.AddUnique(listener);
+        if (it->second.empty())
+            listeners_.erase(it);
     }
 
     void RemoveEventListener(const std::string& type, const ListenerDelegate& listener) {
         Refresh();
-        auto it = listeners_.find(type);
+        auto it = Find(type);
         if (it == listeners_.end())
             return;
         it->second.RemoveLast(listener);
@@ -39,7 +47,7 @@ public:
 
     void DispatchEvent(const std::string& type, T eventObject) {
         Refresh();
-        auto it = listeners_.find(type);
+        auto it = Find(type);
         if (it == listeners_.end())
             return;
         auto snapshot = it->second.Snapshot();
@@ -58,7 +66,7 @@ public:
         }
         if (!sawDead || !self)
             return;
-        it = listeners_.find(type);
+        it = Find(type);
         if (it == listeners_.end())
             return;
         it->second.PruneDead();
@@ -67,16 +75,30 @@ public:
     }
 
     bool HasEvent(const std::string& type) const {
-        return tableGeneration_ == Generation() && listeners_.count(type) > 0;
+        return tableGeneration_ == Generation() && Find(type) != listeners_.end();
     }
     size_t ListenerCount(const std::string& type) const {
         if (tableGeneration_ != Generation())
             return 0;
-        auto it = listeners_.find(type);
+        auto it = Find(type);
         return it == listeners_.end() ? 0 : it->second.size();
     }
 
 private:
+    using ListenerListType = VexaFramework::ListenerList<void(const std::string&, T)>;
+    using Table = std::vector<std::pair<std::string, ListenerListType>>;
+
+    typename Table::iterator Find(const std::string& type) {
+        auto it = listeners_.begin();
+        while (it != listeners_.end() && it->first != type) ++it;
+        return it;
+    }
+    typename Table::const_iterator Find(const std::string& type) const {
+        auto it = listeners_.begin();
+        while (it != listeners_.end() && it->first != type) ++it;
+        return it;
+    }
+
     void Refresh() {
         if (tableGeneration_ == Generation())
             return;
@@ -84,6 +106,6 @@ private:
         tableGeneration_ = Generation();
     }
 
-    std::map<std::string, VexaFramework::ListenerList<void(const std::string&, T)>> listeners_;
+    Table listeners_;
     uint32_t tableGeneration_ = Generation();
 };

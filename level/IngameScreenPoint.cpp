@@ -7,10 +7,15 @@
 engine::Vector3 IngameScreenPoint::WorldPointOf(engine::GameObject* object) {
     if (!object)
         return {};
+    return WorldPointOf(object, engine::Camera::main());
+}
+
+engine::Vector3 IngameScreenPoint::WorldPointOf(engine::GameObject* object, engine::Camera* camera) {
+    if (!object)
+        return {};
     const engine::Vector3 p = object->transform().position();
     if (!engine::RectTransform::Get(object))
         return p;
-    engine::Camera* camera = engine::Camera::main();
     if (!camera)
         return p;
     engine::Vector3 world = camera->ScreenToWorldPoint({p.x, p.y, 0});

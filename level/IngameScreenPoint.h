@@ -5,8 +5,9 @@
 #include "engine/Math.h"
 
 namespace engine {
+class Camera;
 class GameObject;
-}
+}  // namespace engine
 
 class IngameScreenPoint {
 public:
@@ -14,4 +15,6 @@ public:
     // world point under its screen position, at z 0; for any other object its own position.
     // With no main camera a UI element's screen position is returned unchanged.
     static engine::Vector3 WorldPointOf(engine::GameObject* object);
+    // The same with the main camera looked up by the caller, once for many objects.
+    static engine::Vector3 WorldPointOf(engine::GameObject* object, engine::Camera* camera);
 };

@@ -1,6 +1,7 @@
 #include "level/UIIngameTopGoal.h"
 
 #include "board/BlockBoard.h"
+#include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
@@ -139,11 +140,19 @@ void UIIngameTopGoal::OnGoalDisplay(const GoalCollectingData& data) {
 }
 
 void UIIngameTopGoal::LateUpdate() {
+    if (_anchors.empty())
+        return;
+    engine::Camera* camera = engine::Camera::main();
     for (auto& [icon, anchor] : _anchors) {
         engine::GameObject* i = icon.Get();
         engine::GameObject* a = anchor.Get();
-        if (i && a)
-            a->transform().set_position(IngameScreenPoint::WorldPointOf(i));
+        if (!i || !a)
+            continue;
+        const engine::Vector3 point = IngameScreenPoint::WorldPointOf(i, camera);
+        // An icon at rest leaves its anchor alone: setting a position marks the anchor's world
+        // transform to be worked out again.
+        if (a->transform().localPosition() != point || a->transform().parent())
+            a->transform().set_position(point);
     }
 }
 
