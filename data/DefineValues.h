@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "data/EpisodeType.h"
+
 class DefineValues {
 public:
     // The client version sent in every request envelope; set at start-up from the application's
@@ -15,6 +17,22 @@ public:
     // Every character that is not a decimal digit is removed and the rest read as a decimal
     // integer: "1.2.7" gives 127, "2.10.0" gives 2100. A text without digits gives 0.
     static int32_t ClientVersionFromText(std::string_view versionText);
+    // The application's version text as start-up read it ("1.2.7"); comparisons use it, since the
+    // digits-only number puts 2.10.0 (2100) above 3.0.0 (300).
+    inline static std::string VersionText;
+    // Sets VersionText and Version together.
+    static void SetApplicationVersion(std::string_view versionText);
+    // Compares two dotted version texts part by part as whole numbers ("2.10.0" < "3.0.0",
+    // "1.2" == "1.2.0"); parts of any length, without overflow. Characters other than digits and
+    // dots are ignored. Answers -1, 0 or 1.
+    static int CompareVersionTexts(std::string_view a, std::string_view b);
+    // Whether this client is older than the version the server answered, kept as the wire carries
+    // it: a dotted text is compared part by part with VersionText; a plain number (no dot) is
+    // compared with Version, the number the client itself sends in the same digits-only form.
+    static bool IsClientOlderThan(std::string_view answeredVersion);
+
+    // The device's unique identifier, asked of the device once and kept.
+    static const std::string& DeviceUniqueID();
 
     inline static const std::string DeviceType = "android";
     inline static const std::string DeviceTypeForS3 = "android";
@@ -52,6 +70,18 @@ public:
     inline static const std::string SPECIAL_OFFER_TIMER = "special_offer_timer";
 
     // The two sound categories of the audio manager.
+    // Base address of the content server (episode images, text tables, bundles); it ends in
+    // "Plumvane_A/". The setting "contentServer.url" (env NESTWELL_CONTENT_SERVER) gives the host;
+    // the game sets it to the embedded server's address when it runs one.
+    static std::string S3URL();
+    static void SetS3URL(std::string baseUrl);
+
+    // Server paths that depend on the episode kind.
+    static std::string GetEpisodeMoveURI(EPISODE_TYPE type);
+    static std::string GetEpisodeSaveURI(EPISODE_TYPE type);
+    static std::string GetEpisodeClearURI(EPISODE_TYPE type);
+    static std::string GetEpisodePrologueURI(EPISODE_TYPE) { return "/logs/set_prologue"; }
+
     inline static const std::string BGM = "BGM";
     inline static const std::string SFX = "SFX";
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include "engine/Json.h"
 
 struct DynamicBalancingData {
     int32_t stage = 0;
@@ -17,6 +17,7 @@ struct DynamicBalancingData {
     static DynamicBalancingData FromJson(const nlohmann::json& node, const std::string& source,
                                          const std::string& path);
 };
+NESTWELL_JSON(DynamicBalancingData, stage, count_list)
 
 struct DynamicBalancingTables {
     std::vector<DynamicBalancingData> gameMoveFail;

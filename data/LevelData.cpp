@@ -50,30 +50,51 @@ LevelData LevelData::LoadFromFile(const std::filesystem::path& path) {
     return FromJson(document, path.string());
 }
 
-nlohmann::json LevelData::ToJson() const {
-    return nlohmann::json{
-        {"gid", gid},
-        {"tile", tile},
-        {"tile_cover_data", tile_cover_data},
-        {"block_data", block_data},
-        {"block_cover_data", block_cover_data},
-        {"drop_block_data", drop_block_data},
-        {"drop_rate", drop_rate},
-        {"goal_data", goal_data},
-        {"block_generator_data", block_generator_data},
-        {"general_generator", general_generator},
-        {"bringdown_max_count", bringdown_max_count},
-        {"game_mode", game_mode},
-        {"star_point_1", star_point_1},
-        {"star_point_2", star_point_2},
-        {"star_point_3", star_point_3},
-        {"move", move},
-        {"moves_crystal", moves_crystal},
-        {"startTimeStamp", startTimeStamp},
-        {"difficulty", difficulty},
-        {"last_update_date", last_update_date},
-        {"isHardLevel", isHardLevel},
+namespace {
+
+template <class Json>
+Json LevelJson(const LevelData& d) {
+    return Json{
+        {"gid", d.gid},
+        {"tile", d.tile},
+        {"tile_cover_data", d.tile_cover_data},
+        {"block_data", d.block_data},
+        {"block_cover_data", d.block_cover_data},
+        {"drop_block_data", d.drop_block_data},
+        {"drop_rate", d.drop_rate},
+        {"goal_data", d.goal_data},
+        {"block_generator_data", d.block_generator_data},
+        {"general_generator", d.general_generator},
+        {"bringdown_max_count", d.bringdown_max_count},
+        {"game_mode", d.game_mode},
+        {"star_point_1", d.star_point_1},
+        {"star_point_2", d.star_point_2},
+        {"star_point_3", d.star_point_3},
+        {"move", d.move},
+        {"moves_crystal", d.moves_crystal},
+        {"startTimeStamp", d.startTimeStamp},
+        {"difficulty", d.difficulty},
+        {"last_update_date", d.last_update_date},
+        {"isHardLevel", d.isHardLevel},
     };
+}
+
+}  // namespace
+
+nlohmann::json LevelData::ToJson() const {
+    return LevelJson<nlohmann::json>(*this);
+}
+
+void to_json(nlohmann::json& j, const LevelData& level) {
+    j = LevelJson<nlohmann::json>(level);
+}
+
+void to_json(nlohmann::ordered_json& j, const LevelData& level) {
+    j = LevelJson<nlohmann::ordered_json>(level);
+}
+
+void from_json(const nlohmann::json& j, LevelData& level) {
+    level = LevelData::FromJson(j, "level record");
 }
 
 std::string LevelData::Name() const {

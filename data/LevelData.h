@@ -42,3 +42,9 @@ struct LevelData {
     // "level <gid>", the name of the record in errors and logs.
     std::string Name() const;
 };
+
+// The JSON of the level cache and the server messages: the same members as ToJson, in the order
+// above; reading goes through FromJson (a field of the wrong type throws DataError).
+void to_json(nlohmann::json& j, const LevelData& level);
+void to_json(nlohmann::ordered_json& j, const LevelData& level);
+void from_json(const nlohmann::json& j, LevelData& level);

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/Preferences.h"
 #include "engine/Reachability.h"
 
 namespace VexaFramework {
@@ -40,6 +41,15 @@ int64_t GlobalFunctions::ToUnixTime(DateTime time) {
     if (r * 2 > perSecond || (r * 2 == perSecond && (q % 2 != 0)))
         ++q;
     return q;
+}
+
+void GlobalFunctions::SetAssetBundleVersion(int32_t version) {
+    _assetBundleVersion = version;
+    engine::Preferences::Shared().SetInt(AssetBundleVersionKey, version);
+}
+
+int32_t GlobalFunctions::StoredAssetBundleVersion() {
+    return engine::Preferences::Shared().GetInt(AssetBundleVersionKey, 0);
 }
 
 }  // namespace VexaFramework

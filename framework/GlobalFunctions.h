@@ -23,6 +23,18 @@ public:
     // Whole seconds from minTime to `time`, rounded to the nearest second, a half to the even
     // neighbour. The clock reading is used as it is (callers pass the current UTC time).
     static int64_t ToUnixTime(DateTime time);
+
+    // The version folder of the asset bundles on the content server: 0 until the server's version
+    // answer sets it. SetAssetBundleVersion also stores it under the preference
+    // "AssetBundleVersion", which StoredAssetBundleVersion reads back (0 when absent) for a start
+    // whose version check failed.
+    static int32_t AssetBundleVersion() { return _assetBundleVersion; }
+    static void SetAssetBundleVersion(int32_t version);
+    static int32_t StoredAssetBundleVersion();
+    static constexpr const char* AssetBundleVersionKey = "AssetBundleVersion";
+
+private:
+    inline static int32_t _assetBundleVersion = 0;
 };
 
 }  // namespace VexaFramework

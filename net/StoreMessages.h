@@ -1,0 +1,72 @@
+#pragma once
+// The store purchase, ad and offer-wall messages.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "net/NetEvent.h"
+#include "net/NetJson.h"
+
+namespace VexaFramework::Network {
+
+struct Net_Purchase_HardCurrency : NetEventOf<Net_Purchase_HardCurrency> {
+    NET_EVENT_TRAITS(Net_Purchase_HardCurrency, true, purchase_jewel, "/shop/buy/cash")
+    std::string productID;
+    std::string purchase_type;
+    std::string purchase_data;
+    std::string data_signature;
+};
+NESTWELL_JSON_DERIVED(Net_Purchase_HardCurrency, NetEvent, productID, purchase_type, purchase_data,
+                      data_signature)
+
+struct Net_ADView : NetEventOf<Net_ADView> {
+    NET_EVENT_TRAITS(Net_ADView, false, ad_reward, "/ad/view")
+    int32_t aid = 0;
+};
+NESTWELL_JSON_DERIVED(Net_ADView, NetEvent, aid)
+
+struct Net_BatteryFromAD : NetEventOf<Net_BatteryFromAD> {
+    NET_EVENT_TRAITS(Net_BatteryFromAD, false, battery_from_ad, "/ad/view")
+    int32_t aid = 0;
+};
+NESTWELL_JSON_DERIVED(Net_BatteryFromAD, NetEvent, aid)
+
+struct Net_ADReward_NEW : NetEventOf<Net_ADReward_NEW> {
+    NET_EVENT_TRAITS(Net_ADReward_NEW, true, ad_reward, "/ad/get_reward_new")
+    int32_t aid = 0;
+};
+NESTWELL_JSON_DERIVED(Net_ADReward_NEW, NetEvent, aid)
+
+struct Net_OfferwallReward : NetEventOf<Net_OfferwallReward> {
+    NET_EVENT_TRAITS(Net_OfferwallReward, false, offerwall_reward, "/ad/get_reward_tabjoy")
+    int32_t currency = 0;
+};
+NESTWELL_JSON_DERIVED(Net_OfferwallReward, NetEvent, currency)
+
+struct Net_Purchase_HardCurrencyResult : Net_ResultBase {
+    struct Data {
+        bool isSuccess = false;
+    };
+    std::optional<Data> data;
+};
+NET_JSON(Net_Purchase_HardCurrencyResult::Data, isSuccess)
+NET_JSON_DERIVED(Net_Purchase_HardCurrencyResult, Net_ResultBase, data)
+
+struct Net_BatteryFromAD_Result : Net_ResultBase {};
+NET_JSON_AS_BASE(Net_BatteryFromAD_Result, Net_ResultBase)
+
+struct Net_ADReward_NewResult : Net_ResultBase {
+    struct Data {
+        int32_t reward_count = 0;
+    };
+    std::optional<Data> data;
+};
+NET_JSON(Net_ADReward_NewResult::Data, reward_count)
+NET_JSON_DERIVED(Net_ADReward_NewResult, Net_ResultBase, data)
+
+struct Net_OfferwallReward_Result : Net_ResultBase {
+    std::optional<int32_t> remain_cash;
+};
+NET_JSON_DERIVED(Net_OfferwallReward_Result, Net_ResultBase, remain_cash)
+
+}  // namespace VexaFramework::Network

@@ -1,0 +1,15 @@
+#include "platform/DeviceReachability.h"
+
+#include "engine/Reachability.h"
+
+namespace platform {
+
+bool DeviceReachability::IsInternetReachable() {
+    return engine::Reachability::IsReachable();
+}
+
+void DeviceReachability::SetInternetReachable(bool reachable) {
+    engine::Reachability::SetReachable(reachable);
+}
+
+}  // namespace platform
