@@ -1,0 +1,32 @@
+#include "services/ServiceProviders.h"
+
+#include "engine/Assets.h"
+#include "engine/World.h"
+#include "framework/Settings.h"
+#include "platform/AnalyticsRecorder.h"
+#include "platform/RecordedSdkServices.h"
+#include "platform/ScriptedAdProvider.h"
+#include "platform/SdkServices.h"
+#include "platform/WindowAdProvider.h"
+#include "services/AnalyticsService.h"
+#include "services/GoogleMobileAdsManager.h"
+#include "services/PopupRewardADWait.h"
+
+void ServiceProviders::Install(const Options& options) {
+    std::filesystem::path folder =
+        options.dataFolder.empty() ? engine::Assets::PersistentDataPath() : options.dataFolder;
+    if (AnalyticsService* analytics = AnalyticsService::Instance())
+        analytics->SetRecorder(std::make_unique<platform::AnalyticsRecorder>(
+            folder / platform::AnalyticsRecorder::DefaultFileName));
+    if (AnalyticsService* analytics = AnalyticsService::Instance())
+        engine::World::Current().GetService<platform::SdkServices>()->SetProvider(
+            std::make_shared<platform::RecordedSdkServices>(
+                analytics->recorder(), VexaFramework::Settings::GetText(SocialAppIdSetting).value_or("")));
+    if (GoogleMobileAdsManager* ads = GoogleMobileAdsManager::Instance()) {
+        if (options.window)
+            ads->SetAdProvider(std::make_unique<platform::WindowAdProvider>());
+        else
+            ads->SetAdProvider(std::make_unique<platform::ScriptedAdProvider>());
+    }
+    PopupRewardADWait::RegisterTemplate();
+}

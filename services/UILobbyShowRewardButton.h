@@ -1,0 +1,14 @@
+#pragma once
+// The label of the lobby's reward-video button: the reward amount of the LOBBY_REWARD ad row.
+#include "engine/Component.h"
+#include "engine/Object.h"
+#include "engine/Text.h"
+
+class UILobbyShowRewardButton : public engine::Component {
+public:
+    // Writes the amount (plain decimal) once the button's parts are in place; nothing without a
+    // row.
+    void Start() override;
+
+    engine::WeakRef<engine::Text> amountText;
+};
