@@ -229,10 +229,6 @@ void Block::AddBlockCover(BlockCover* blockCover) {
     blockCover->ConnectedParentBlock(this);
 }
 
-BlockCover* Block::GetBlockCover() const {
-    return _blockCover.Get();
-}
-
 void Block::DisconnectBlockCover() {
     _blockCover.Reset();
 }

@@ -87,7 +87,7 @@ public:
     engine::SpriteRenderer* icon() const { return _icon; }
 
     void AddBlockCover(BlockCover* blockCover);
-    BlockCover* GetBlockCover() const;
+    BlockCover* GetBlockCover() const { return _blockCover.Get(); }
     void DisconnectBlockCover();
     void DestroyBlockCover();
 

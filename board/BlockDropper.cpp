@@ -27,6 +27,10 @@ bool CannotDrop(const Block* b) {
     return b && !b->IsDropEnableBlock();
 }
 
+inline bool DropEnable(const TileSlot* cell) {
+    return cell && cell->IsEmpty() && cell->currentState == TILE_SLOT_STATE::OPEN && !cell->blockSpawner;
+}
+
 }  // namespace
 
 void BlockDropper::Awake() {
@@ -46,14 +50,19 @@ void BlockDropper::set_position(engine::Vector3 p) {
 }
 
 bool BlockDropper::IsDropEnableCell(const TileSlot* cell) {
-    return cell && cell->IsEmpty() && cell->currentState == TILE_SLOT_STATE::OPEN && !cell->blockSpawner;
+    return DropEnable(cell);
+}
+
+bool BlockDropper::MayFallInto(const TileSlot* below) {
+    return below && (below->currentState == TILE_SLOT_STATE::SLEEP || DropEnable(below));
 }
 
 bool BlockDropper::CanStartDrop() const {
-    if (!_connectedBlock || !_connectedBlock->getConnectedSlot() || !_connectedBlock->IsDropEnableBlock())
+    // The state first: it is the cheapest test, and a falling block fails it.
+    if (!(currentDropState == BLOCK_DROP_STATE::IDLE || currentDropState == BLOCK_DROP_STATE::DROP_END ||
+          (currentDropState == BLOCK_DROP_STATE::PAUSE && !_destTileSlot)))
         return false;
-    return currentDropState == BLOCK_DROP_STATE::IDLE || currentDropState == BLOCK_DROP_STATE::DROP_END ||
-           (currentDropState == BLOCK_DROP_STATE::PAUSE && !_destTileSlot);
+    return _connectedBlock && _connectedBlock->getConnectedSlot() && _connectedBlock->IsDropEnableBlock();
 }
 
 void BlockDropper::CheckBasicDirectionDropOnUpdate() {
@@ -67,7 +76,15 @@ void BlockDropper::CheckDiaDirectionDropOnUpdate() {
 }
 
 bool BlockDropper::TrySlides() {
-    if (BoardRandom::Range(0, 2) == 1)
+    const bool rightFirst = BoardRandom::Range(0, 2) == 1;
+    // A slide needs a drop-enable cell diagonally below; when neither side has one, both checks
+    // would fail at that test (the draw above is made all the same).
+    const TileSlot* own = _connectedBlock->getConnectedSlot();
+    const MapDataManager* map = Map();
+    if (own && map && !DropEnable(map->getTileSlot(own->col() - 1, own->row() - 1)) &&
+        !DropEnable(map->getTileSlot(own->col() + 1, own->row() - 1)))
+        return false;
+    if (rightFirst)
         return RightSideDropCheck() || LeftSideDropCheck();
     return LeftSideDropCheck() || RightSideDropCheck();
 }
@@ -98,6 +115,9 @@ bool BlockDropper::CheckBasicDirectionDrop() {
     MapDataManager* map = Map();
     if (!own || !map)
         return false;
+    // Most blocks rest on a block or the bottom: the scan below would end at its first cell.
+    if (!MayFallInto(map->getTileSlot(own->col(), own->row() - 1)))
+        return false;
     ILevelPlay* storage = LogicDispatcher::Level();
     bool bringDown = storage && storage->IsBringDownMode();
     if (bringDown) {
@@ -112,7 +132,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
         TileSlot* cell = map->getTileSlot(own->col(), r);
         if (cell && cell->currentState == TILE_SLOT_STATE::SLEEP)
             continue;
-        if (!IsDropEnableCell(cell))
+        if (!DropEnable(cell))
             break;
         candidate = cell;
         if (bringDown && dynamic_cast<TileWater*>(cell->GetConnectedTile())) {
@@ -135,7 +155,7 @@ bool BlockDropper::SideDropCheck(int32_t side) {
     if (!sideCell)
         return false;
     TileSlot* target = map->getTileSlot(own->col() + side, own->row() - 1);
-    if (!IsDropEnableCell(target))
+    if (!DropEnable(target))
         return false;
     const bool blockedSide =
         CannotDrop(sideCell->connectedBlock()) || sideCell->currentState == TILE_SLOT_STATE::BLOCKING;
@@ -182,6 +202,9 @@ bool BlockDropper::CheckOnNextToLine(const TileSlot* side) const {
 }
 
 void BlockDropper::MoveDrop() {
+    // A block at rest stays at rest: every path below would leave it IDLE.
+    if (currentDropState == BLOCK_DROP_STATE::IDLE && !_destTileSlot)
+        return;
     if (currentDropState == BLOCK_DROP_STATE::BREAK_OWNER || currentDropState == BLOCK_DROP_STATE::BREAK) {
         engine::Vector3 p = position();
         const engine::Vector3 q(static_cast<float>(_currentCoordiOnDrop.col) * GameDefine::TILE_COL_INTERVAL,

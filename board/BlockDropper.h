@@ -29,6 +29,8 @@ public:
     int32_t bounceCount() const { return _bounceCount; }
 
     bool CanStartDrop() const;
+    // False for a block at rest (IDLE, no destination), for which a movement step does nothing.
+    bool IsMoving() const { return currentDropState != BLOCK_DROP_STATE::IDLE || _destTileSlot; }
     void CheckBasicDirectionDropOnUpdate();
     void CheckDiaDirectionDropOnUpdate();
     void MoveDrop();
@@ -48,6 +50,9 @@ public:
 
     // A cell that exists, holds no block, is OPEN and carries no spawner.
     static bool IsDropEnableCell(const TileSlot* cell);
+    // The cell directly below a block lets a straight fall start: sleeping (falls pass through
+    // it) or drop-enable. When it does not, CheckBasicDirectionDrop fails at once.
+    static bool MayFallInto(const TileSlot* below);
 
     void Awake() override;
     void OnDestroy() override;

@@ -70,10 +70,11 @@ bool BlockSpawner::CanTakeSpawnedBlock(const TileSlot* cell) {
 }
 
 bool BlockSpawner::IsSpawnEnable() const {
-    if (_stoppedByErrors)
+    // The cell first: it is taken at almost every step.
+    if (_stoppedByErrors || !_connectedSlot || !_connectedSlot->IsEmpty())
         return false;
     LogicDispatcher* gm = LogicDispatcher::Instance();
-    if ((gm && gm->IsLevelFinish) || !_connectedSlot || !_connectedSlot->IsEmpty())
+    if (gm && gm->IsLevelFinish)
         return false;
     Block* last = _droppingBlock.Get();
     if (!last || last->IsReturnedPool)

@@ -16,7 +16,7 @@
 
 ComboChecker::ComboChecker() {
     for (auto* list : {&_matchingSlots, &_listContainedBubbleBlock, &_hasLayerdObtacleTiles, &_rowList,
-                       &_colList, &_crossList, &_squareSet, &_square, &_neighbours, &_sorted})
+                       &_colList, &_crossList, &_squareSet, &_neighbours, &_sorted})
         list->reserve(16);
 }
 
@@ -69,12 +69,51 @@ void ComboChecker::NoteBubble(TileSlot* cell) {
     MatchScan::NoteBubble(cell, _listContainedBubbleBlock);
 }
 
-bool ComboChecker::IsMatching(const TileSlot* a, const TileSlot* b) const {
-    if (!MatchingController::IsMatching(a, b))
+ComboChecker::MatchKey ComboChecker::KeyOf(const TileSlot* a) {
+    const Block* ba = a ? a->connectedBlock() : nullptr;
+    if (!MatchingController::CanMatchingBlock(ba))
+        return {};
+    return {&ba->Matching_Code()};
+}
+
+bool ComboChecker::Matches(const MatchKey& key, const TileSlot* b) const {
+    // MatchingController::IsMatching and the landing test. It runs for every neighbour at every
+    // step of every landing bounce, so the key's half is worked out once per scan (nothing
+    // changes while a check looks), and the colour, the test that fails most, comes first.
+    if (!key.code || !b)
         return false;
-    const engine::Vector3 blockPos = b->connectedBlock()->gameObject()->transform().localPosition();
+    // Nothing on the board changes while the shapes are looked for, so each cell is tested once
+    // per key and check: the squares and runs of one check share most of their cells.
+    if (key.code != _memoKeyCode) {
+        _memoKeyCode = key.code;
+        NextMemoEpoch();
+    }
+    const bool onBoard = MapDataManager::IsInBoard(b->col(), b->row());
+    const size_t at = onBoard ? static_cast<size_t>(b->col() * GameDefine::MAX_ROW + b->row()) : 0;
+    if (onBoard && _memoStamp[at] == _memoEpoch)
+        return _memoValue[at];
+    const bool result = MatchesUncached(key, b);
+    if (onBoard) {
+        _memoStamp[at] = _memoEpoch;
+        _memoValue[at] = result;
+    }
+    return result;
+}
+
+void ComboChecker::NextMemoEpoch() const {
+    if (++_memoEpoch == 0) {
+        _memoStamp.fill(0);
+        _memoEpoch = 1;
+    }
+}
+
+bool ComboChecker::MatchesUncached(const MatchKey& key, const TileSlot* b) const {
+    const Block* bb = b->connectedBlock();
+    if (!bb || !MatchScan::SameCode(*key.code, bb->Matching_Code()) ||
+        !MatchingController::CanMatchingBlock(bb))
+        return false;
+    const engine::Vector3 blockPos = bb->gameObject()->transform().localPosition();
     const engine::Vector3 cellPos = b->gameObject()->transform().localPosition();
-    // The colours were compared above.
     return !(engine::Vector2::Distance(blockPos, cellPos) > LANDED_DISTANCE);
 }
 
@@ -84,8 +123,9 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
     list.clear();
     list.push_back(_keySlot);
     NoteBubble(_keySlot);
+    const MatchKey key = KeyOf(base);
     return MatchScan::CountRun(
-        *_map, from, step, max, [this, base](const TileSlot* cell) { return IsMatching(base, cell); }, list,
+        *_map, from, step, max, [this, &key](const TileSlot* cell) { return Matches(key, cell); }, list,
         _listContainedBubbleBlock);
 }
 
@@ -104,7 +144,7 @@ bool ComboChecker::CheckCrossMatching(const TileSlot* c) const {
     static constexpr Coordi kDirs[4] = {{-1, 0}, {0, -1}, {0, 1}, {1, 0}};
     for (Coordi d : kDirs) {
         TileSlot* n = _map->getTileSlot(c->col() + d.col, c->row() + d.row);
-        if (!n || n->Matching_code() != code)
+        if (!n || !MatchScan::SameCode(n->Matching_code(), code))
             return false;
     }
     return true;
@@ -157,18 +197,25 @@ bool ComboChecker::Check3By3() {
 
 bool ComboChecker::Is2By2Matching(TileSlot* k) {
     static constexpr Coordi kUpperLeft[4] = {{-1, 1}, {0, 1}, {0, 0}, {-1, 0}};
+    const MatchKey key = KeyOf(k);
     for (Coordi o : kUpperLeft) {
         TileSlot* upperLeft = _map->getTileSlot(k->col() + o.col, k->row() + o.row);
         if (!upperLeft)
             continue;
-        _map->GetRightUnderClockWiseTile(upperLeft, _square);
+        // The square's cells in the order of GetRightUnderClockWiseTile (its corners never repeat),
+        // without building the list.
+        const int32_t c = upperLeft->col(), r = upperLeft->row();
+        TileSlot* const square[4] = {upperLeft, _map->getTileSlot(c + 1, r), _map->getTileSlot(c + 1, r - 1),
+                                     _map->getTileSlot(c, r - 1)};
         _squareSet.clear();
         _squareSet.push_back(k);
         NoteBubble(_keySlot);
-        for (TileSlot* cell : _square) {
+        for (TileSlot* cell : square) {
+            if (!cell)
+                continue;
             if (_squareSet.size() >= 4)
                 break;
-            if (cell == k || !IsMatching(k, cell))
+            if (cell == k || !Matches(key, cell))
                 continue;
             NoteBubble(cell);
             AddUnique(_squareSet, cell);
@@ -180,7 +227,7 @@ bool ComboChecker::Is2By2Matching(TileSlot* k) {
         for (size_t i = 0; i < _squareSet.size(); ++i) {
             _map->getTileSlot4Dir(_squareSet[i], _neighbours);
             for (TileSlot* n : _neighbours) {
-                if (!IsMatching(k, n) ||
+                if (!Matches(key, n) ||
                     std::find(_matchingSlots.begin(), _matchingSlots.end(), n) != _matchingSlots.end())
                     continue;
                 NoteBubble(n);
@@ -278,6 +325,9 @@ bool ComboChecker::ComboCheck() {
         _map = MapDataManager::Instance();
     if (!_keySlot || !_map)
         return false;
+    // A new check: what the last one found of each cell no longer holds.
+    _memoKeyCode = nullptr;
+    NextMemoEpoch();
     _matchingSlots.clear();
     _listContainedBubbleBlock.clear();
     _hasLayerdObtacleTiles.clear();

@@ -5,6 +5,7 @@
 // (within 0.3 of its cell), the L/T and square shapes have their own tests, and the special
 // block's cell is chosen among the match's cells (top-most, then left-most, not covered, not a
 // TNT). Every match found goes to SPECIAL_BLOCK_MAKE with isCombo true.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +38,14 @@ public:
 
 private:
     bool ComboCheck();
-    bool IsMatching(const TileSlot* a, const TileSlot* b) const;
+    // The key's half of the matching rule: its colour when its block can match, else none.
+    struct MatchKey {
+        const std::string* code = nullptr;
+    };
+    static MatchKey KeyOf(const TileSlot* a);
+    bool Matches(const MatchKey& key, const TileSlot* b) const;
+    bool MatchesUncached(const MatchKey& key, const TileSlot* b) const;
+    void NextMemoEpoch() const;
     int32_t LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
                       std::vector<TileSlot*>& list);
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
@@ -56,7 +64,7 @@ private:
     std::vector<TileSlot*> _matchingSlots;
     std::vector<TileSlot*> _listContainedBubbleBlock;
     std::vector<TileSlot*> _hasLayerdObtacleTiles;
-    std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _square, _neighbours, _sorted;
+    std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _neighbours, _sorted;
     TileSlot* _keySlot = nullptr;
     int32_t _rowStreak = 1;
     int32_t _colStreak = 1;
@@ -64,4 +72,10 @@ private:
     MATCHING_TYPE _matching_type = MATCHING_TYPE::FAIL;
     MapDataManager* _map = nullptr;
     bool _listening = false;
+    // What Matches found of each cell (col * 9 + row) for the key `_memoKeyCode`, valid where the
+    // stamp is the current epoch; a new check or a new key starts a new epoch.
+    mutable std::array<uint32_t, 81> _memoStamp{};
+    mutable std::array<bool, 81> _memoValue{};
+    mutable uint32_t _memoEpoch = 0;
+    mutable const std::string* _memoKeyCode = nullptr;
 };

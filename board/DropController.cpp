@@ -1,10 +1,12 @@
 #include "board/DropController.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "blocks/IDiggingBlock.h"
 #include "blocks/SpecialBlock.h"
 #include "board/Block.h"
+#include "board/BlockDropper.h"
 #include "board/BlockSpawner.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
@@ -16,6 +18,7 @@
 void DropController::LevelStart() {
     _mapDataManager = MapDataManager::Instance();
     allTiles = _mapDataManager ? _mapDataManager->GetAllSlots() : std::vector<TileSlot*>{};
+    _orderedCellCount = SIZE_MAX;  // the pass orders are made at the first step
     _isInit = true;
 }
 
@@ -68,42 +71,49 @@ void DropController::FixedUpdate() {
     DropStep();
 }
 
+void DropController::BuildPassOrders() {
+    _straightOrder.clear();
+    _diagonalOrder.clear();
+    _orderedCellCount = _mapDataManager->GetAllSlots().size();
+    const MapDataManager& map = *_mapDataManager;
+    for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c)
+        for (int32_t r = GameDefine::CURRENT_MIN_ROW; r <= GameDefine::CURRENT_MAX_ROW; ++r)
+            if (TileSlot* cell = map.getTileSlot(c, r))
+                _straightOrder.push_back(cell);
+    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r)
+        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c)
+            if (TileSlot* cell = map.getTileSlot(c, r))
+                _diagonalOrder.push_back(cell);
+}
+
 void DropController::DropStep() {
     if (!_isInit || !_isCheckEnable || !_mapDataManager)
         return;
-    MapDataManager& map = *_mapDataManager;
+    // The cells never change during a level; the orders are made again only if more were
+    // registered after the level started.
+    if (_orderedCellCount != _mapDataManager->GetAllSlots().size())
+        BuildPassOrders();
     // Straight pass: columns left to right, rows bottom to top; a cell's block before its spawner.
-    for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
-        for (int32_t r = GameDefine::CURRENT_MIN_ROW; r <= GameDefine::CURRENT_MAX_ROW; ++r) {
-            TileSlot* cell = map.getTileSlot(c, r);
-            if (!cell)
-                continue;
-            if (Block* b = cell->connectedBlock(); b && b->dropper)
-                b->CheckBasicDirectionDropUpdate();
-            if (cell->blockSpawner)
-                cell->blockSpawner->SpawnUpdate();
-        }
+    const MapDataManager* current = MapDataManager::Instance();  // the registry gravity reads
+    for (TileSlot* cell : _straightOrder) {
+        Block* b = cell->connectedBlock();
+        // A block in its own cell above one that takes no fall starts none: the straight check
+        // would end at that cell, so neither its drop component nor its kind is asked.
+        const bool noFall = b && current && b->getConnectedSlot() == cell &&
+                            !BlockDropper::MayFallInto(current->getTileSlot(cell->col(), cell->row() - 1));
+        if (b && b->dropper && !noFall)
+            b->dropper->CheckBasicDirectionDropOnUpdate();
+        if (cell->blockSpawner)
+            cell->blockSpawner->SpawnUpdate();
     }
     // Diagonal pass: rows top to bottom, columns left to right.
-    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
-        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
-            TileSlot* cell = map.getTileSlot(c, r);
-            if (!cell)
-                continue;
-            if (Block* b = cell->connectedBlock(); b && b->dropper)
-                b->CheckDiaDiretionDropOnUpdate();
-        }
-    }
-    // Movement pass.
-    for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
-        for (int32_t r = GameDefine::CURRENT_MIN_ROW; r <= GameDefine::CURRENT_MAX_ROW; ++r) {
-            TileSlot* cell = map.getTileSlot(c, r);
-            if (!cell)
-                continue;
-            if (Block* b = cell->connectedBlock(); b && b->dropper)
-                b->OnDropUpdate();
-        }
-    }
+    for (TileSlot* cell : _diagonalOrder)
+        if (Block* b = cell->connectedBlock(); b && b->dropper)
+            b->dropper->CheckDiaDirectionDropOnUpdate();
+    // Movement pass: the straight pass's order.
+    for (TileSlot* cell : _straightOrder)
+        if (Block* b = cell->connectedBlock(); b && b->dropper && b->dropper->IsMoving())
+            b->dropper->MoveDrop();
     if (_isCheckEnable)
         SettleTest();
 }

@@ -53,9 +53,15 @@ private:
     void SettleTest();
     void PlaceStandbySpecialBlocks();
     void HandOn();
+    void BuildPassOrders();
 
     MapDataManager* _mapDataManager = nullptr;
     std::vector<TileSlot*> allTiles;
+    // The cells in the order of the straight and movement passes (columns, then rows bottom up)
+    // and of the diagonal pass (rows top down, then columns), made from the registry once.
+    std::vector<TileSlot*> _straightOrder;
+    std::vector<TileSlot*> _diagonalOrder;
+    size_t _orderedCellCount = 0;
     std::unordered_map<std::string, int32_t> _dicDropLockedObjects;
     std::vector<engine::WeakRef<SpecialBlock>> _standbySpecialBlocks;
     std::vector<IDiggingBlock*> diggingTNTS;

@@ -30,10 +30,6 @@ void MapDataManager::OnDestroy() {
         _instance.Reset();
 }
 
-bool MapDataManager::IsInBoard(int32_t col, int32_t row) {
-    return col >= 0 && col < GameDefine::MAX_COL && row >= 0 && row < GameDefine::MAX_ROW;
-}
-
 bool MapDataManager::IsGeneralBlockCode(const std::string& code) {
     return BlockCode::IsGeneralBlockCode(code);
 }
@@ -98,12 +94,17 @@ std::vector<TileSlot*>& MapDataManager::Get2By2TilesByDirection(const std::array
     if (!t)
         return result;
     result.push_back(t);
+    // Three distinct offsets other than (0, 0), as every square's are, never give a cell twice.
+    const Coordi a = offsets[0], b = offsets[1], c = offsets[2];
+    const Coordi zero{0, 0};
+    const bool distinct = !(a == b) && !(a == c) && !(b == c) && !(a == zero) && !(b == zero) && !(c == zero);
     for (Coordi o : offsets) {
         TileSlot* cell = getTileSlot(t->col() + o.col, t->row() + o.row);
         if (!cell)
             continue;
         bool present = false;
-        for (TileSlot* x : result) present = present || x == cell;
+        if (!distinct)
+            for (TileSlot* x : result) present = present || x == cell;
         if (!present)
             result.push_back(cell);
     }

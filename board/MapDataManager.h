@@ -14,6 +14,7 @@
 
 #include "board/BoardTypes.h"
 #include "board/LevelDropTables.h"
+#include "data/GameDefine.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
@@ -36,7 +37,9 @@ public:
 
     MapDataManager();
 
-    static bool IsInBoard(int32_t col, int32_t row);
+    static bool IsInBoard(int32_t col, int32_t row) {
+        return col >= 0 && col < GameDefine::MAX_COL && row >= 0 && row < GameDefine::MAX_ROW;
+    }
     static bool IsGeneralBlockCode(const std::string& code);
     bool Is_random_special_block_code(const std::string& code) const;
 

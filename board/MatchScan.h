@@ -4,7 +4,9 @@
 // shuffle check (ShuffleChecker). Each finder keeps its own tests of which cells match; the
 // scanning of a run, the bubble note, the removal of a plain match and the hand-over to
 // SPECIAL_BLOCK_MAKE are the same for all of them.
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "board/BoardTypes.h"
@@ -36,6 +38,22 @@ public:
             }
         }
         return count;
+    }
+
+    // Two codes are the same text. Codes are a few letters, and most pairs compared are blocks
+    // of one record (the same text object) or of two colours: no library call for either.
+    static bool SameCode(const std::string& a, const std::string& b) {
+        if (&a == &b)
+            return true;
+        const size_t n = a.size();
+        if (n != b.size())
+            return false;
+        const char* x = a.data();
+        const char* y = b.data();
+        for (size_t i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return false;
+        return true;
     }
 
     static void AddUnique(std::vector<TileSlot*>& list, TileSlot* cell);

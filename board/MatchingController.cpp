@@ -43,7 +43,7 @@ bool MatchingController::IsMatching(const TileSlot* a, const TileSlot* b) {
     const Block* bb = b->connectedBlock();
     if (!CanMatchingBlock(ba) || !CanMatchingBlock(bb))
         return false;
-    return ba->Matching_Code() == bb->Matching_Code();
+    return MatchScan::SameCode(ba->Matching_Code(), bb->Matching_Code());
 }
 
 bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {

@@ -174,6 +174,7 @@ void TileSlot::AddBlock(Block* block) {
 
 void TileSlot::connectBlock(Block* block) {
     _connectedBlock = block;
+    _occupantEpoch = UINT64_MAX;
     if (!block)
         return;
     block->ConnectSlot(this);
@@ -182,6 +183,7 @@ void TileSlot::connectBlock(Block* block) {
 Block* TileSlot::disconnectBlock() {
     Block* block = connectedBlock();
     _connectedBlock.Reset();
+    _occupantEpoch = UINT64_MAX;
     if (block && block->getConnectedSlot() == this)
         block->DisConnectSlot();
     return block;
@@ -276,12 +278,6 @@ void TileSlot::AddSplashTile() {
         storage->CollectGoal(GameDefine::TILE_SPLASH_CODE, true);
 }
 
-Block* TileSlot::connectedBlock() const {
-    return _connectedBlock.Get();
-}
-bool TileSlot::IsEmpty() const {
-    return _connectedBlock.Get() == nullptr;
-}
 Tile* TileSlot::GetConnectedTile() const {
     return _connectedTile.Get();
 }

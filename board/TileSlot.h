@@ -30,6 +30,14 @@ public:
 };
 
 class TileSlot : public EventDispatcherGeneric<TileSlot*> {
+    // What gravity reads of every cell several times a step, side by side with the state and the
+    // spawner below: the position, and what _connectedBlock read at life epoch _occupantEpoch
+    // (see connectedBlock).
+    int32_t _col = -1;
+    int32_t _row = -1;
+    mutable Block* _occupant = nullptr;
+    mutable uint64_t _occupantEpoch = UINT64_MAX;
+
 public:
     TILE_SLOT_STATE currentState = TILE_SLOT_STATE::OPEN;
     BlockSpawner* blockSpawner = nullptr;  // set by the spawner when it attaches
@@ -67,10 +75,20 @@ public:
     void connectBlock(Block* block);
     Block* disconnectBlock();
     void DestroyBlock();
-    bool IsEmpty() const;
+    bool IsEmpty() const { return connectedBlock() == nullptr; }
     const std::string& code() const;
     const std::string& Matching_code() const;
-    Block* connectedBlock() const;
+    // The block's handle read once and kept until a piece's life ends anywhere or the cell's block
+    // changes: gravity asks every cell several times a step, and the handle's life record lies
+    // elsewhere in memory.
+    Block* connectedBlock() const {
+        const uint64_t epoch = engine::LifeEpoch();
+        if (_occupantEpoch != epoch) {
+            _occupant = _connectedBlock.Get();
+            _occupantEpoch = epoch;
+        }
+        return _occupant;
+    }
     BlockCover* GetBlockCover() const;
     void AddBlockCover(Block* cover);
     void ChangeBlockByWild(Block* wild, Block* changeBlock);
@@ -112,8 +130,6 @@ private:
     void RemoveLockTimer();
     void SetOpenUnlessFixed();
 
-    int32_t _col = -1;
-    int32_t _row = -1;
     engine::WeakRef<Block> _connectedBlock;
     engine::WeakRef<Tile> _connectedTile;
     engine::WeakRef<Tile> _connectedTileCover;

@@ -8,7 +8,9 @@
 #include "data/EnumSceneNames.h"
 #include "data/LocalizationText.h"
 #include "engine/Assets.h"
+#include "engine/HttpClient.h"
 #include "engine/World.h"
+#include "framework/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -168,6 +170,7 @@ void DataManager::LoadDataFromCache(T& target, DataManagerReadyFlag bit) {
 }
 
 void DataManager::InitAllData() {
+    userPictureDictionary.clear();
     LoadDataFromCache(gameLevelData, DataManagerReadyFlag::GameLevelData);
     LoadDataFromCache(userInfoContainer, DataManagerReadyFlag::UserInfo);
     userInfoContainer.statisticInfo.Init();
@@ -277,4 +280,42 @@ void DataManager::OnApplicationFocus(bool focused) {
 void DataManager::OnApplicationQuit() {
     SaveAllDataToFile();
     Singleton<DataManager>::OnApplicationQuit();
+}
+
+void DataManager::GetImage(const std::string& uid, ResponseImgDelegate callback) {
+    if (!callback || uid.empty())
+        return;
+    if (auto known = userPictureDictionary.find(uid); known != userPictureDictionary.end()) {
+        callback(known->second);
+        return;
+    }
+    const bool plainName = engine::Assets::IsSafeRelativePath(uid) && uid.find('/') == std::string::npos &&
+                           uid.find(':') == std::string::npos;
+    const fs::path local = engine::Assets::PersistentDataPath() / uid;
+    std::error_code ec;
+    if (plainName && fs::is_regular_file(local, ec) && fs::file_size(local, ec) > 100) {
+        if (auto bytes = engine::Assets::ReadBytes(local); bytes && !bytes.value().empty()) {
+            userPictureDictionary[uid] = bytes.value();
+            callback(bytes.value());
+        }
+        return;
+    }
+    const std::string base = VexaFramework::Settings::GetText("social.pictureUrl", "NESTWELL_PICTURE_URL")
+                                 .value_or("https://pictures.nestwell.invalid");
+    const std::string url =
+        base + "/" + engine::HttpClient::UrlEncode(uid) + "/picture?type=square&width=128&height=128";
+    auto http = engine::World::Current().GetService<engine::HttpClient>();
+    engine::WeakRef<DataManager> self(this);
+    http->Get(
+        url, {.connectTimeout = 8, .timeout = 10},
+        [self, uid, plainName, local, callback = std::move(callback)](const engine::HttpResponse& response) {
+            DataManager* me = self.Get();
+            if (me == nullptr || !response.ok())
+                return;
+            std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
+            if (plainName)
+                engine::Assets::WriteFileAtomic(local, bytes);
+            me->userPictureDictionary[uid] = bytes;
+            callback(bytes);
+        });
 }

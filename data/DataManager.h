@@ -13,7 +13,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "data/AlteredDecorationItemSlotInfoContainer.h"
 #include "data/DataManagerReadyFlag.h"
@@ -78,6 +80,14 @@ public:
     // Not on the day the player last closed the offer, above level 23, never for a paying player.
     bool IsAbleToOpenStarterPack(int32_t today = LocalDay::Today()) const;
 
+    // A league member's profile picture (the encoded image bytes), by social-network user id:
+    // from "<persistent>/<uid>" when that file is longer than 100 bytes, else fetched from the
+    // picture endpoint (setting "social.pictureUrl") and written there. An id that is not a plain
+    // file name is only fetched, never read from or written to the folder. Nothing is called on a
+    // failure.
+    using ResponseImgDelegate = std::function<void(const std::vector<uint8_t>& image)>;
+    void GetImage(const std::string& uid, ResponseImgDelegate callback);
+
     // Hooks of the higher layers.
     // The lives catch-up (`LifeInfo.UpdateLifeInfo`), run before each save and on regaining focus.
     void SetLifeInfoUpdater(std::function<void(LifeInfo&)> updater) { _lifeInfoUpdater = std::move(updater); }
@@ -116,4 +126,6 @@ private:
     std::function<void(LifeInfo&)> _lifeInfoUpdater;
     std::function<void(LifeInfo&, int32_t)> _unlimitedLifeFromServer;
     std::function<void()> _afterSave;
+    // Profile pictures already fetched in this run, by user id.
+    std::map<std::string, std::vector<uint8_t>> userPictureDictionary;
 };

@@ -15,6 +15,7 @@ Object::Object() : id_(g_nextId.fetch_add(1)), token_(std::make_shared<LifeToken
 Object::~Object() {
     token_->object = nullptr;
     ++token_->generation;
+    detail::lifeEpoch.fetch_add(1, std::memory_order_relaxed);
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Base of everything the scene owns (game objects and components): a process-unique instance id
 // that is never reused, a name, and a life token that WeakRef handles read.
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -18,6 +19,16 @@ struct LifeToken {
     uint32_t generation = 0;
 };
 
+namespace detail {
+inline std::atomic<uint64_t> lifeEpoch{0};
+}
+
+// Grows whenever any object's life ends (destroyed, or recycled by a pool). What a WeakRef read
+// gave stays true while this number has not moved, so a hot reader may keep the result.
+inline uint64_t LifeEpoch() {
+    return detail::lifeEpoch.load(std::memory_order_relaxed);
+}
+
 class Object {
 public:
     Object();
@@ -31,7 +42,10 @@ public:
 
     uint32_t Generation() const { return token_->generation; }
     // Ends this life for every WeakRef taken so far (used when a pooled object is recycled).
-    void BumpGeneration() { ++token_->generation; }
+    void BumpGeneration() {
+        ++token_->generation;
+        detail::lifeEpoch.fetch_add(1, std::memory_order_relaxed);
+    }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
 
 private:

@@ -26,6 +26,11 @@ int RandomGenerator::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive)
         return minInclusive;
     const uint64_t bound = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
+    // A power of two divides 2^32: no draw is dropped, and the remainder is a mask (the same
+    // value as below, without the two divisions; the board draws a coin many times a step).
+    if ((bound & (bound - 1)) == 0)
+        return static_cast<int>(static_cast<int64_t>(minInclusive) +
+                                static_cast<int64_t>(NextUInt() & (bound - 1)));
     // Rejection keeps every value equally likely: drop draws from the incomplete last block.
     const uint64_t limit = (uint64_t{1} << 32) - ((uint64_t{1} << 32) % bound);
     uint64_t r;

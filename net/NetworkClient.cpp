@@ -154,8 +154,12 @@ void NetworkClient::StartClient() {
         StartOfflineResend();
         return;
     }
+    // The registration stands for the store while it is out; the login waits for it.
     SyncingOfflineData = true;
+    registrationAnswered_ = false;
+    networkCore_->IsSyncingOfflineData = true;
     NetworkMessageFunctions::Net_AuthDevice([this](const AuthDeviceAnswer& answer) {
+        registrationAnswered_ = true;
         myLog.LogError("new tv_uid = " + std::string(answer.answer.empty() ? "" : "***"));
         const bool restart = answer.answer == "restart";
         const std::string tvUid = restart ? answer.tv_uid : answer.answer;
@@ -168,6 +172,17 @@ void NetworkClient::StartClient() {
         }
         SyncingOfflineData = false;
     });
+    StartCoroutine(AwaitRegistration());
+}
+
+engine::Routine NetworkClient::AwaitRegistration() {
+    while (networkCore_->IsSyncingOfflineData && !registrationAnswered_) co_await engine::NextFrame();
+    if (registrationAnswered_)
+        co_return;
+    // Failed or unanswered: the store stays for the pump, and the login goes on.
+    SyncingOfflineData = false;
+    if (networkCore_->GetFailedMsgQSize() > 0)
+        networkCore_->SetStoreResendGaveUp(true);
 }
 
 void NetworkClient::StartOfflineResend() {

@@ -89,6 +89,7 @@ public:
 private:
     engine::Routine Pump();
     engine::Routine OfflineResend();
+    engine::Routine AwaitRegistration();
     void StartOfflineResend();
     INetTransport* transport();
 
@@ -102,6 +103,7 @@ private:
     std::string sessionToken_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool clientStarted_ = false;
+    bool registrationAnswered_ = false;
     bool pumpStarted_ = false;
     TLog myLog{"NetworkClient", true};
 };

@@ -6,6 +6,7 @@
 
 #include "DataTestFolders.h"
 #include "TestContentServer.h"
+#include "data/DataManager.h"
 #include "data/DefineValues.h"
 #include "data/DownloadLanguageText.h"
 #include "data/DownloadTexture.h"
@@ -17,6 +18,7 @@
 #include "engine/HttpClient.h"
 #include "engine/Image.h"
 #include "engine/World.h"
+#include "framework/Settings.h"
 
 namespace fs = std::filesystem;
 
@@ -201,6 +203,41 @@ TEST_F(DownloadsTest, AFailedTableDownloadReportsFalseAndIsTriedAgainLater) {
     ASSERT_TRUE(RunUntil([&] { return result.has_value(); }));
     EXPECT_TRUE(*result);
     EXPECT_EQ(LocalizationText::GetText("EP10031_Title"), "Later");
+}
+
+TEST_F(DownloadsTest, ProfilePicturesAreKeptOnlyUnderPlainNamesAndFetchedAgainWhenTooShort) {
+    std::string base = server.Base();
+    base.pop_back();
+    setenv("NESTWELL_PICTURE_URL", base.c_str(), 1);
+    VexaFramework::Settings::Reload();
+    const std::string picture = kJpeg + std::string(200, 'x');
+    server.Serve("/Plumvane_A/p1/picture", picture);
+    server.Serve("/Plumvane_A/p2/picture", picture);
+    server.Serve("/Plumvane_A/..%2Fescape/picture", picture);
+    server.Serve("/Plumvane_A/../escape/picture", picture);
+    DataTestFolders::Write(folders.data / "p2", std::string(100, 'y'));  // too short to be a picture
+
+    DataManager::ClearQuittingForNewRun();
+    DataManager* manager = DataManager::Instance();
+    for (const char* uid : {"p1", "p2", "../escape"}) {
+        std::vector<uint8_t> got;
+        manager->GetImage(uid, [&](const std::vector<uint8_t>& image) { got = image; });
+        ASSERT_TRUE(RunUntil([&] { return !got.empty(); })) << uid;
+        EXPECT_EQ(std::string(got.begin(), got.end()), picture) << uid;
+    }
+    EXPECT_EQ(DataTestFolders::Read(folders.data / "p1"), picture);
+    EXPECT_EQ(DataTestFolders::Read(folders.data / "p2"), picture);
+    EXPECT_FALSE(fs::exists(folders.root / "escape"));
+    EXPECT_EQ(server.Hits("/Plumvane_A/p2/picture"), 1);
+
+    // A new run reads the kept file without asking.
+    manager->InitAllData();
+    std::vector<uint8_t> again;
+    manager->GetImage("p1", [&](const std::vector<uint8_t>& image) { again = image; });
+    EXPECT_FALSE(again.empty());
+    EXPECT_EQ(server.Hits("/Plumvane_A/p1/picture"), 1);
+    unsetenv("NESTWELL_PICTURE_URL");
+    VexaFramework::Settings::Reload();
 }
 
 TEST_F(DownloadsTest, TheMainTableAnswersTheStartUpTexts) {

@@ -27,8 +27,7 @@ public:
     }
     ~TestContentServer() {
         // stop() does nothing until the accept loop runs; a test that never asked must wait for it.
-        while (!server_.is_running())
-            std::this_thread::yield();
+        while (!server_.is_running()) std::this_thread::yield();
         server_.stop();
         if (thread_.joinable())
             thread_.join();

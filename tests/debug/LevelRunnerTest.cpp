@@ -1,8 +1,10 @@
 // The level runner: automatic play ends every shipped level with a result, a replay repeats for
 // a seed, and a run that automatic play cannot go on with stops with a reason.
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 #include "DebugFixture.h"
 #include "board/LogicDispatcher.h"
@@ -158,6 +160,54 @@ TEST(LevelRunnerTest, ASecondLevelInOneWorldPlaysAsInAFreshWorld) {
     LoadAndPlay(world, played, 8, 200000);
     EXPECT_EQ(withoutWall(*output), withoutWall(fresh));
 }
+
+// Every dump of a whole automatic game (each turn's board, moves and goals, and the result line
+// without its wall time), folded into one number: a change of rule, order or random draw
+// anywhere in the board shows as a different number.
+uint64_t Fingerprint(const std::string& output) {
+    const std::string text = output.substr(0, output.rfind(" wall "));
+    uint64_t h = 14695981039346656037ull;
+    for (unsigned char ch : text) h = (h ^ ch) * 1099511628211ull;
+    return h;
+}
+
+struct PinnedGame {
+    const char* level;
+    int32_t seed;
+    CURRENT_LEVEL_RESULT result;
+    int32_t turns;
+    uint64_t fingerprint;
+};
+
+class PinnedAutoplay : public ::testing::TestWithParam<PinnedGame> {};
+
+// The board is made faster from time to time; these games must stay exactly as they were played
+// when they were written down (the benchmark's turn counts rest on the same runs).
+TEST_P(PinnedAutoplay, PlaysTheSameGameAsBefore) {
+    const PinnedGame& g = GetParam();
+    LevelRunSettings settings;
+    settings.level = LevelData::LoadFromFile(std::filesystem::path(NESTWELL_CONTENT_DIR) / "levels" /
+                                             (std::string(g.level) + ".json"));
+    settings.autoplay = true;
+    settings.dump = true;
+    settings.message = false;
+    const RunOutcome run = Play(settings, g.seed);
+    ASSERT_EQ(run.state, LevelRunState::FINISHED) << run.error;
+    EXPECT_EQ(run.result, g.result);
+    EXPECT_EQ(run.turns, g.turns);
+    EXPECT_EQ(Fingerprint(run.output), g.fingerprint) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Games, PinnedAutoplay,
+    ::testing::Values(PinnedGame{"level_0003", 4, CURRENT_LEVEL_RESULT::SUCCESS, 5, 11936670039873660498ull},
+                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 26, 4072241147366987302ull},
+                      PinnedGame{"level_0015", 17, CURRENT_LEVEL_RESULT::SUCCESS, 13, 3477649327794108725ull},
+                      PinnedGame{"level_0018", 1, CURRENT_LEVEL_RESULT::SUCCESS, 25,
+                                 10077554982402503005ull}),
+    [](const ::testing::TestParamInfo<PinnedGame>& info) {
+        return std::string(info.param.level) + "_seed" + std::to_string(info.param.seed);
+    });
 
 TEST(LevelRunnerTest, StopsWithAReasonWhenAutomaticPlayFindsNoSwap) {
     // The only move is the UFO's, which the automatic player does not look for; the board's own

@@ -238,6 +238,19 @@ TEST_F(MustSendStoreTest, MessagesMadeBeforeTheDeviceHadAPlayerWaitForTheRegistr
     }
 }
 
+TEST_F(MustSendStoreTest, AFailedRegistrationAtStartKeepsTheStoreAndLetsTheLoginGoOn) {
+    playerId = "";
+    StoreOffline({1});
+    Restart();
+    Client();
+    ASSERT_EQ(Pending().size(), 1u);
+    EXPECT_TRUE(Client().IsSyncingOfflineData());
+    Fail(*Pending()[0], engine::HttpFailure::ConnectTimeout);
+    Frame();
+    EXPECT_FALSE(Client().IsSyncingOfflineData());
+    EXPECT_EQ(Core().GetFailedMsgQSize(), 1);
+}
+
 TEST_F(MustSendStoreTest, TheFlushRegistersTheDeviceAndARestartKeepsTheOfflineProgress) {
     struct Case {
         bool loginScene;

@@ -1,0 +1,73 @@
+// nestwell-server --port N --db FILE --content DIR: the local game server on its own, one log
+// line per request, until it is interrupted.
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "server/LocalServer.h"
+
+namespace {
+
+volatile std::sig_atomic_t stopRequested = 0;
+
+void OnSignal(int) {
+    stopRequested = 1;
+}
+
+int Usage() {
+    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The log goes to standard error; standard output carries only the port line.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("nestwell-server"));
+    nestwell::server::LocalServer::Options options;
+    options.content = NESTWELL_CONTENT_DIR;
+    options.db = "nestwell-server.db";
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if (i + 1 >= argc)
+            return Usage();
+        std::string value = argv[++i];
+        if (arg == "--port") {
+            char* end = nullptr;
+            long port = std::strtol(value.c_str(), &end, 10);
+            if (*end != '\0' || port < 0 || port > 65535)
+                return Usage();
+            options.port = static_cast<int>(port);
+        } else if (arg == "--db") {
+            options.db = value;
+        } else if (arg == "--content") {
+            options.content = value;
+        } else {
+            return Usage();
+        }
+    }
+    // The signals are blocked before the server's thread starts (it inherits the mask), so only
+    // the wait below takes them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    sigset_t previous;
+    sigprocmask(SIG_BLOCK, &stopSignals, &previous);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    nestwell::server::LocalServer server;
+    if (!server.Start(options))
+        return 1;
+    spdlog::info("server: listening on {} (database {}, content {})", server.BaseUrl(), options.db.string(),
+                 options.content.string());
+    // Tests and scripts read the port from this line.
+    std::cout << "port " << server.Port() << std::endl;
+    while (!stopRequested) sigsuspend(&previous);
+    server.Stop();
+    return 0;
+}

@@ -1,0 +1,260 @@
+#include "server/GameProtocol.h"
+
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
+
+#include <map>
+
+#include "engine/Aes128Cbc.h"
+#include "server/ProtocolError.h"
+#include "server/RequestFields.h"
+#include "server/SqliteTransaction.h"
+
+namespace nestwell::server {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kMaxEventId = 64;
+
+const std::map<std::string, std::vector<int32_t>>& Catalogue() {
+    static const std::map<std::string, std::vector<int32_t>> paths = {
+        {"/auth/version", {100}},
+        {"/auth/device", {101}},
+        {"/auth/login", {102}},
+        {"/game/get_game_data", {503}},
+        {"/game/get_new_game_data", {504}},
+        {"/game/start", {106}},
+        {"/game/end", {107}},
+        {"/game/end_extra_coins", {108}},
+        {"/item/buy", {305}},
+        {"/item/use", {306}},
+        {"/cash/use", {502}},
+        {"/logs/set_tutorial_ingame", {109}},
+        {"/logs/set_tutorial", {109}},
+        {"/episode/info", {300}},
+        {"/episode_special/info", {511}},
+        {"/episode/move", {301}},
+        {"/episode_special/move", {301}},
+        {"/episode/save", {302}},
+        {"/episode_special/save", {302}},
+        {"/episode/clear", {303}},
+        {"/episode_special/clear", {303}},
+        {"/logs/set_prologue", {304}},
+        {"/episode/star_collect", {521}},
+        {"/episode/rent_collect", {300}},
+        {"/episode/reduce_time", {517}},
+        {"/shop/buy/cash", {500}},
+        {"/ad/view", {307, 518}},
+        {"/ad/get_reward_new", {307}},
+        {"/ad/get_reward_tabjoy", {515}},
+        {"/ad/get_reward", {307}},
+        {"/ev_league/info", {507}},
+        {"/ev_league/rank", {508}},
+        {"/ev_league/reward", {509}},
+        {"/ev_season/info", {512}},
+        {"/ev_season/reward", {513}},
+        {"/ev_sale/get_free", {514}},
+        {"/ev_sale/get_extra_reward", {514}},
+        {"/ev_daily_spin/info", {520}},
+        {"/ev_daily_spin/set", {519}},
+        {"/user/set_profile", {510}},
+        {"/ev_piggy_bank/info", {505}},
+        {"/ev_one_clear/info", {505}},
+        {"/user/get_coins", {516}},
+    };
+    return paths;
+}
+
+std::string StripApiRoot(const std::string& path) {
+    if (path.rfind("/api/", 0) == 0)
+        return path.substr(4);
+    return path;
+}
+
+bool SameSecret(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && !a.empty() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace
+
+GameProtocol::GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now)
+    : _db(db), _content(content), _store(db), _rules(content), _now(std::move(now)) {
+    _store.CreateSchema();
+}
+
+std::vector<int32_t> GameProtocol::TypesOf(const std::string& path) {
+    auto it = Catalogue().find(StripApiRoot(path));
+    return it == Catalogue().end() ? std::vector<int32_t>{} : it->second;
+}
+
+std::string GameProtocol::NewSecret(size_t bytes) const {
+    std::vector<unsigned char> raw(bytes);
+    if (RAND_bytes(raw.data(), static_cast<int>(raw.size())) != 1)
+        throw std::runtime_error("no random bytes");
+    static const char* hex = "0123456789abcdef";
+    std::string text;
+    for (unsigned char c : raw) {
+        text.push_back(hex[c >> 4]);
+        text.push_back(hex[c & 15]);
+    }
+    return text;
+}
+
+ProtocolReply GameProtocol::Handle(const std::string& rawPath, const std::string& body) {
+    ProtocolReply reply;
+    try {
+        std::string path = StripApiRoot(rawPath);
+        std::vector<int32_t> types = TypesOf(path);
+        if (types.empty())
+            throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
+
+        json request = json::parse(body, nullptr, false);
+        if (request.is_discarded() || !request.is_object())
+            throw ProtocolError::BadRequest("the body is not a JSON object");
+        if (path == "/ad/get_reward_tabjoy") {
+            // The offer wall's request travels enciphered in its one member `camt`.
+            if (request.size() != 1 || !request.contains("camt") || !request["camt"].is_string())
+                throw ProtocolError::BadRequest("the body is not one member camt");
+            auto plain = engine::Aes128Cbc::DecryptFromBase64(request["camt"].get<std::string>(),
+                                                              engine::Aes128Cbc::Bytes(_content.CipherKey()),
+                                                              engine::Aes128Cbc::Bytes(_content.CipherIv()));
+            if (!plain)
+                throw ProtocolError::BadRequest("camt cannot be deciphered");
+            request = json::parse(plain.value(), nullptr, false);
+            if (request.is_discarded() || !request.is_object())
+                throw ProtocolError::BadRequest("camt does not hold a JSON object");
+        }
+        RequestFields envelope(request);
+        if (!request.contains("messageType"))
+            throw ProtocolError::BadRequest("the member messageType is missing");
+        reply.messageType = envelope.Int("messageType");
+        if (std::find(types.begin(), types.end(), reply.messageType) == types.end())
+            throw ProtocolError::BadRequest("messageType " + std::to_string(reply.messageType) +
+                                            " does not belong to " + path);
+        int32_t messageIdx = envelope.Int("messageIdx");
+        envelope.Int("version");
+        envelope.Flag("isFromFailedCache");
+
+        json answer;
+        {
+            std::lock_guard lock(_mutex);
+            answer = HandleLocked(path, request, reply.messageType);
+        }
+        reply.result = answer.value("result", false);
+        // A repeated event answers its first reply as it was; a fresh one carries this request's index.
+        if (!answer.contains("messageIdx"))
+            answer["messageIdx"] = messageIdx;
+        reply.body = answer.dump();
+    } catch (const ProtocolError& error) {
+        reply.httpStatus = error.HttpStatus();
+        reply.body = error.Body().dump();
+    } catch (const std::exception& error) {
+        // Storage failures and the like: the transaction is rolled back; the cause goes to no one
+        // outside (it could name internals).
+        reply.httpStatus = 500;
+        reply.body = ProtocolError::Body(NetErrorCode::FatalError, "internal error").dump();
+    }
+    return reply;
+}
+
+json GameProtocol::HandleLocked(const std::string& path, const json& request, int32_t messageType) {
+    RequestFields envelope(request);
+    if (path == "/auth/version") {
+        envelope.Text("locale");
+        return {{"result", true},
+                {"error", 0},
+                {"data",
+                 {{"version", _content.Setting("app_version", 0)},
+                  {"force_update", 0},
+                  {"title", ""},
+                  {"message", ""},
+                  {"link", ""},
+                  {"lang_en_ver", 0},
+                  {"bundle_ver", _content.Setting("bundle_ver", 1)}}}};
+    }
+    if (path == "/auth/device" || path == "/auth/login")
+        return Register(request, path == "/auth/login");
+
+    std::string tvUid = envelope.Text("tv_uid");
+    std::string token = envelope.Text("session_token");
+    std::string eventId = envelope.Text("eventId");
+    if (eventId.size() > kMaxEventId)
+        throw ProtocolError::BadRequest("the member eventId is too long");
+
+    SqliteTransaction transaction(_db);
+    std::optional<PlayerRecord> player = tvUid.empty() ? std::nullopt : _store.Find(tvUid);
+    if (!player || !SameSecret(player->sessionToken, token))
+        throw ProtocolError::Unauthorized("the session does not belong to this player");
+    if (!eventId.empty()) {
+        if (auto first = _store.AppliedReply(player->tvUid, eventId))
+            return json::parse(*first);
+    }
+    json answer = _rules.Apply(path, messageType, envelope, *player, _now());
+    // A refusal changes nothing; only an applied message is written back.
+    if (answer.value("result", false))
+        _store.Update(*player);
+    if (!eventId.empty()) {
+        answer["messageIdx"] = envelope.Int("messageIdx");
+        _store.RecordApplied(player->tvUid, eventId, messageType, answer.dump());
+    }
+    transaction.Commit();
+    return answer;
+}
+
+json GameProtocol::Register(const json& request, bool login) {
+    RequestFields envelope(request);
+    std::string tvUid = envelope.Text("tv_uid");
+    std::string deviceId = envelope.Text("device_id");
+    if (login) {
+        // The social ids are read for their types only: progress is never found by an id that
+        // the request merely claims.
+        envelope.Text("adID");
+        envelope.Text("fb_uid");
+        envelope.Text("fb_name");
+        envelope.Text("apple_uid");
+    }
+    if (deviceId.empty())
+        throw ProtocolError::BadRequest("the member device_id is empty");
+    int64_t now = _now();
+
+    SqliteTransaction transaction(_db);
+    std::optional<PlayerRecord> player;
+    bool isNew = false;
+    if (!login || tvUid.empty()) {
+        // The device is the credential: its own player, or a new one bound to it.
+        player = _store.FindByDevice(deviceId);
+        if (!player) {
+            std::string id;
+            do {
+                id = NewSecret(8);
+            } while (_store.Find(id));
+            player = _rules.NewPlayer(id, deviceId, NewSecret(32), now);
+            _store.Insert(*player);
+            isNew = true;
+        }
+    } else {
+        player = _store.Find(tvUid);
+        // A known id from a device it is not bound to is refused: the id is shown on the title
+        // screen and proves nothing.
+        if (!player || player->deviceId != deviceId)
+            throw ProtocolError::Unauthorized("this player is not bound to this device");
+    }
+
+    json answer = {{"result", true}, {"error", 0}, {"session_token", player->sessionToken}};
+    if (login) {
+        player->user["is_new"] = isNew;
+        answer["data"] = _rules.LoginData(*player, now);
+        answer["game_spec"] = _content.GameInfo();
+        _store.Update(*player);
+    } else {
+        answer["data"] = {{"is_new", isNew},
+                          {"tv_uid", player->tvUid},
+                          {"version_info", {{"bundle_ver", _content.Setting("bundle_ver", 1)}}}};
+    }
+    transaction.Commit();
+    return answer;
+}
+
+}  // namespace nestwell::server

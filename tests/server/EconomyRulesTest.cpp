@@ -1,0 +1,131 @@
+// Jewels and goods as the server settles them: shop prices, jewel uses, store purchases and the
+// enciphered offer-wall reward.
+#include "ServerFixture.h"
+
+#include "engine/Aes128Cbc.h"
+
+namespace nestwell::server::test {
+namespace {
+
+using nlohmann::json;
+
+class EconomyRulesTest : public ServerFixture {};
+
+TEST_F(EconomyRulesTest, ItemBuyChargesTheShopPrice) {
+    // The shop rows price item i at 10 + i, 25 + i and 40 + i jewels for 1, 3 and 5 pieces.
+    struct Case {
+        int iid, bundle, pieces, price;
+    };
+    const Case cases[] = {{2, 1, 1, 12}, {6, 2, 3, 31}, {8, 3, 5, 48}};
+    for (const Case& c : cases) {
+        Session player = NewPlayer();
+        json before = MyInfo(player);
+        HttpReply reply = Send(player, "/item/buy", 305, {{"iid", c.iid}, {"bundle_id", c.bundle}});
+        EXPECT_EQ(reply.body["result"], true) << c.iid;
+        json after = MyInfo(player);
+        EXPECT_EQ(after["cash"], before["cash"].get<int>() - c.price) << c.iid;
+        EXPECT_EQ(Item(after, c.iid), Item(before, c.iid) + c.pieces) << c.iid;
+        EXPECT_EQ(reply.body["data"]["remain_cash"], after["cash"]) << c.iid;
+        EXPECT_EQ(reply.body["data"]["remain_item"], Item(after, c.iid)) << c.iid;
+    }
+}
+
+TEST_F(EconomyRulesTest, ItemBuyBeyondTheJewelsOrTheShopChangesNothing) {
+    Session player = NewPlayer();  // 50 jewels
+    ASSERT_EQ(Send(player, "/item/buy", 305, {{"iid", 8}, {"bundle_id", 3}}).body["result"], true);  // 48
+    json before = MyInfo(player);
+    for (auto [iid, bundle] : {std::pair{2, 1}, {9, 1}, {2, 4}, {2, 0}}) {
+        HttpReply reply = Send(player, "/item/buy", 305, {{"iid", iid}, {"bundle_id", bundle}});
+        EXPECT_EQ(reply.body["result"], false) << iid << "/" << bundle;
+    }
+    EXPECT_EQ(MyInfo(player), before);
+}
+
+TEST_F(EconomyRulesTest, JewelUsesCostTheServersPrice) {
+    Session player = NewPlayer();
+    HttpReply move5 = Send(player, "/cash/use", 502, {{"type", 1}});
+    EXPECT_EQ(move5.body["result"], true);
+    EXPECT_EQ(move5.body["remain_cash"], 0);
+    HttpReply lives = Send(player, "/cash/use", 502, {{"type", 3}});
+    EXPECT_EQ(lives.body["result"], false);
+    EXPECT_EQ(lives.body["error"], 2);
+    EXPECT_EQ(lives.body["remain_cash"], 0);
+    EXPECT_EQ(Send(player, "/cash/use", 502, {{"type", 10}}).body["result"], false);
+}
+
+TEST_F(EconomyRulesTest, StorePurchaseGrantsTheCatalogueOnceAndRefusesUnknownGoods) {
+    Session player = NewPlayer();
+    json before = MyInfo(player);
+    json fields = {{"productID", "qx_a_jewel_299"},
+                   {"purchase_type", "cash"},
+                   {"purchase_data", "order-1"},
+                   {"data_signature", "sig"}};
+    HttpReply bought = Send(player, "/shop/buy/cash", 500, fields);
+    EXPECT_EQ(bought.body["result"], true);
+    EXPECT_EQ(bought.body["data"]["isSuccess"], true);
+    EXPECT_EQ(MyInfo(player)["cash"], before["cash"].get<int>() + 100);
+    EXPECT_EQ(MyInfo(player)["pay_count"], 1);
+    // The same receipt again, and goods that are not on sale.
+    EXPECT_EQ(Send(player, "/shop/buy/cash", 500, fields).body["data"]["isSuccess"], false);
+    fields["productID"] = "qx_a_jewel_999999";
+    fields["purchase_data"] = "order-2";
+    EXPECT_EQ(Send(player, "/shop/buy/cash", 500, fields).body["data"]["isSuccess"], false);
+    EXPECT_EQ(MyInfo(player)["cash"], before["cash"].get<int>() + 100);
+}
+
+TEST_F(EconomyRulesTest, AdvertisementRewardsAreTheServers) {
+    Session player = NewPlayer();
+    json before = MyInfo(player);
+    EXPECT_EQ(Send(player, "/ad/view", 307, {{"aid", 1}}).body["result"], true);
+    EXPECT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}).body["result"], true);
+    HttpReply jewel = Send(player, "/ad/get_reward_new", 307, {{"aid", 7}});
+    EXPECT_EQ(jewel.body["data"]["reward_count"], 1);
+    EXPECT_EQ(Send(player, "/user/get_coins", 516, {{"coins", 100000}}).body["result"], false);
+    json after = MyInfo(player);
+    EXPECT_EQ(after["battery"], before["battery"].get<int>() + 1);
+    EXPECT_EQ(after["cash"], before["cash"].get<int>() + 1);
+    EXPECT_EQ(after["coin"], before["coin"]);
+}
+
+class OfferwallTest : public EconomyRulesTest {
+protected:
+    HttpReply SendEnciphered(const Session& player, int currency, const std::string& key,
+                             const std::string& iv) {
+        json inner = Envelope(player, "/ad/get_reward_tabjoy", 515);
+        inner["messageIdx"] = 0;
+        inner["currency"] = currency;
+        auto camt = engine::Aes128Cbc::EncryptToBase64(inner.dump(), engine::Aes128Cbc::Bytes(key),
+                                                       engine::Aes128Cbc::Bytes(iv));
+        EXPECT_TRUE(camt);
+        return PostRaw("/api/ad/get_reward_tabjoy", json{{"camt", camt.value()}}.dump());
+    }
+    std::string Setting(const char* name) {
+        std::ifstream in(_content / "settings.json");
+        return json::parse(in)["cipher"][name].get<std::string>();
+    }
+};
+
+TEST_F(OfferwallTest, EncipheredRewardIsDecipheredWithTheSettings) {
+    Session player = NewPlayer();
+    int cash = MyInfo(player)["cash"];
+    HttpReply reply = SendEnciphered(player, 25, Setting("key"), Setting("iv"));
+    ASSERT_EQ(reply.status, 200) << reply.text;
+    EXPECT_EQ(reply.body["result"], true);
+    EXPECT_EQ(reply.body["remain_cash"], cash + 25);
+    EXPECT_EQ(MyInfo(player)["cash"], cash + 25);
+}
+
+TEST_F(OfferwallTest, RewardUnderAnotherKeyOrOutOfRangeChangesNothing) {
+    Session player = NewPlayer();
+    json before = MyInfo(player);
+    EXPECT_EQ(SendEnciphered(player, 25, "0123456789abcdef", Setting("iv")).status, 400);
+    EXPECT_EQ(SendEnciphered(player, -25, Setting("key"), Setting("iv")).body["result"], false);
+    EXPECT_EQ(SendEnciphered(player, 2000000000, Setting("key"), Setting("iv")).body["result"], false);
+    Session forged = player;
+    forged.token = std::string(player.token.size(), '0');
+    EXPECT_EQ(SendEnciphered(forged, 25, Setting("key"), Setting("iv")).status, 401);
+    EXPECT_EQ(MyInfo(player), before);
+}
+
+}  // namespace
+}  // namespace nestwell::server::test

@@ -1,0 +1,106 @@
+// A must-send message that reaches the server twice, also across a server restart, is applied
+// once and answered with its first reply.
+#include "ServerFixture.h"
+
+#include <thread>
+#include <vector>
+
+namespace nestwell::server::test {
+namespace {
+
+using nlohmann::json;
+
+class ExactlyOnceTest : public ServerFixture {};
+
+TEST_F(ExactlyOnceTest, RepeatedEventIdsChangeNothingAndGetTheFirstReply) {
+    struct Case {
+        const char* name;
+        std::string path;
+        int type;
+        json fields;
+    };
+    const Case cases[] = {
+        {"level end", "/game/end", 107, {{"gid", 1}, {"game_result", true}, {"earn_coins", 25}}},
+        {"level start", "/game/start", 106, {{"gid", 1}, {"special_ball_1", 1}}},
+        {"item buy", "/item/buy", 305, {{"iid", 3}, {"bundle_id", 1}}},
+        {"jewel use", "/cash/use", 502, {{"type", 1}}},
+        {"decoration",
+         "/episode/save",
+         302,
+         {{"itemID", 10011011}, {"isPurchase", true}, {"slot_version", 1}}},
+    };
+    for (const Case& c : cases) {
+        Session player = NewPlayer();
+        HttpReply first = Send(player, c.path, c.type, c.fields, "5a0e1f5e-0000-4000-8000-000000000001");
+        ASSERT_EQ(first.status, 200) << c.name;
+        ASSERT_EQ(first.body["result"], true) << c.name << first.text;
+        json afterFirst = MyInfo(player);
+        json careerAfterFirst = Career(player);
+        HttpReply second = Send(player, c.path, c.type, c.fields, "5a0e1f5e-0000-4000-8000-000000000001");
+        EXPECT_EQ(second.body, first.body) << c.name;
+        EXPECT_EQ(MyInfo(player), afterFirst) << c.name;
+        EXPECT_EQ(Career(player), careerAfterFirst) << c.name;
+    }
+}
+
+TEST_F(ExactlyOnceTest, EventIdsAreKeptAcrossARestart) {
+    Session player = NewPlayer();
+    json end = {{"gid", 1}, {"game_result", true}, {"earn_coins", 25}};
+    HttpReply first = Send(player, "/game/end", 107, end, "event-a");
+    ASSERT_EQ(first.body["result"], true);
+    RestartServer();
+    HttpReply again = Send(player, "/game/end", 107, end, "event-a");
+    EXPECT_EQ(again.body, first.body);
+    json info = MyInfo(player);
+    EXPECT_EQ(info["current_game_level"], 2);
+    EXPECT_EQ(info["coin"], 525);
+}
+
+TEST_F(ExactlyOnceTest, TheSameEventArrivingAtOnceOnManyConnectionsAppliesOnce) {
+    Session player = NewPlayer();
+    int start = MyInfo(player)["battery"];
+    json body = Envelope(player, "/ad/view", 518, "same-moment");
+    body["aid"] = 1;
+    std::vector<std::thread> senders;
+    std::vector<std::string> replies(8);
+    for (size_t i = 0; i < replies.size(); ++i)
+        senders.emplace_back([&, i] {
+            httplib::Client client("127.0.0.1", _server->Port());
+            if (auto reply = client.Post("/api/ad/view", body.dump(), "application/json"))
+                replies[i] = reply->body;
+        });
+    for (auto& sender : senders) sender.join();
+    for (const auto& reply : replies) EXPECT_EQ(reply, replies[0]);
+    EXPECT_EQ(MyInfo(player)["battery"], start + 1);
+}
+
+TEST_F(ExactlyOnceTest, DistinctEventIdsApplyEach) {
+    Session player = NewPlayer();
+    for (const char* id : {"event-1", "event-2", "event-3"})
+        EXPECT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, id).body["result"], true);
+    EXPECT_EQ(MyInfo(player)["battery"], 3);
+}
+
+TEST_F(ExactlyOnceTest, EventIdsBelongToTheirPlayer) {
+    Session one = NewPlayer();
+    Session two = NewPlayer();
+    EXPECT_EQ(Send(one, "/ad/view", 518, {{"aid", 1}}, "same-id").body["result"], true);
+    EXPECT_EQ(Send(two, "/ad/view", 518, {{"aid", 1}}, "same-id").body["result"], true);
+    EXPECT_EQ(MyInfo(one)["battery"], 1);
+    EXPECT_EQ(MyInfo(two)["battery"], 1);
+}
+
+TEST_F(ExactlyOnceTest, RefusedEventIsAnsweredTheSameRefusalLater) {
+    Session player = NewPlayer();  // 50 jewels
+    json buy = {{"iid", 8}, {"bundle_id", 3}};
+    ASSERT_EQ(Send(player, "/item/buy", 305, buy, "buy-1").body["result"], true);  // 48 jewels
+    HttpReply refused = Send(player, "/item/buy", 305, buy, "buy-2");
+    EXPECT_EQ(refused.body["result"], false);
+    // Jewels arrive later; the refused event still does not apply.
+    ASSERT_EQ(Send(player, "/ad/get_reward_new", 307, {{"aid", 7}}).body["result"], true);
+    EXPECT_EQ(Send(player, "/item/buy", 305, buy, "buy-2").body, refused.body);
+    EXPECT_EQ(MyInfo(player)["cash"], 3);
+}
+
+}  // namespace
+}  // namespace nestwell::server::test

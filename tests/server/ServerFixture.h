@@ -1,0 +1,64 @@
+#pragma once
+// A local server on a free loopback port over a copy of content/ and a fresh database in a
+// temporary folder, with a clock the test moves, and raw HTTP requests as the game sends them.
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/LocalServer.h"
+
+namespace nestwell::server::test {
+
+struct HttpReply {
+    int status = 0;
+    nlohmann::json body;
+    std::string text;
+};
+
+struct Session {
+    std::string tvUid;
+    std::string token;
+    std::string deviceId;
+};
+
+class ServerFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void StartServer();
+    void RestartServer();
+
+    HttpReply PostRaw(const std::string& path, const std::string& body,
+                      const std::string& contentType = "application/json");
+    HttpReply Post(const std::string& path, const nlohmann::json& body) { return PostRaw(path, body.dump()); }
+    HttpReply Get(const std::string& path);
+
+    // The envelope of the protocol for one message, with the session's ids and secret.
+    static nlohmann::json Envelope(const Session& session, const std::string& path, int type,
+                                   const std::string& eventId = "");
+    // Logs a new device in with an empty player id.
+    Session NewPlayer(const std::string& deviceId = "");
+    HttpReply Send(const Session& session, const std::string& path, int type, nlohmann::json fields = {},
+                   const std::string& eventId = "");
+    // The player's record as a new login returns it.
+    nlohmann::json UserRecord(const Session& session);
+    nlohmann::json MyInfo(const Session& session) { return UserRecord(session)["myInfo"]; }
+    nlohmann::json Career(const Session& session);
+    static int Item(const nlohmann::json& myInfo, int iid);
+
+    std::filesystem::path _dir;
+    std::filesystem::path _content;
+    std::filesystem::path _db;
+    std::atomic<int64_t> _now{1'800'000'000};
+    std::unique_ptr<LocalServer> _server;
+    int _devices = 0;
+};
+
+}  // namespace nestwell::server::test

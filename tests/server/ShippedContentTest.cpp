@@ -1,0 +1,41 @@
+// The content the game ships is what the server reads: it loads without a problem, and its slot
+// tables agree with the progress defaults that the players start from.
+#include <gtest/gtest.h>
+
+#include "server/ServerContent.h"
+
+namespace nestwell::server::test {
+namespace {
+
+TEST(ShippedContentTest, LoadsWithoutProblems) {
+    ServerContent content;
+    content.Load(NESTWELL_CONTENT_DIR);
+    for (const auto& problem : content.Problems()) ADD_FAILURE() << problem;
+    EXPECT_GT(content.MaxLevel(), 0);
+    for (int gid = 1; gid <= content.MaxLevel(); ++gid) EXPECT_NE(content.Level(gid), nullptr) << gid;
+    EXPECT_EQ(content.CipherKey().size(), 16u);
+    EXPECT_EQ(content.CipherIv().size(), 16u);
+}
+
+TEST(ShippedContentTest, SlotTablesMatchTheProgressDefaults) {
+    ServerContent content;
+    content.Load(NESTWELL_CONTENT_DIR);
+    int tables = 0;
+    for (const auto* defaults : {&content.CareerDefaults(), &content.SpecialDefaults()}) {
+        for (const auto& record : (*defaults)["episodeProgressInfo"]) {
+            int code = record["episodeCode"];
+            const EpisodeSlots* slots = content.Slots(code);
+            if (!slots)
+                continue;
+            ++tables;
+            EXPECT_EQ(record["selectedSlotItems"].size(), slots->slots.size()) << code;
+            EXPECT_LE(record["slotCountExceptCleaning"].get<size_t>(), slots->slots.size()) << code;
+            for (const auto& variants : slots->slots) EXPECT_FALSE(variants.empty()) << code;
+        }
+    }
+    EXPECT_NE(content.Slots(10011), nullptr);
+    EXPECT_GT(tables, 0);
+}
+
+}  // namespace
+}  // namespace nestwell::server::test
