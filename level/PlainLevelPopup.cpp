@@ -61,6 +61,11 @@ void PlainLevelPopup::Answer(bool acceptOffers) {
         Decline();
 }
 
+void PlainLevelPopup::PlayPopupInAnimation() {
+    SimplePopup::PlayPopupInAnimation();
+    _inAnimation.AppendCallback([this] { _shown = true; });
+}
+
 void PlainLevelPopup::OnPopupClosed() {
     if (auto action = std::move(OnPopupClosedAction)) {
         OnPopupClosedAction = nullptr;

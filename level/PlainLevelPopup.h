@@ -51,9 +51,10 @@ public:
     // What automatic play does: an offer is accepted only with `acceptOffers`; a choice that is
     // no offer (start the level) is accepted; a single button closes.
     void Answer(bool acceptOffers);
+    // It has played in and takes taps.
     bool IsShown() const { return _shown; }
 
-    void PlayedIn() override { _shown = true; }
+    void PlayPopupInAnimation() override;
     void OnPopupClosed() override;
 
 private:
