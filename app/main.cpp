@@ -7,6 +7,7 @@
 
 #include "app/Options.h"
 #include "blocks/BlockContent.h"
+#include "blocks/PiecePlaceholderArt.h"
 #include "data/EnumSceneNames.h"
 #include "data/LevelData.h"
 #include "debug/EngineTestScene.h"
@@ -32,8 +33,9 @@ using namespace engine;
 namespace {
 
 // Every scene, registered by the folder that owns it; the board scene gets the level runner as its
-// tool, with the settings of this run.
+// tool, with the settings of this run. The pieces' placeholder looks come first, for every scene.
 void RegisterScenes(const LevelRunSettings& run) {
+    PiecePlaceholderArt::Register();
     EngineTestScene::Register();
     FrameworkTestScene::Register();
     IngameScene::Register({LevelRunner::Tool(run)});

@@ -17,6 +17,7 @@
 #include "blocks/BlockRope.h"
 #include "blocks/BlockToaster.h"
 #include "blocks/BlockWood.h"
+#include "blocks/PiecePlaceholderArt.h"
 #include "engine/GameObject.h"
 #include "engine/SortingLayers.h"
 #include "engine/SpriteRenderer.h"
@@ -66,6 +67,7 @@ void ObstacleTemplates::EnsureSortingLayers() {
 }
 
 void ObstacleTemplates::Register() {
+    PiecePlaceholderArt::Register();
     EnsureSortingLayers();
     if (engine::World::HasTemplate("BlockWood"))
         return;

@@ -57,6 +57,10 @@ bool MatchScan::SameColour(const TileSlot* a, const TileSlot* b) {
 }
 
 bool MatchScan::IsCombinationPair(const Block* a, const Block* b) {
+    // The matching step combines no piece under a cover; a move search that counted such a pair
+    // would skip a needed shuffle and hint at a swap that goes back.
+    if (a->GetBlockCover() || b->GetBlockCover())
+        return false;
     const bool ufoA = dynamic_cast<const BlockUFO*>(a), ufoB = dynamic_cast<const BlockUFO*>(b);
     const bool genA = dynamic_cast<const GeneralBlock*>(a), genB = dynamic_cast<const GeneralBlock*>(b);
     return (ufoA && genB) || (ufoB && genA) ||

@@ -71,6 +71,6 @@ public:
     // Both cells hold matching blocks of one colour.
     static bool SameColour(const TileSlot* a, const TileSlot* b);
     // Two swapped blocks that combine instead of matching: a UFO with a coloured block, or two
-    // special blocks.
+    // special blocks, neither under a cover (as the matching step decides).
     static bool IsCombinationPair(const Block* a, const Block* b);
 };

@@ -6,11 +6,13 @@
 #include "board/Block.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
+#include "board/MatchingController.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "data/GameDefine.h"
 #include "engine/Random.h"
 #include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
 
 AutoTestInputController::AutoTestInputController() {
     for (auto& list : _allMatchingEnableSlots) list.reserve(32);
@@ -28,9 +30,18 @@ MapDataManager* AutoTestInputController::Map() {
 
 bool AutoTestInputController::Check() {
     for (auto& list : _allMatchingEnableSlots) list.clear();
+    const bool playedBefore = _playedKind >= 0;
     _playedKind = -1;
     if (!Map())
         return true;
+    // A swap the board refused leaves every cell and the moves as they were. Such a swap is never
+    // played again until the board changes, so a rule on which this player and the board disagree
+    // ends the run as stuck instead of repeating the swap for ever.
+    BoardKey(_boardKey);
+    if (playedBefore && _boardKey == _boardKeyAtPlay)
+        _refusedSwaps.push_back(_played);
+    else if (_boardKey != _boardKeyAtPlay)
+        _refusedSwaps.clear();
     for (int32_t row = GameDefine::CURRENT_MAX_ROW; row >= GameDefine::CURRENT_MIN_ROW; --row)
         for (int32_t col = GameDefine::CURRENT_MIN_COL; col <= GameDefine::CURRENT_MAX_COL; ++col) {
             CheckLeftRight(col, row);
@@ -63,6 +74,11 @@ void AutoTestInputController::CheckPair(TileSlot* first, TileSlot* second) {
 
 bool AutoTestInputController::CheckMixBlocks(TileSlot* first, TileSlot* second) {
     if (!IsTheSwapEnableSpecial(first) || !IsTheSwapEnableSpecial(second))
+        return false;
+    // Only what the board's matching step combines: a special under a cover (a bubble moves with
+    // its block, so the pair is swappable) does not combine, and the swap is examined for lines
+    // like any other.
+    if (!MatchingController::IsMixBlockEnable(second->connectedBlock(), first->connectedBlock()))
         return false;
     AddMatchingEnableTiles(MIX, first, second);
     return true;
@@ -210,7 +226,26 @@ bool AutoTestInputController::IsSwapEnable(const TileSlot* a, const TileSlot* b)
 }
 
 void AutoTestInputController::AddMatchingEnableTiles(int32_t key, TileSlot* owner, TileSlot* sub) {
+    for (const MatchingEnableSlotData& refused : _refusedSwaps)
+        if ((refused.owenr == owner && refused.sub == sub) || (refused.owenr == sub && refused.sub == owner))
+            return;
     _allMatchingEnableSlots[static_cast<size_t>(key)].push_back({owner, sub});
+}
+
+void AutoTestInputController::BoardKey(BoardState& out) {
+    out.cells.clear();
+    MapDataManager* map = Map();
+    for (int32_t row = GameDefine::CURRENT_MIN_ROW; row <= GameDefine::CURRENT_MAX_ROW; ++row)
+        for (int32_t col = GameDefine::CURRENT_MIN_COL; col <= GameDefine::CURRENT_MAX_COL; ++col) {
+            const TileSlot* cell = map->getTileSlot(col, row);
+            const Block* block = cell ? cell->connectedBlock() : nullptr;
+            out.cells.push_back(block);
+            out.cells.push_back(block ? block->GetBlockCover() : nullptr);
+        }
+    // Every swap the board takes spends a move, so the count tells a played turn from a refused
+    // one even when pooled blocks come back to the same cells.
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    out.moves = storage ? storage->moveCount.Value() : 0;
 }
 
 void AutoTestInputController::SwapData(TileSlot* a, TileSlot* b) {
@@ -244,6 +279,7 @@ void AutoTestInputController::Swap() {
         return;
     }
     _played = *target;
+    _boardKeyAtPlay = _boardKey;
     if (TurnCompleteController* turn = TurnCompleteController::Current())
         turn->IS_TURN_COMPLETE = false;
     // The player's own path: the exchange in the board data, the swap animation and effect, and

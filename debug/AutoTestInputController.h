@@ -9,7 +9,9 @@
 //   if (scene.turnComplete->IS_TURN_COMPLETE) player->Check();
 //
 // A board with no swap that makes a match adds nothing, plays nothing and leaves the turn
-// marked complete (playedSwap() is then false).
+// marked complete (playedSwap() is then false). A swap after which the board and the moves are
+// as they were (the board refused it) is left out until the board changes; when nothing else is
+// left the player plays nothing.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -98,6 +100,13 @@ public:
 private:
     MapDataManager* Map();
     void CheckPair(TileSlot* first, TileSlot* second);
+    // What a refused swap leaves unchanged: every cell's block and cover, and the moves.
+    struct BoardState {
+        std::vector<const void*> cells;
+        int32_t moves = 0;
+        bool operator==(const BoardState&) const = default;
+    };
+    void BoardKey(BoardState& out);
 
     std::array<std::vector<MatchingEnableSlotData>, LENGTH> _allMatchingEnableSlots;
     engine::WeakRef<MapDataManager> _mapDataManager;
@@ -107,4 +116,7 @@ private:
     std::vector<TileSlot*> _neighbours;
     MatchingEnableSlotData _played;
     int32_t _playedKind = -1;
+    BoardState _boardKey;
+    BoardState _boardKeyAtPlay;
+    std::vector<MatchingEnableSlotData> _refusedSwaps;  // refused since the board last changed
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "blocks/PiecePlaceholderArt.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
@@ -12,6 +13,7 @@
 #include "engine/Image.h"
 #include "engine/Input.h"
 #include "engine/LayoutGroup.h"
+#include "engine/Observable.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Physics2D.h"
 #include "engine/RectMask2D.h"
@@ -21,7 +23,6 @@
 #include "engine/SpriteMask.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
-#include "engine/Observable.h"
 #include "engine/Tweens.h"
 
 using namespace engine;
@@ -271,6 +272,7 @@ void BuildUi() {
 }  // namespace
 
 void EngineTestScene::Register() {
+    PiecePlaceholderArt::Register();
     World::RegisterScene(kName, [](World& w) { Build(w); });
 }
 

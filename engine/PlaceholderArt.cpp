@@ -1,8 +1,10 @@
 #include "engine/PlaceholderArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -11,106 +13,19 @@ namespace engine {
 namespace {
 
 constexpr Color Hex(uint32_t rgb, float a = 1) {
-    return {((rgb >> 16) & 0xff) / 255.f, ((rgb >> 8) & 0xff) / 255.f, (rgb & 0xff) / 255.f, a};
+    return PlaceholderArt::Hex(rgb, a);
 }
 constexpr Color Darker(Color c, float f = 0.55f) {
-    return {c.r * f, c.g * f, c.b * f, 1};
+    return PlaceholderArt::Darker(c, f);
 }
 
 constexpr Color kWhite = Hex(0xFFFFFF);
 constexpr Color kInk = Hex(0x1B1F23);
-constexpr Color kSpecialBody = Hex(0x263238);
-
-// The seven block colours: hues spread round the wheel, and each its own shape.
-struct BlockRow {
-    Color color;
-    PlaceholderShape shape;
-};
-constexpr std::array<BlockRow, 7> kBlocks = {{
-    {Hex(0xE53935), PlaceholderShape::Circle},    // b1 red
-    {Hex(0xFF7A00), PlaceholderShape::Square},    // b2 orange
-    {Hex(0xFFEB00), PlaceholderShape::Triangle},  // b3 yellow
-    {Hex(0x43A047), PlaceholderShape::Diamond},   // b4 green
-    {Hex(0x00ACC1), PlaceholderShape::Hexagon},   // b5 cyan
-    {Hex(0x3949AB), PlaceholderShape::Heart},     // b6 blue
-    {Hex(0xAB47BC), PlaceholderShape::Star},      // b7 purple
-}};
-
-// ---------------------------------------------------------------- the name, taken apart
-
-struct Parsed {
-    std::string name;
-    std::vector<std::string> tokens;
-    std::string bare;  // the name without a leading "block_" or "icon_"
-    int color = 0;     // 1..7 when a token is "b1".."b7"
-};
-
-Parsed Parse(std::string_view name) {
-    Parsed p;
-    p.name.assign(name);
-    std::string cur;
-    for (char ch : name) {
-        if (ch == '_' || ch == '-' || ch == ' ' || ch == '.' || ch == '/') {
-            if (!cur.empty())
-                p.tokens.push_back(cur);
-            cur.clear();
-        } else {
-            cur.push_back(ch);
-        }
-    }
-    if (!cur.empty())
-        p.tokens.push_back(cur);
-    p.bare = p.name;
-    for (std::string_view prefix : {"block_", "icon_", "Block_"})
-        if (p.bare.rfind(prefix, 0) == 0)
-            p.bare = p.bare.substr(prefix.size());
-    for (auto& t : p.tokens)
-        if (t.size() == 2 && t[0] == 'b' && t[1] >= '1' && t[1] <= '7') {
-            p.color = t[1] - '0';
-            break;
-        }
-    return p;
-}
-
-bool HasToken(const Parsed& p, std::string_view t) {
-    for (auto& x : p.tokens)
-        if (x == t)
-            return true;
-    return false;
-}
 
 std::string Lower(std::string_view s) {
     std::string out(s);
     for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return out;
-}
-
-bool TokenContainsAny(const Parsed& p, std::initializer_list<std::string_view> words) {
-    for (auto& t : p.tokens) {
-        std::string low = Lower(t);
-        for (auto w : words)
-            if (low.find(w) != std::string::npos)
-                return true;
-    }
-    return false;
-}
-
-// A token that is `prefix` followed only by digits (hit points, sprite variants).
-const std::string* TokenWithPrefix(const Parsed& p, std::string_view prefix) {
-    for (auto& t : p.tokens) {
-        if (t.rfind(prefix, 0) != 0)
-            continue;
-        bool digits = true;
-        for (size_t i = prefix.size(); i < t.size(); ++i)
-            digits = digits && std::isdigit(static_cast<unsigned char>(t[i]));
-        if (digits)
-            return &t;
-    }
-    return nullptr;
-}
-
-Color AccentOf(const Parsed& p) {
-    return p.color ? kBlocks[static_cast<size_t>(p.color - 1)].color : kWhite;
 }
 
 uint32_t Fnv1a(std::string_view s) {
@@ -144,206 +59,96 @@ std::string ShortLabel(std::string_view name) {
 }
 
 void Icon(PlaceholderLook& l, const char* kind, PlaceholderShape shape, Color fill, Color outline,
-          std::string label, Color labelColor, PlaceholderMark mark = PlaceholderMark::None,
-          Color markColor = {}) {
+          std::string label, Color labelColor) {
     l.kind = kind;
     l.shape = shape;
     l.fill = fill;
     l.outline = outline;
     l.label = std::move(label);
     l.labelColor = labelColor;
-    l.markKind = mark;
-    l.mark = markColor;
+    l.markKind = PlaceholderMark::None;
+    l.mark = {};
 }
 
-// ---------------------------------------------------------------- the rules, first match wins
-
-struct Combination {
-    std::string_view code, label;
-};
-constexpr std::array<Combination, 11> kCombinations = {{{"13", "R+R"},
-                                                        {"14", "T+R"},
-                                                        {"15", "T+T"},
-                                                        {"16", "U+R"},
-                                                        {"17", "U+T"},
-                                                        {"18", "U+U"},
-                                                        {"19", "U+B"},
-                                                        {"20", "U+b"},
-                                                        {"boox2", "B+B"},
-                                                        {"r_boo", "R+B"},
-                                                        {"t_boo", "T+B"}}};
-
-const Combination* FindCombination(const Parsed& p) {
-    for (auto& c : kCombinations)
-        if (p.bare == c.code)
-            return &c;
-    return nullptr;
-}
-
-struct Obstacle {
-    std::string_view prefix;
-    PlaceholderShape shape;
-    Color fill, outline;
-    PlaceholderMark mark;
-    Color markColor, labelColor;
-};
-// Longer prefixes first: "oto" is a toaster, not a wood.
-const std::array<Obstacle, 11> kObstacles = {{
-    {"oto", PlaceholderShape::Octagon, Hex(0x78909C), Hex(0x37474F), PlaceholderMark::Cross, Hex(0x546E7A),
-     kWhite},
-    {"ocu", PlaceholderShape::Circle, Hex(0xF48FB1), Hex(0xAD1457), PlaceholderMark::Dots, Hex(0xFCE4EC),
-     kInk},
-    {"obr", PlaceholderShape::Square, Hex(0xC62828), Hex(0x4E0D0D), PlaceholderMark::Bricks, Hex(0xFFCDD2),
-     kWhite},
-    {"obg", PlaceholderShape::Square, Hex(0x757575), Hex(0x2E2E2E), PlaceholderMark::Bricks, Hex(0xE0E0E0),
-     kWhite},
-    {"oac", PlaceholderShape::Square, Hex(0x81D4FA, 0.45f), Hex(0xE1F5FE), PlaceholderMark::None, {}, kWhite},
-    {"opu", PlaceholderShape::Square, Hex(0xFFE082, 0.6f), Hex(0xFF8F00), PlaceholderMark::None, {}, kWhite},
-    {"oro", PlaceholderShape::Square, Hex(0x000000, 0.f), Hex(0x6D4C41), PlaceholderMark::Rope, Hex(0x8D6E63),
-     kWhite},
-    {"opo", PlaceholderShape::Circle, Hex(0xFFF8E1), Hex(0xFFB300), PlaceholderMark::Dots, Hex(0xFFB300),
-     kInk},
-    {"och", PlaceholderShape::Circle, Hex(0x880E4F), Hex(0x1B5E20), PlaceholderMark::Dots, Hex(0x66BB6A),
-     kWhite},
-    {"obu", PlaceholderShape::Circle, Hex(0xB2EBF2, 0.35f), Hex(0xFFFFFF), PlaceholderMark::None, {}, kInk},
-    {"ot", PlaceholderShape::Square, Hex(0x8D6E63), Hex(0x3E2723), PlaceholderMark::Planks, Hex(0x5D4037),
-     kWhite},
-}};
-
-const std::string* ObstacleToken(const Parsed& p, const Obstacle** which) {
-    for (auto& o : kObstacles)
-        if (const std::string* t = TokenWithPrefix(p, o.prefix)) {
-            *which = &o;
-            return t;
-        }
-    return nullptr;
-}
+// ---------------------------------------------------------------- the engine's own rows, first match wins
 
 struct Rule {
-    const char* kind;
-    bool (*matches)(const Parsed&);
-    void (*make)(const Parsed&, PlaceholderLook&);
+    bool (*matches)(const PlaceholderName&);
+    void (*make)(const PlaceholderName&, PlaceholderLook&);
 };
 
 const Rule kRules[] = {
-    {"combination", [](const Parsed& p) { return FindCombination(p) != nullptr; },
-     [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "combination", PlaceholderShape::Burst, Hex(0xFFC107), Hex(0x6D4C00),
-              std::string(FindCombination(p)->label), kInk);
-     }},
-    {"ufo", [](const Parsed& p) { return HasToken(p, "UFO"); },
-     [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "ufo", PlaceholderShape::Ellipse, Hex(0xCFD8DC), Hex(0x37474F), "UFO", kInk,
-              PlaceholderMark::Dome, Hex(0x7E57C2));
-     }},
-    {"rocket",
-     [](const Parsed& p) {
-         return HasToken(p, "R") || HasToken(p, "R0") || HasToken(p, "R1") || HasToken(p, "Rr");
+    {[](const PlaceholderName& p) {
+         return p.TokenContainsAny({"particle", "spark"});
      },
-     [](const Parsed& p, PlaceholderLook& l) {
-         // "R0" fires along its column (arrows up and down), "R1" along its row.
-         bool column = HasToken(p, "R0");
-         Icon(l, "rocket", column ? PlaceholderShape::CapsuleV : PlaceholderShape::CapsuleH, kSpecialBody,
-              AccentOf(p), "R", kWhite, column ? PlaceholderMark::ArrowsV : PlaceholderMark::ArrowsH,
-              AccentOf(p));
-     }},
-    {"tnt", [](const Parsed& p) { return HasToken(p, "T") || HasToken(p, "TNT"); },
-     [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "tnt", PlaceholderShape::Square, Hex(0x7F1D1D), AccentOf(p), "TNT", kWhite,
-              PlaceholderMark::Fuse, Hex(0xFFD54F));
-     }},
-    {"boomerang", [](const Parsed& p) { return HasToken(p, "B"); },
-     [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "boomerang", PlaceholderShape::Chevron, kSpecialBody, AccentOf(p), "B", kWhite);
-     }},
-    {"obstacle",
-     [](const Parsed& p) {
-         const Obstacle* o = nullptr;
-         return ObstacleToken(p, &o) != nullptr;
-     },
-     [](const Parsed& p, PlaceholderLook& l) {
-         const Obstacle* o = nullptr;
-         const std::string* t = ObstacleToken(p, &o);
-         Icon(l, "obstacle", o->shape, o->fill, o->outline, *t, o->labelColor, o->mark, o->markColor);
-     }},
-    {"tile",
-     [](const Parsed& p) {
-         return TokenWithPrefix(p, "tsp") || TokenWithPrefix(p, "tsf") || TokenWithPrefix(p, "th");
-     },
-     [](const Parsed& p, PlaceholderLook& l) {
-         if (const std::string* t = TokenWithPrefix(p, "tsp"))
-             Icon(l, "tile", PlaceholderShape::Square, Hex(0xF06292, 0.55f), Hex(0xF06292, 0.9f), *t, kWhite);
-         else if ((t = TokenWithPrefix(p, "tsf")))
-             Icon(l, "tile", PlaceholderShape::Square, Hex(0xA1887F), Hex(0x5D4037), *t, kWhite,
-                  PlaceholderMark::Planks, Hex(0x6D4C41));
-         else
-             Icon(l, "tile", PlaceholderShape::Square, Hex(0xB3E5FC, 0.7f), kWhite, *TokenWithPrefix(p, "th"),
-                  kInk);
-     }},
-    {"bring-down", [](const Parsed& p) { return HasToken(p, "brf"); },
-     [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "bring-down", PlaceholderShape::TriangleDown, Hex(0xEC407A), Hex(0x880E4F), "brf", kWhite);
-     }},
-    {"block", [](const Parsed& p) { return p.color != 0; },
-     [](const Parsed& p, PlaceholderLook& l) {
-         const BlockRow& b = kBlocks[static_cast<size_t>(p.color - 1)];
-         Icon(l, "block", b.shape, b.color, Darker(b.color), std::to_string(p.color),
-              p.color == 3 ? kInk : kWhite);
-     }},
-    {"cell",
-     [](const Parsed& p) {
-         return p.bare == "bg1" || p.bare == "bg2" || HasToken(p, "cell") ||
-                (HasToken(p, "tile") && (HasToken(p, "bg1") || HasToken(p, "bg2")));
-     },
-     [](const Parsed& p, PlaceholderLook& l) {
-         Color c = (p.bare == "bg2" || HasToken(p, "bg2")) ? Hex(0x4A5862) : Hex(0x3E4A52);
-         Icon(l, "cell", PlaceholderShape::Square, c, c, "", kWhite);
-     }},
-    {"particle",
-     [](const Parsed& p) {
-         return TokenContainsAny(p, {"particle", "spark"});
-     },
-     [](const Parsed& p, PlaceholderLook& l) {
+     [](const PlaceholderName&, PlaceholderLook& l) {
          Icon(l, "particle", PlaceholderShape::Circle, kWhite, kWhite, "", kWhite);
      }},
-    {"dim", [](const Parsed& p) { return TokenContainsAny(p, {"dim"}); },
-     [](const Parsed& p, PlaceholderLook& l) {
+    {[](const PlaceholderName& p) { return p.TokenContainsAny({"dim"}); },
+     [](const PlaceholderName& p, PlaceholderLook& l) {
          Icon(l, "ui", PlaceholderShape::RoundedRect, Hex(0x000000, 0.6f), Hex(0x000000, 0.f),
               ShortLabel(p.name), Hex(0xFFFFFF, 0.25f));
      }},
-    {"button",
-     [](const Parsed& p) {
-         return TokenContainsAny(p, {"button", "btn"});
+    {[](const PlaceholderName& p) {
+         return p.TokenContainsAny({"button", "btn"});
      },
-     [](const Parsed& p, PlaceholderLook& l) {
+     [](const PlaceholderName& p, PlaceholderLook& l) {
          Icon(l, "ui", PlaceholderShape::RoundedRect, Hex(0x1E88E5), Hex(0x0D47A1), ShortLabel(p.name),
               kWhite);
      }},
-    {"ui",
-     [](const Parsed& p) {
-         return TokenContainsAny(
-             p, {"panel", "popup", "window", "bar", "frame", "bg", "slot", "toggle", "slider", "fill",
-                 "handle", "check", "tab", "title", "badge", "box", "icon", "gauge"});
+    {[](const PlaceholderName& p) {
+         return p.TokenContainsAny({"panel", "popup", "window", "bar", "frame", "bg", "slot", "toggle",
+                                    "slider", "fill", "handle", "check", "tab", "title", "badge", "box",
+                                    "icon", "gauge"});
      },
-     [](const Parsed& p, PlaceholderLook& l) {
+     [](const PlaceholderName& p, PlaceholderLook& l) {
          Icon(l, "ui", PlaceholderShape::RoundedRect, Hex(0xECEFF1), Hex(0x90A4AE), ShortLabel(p.name), kInk);
      }},
-    // Effects play over the pieces they belong to: a see-through glow, so that nothing is hidden.
-    {"effect", [](const Parsed& p) { return !p.tokens.empty() && p.tokens.front() == "FX"; },
-     [](const Parsed& p, PlaceholderLook& l) {
+    // Effects play over the things they belong to: a see-through glow, so that nothing is hidden.
+    {[](const PlaceholderName& p) { return !p.tokens.empty() && p.tokens.front() == "FX"; },
+     [](const PlaceholderName& p, PlaceholderLook& l) {
          Color glow = FromHsv(static_cast<float>(Fnv1a(p.name) % 360), 0.35f, 1.f);
          Color fill = glow, outline = glow;
          fill.a = 0.3f;
          outline.a = 0.85f;
          Icon(l, "effect", PlaceholderShape::Circle, fill, outline, "", kWhite);
      }},
-    {"other", [](const Parsed&) { return true; },
-     [](const Parsed& p, PlaceholderLook& l) {
+    {[](const PlaceholderName&) { return true; },
+     [](const PlaceholderName& p, PlaceholderLook& l) {
          uint32_t h = Fnv1a(p.name);
          Color fill = FromHsv(static_cast<float>(h % 360), 0.45f, 0.85f);
          Icon(l, "other", PlaceholderShape::RoundedRect, fill, Darker(fill), ShortLabel(p.name), kInk);
      }},
 };
+
+// The registered tables and the looks made so far. Looks live as long as the process: a renderer
+// keeps pointers to them, and a table registered later only makes the cache start afresh.
+struct Registry {
+    std::mutex mutex;
+    std::vector<std::pair<std::string, std::vector<PlaceholderRule>>> tables;
+    std::unordered_map<std::string, std::unique_ptr<PlaceholderLook>> cache;
+    std::vector<std::unique_ptr<PlaceholderLook>> retired;
+};
+
+Registry& Rules() {
+    static Registry registry;
+    return registry;
+}
+
+PlaceholderLook DescribeLocked(const Registry& registry, std::string_view spriteName) {
+    const PlaceholderName p = PlaceholderArt::ParseName(spriteName);
+    PlaceholderLook look;
+    for (const auto& table : registry.tables)
+        for (const PlaceholderRule& rule : table.second)
+            if (rule(p, look))
+                return look;
+    for (const Rule& rule : kRules)
+        if (rule.matches(p)) {
+            rule.make(p, look);
+            break;
+        }
+    return look;
+}
 
 // ---------------------------------------------------------------- outlines
 
@@ -384,35 +189,91 @@ std::vector<Vector2> RoundedBox(float x0, float y0, float x1, float y1, float r,
 
 }  // namespace
 
-Color PlaceholderArt::BlockColor(int index) {
-    return (index >= 1 && index <= 7) ? kBlocks[static_cast<size_t>(index - 1)].color : kWhite;
+bool PlaceholderName::HasToken(std::string_view token) const {
+    return std::find(tokens.begin(), tokens.end(), token) != tokens.end();
 }
 
-PlaceholderShape PlaceholderArt::BlockShape(int index) {
-    return (index >= 1 && index <= 7) ? kBlocks[static_cast<size_t>(index - 1)].shape
-                                      : PlaceholderShape::RoundedRect;
+const std::string* PlaceholderName::TokenWithPrefix(std::string_view prefix) const {
+    for (const std::string& t : tokens) {
+        if (t.rfind(prefix, 0) != 0)
+            continue;
+        bool digits = true;
+        for (size_t i = prefix.size(); i < t.size(); ++i)
+            digits = digits && std::isdigit(static_cast<unsigned char>(t[i]));
+        if (digits)
+            return &t;
+    }
+    return nullptr;
+}
+
+bool PlaceholderName::TokenContainsAny(std::initializer_list<std::string_view> words) const {
+    for (const std::string& t : tokens) {
+        const std::string low = Lower(t);
+        for (std::string_view w : words)
+            if (low.find(w) != std::string::npos)
+                return true;
+    }
+    return false;
+}
+
+PlaceholderName PlaceholderArt::ParseName(std::string_view name) {
+    PlaceholderName p;
+    p.name.assign(name);
+    std::string cur;
+    for (char ch : name) {
+        if (ch == '_' || ch == '-' || ch == ' ' || ch == '.' || ch == '/') {
+            if (!cur.empty())
+                p.tokens.push_back(cur);
+            cur.clear();
+        } else {
+            cur.push_back(ch);
+        }
+    }
+    if (!cur.empty())
+        p.tokens.push_back(cur);
+    p.bare = p.name;
+    for (std::string_view prefix : {"block_", "icon_", "Block_"})
+        if (p.bare.rfind(prefix, 0) == 0)
+            p.bare = p.bare.substr(prefix.size());
+    return p;
+}
+
+void PlaceholderArt::RegisterRules(std::string_view table, std::vector<PlaceholderRule> rules) {
+    Registry& registry = Rules();
+    std::lock_guard lock(registry.mutex);
+    for (const auto& t : registry.tables)
+        if (t.first == table)
+            return;
+    registry.tables.emplace_back(std::string(table), std::move(rules));
+    for (auto& entry : registry.cache) registry.retired.push_back(std::move(entry.second));
+    registry.cache.clear();
+}
+
+bool PlaceholderArt::HasRules(std::string_view table) {
+    Registry& registry = Rules();
+    std::lock_guard lock(registry.mutex);
+    for (const auto& t : registry.tables)
+        if (t.first == table)
+            return true;
+    return false;
 }
 
 PlaceholderLook PlaceholderArt::Describe(std::string_view spriteName) {
-    Parsed p = Parse(spriteName);
-    PlaceholderLook look;
-    for (const Rule& rule : kRules)
-        if (rule.matches(p)) {
-            rule.make(p, look);
-            break;
-        }
-    return look;
+    Registry& registry = Rules();
+    std::lock_guard lock(registry.mutex);
+    return DescribeLocked(registry, spriteName);
 }
 
 const PlaceholderLook& PlaceholderArt::LookFor(std::string_view spriteName) {
-    static std::mutex mutex;
-    static std::unordered_map<std::string, PlaceholderLook> cache;
-    std::lock_guard lock(mutex);
+    Registry& registry = Rules();
+    std::lock_guard lock(registry.mutex);
     auto key = std::string(spriteName);
-    auto it = cache.find(key);
-    if (it == cache.end())
-        it = cache.emplace(key, Describe(spriteName)).first;
-    return it->second;
+    auto it = registry.cache.find(key);
+    if (it == registry.cache.end())
+        it = registry.cache
+                 .emplace(key, std::make_unique<PlaceholderLook>(DescribeLocked(registry, spriteName)))
+                 .first;
+    return *it->second;
 }
 
 std::vector<Vector2> PlaceholderArt::Outline(PlaceholderShape shape, int segments) {

@@ -1,14 +1,16 @@
 #pragma once
 // Generated looks for sprites that have no image yet, so that every screen is readable before art
-// exists. A sprite name maps, by one table of rules (PlaceholderArt.cpp), to a shape, colours, a
-// mark and a label; the same name always gives the same look. The backend rasterises the look.
+// exists. A sprite name maps, by tables of rules, to a shape, colours, a mark and a label; the same
+// name always gives the same look. The backend rasterises the look.
 //
-// The seven block colours "b1".."b7" (also inside names such as "block_b3" or "R1_b3") each have
-// their own hue and shape; the special pieces (rocket "R" with its direction, TNT "T", boomerang
-// "B", "UFO", and the combination pieces) are dark pieces with bright marks, unlike any block and
-// unlike each other; obstacles, covers and tiles carry their code as label; UI-ish names
-// (button, panel, dim, ...) and every other name are rounded rectangles with the name as label.
+// The game registers tables of its own (RegisterRules) for the names it knows; they are tried in
+// the order they were registered, before the engine's own rows: particles and sparks, dims,
+// buttons, UI-ish names (panel, popup, bar, ...) as rounded rectangles with the name as label,
+// effects ("FX_...") as see-through glows, and every other name as a rounded rectangle coloured
+// by its name.
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,13 +39,13 @@ enum class PlaceholderShape : uint8_t {
 
 enum class PlaceholderMark : uint8_t {
     None = 0,
-    ArrowsH = 1,  // arrows left and right (a row rocket)
-    ArrowsV = 2,  // arrows up and down (a column rocket)
-    Fuse = 3,     // TNT
+    ArrowsH = 1,  // arrows left and right
+    ArrowsV = 2,  // arrows up and down
+    Fuse = 3,     // a fuse on top
     Bricks = 4,
     Planks = 5,
     Rope = 6,
-    Dome = 7,  // UFO
+    Dome = 7,  // a dome on top
     Dots = 8,
     Cross = 9,
 };
@@ -56,14 +58,43 @@ struct PlaceholderLook {
     PlaceholderMark markKind = PlaceholderMark::None;
     std::string label;
     Color labelColor;
-    std::string kind;  // which row of the rules gave it ("block", "rocket", "ui", "other", ...)
+    std::string kind;  // which row of the rules gave it ("ui", "effect", "other", or a game table's own)
 
     // Shapes other than RoundedRect are drawn as square icons with the label inside.
     bool stretches() const { return shape == PlaceholderShape::RoundedRect; }
 };
 
+// A sprite name taken apart for the rules.
+struct PlaceholderName {
+    std::string name;
+    std::vector<std::string> tokens;  // split at '_', '-', ' ', '.' and '/'
+    std::string bare;                 // the name without a leading "block_", "icon_" or "Block_"
+
+    bool HasToken(std::string_view token) const;
+    // The first token that is `prefix` followed only by digits (hit points, sprite variants).
+    const std::string* TokenWithPrefix(std::string_view prefix) const;
+    // A token holds one of `words`, letters compared without case.
+    bool TokenContainsAny(std::initializer_list<std::string_view> words) const;
+};
+
+// One row of a table: when it applies to the name it fills the whole look (its `kind` too) and
+// answers true.
+using PlaceholderRule = std::function<bool(const PlaceholderName&, PlaceholderLook&)>;
+
 class PlaceholderArt {
 public:
+    // Adds a table of rules, tried after the tables registered before it and before the engine's
+    // own. A table registered again under the same name stays as it was, so a registration can run
+    // whenever a scene is built. Looks handed out before stay valid.
+    static void RegisterRules(std::string_view table, std::vector<PlaceholderRule> rules);
+    static bool HasRules(std::string_view table);
+    static PlaceholderName ParseName(std::string_view spriteName);
+    static constexpr Color Hex(uint32_t rgb, float a = 1) {
+        return {static_cast<float>((rgb >> 16) & 0xff) / 255.f, static_cast<float>((rgb >> 8) & 0xff) / 255.f,
+                static_cast<float>(rgb & 0xff) / 255.f, a};
+    }
+    static constexpr Color Darker(Color c, float f = 0.55f) { return {c.r * f, c.g * f, c.b * f, 1}; }
+
     // The look of a sprite name, made once and kept.
     static const PlaceholderLook& LookFor(std::string_view spriteName);
     // The rules applied afresh.
@@ -71,9 +102,6 @@ public:
     // The outline of a shape as a polygon in the unit square, x right and y DOWN (image space),
     // with `segments` points on curves.
     static std::vector<Vector2> Outline(PlaceholderShape shape, int segments = 48);
-    // The block colour of "b1".."b7" (index 1..7).
-    static Color BlockColor(int index);
-    static PlaceholderShape BlockShape(int index);
 };
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 #include "engine/headless/HeadlessBackend.h"
 
+#include <SDL_image.h>
+
 #include <algorithm>
+#include <cstring>
 
 #include "engine/Audio.h"
 #include "engine/Camera.h"
@@ -85,6 +88,26 @@ std::string HeadlessBackend::SaveScreenshot(const std::string& path) const {
         list.height = options_.height;
     }
     return SdlPainter::SavePng(list, *art_, path);
+}
+
+std::string HeadlessBackend::LoadPng(const std::string& path, ScreenPixels& out) {
+    out = {};
+    SDL_Surface* raw = IMG_Load(path.c_str());
+    if (!raw)
+        return "cannot read " + path + ": " + IMG_GetError();
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (!s)
+        return "cannot convert " + path + ": " + SDL_GetError();
+    out.width = s->w;
+    out.height = s->h;
+    out.rgba.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
+    for (int y = 0; y < s->h; ++y)
+        std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4,
+                    static_cast<const uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch,
+                    static_cast<size_t>(s->w) * 4);
+    SDL_FreeSurface(s);
+    return {};
 }
 
 void HeadlessBackend::Resize(int width, int height) {

@@ -40,6 +40,21 @@ struct HeadlessOptions {
     bool realFonts = true;
 };
 
+// The pixels of a screenshot read back, RGBA with the first row at the top, for tests that look at
+// what was drawn without touching the backend's own image types.
+struct ScreenPixels {
+    struct Rgba {
+        uint8_t r = 0, g = 0, b = 0, a = 0;
+    };
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+    Rgba At(int x, int y) const {
+        const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+        return {rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]};
+    }
+};
+
 class HeadlessBackend : public IRenderBackend {
 public:
     explicit HeadlessBackend(World& world, HeadlessOptions options = {});
@@ -61,6 +76,8 @@ public:
     int64_t framesPresented() const { return presented_; }
     // Empty when written, else what went wrong.
     std::string SaveScreenshot(const std::string& path) const;
+    // Reads a PNG (a screenshot) into `out`. Empty when read, else what went wrong.
+    static std::string LoadPng(const std::string& path, ScreenPixels& out);
     void Resize(int width, int height);
 
     // --- scripted input: screen points in pixels, origin bottom-left (as Input reports them).

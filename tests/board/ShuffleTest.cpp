@@ -1,6 +1,7 @@
 // The shuffle check: a board with a move goes on, one without shuffles, and needing a fourth
 // shuffle in a row ends the level.
 #include "BoardFixture.h"
+#include "board/HintController.h"
 #include "board/ShuffleChecker.h"
 #include "level/GameManager.h"
 
@@ -43,6 +44,40 @@ TEST_F(ShuffleTest, ALineMoveIsFoundAndTheTurnGoesOn) {
     EXPECT_EQ(scene.shuffle->shufflesPerformed(), 0);
     EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
 }
+
+struct PairCase {
+    const char* name;
+    const char* bottomRow;  // nothing else on the board, and no line to be made in it
+    const char* covers;
+    bool move;
+};
+
+class CombinationPairTest : public ShuffleTest, public ::testing::WithParamInterface<PairCase> {};
+
+// The move search of the shuffle and of the hint count a pair that combines as a move without
+// trying it, but only when the matching step would combine it: never under a cover (a bubble lets
+// its block be swapped, and the swap goes back).
+TEST_P(CombinationPairTest, APairIsAMoveOnlyWhenTheMatchingStepCombinesIt) {
+    const PairCase& c = GetParam();
+    std::vector<std::string> rows(8, ". . . . . . . . .");
+    rows.push_back(c.bottomRow);
+    LevelData level = Record(rows);
+    level.block_cover_data = c.covers;
+    Start(level);
+    ASSERT_EQ(Cell(1, 0)->connectedBlock()->GetBlockCover() != nullptr, *c.covers != 0);
+    EXPECT_EQ(scene.shuffle->SearchMove(), c.move);
+    ASSERT_EQ(scene.hint->Search(), c.move);
+    EXPECT_EQ(scene.hint->Candidates(HintController::MIX).size(), c.move ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, CombinationPairTest,
+    ::testing::Values(PairCase{"TwoSpecials", "T_b1 R1_b2 b3 b4 b1 b2 b3 b4 b1", "", true},
+                      PairCase{"TwoSpecialsOneUnderABubble", "T_b1 R1_b2 b3 b4 b1 b2 b3 b4 b1", "1_0_obu",
+                               false},
+                      PairCase{"UfoAndColour", "UFO b2 b3 b4 b1 b2 b3 b4 b1", "", true},
+                      PairCase{"UfoAndColourUnderABubble", "UFO b2 b3 b4 b1 b2 b3 b4 b1", "1_0_obu", false}),
+    [](const ::testing::TestParamInfo<PairCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ShuffleTest, AShuffleMovesOnlyShuffleableBlocksAndKeepsTheColours) {
     // Two colours in a checkerboard of the bottom two rows: no move; a shuffle permutes them.

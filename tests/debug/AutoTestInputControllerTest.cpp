@@ -151,6 +151,52 @@ TEST_F(AutoTestInputControllerTest, TwoSpecialsSwappedTogetherCombineInOneMove) 
         }
 }
 
+TEST_F(AutoTestInputControllerTest, TwoSpecialsUnderACoverAreNoCombination) {
+    // The board combines no special under a cover, so the pair with the bubble is only a swap
+    // like any other (which makes no line here), and the line of three is played.
+    LevelData level = Record({{0, 0, "b5"}, {1, 0, "b5"}, {2, 1, "b5"}, {6, 6, "T_b6"}, {7, 6, "R1_b7"}});
+    level.block_cover_data = "7_6_obu";
+    Start(level);
+    FirstFill();
+    ASSERT_NE(Cell(7, 6)->connectedBlock()->GetBlockCover(), nullptr);
+    player->Check();
+    EXPECT_TRUE(player->candidates(AutoTestInputController::MIX).empty());
+    ASSERT_EQ(player->playedKind(), AutoTestInputController::BASIC);
+    ASSERT_TRUE(RunUntilTurnComplete());
+    EXPECT_EQ(scene.storage->moveCount.Value(), 19);
+}
+
+TEST_F(AutoTestInputControllerTest, ASwapTheBoardRefusedIsNotPlayedAgainUntilTheBoardChanges) {
+    // Two lines of three on offer. One of the b5 that would stay in place is owned by an effect
+    // (SUPER), which the board's matching rule refuses and the player's line count does not see.
+    Start(Record({{0, 0, "b5"}, {1, 0, "b5"}, {2, 1, "b5"}, {6, 6, "b6"}, {7, 6, "b6"}, {8, 7, "b6"}}));
+    FirstFill();
+    Cell(0, 0)->connectedBlock()->currentState = BLOCK_STATE::SUPER;
+    Cell(6, 6)->connectedBlock()->currentState = BLOCK_STATE::SUPER;
+
+    std::set<std::pair<Cell2, Cell2>> played;
+    for (int turn = 0; turn < 2; ++turn) {
+        player->Check();
+        ASSERT_TRUE(player->playedSwap()) << turn;
+        played.insert({Pos(player->playedPair().owenr), Pos(player->playedPair().sub)});
+        ASSERT_TRUE(RunUntilTurnComplete()) << turn;
+        EXPECT_EQ(scene.storage->moveCount.Value(), 20) << "the board refused the swap";
+    }
+    EXPECT_EQ(played.size(), 2u) << "the refused swap was played again";
+    player->Check();
+    EXPECT_FALSE(player->playedSwap()) << "only refused swaps were left";
+    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+
+    // The board changes (a cell gets another block): the refused swaps are worth a new try.
+    Cell(0, 0)->connectedBlock()->currentState = BLOCK_STATE::IDLE;
+    Cell(6, 6)->connectedBlock()->currentState = BLOCK_STATE::IDLE;
+    AutoTestInputController::SwapData(Cell(4, 4), Cell(5, 4));
+    player->Check();
+    ASSERT_TRUE(player->playedSwap());
+    ASSERT_TRUE(RunUntilTurnComplete());
+    EXPECT_EQ(scene.storage->moveCount.Value(), 19);
+}
+
 TEST_F(AutoTestInputControllerTest, EqualCandidatesArePickedAtRandomAndRepeatForASeed) {
     // Three separate lines of three, each offered by one swap (and nothing better).
     const LevelData level = Record({{0, 0, "b5"},

@@ -177,6 +177,7 @@ struct PinnedGame {
     CURRENT_LEVEL_RESULT result;
     int32_t turns;
     uint64_t fingerprint;
+    int32_t moves = 0;  // the moves the record had when the game was written down (0: as it has now)
 };
 
 class PinnedAutoplay : public ::testing::TestWithParam<PinnedGame> {};
@@ -188,6 +189,8 @@ TEST_P(PinnedAutoplay, PlaysTheSameGameAsBefore) {
     LevelRunSettings settings;
     settings.level = LevelData::LoadFromFile(std::filesystem::path(NESTWELL_CONTENT_DIR) / "levels" /
                                              (std::string(g.level) + ".json"));
+    if (g.moves)
+        settings.level.move = g.moves;
     settings.autoplay = true;
     settings.dump = true;
     settings.message = false;
@@ -201,7 +204,7 @@ TEST_P(PinnedAutoplay, PlaysTheSameGameAsBefore) {
 INSTANTIATE_TEST_SUITE_P(
     Games, PinnedAutoplay,
     ::testing::Values(PinnedGame{"level_0003", 4, CURRENT_LEVEL_RESULT::SUCCESS, 5, 11936670039873660498ull},
-                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 26, 4072241147366987302ull},
+                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 26, 4072241147366987302ull, 26},
                       PinnedGame{"level_0015", 17, CURRENT_LEVEL_RESULT::SUCCESS, 13, 3477649327794108725ull},
                       PinnedGame{"level_0018", 1, CURRENT_LEVEL_RESULT::SUCCESS, 25,
                                  10077554982402503005ull}),
@@ -221,6 +224,39 @@ TEST(LevelRunnerTest, StopsWithAReasonWhenAutomaticPlayFindsNoSwap) {
     EXPECT_EQ(run.turns, 0);
     EXPECT_NE(run.error.find("automatic play found no swap"), std::string::npos) << run.error;
 }
+
+struct RefusedSwapCase {
+    const char* name;
+    const char* level;
+    const char* generators;  // empty: the record's own
+    int32_t seed;
+};
+
+class RefusedSwapRun : public ::testing::TestWithParam<RefusedSwapCase> {};
+
+// Runs in which automatic play kept offering two specials side by side, one of them under a
+// bubble, which the board does not combine: the moves stayed and the turns never ended.
+TEST_P(RefusedSwapRun, EndsWithAResult) {
+    const RefusedSwapCase& c = GetParam();
+    LevelRunSettings settings;
+    settings.level =
+        LevelData::LoadFromFile(std::filesystem::path(NESTWELL_CONTENT_DIR) / "levels" / c.level);
+    if (*c.generators)
+        settings.level.general_generator = c.generators;
+    settings.autoplay = true;
+    settings.message = false;
+    const RunOutcome run = Play(settings, c.seed, 60000);
+    EXPECT_EQ(run.state, LevelRunState::FINISHED) << run.error << " after " << run.turns << " turns";
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, RefusedSwapRun,
+                         ::testing::Values(RefusedSwapCase{"ColumnFiveWithoutSpawner", "level_0011.json",
+                                                           "0_8/1_8/2_8/3_8/4_8/6_8/7_8/8_8", 199},
+                                           RefusedSwapCase{"Seed102", "level_0011.json", "", 102},
+                                           RefusedSwapCase{"Seed125", "level_0011.json", "", 125}),
+                         [](const ::testing::TestParamInfo<RefusedSwapCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LevelRunnerTest, WithNothingToPlayTheRunGoesIdleAfterTheFirstFill) {
     LevelRunSettings settings;

@@ -1,10 +1,8 @@
-// Generated looks: the pieces a player must tell apart at a glance never share a look.
+// The engine's generated looks: its own rows for names no table knows, and the tables a game
+// registers in front of them.
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <set>
 #include <string>
-#include <vector>
 
 #include "engine/PlaceholderArt.h"
 
@@ -12,91 +10,19 @@ using namespace engine;
 
 namespace {
 
-float Hue(Color c) {
-    float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
-    if (d <= 0)
-        return 0;
-    float h = mx == c.r   ? std::fmod((c.g - c.b) / d, 6.f)
-              : mx == c.g ? (c.b - c.r) / d + 2
-                          : (c.r - c.g) / d + 4;
-    h *= 60;
-    return h < 0 ? h + 360 : h;
-}
-
-TEST(PlaceholderArtTest, SevenBlockColoursDifferInHueAndShapeWhereverTheCodeSits) {
-    std::set<PlaceholderShape> shapes;
-    std::vector<float> hues;
-    for (int i = 1; i <= 7; ++i) {
-        std::string code = "b" + std::to_string(i);
-        PlaceholderLook look = PlaceholderArt::Describe(code);
-        EXPECT_EQ(look.kind, "block") << code;
-        EXPECT_FALSE(look.stretches()) << code;
-        EXPECT_EQ(look.label, std::to_string(i));
-        shapes.insert(look.shape);
-        hues.push_back(Hue(look.fill));
-        for (std::string name : {"block_" + code, "icon_" + code + "_big", "Hint_" + code}) {
-            PlaceholderLook same = PlaceholderArt::Describe(name);
-            EXPECT_EQ(same.shape, look.shape) << name;
-            EXPECT_EQ(same.fill, look.fill) << name;
-        }
-    }
-    EXPECT_EQ(shapes.size(), 7u);
-    for (size_t a = 0; a < hues.size(); ++a)
-        for (size_t b = a + 1; b < hues.size(); ++b) {
-            float d = std::fabs(hues[a] - hues[b]);
-            EXPECT_GE(std::min(d, 360 - d), 25.f) << "b" << a + 1 << " and b" << b + 1;
-        }
-}
-
-TEST(PlaceholderArtTest, SpecialPiecesDifferFromBlocksAndFromEachOther) {
-    std::set<PlaceholderShape> blockShapes;
-    for (int i = 1; i <= 7; ++i) blockShapes.insert(PlaceholderArt::BlockShape(i));
-    struct Case {
-        std::string name, kind;
-        PlaceholderMark mark;
-    };
-    const Case cases[] = {
-        {"R1_b3", "rocket", PlaceholderMark::ArrowsH},  // a row rocket fires sideways
-        {"R0_b3", "rocket", PlaceholderMark::ArrowsV},  // a column rocket up and down
-        {"T_b3", "tnt", PlaceholderMark::Fuse},        {"B_b3", "boomerang", PlaceholderMark::None},
-        {"UFO", "ufo", PlaceholderMark::Dome},         {"13", "combination", PlaceholderMark::None},
-    };
-    std::set<std::pair<int, int>> looks;
-    for (const Case& k : cases) {
-        PlaceholderLook look = PlaceholderArt::Describe(k.name);
-        EXPECT_EQ(look.kind, k.kind) << k.name;
-        EXPECT_EQ(look.markKind, k.mark) << k.name;
-        looks.insert({static_cast<int>(look.shape), static_cast<int>(look.markKind)});
-        if (k.kind != "tnt") {
-            EXPECT_EQ(blockShapes.count(look.shape), 0u) << k.name;
-        }
-        EXPECT_NE(look.fill, PlaceholderArt::BlockColor(3)) << k.name;
-    }
-    EXPECT_EQ(looks.size(), std::size(cases));
-    // The colour of a special piece shows in its outline.
-    EXPECT_EQ(PlaceholderArt::Describe("T_b5").outline, PlaceholderArt::BlockColor(5));
-    EXPECT_NE(PlaceholderArt::Describe("T_b5").outline, PlaceholderArt::Describe("T_b6").outline);
-}
-
-TEST(PlaceholderArtTest, ObstaclesTilesAndUiNamesGetTheirRowAndLabel) {
+TEST(PlaceholderArtTest, UiNamesAndEveryOtherNameGetTheirRowAndLabel) {
     struct Case {
         std::string name, kind, label;
         bool stretches;
     };
     const Case cases[] = {
-        {"ot", "obstacle", "ot", false},
-        {"ot3", "obstacle", "ot3", false},
-        {"oto2", "obstacle", "oto2", false},
-        {"ocu2", "obstacle", "ocu2", false},
-        {"obr2", "obstacle", "obr2", false},
-        {"opu3_1", "obstacle", "opu3", false},
-        {"tsp4", "tile", "tsp4", false},
-        {"th1", "tile", "th1", false},
-        {"brf", "bring-down", "brf", false},
         {"btn_start", "ui", "btn_start", true},
         {"popup_panel", "ui", "popup_panel", true},
         {"dim", "ui", "dim", true},
+        {"spark_small", "particle", "", false},
+        {"FX_BlockSwap", "effect", "", false},
         {"episode_room_42", "other", "episode_room_42", true},
+        {"a_name_longer_than_sixteen", "other", "a_name_longer_t~", true},
     };
     for (const Case& k : cases) {
         PlaceholderLook look = PlaceholderArt::Describe(k.name);
@@ -104,12 +30,49 @@ TEST(PlaceholderArtTest, ObstaclesTilesAndUiNamesGetTheirRowAndLabel) {
         EXPECT_EQ(look.label, k.label) << k.name;
         EXPECT_EQ(look.stretches(), k.stretches) << k.name;
     }
-    EXPECT_NE(PlaceholderArt::Describe("obr1").fill, PlaceholderArt::Describe("obg1").fill);
     // The same name always looks the same; other names differ.
     EXPECT_EQ(PlaceholderArt::LookFor("episode_room_42").fill,
               PlaceholderArt::Describe("episode_room_42").fill);
     EXPECT_NE(PlaceholderArt::Describe("episode_room_42").fill,
               PlaceholderArt::Describe("episode_room_43").fill);
+}
+
+TEST(PlaceholderArtTest, ARegisteredTableComesFirstAndRegisteringItAgainChangesNothing) {
+    const PlaceholderLook& before = PlaceholderArt::LookFor("probe_btn");
+    ASSERT_EQ(before.kind, "ui");
+    const auto probe = [](const char* kind) {
+        return [kind](const PlaceholderName& p, PlaceholderLook& look) {
+            if (p.tokens.empty() || p.tokens.front() != "probe")
+                return false;
+            look.kind = kind;
+            look.shape = PlaceholderShape::Star;
+            look.label = p.tokens.size() > 1 ? p.tokens[1] : "";
+            return true;
+        };
+    };
+    PlaceholderArt::RegisterRules("probe-table", {probe("probe")});
+    EXPECT_TRUE(PlaceholderArt::HasRules("probe-table"));
+    EXPECT_FALSE(PlaceholderArt::HasRules("no-such-table"));
+    // The table is asked before the engine's "button" row, also for a name looked up before.
+    EXPECT_EQ(PlaceholderArt::LookFor("probe_btn").kind, "probe");
+    EXPECT_EQ(PlaceholderArt::Describe("probe_btn").label, "btn");
+    EXPECT_EQ(before.kind, "ui") << "a look handed out before stays valid";
+    // A second registration under the same name keeps the first table.
+    PlaceholderArt::RegisterRules("probe-table", {probe("other-probe")});
+    EXPECT_EQ(PlaceholderArt::Describe("probe_btn").kind, "probe");
+    EXPECT_EQ(PlaceholderArt::Describe("btn_start").kind, "ui") << "names the table does not know";
+}
+
+TEST(PlaceholderArtTest, NamesAreTakenApartAtSeparatorsAndPrefixes) {
+    const PlaceholderName p = PlaceholderArt::ParseName("block_ot3-big.x/y");
+    EXPECT_EQ(p.bare, "ot3-big.x/y");
+    ASSERT_EQ(p.tokens.size(), 5u);
+    EXPECT_TRUE(p.HasToken("ot3"));
+    ASSERT_NE(p.TokenWithPrefix("ot"), nullptr);
+    EXPECT_EQ(*p.TokenWithPrefix("ot"), "ot3");
+    EXPECT_EQ(p.TokenWithPrefix("bi"), nullptr) << "a prefix followed by more than digits";
+    EXPECT_TRUE(p.TokenContainsAny({"big"}));
+    EXPECT_TRUE(PlaceholderArt::ParseName("Button_OK").TokenContainsAny({"button"})) << "case-blind";
 }
 
 TEST(PlaceholderArtTest, OutlinesStayInsideTheUnitSquare) {

@@ -3,8 +3,6 @@
 // and a frame that allocates nothing once warm.
 #include <gtest/gtest.h>
 
-#include <SDL_image.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -97,24 +95,6 @@ struct InputProbe : Component {
 Vector2 CentreOf(const DrawCommand& c, const DisplayList& list) {
     return {c.rect.center().x, static_cast<float>(list.height) - c.rect.center().y};
 }
-
-struct Pixels {
-    SDL_Surface* s = nullptr;
-    explicit Pixels(const std::string& path) {
-        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
-            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-            SDL_FreeSurface(raw);
-        }
-    }
-    ~Pixels() {
-        if (s)
-            SDL_FreeSurface(s);
-    }
-    SDL_Color At(int x, int y) const {
-        const auto* p = static_cast<const uint8_t*>(s->pixels) + y * s->pitch + x * 4;
-        return {p[0], p[1], p[2], p[3]};
-    }
-};
 
 std::string TempFile(const std::string& name) {
     return (std::filesystem::temp_directory_path() /
@@ -211,28 +191,30 @@ TEST_F(EngineTestSceneTest, TappingAPiecePopsItThroughThePointQuery) {
 TEST_F(EngineTestSceneTest, ScreenshotShowsTheSceneInItsColoursAndOrder) {
     const std::string path = TempFile("scene.png");
     ASSERT_EQ(headless.SaveScreenshot(path), "");
-    Pixels px(path);
-    ASSERT_NE(px.s, nullptr);
-    EXPECT_EQ(px.s->w, 1280);
-    EXPECT_EQ(px.s->h, 720);
+    ScreenPixels px;
+    ASSERT_EQ(HeadlessBackend::LoadPng(path, px), "");
+    EXPECT_EQ(px.width, 1280);
+    EXPECT_EQ(px.height, 720);
     std::set<uint32_t> colours;
-    for (int y = 0; y < px.s->h; y += 4)
-        for (int x = 0; x < px.s->w; x += 4) {
-            SDL_Color c = px.At(x, y);
+    for (int y = 0; y < px.height; y += 4)
+        for (int x = 0; x < px.width; x += 4) {
+            ScreenPixels::Rgba c = px.At(x, y);
             colours.insert((uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b);
         }
     EXPECT_GT(colours.size(), 200u) << "a blank or nearly blank screen";
     // The background is the camera's colour; the red block is red near its rim.
-    SDL_Color corner = px.At(2, px.s->h - 2);
+    ScreenPixels::Rgba corner = px.At(2, px.height - 2);
     EXPECT_EQ(corner.r, 0x1D);
     EXPECT_EQ(corner.g, 0x23);
     const DrawCommand* red = list().FindSprite("b1");
     ASSERT_NE(red, nullptr);
-    SDL_Color c = px.At(static_cast<int>(red->rect.x + red->rect.width * 0.25f),
-                        static_cast<int>(red->rect.center().y));
+    ScreenPixels::Rgba c = px.At(static_cast<int>(red->rect.x + red->rect.width * 0.25f),
+                                 static_cast<int>(red->rect.center().y));
     EXPECT_GT(c.r, 180);
     EXPECT_LT(c.g, 90);
     std::filesystem::remove(path);
+    EXPECT_NE(HeadlessBackend::LoadPng(path, px), "") << "a missing file is an error";
+    EXPECT_EQ(px.width, 0);
 }
 
 TEST(HeadlessRenderTest, WarmFrameOfABoardAllocatesNothing) {

@@ -127,10 +127,13 @@ TEST_F(LevelRulesTest, LevelEndReplyCarriesTheItemStock) {
 
 TEST_F(LevelRulesTest, LevelAdvancesToOnePastTheLastLevel) {
     Session player = NewPlayer();
-    // 18 levels are shipped and `MaxLevel` is 18.
+    // The test's game info says `MaxLevel` 18 (more levels ship): the level moves on to 19 and
+    // no further, whatever is won there.
     for (int gid = 1; gid <= 18; ++gid) ASSERT_EQ(Win(player, gid, 1)["result"], true) << gid;
     EXPECT_EQ(MyInfo(player)["current_game_level"], 19);
-    EXPECT_EQ(Win(player, 19, 1)["result"], false);
+    Win(player, 19, 1);
+    EXPECT_EQ(MyInfo(player)["current_game_level"], 19);
+    EXPECT_EQ(Win(player, 20, 1)["result"], false) << "a level the player has not reached";
     EXPECT_EQ(MyInfo(player)["current_game_level"], 19);
 }
 

@@ -1,0 +1,121 @@
+// The pieces' generated looks: the pieces a player must tell apart at a glance never share a look.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "blocks/PiecePlaceholderArt.h"
+#include "engine/PlaceholderArt.h"
+
+using namespace engine;
+
+namespace {
+
+float Hue(Color c) {
+    float mx = std::max({c.r, c.g, c.b}), mn = std::min({c.r, c.g, c.b}), d = mx - mn;
+    if (d <= 0)
+        return 0;
+    float h = mx == c.r   ? std::fmod((c.g - c.b) / d, 6.f)
+              : mx == c.g ? (c.b - c.r) / d + 2
+                          : (c.r - c.g) / d + 4;
+    h *= 60;
+    return h < 0 ? h + 360 : h;
+}
+
+class PiecePlaceholderArtTest : public ::testing::Test {
+protected:
+    void SetUp() override { PiecePlaceholderArt::Register(); }
+};
+
+TEST_F(PiecePlaceholderArtTest, SevenBlockColoursDifferInHueAndShapeWhereverTheCodeSits) {
+    std::set<PlaceholderShape> shapes;
+    std::vector<float> hues;
+    for (int i = 1; i <= 7; ++i) {
+        std::string code = "b" + std::to_string(i);
+        PlaceholderLook look = PlaceholderArt::Describe(code);
+        EXPECT_EQ(look.kind, "block") << code;
+        EXPECT_FALSE(look.stretches()) << code;
+        EXPECT_EQ(look.label, std::to_string(i));
+        shapes.insert(look.shape);
+        hues.push_back(Hue(look.fill));
+        for (std::string name : {"block_" + code, "icon_" + code + "_big", "Hint_" + code}) {
+            PlaceholderLook same = PlaceholderArt::Describe(name);
+            EXPECT_EQ(same.shape, look.shape) << name;
+            EXPECT_EQ(same.fill, look.fill) << name;
+        }
+    }
+    EXPECT_EQ(shapes.size(), 7u);
+    for (size_t a = 0; a < hues.size(); ++a)
+        for (size_t b = a + 1; b < hues.size(); ++b) {
+            float d = std::fabs(hues[a] - hues[b]);
+            EXPECT_GE(std::min(d, 360 - d), 25.f) << "b" << a + 1 << " and b" << b + 1;
+        }
+}
+
+TEST_F(PiecePlaceholderArtTest, SpecialPiecesDifferFromBlocksAndFromEachOther) {
+    std::set<PlaceholderShape> blockShapes;
+    for (int i = 1; i <= 7; ++i) blockShapes.insert(PiecePlaceholderArt::BlockShape(i));
+    struct Case {
+        std::string name, kind;
+        PlaceholderMark mark;
+    };
+    const Case cases[] = {
+        {"R1_b3", "rocket", PlaceholderMark::ArrowsH},  // a row rocket fires sideways
+        {"R0_b3", "rocket", PlaceholderMark::ArrowsV},  // a column rocket up and down
+        {"T_b3", "tnt", PlaceholderMark::Fuse},        {"B_b3", "boomerang", PlaceholderMark::None},
+        {"UFO", "ufo", PlaceholderMark::Dome},         {"13", "combination", PlaceholderMark::None},
+    };
+    std::set<std::pair<int, int>> looks;
+    for (const Case& k : cases) {
+        PlaceholderLook look = PlaceholderArt::Describe(k.name);
+        EXPECT_EQ(look.kind, k.kind) << k.name;
+        EXPECT_EQ(look.markKind, k.mark) << k.name;
+        looks.insert({static_cast<int>(look.shape), static_cast<int>(look.markKind)});
+        if (k.kind != "tnt") {
+            EXPECT_EQ(blockShapes.count(look.shape), 0u) << k.name;
+        }
+        EXPECT_NE(look.fill, PiecePlaceholderArt::BlockColor(3)) << k.name;
+    }
+    EXPECT_EQ(looks.size(), std::size(cases));
+    // The colour of a special piece shows in its outline.
+    EXPECT_EQ(PlaceholderArt::Describe("T_b5").outline, PiecePlaceholderArt::BlockColor(5));
+    EXPECT_NE(PlaceholderArt::Describe("T_b5").outline, PlaceholderArt::Describe("T_b6").outline);
+}
+
+TEST_F(PiecePlaceholderArtTest, ObstaclesTilesAndUiNamesGetTheirRowAndLabel) {
+    struct Case {
+        std::string name, kind, label;
+        bool stretches;
+    };
+    const Case cases[] = {
+        {"ot", "obstacle", "ot", false},
+        {"ot3", "obstacle", "ot3", false},
+        {"oto2", "obstacle", "oto2", false},
+        {"ocu2", "obstacle", "ocu2", false},
+        {"obr2", "obstacle", "obr2", false},
+        {"opu3_1", "obstacle", "opu3", false},
+        {"tsp4", "tile", "tsp4", false},
+        {"th1", "tile", "th1", false},
+        {"brf", "bring-down", "brf", false},
+        {"btn_start", "ui", "btn_start", true},
+        {"popup_panel", "ui", "popup_panel", true},
+        {"dim", "ui", "dim", true},
+        {"episode_room_42", "other", "episode_room_42", true},
+    };
+    for (const Case& k : cases) {
+        PlaceholderLook look = PlaceholderArt::Describe(k.name);
+        EXPECT_EQ(look.kind, k.kind) << k.name;
+        EXPECT_EQ(look.label, k.label) << k.name;
+        EXPECT_EQ(look.stretches(), k.stretches) << k.name;
+    }
+    EXPECT_NE(PlaceholderArt::Describe("obr1").fill, PlaceholderArt::Describe("obg1").fill);
+    // The same name always looks the same; other names differ.
+    EXPECT_EQ(PlaceholderArt::LookFor("episode_room_42").fill,
+              PlaceholderArt::Describe("episode_room_42").fill);
+    EXPECT_NE(PlaceholderArt::Describe("episode_room_42").fill,
+              PlaceholderArt::Describe("episode_room_43").fill);
+}
+
+}  // namespace
