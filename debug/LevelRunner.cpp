@@ -10,6 +10,7 @@
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
+#include "data/DataManager.h"
 #include "debug/AutoTestInputController.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -20,13 +21,12 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "framework/PopupManager.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PlainLevelPopup.h"
-#include "data/DataManager.h"
-#include "framework/PopupManager.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
     return [settings = std::move(settings)]() -> IBoardSceneTool* {
@@ -173,7 +173,8 @@ void LevelRunner::Report() {
 }
 
 void LevelRunner::AnswerPopups() {
-    auto* popup = dynamic_cast<PlainLevelPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    auto* popup =
+        dynamic_cast<PlainLevelPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
     if (!popup || !popup->IsShown())
         return;
     // The result popups close only once the result line is out: then the level leaves.

@@ -45,7 +45,8 @@ public:
     }
 
     void Install(const std::string& name) {
-        root = std::filesystem::temp_directory_path() / ("nestwell-" + name + "-" + std::to_string(::getpid()));
+        root =
+            std::filesystem::temp_directory_path() / ("nestwell-" + name + "-" + std::to_string(::getpid()));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root / "data");
         std::filesystem::create_directories(root / "cache");
@@ -81,7 +82,8 @@ public:
         engine::HttpResponse response;
         response.status = status;
         response.body = body;
-        response.failure = status >= 200 && status <= 299 ? engine::HttpFailure::None : engine::HttpFailure::HttpStatus;
+        response.failure =
+            status >= 200 && status <= 299 ? engine::HttpFailure::None : engine::HttpFailure::HttpStatus;
         request.answered = true;
         request.done(response);
     }
@@ -109,7 +111,8 @@ public:
         return body.dump();
     }
     static std::string Refusal(int32_t code = 1, const std::string& name = "IndexError") {
-        return nlohmann::json{{"result", false}, {"error", code}, {"error_name", name}, {"error_message", "no"}}
+        return nlohmann::json{
+            {"result", false}, {"error", code}, {"error_name", name}, {"error_message", "no"}}
             .dump();
     }
 
