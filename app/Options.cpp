@@ -75,6 +75,14 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->needs(levelOpt);
     app.add_flag("--dump", out.dump, "Print the board after the first fill and after every turn")
         ->needs(levelOpt);
+    app.add_option("--server", out.server,
+                   "The game server's base address (http://HOST:PORT); without it the game starts its own")
+        ->type_name("URL");
+    app.add_flag("--offline", out.offline, "The device reports no internet connection");
+    app.add_option("--until-scene", out.untilScene,
+                   "Headless: run until this scene is active and its entry has finished (presses the login "
+                   "screen's start button), then print the frames and seconds it took")
+        ->type_name("NAME");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -83,6 +91,15 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (framesOpt->count())
         out.frames = frames;
+    if (!out.server.empty() && out.server.rfind("http://", 0) != 0 && out.server.rfind("https://", 0) != 0) {
+        std::fprintf(stderr, "nestwell: --server %s is not an http:// or https:// address\n",
+                     out.server.c_str());
+        return 2;
+    }
+    if (!out.untilScene.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --until-scene runs headless: add --headless\n");
+        return 2;
+    }
     if (seedOpt->count())
         out.seed = seed;
     for (const std::string& text : swaps) {

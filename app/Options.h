@@ -22,6 +22,9 @@ struct Options {
     bool autoplay = false;          // automatic play makes every move
     std::vector<SwapOption> swaps;  // played in turn after the first fill (replay)
     bool dump = false;              // print the board after the first fill and after every turn
+    std::string server;             // the game server's base address; empty: the embedded one
+    bool offline = false;           // the device reports no internet
+    std::string untilScene;         // headless: run until this scene is active and has started
 
     // Frames before the screenshot: --frames, else 60.
     int64_t screenshotFrame() const { return frames.value_or(60); }

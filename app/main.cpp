@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameStartup.h"
 #include "app/Options.h"
 #include "blocks/BlockContent.h"
 #include "blocks/PiecePlaceholderArt.h"
@@ -41,7 +42,7 @@ void RegisterScenes(const LevelRunSettings& run) {
     IngameScene::Register({LevelRunner::Tool(run)});
 }
 
-const char* kFirstScene = EngineTestScene::kName;
+const char* kFirstScene = "_0_Init";
 
 // Exceptions that escape a frame's callbacks end a headless level run (the game would go on).
 struct FrameFault {
@@ -233,8 +234,17 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "nestwell: the board scene plays a level record: give it with --level FILE\n");
         return 2;
     }
+    // The game's own start (first scene, login, lobby) runs against a game server.
+    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty();
+    GameStartup startup;
+    if (gameStart && !startup.Prepare(opt))
+        return 1;
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", scene.c_str());
+        return 2;
+    }
+    if (!opt.untilScene.empty() && !World::HasScene(opt.untilScene)) {
+        std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", opt.untilScene.c_str());
         return 2;
     }
     try {
@@ -246,6 +256,13 @@ int main(int argc, char** argv) {
         // The board scene takes its level from the cross-scene level store, as from the lobby.
         if (!opt.level.empty())
             NestwellGlobalDataStorage::Instance()->loadLevelData = run.level;
+        if (gameStart)
+            startup.Install(world);
+        if (!opt.untilScene.empty()) {
+            const int code = GameStartup::RunUntilScene(world, opt.untilScene, opt.frames.value_or(36000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
         return opt.headless ? RunHeadless(world, opt, scene) : RunWindow(world, opt, scene);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "nestwell: %s\n", e.what());

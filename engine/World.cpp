@@ -552,7 +552,17 @@ void World::AdvanceSceneLoad() {
                 UnloadSceneObjects();
                 scene_.name = name;
                 auto builder = SceneRegistry().at(name);
-                builder(*this);
+                try {
+                    builder(*this);
+                } catch (const std::exception& e) {
+                    // A builder that throws must not leave the load pending for ever: the load
+                    // ends now with the error, and the caller decides where to go.
+                    op->error = "scene " + name + ": " + e.what();
+                    ReportException(std::current_exception(), "scene " + name);
+                } catch (...) {
+                    op->error = "scene " + name + ": unknown exception";
+                    ReportException(std::current_exception(), "scene " + name);
+                }
                 if (pendingLoad_ && pendingLoad_->op == op)
                     pendingLoad_->stage = 2;
             }

@@ -37,6 +37,8 @@ struct AsyncOperation {
     float progress = 0;
     bool isDone = false;
     bool allowSceneActivation = true;
+    // Set when the scene's builder threw: the load is done, with what the builder left.
+    std::string error;
     std::function<void()> completed;
 };
 

@@ -1,0 +1,78 @@
+#include "data/EpisodeAssetManager.h"
+
+#include <algorithm>
+
+#include "engine/TextFormat.h"
+
+namespace AssetBundleManager {
+
+namespace {
+constexpr int32_t kFirstSpecialEpisodeNumber = 2000;
+}
+
+std::string EpisodeAssetManager::GetEpisodeAssetFileName(int32_t episodeNumber, int32_t subNumber) {
+    return engine::TextFormat::Format("episodedata{0:D3}-{1}", episodeNumber, subNumber);
+}
+
+std::string EpisodeAssetManager::GetSpecialEpisodeAssetFileName(int32_t episodeNumber, int32_t subNumber) {
+    return engine::TextFormat::Format("episodedata{0}-{1}", episodeNumber, subNumber);
+}
+
+std::string EpisodeAssetManager::BundleNameFor(int32_t episodeNumber, int32_t subNumber) {
+    return episodeNumber > kFirstSpecialEpisodeNumber
+               ? GetSpecialEpisodeAssetFileName(episodeNumber, subNumber)
+               : GetEpisodeAssetFileName(episodeNumber, subNumber);
+}
+
+int32_t EpisodeAssetManager::EpisodeCodeFor(int32_t episodeNumber, int32_t subNumber) {
+    return episodeNumber > kFirstSpecialEpisodeNumber ? episodeNumber * 10 + subNumber
+                                                      : 10000 + episodeNumber * 10 + subNumber;
+}
+
+bool EpisodeAssetManager::IsDownloadedEpisode(int32_t episodeNumber, int32_t subNumber, bool isSpecial) {
+    AssetBundleDataManager* manager = AssetBundleDataManager::Instance();
+    if (!manager)
+        return false;
+    const std::string name = isSpecial ? GetSpecialEpisodeAssetFileName(episodeNumber, subNumber)
+                                       : GetEpisodeAssetFileName(episodeNumber, subNumber);
+    const engine::Hash128 hash = manager->GetHash128(name);
+    return AssetBundleLoader::IsCached(name, hash) || AssetBundleLoader::CheckStreamingAssets(name, hash);
+}
+
+void EpisodeAssetManager::StartDownloadEpisodeData(int32_t episodeNumber, int32_t subNumber,
+                                                   BundleProgress progress,
+                                                   AssetBundleDataManager::Completion completion, bool) {
+    AssetBundleDataManager* manager = AssetBundleDataManager::Instance();
+    if (!manager) {
+        if (completion)
+            completion(nullptr);
+        return;
+    }
+    manager->GetAssetBundle(BundleNameFor(episodeNumber, subNumber), std::move(progress),
+                            std::move(completion), EpisodeCodeFor(episodeNumber, subNumber));
+}
+
+std::optional<int32_t> EpisodeAssetManager::GetNextEpisodeCode(int32_t episodeCode,
+                                                               const std::vector<int32_t>& codes) {
+    auto it = std::find(codes.begin(), codes.end(), episodeCode);
+    if (it == codes.end() || std::next(it) == codes.end())
+        return std::nullopt;
+    return *std::next(it);
+}
+
+void EpisodeAssetManager::CheckAndDownloadLatterEpisodes(int32_t episodeCode,
+                                                         const std::vector<int32_t>& careerEpisodeCodes) {
+    int32_t code = episodeCode;
+    for (int i = 0; i < 2; ++i) {
+        std::optional<int32_t> next = GetNextEpisodeCode(code, careerEpisodeCodes);
+        if (!next)
+            return;
+        code = *next;
+        const int32_t number = (code / 10) % 1000;
+        const int32_t sub = code % 10;
+        if (!IsDownloadedEpisode(number, sub, false))
+            StartDownloadEpisodeData(number, sub, nullptr, nullptr, false);
+    }
+}
+
+}  // namespace AssetBundleManager

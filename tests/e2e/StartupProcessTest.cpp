@@ -1,0 +1,125 @@
+// `nestwell --headless --until-scene ...` as its own process: a fresh start reaches the lobby
+// against the embedded server, a second start with --offline reaches it from the caches, and a
+// server that does not answer or a budget too small end as they should.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Process {
+    int status = -1;  // -1 when the program did not exit normally (a crash)
+    std::string out;
+    std::string err;
+};
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+class StartupProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        root =
+            fs::temp_directory_path() / ("nestwell-e2e-" + std::to_string(::getpid()) + "-" + info->name());
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    Process Nestwell(std::vector<std::string> args) {
+        const std::string tag = std::to_string(++runs);
+        const fs::path outPath = root / ("out" + tag), errPath = root / ("err" + tag);
+        std::vector<std::string> all{NESTWELL_EXE, "--headless", "--data-dir", (root / "data").string()};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = 0;
+        Process run;
+        if (posix_spawn(&pid, NESTWELL_EXE, &actions, nullptr, argv.data(), environ) == 0) {
+            int wstatus = 0;
+            waitpid(pid, &wstatus, 0);
+            run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+        }
+        posix_spawn_file_actions_destroy(&actions);
+        run.out = ReadFile(outPath);
+        run.err = ReadFile(errPath);
+        return run;
+    }
+
+    static bool Reached(const Process& run, const std::string& scene) {
+        return std::regex_search(
+            run.out,
+            std::regex("^scene " + scene + " reached frames [0-9]+ simulated [0-9.]+ wall [0-9.]+\n"));
+    }
+
+    fs::path root;
+    int runs = 0;
+};
+
+TEST_F(StartupProcessTest, AFreshStartReachesTheLobbyAndASecondOfflineStartReachesItFromTheCaches) {
+    Process online = Nestwell({"--until-scene", "_2_Lobby"});
+    ASSERT_EQ(online.status, 0) << online.err;
+    EXPECT_TRUE(Reached(online, "_2_Lobby")) << online.out;
+    // The login spoke to the embedded server and the caches were written at quit.
+    EXPECT_NE(online.err.find("/api/auth/login type 102 -> 200"), std::string::npos) << online.err;
+    for (const char* file :
+         {"cacheUserInfo.dat", "cacheLevelData.dat", "cacheGameInfo.dat", "cacheEpisodeProgress.dat",
+          "cacheSpecialEpisodeProgress.dat", "cacheAlteredDecorationSlotInfo.dat"})
+        EXPECT_TRUE(fs::exists(root / "data" / file)) << file;
+    EXPECT_TRUE(fs::exists(root / "data/server/nestwell-server.db"));
+
+    Process offline = Nestwell({"--until-scene", "_2_Lobby", "--offline"});
+    ASSERT_EQ(offline.status, 0) << offline.err;
+    EXPECT_TRUE(Reached(offline, "_2_Lobby")) << offline.out;
+    EXPECT_EQ(offline.err.find("/api/auth/login type 102"), std::string::npos)
+        << "an offline device sent a login";
+}
+
+TEST_F(StartupProcessTest, AServerThatDoesNotAnswerStillLeadsToTheLobbyOnTheShippedData) {
+    // Port 9 on loopback refuses connections: every request fails as a dead server's would.
+    Process run = Nestwell({"--until-scene", "_2_Lobby", "--server", "http://127.0.0.1:9"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Reached(run, "_2_Lobby")) << run.out;
+}
+
+TEST_F(StartupProcessTest, TheFrameBudgetRunningOutFirstExitsWithOne) {
+    Process run = Nestwell({"--until-scene", "_2_Lobby", "--frames", "5"});
+    EXPECT_EQ(run.status, 1) << run.err;
+    EXPECT_EQ(run.out.find("reached"), std::string::npos);
+    EXPECT_EQ(Nestwell({"--until-scene", "NoSuchScene"}).status, 2);
+}
+
+TEST_F(StartupProcessTest, TheLoginSceneIsReachedWithoutPressingStart) {
+    Process run = Nestwell({"--until-scene", "_1_Login"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Reached(run, "_1_Login")) << run.out;
+    EXPECT_EQ(run.err.find("/api/auth/login"), std::string::npos);
+}
+
+}  // namespace
