@@ -1,6 +1,7 @@
 #include "level/GameManager.h"
 
 #include "data/EnumSceneNames.h"
+#include "data/SceneController.h"
 #include "engine/World.h"
 
 #include "board/BlockBoard.h"
@@ -168,9 +169,8 @@ void GameManager::LevelFinish(GAME_FINISH_TYPE finishType) {
     LevelFinish();
     if (finishType == GAME_FINISH_TYPE::RESTART)
         return;
-    const std::string lobby = ToSceneName(EnumSceneNames::_2_Lobby);
-    if (engine::World::HasScene(lobby))
-        engine::World::Current().LoadSceneAsync(lobby);
+    if (engine::World::HasScene(ToSceneName(EnumSceneNames::_2_Lobby)))
+        VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby);
 }
 
 // ILevelPlay: the same lookups the board made itself, in one place.

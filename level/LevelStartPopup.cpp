@@ -5,6 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
+#include "data/SceneController.h"
 #include "economy/LifeSystem.h"
 #include "engine/World.h"
 #include "level/NestwellGlobalDataStorage.h"
@@ -52,9 +53,8 @@ bool LevelStartPopup::StartLevel(const LevelData& level) {
     NestwellGlobalDataStorage::Instance()->loadLevelData = level;
     InstallStartChoicesHook();
     NetworkMessageFunctions::Net_LevelStart(level.gid, nullptr);
-    const std::string board = ToSceneName(EnumSceneNames::Ingame_LandScape);
-    if (engine::World::HasScene(board))
-        engine::World::Current().LoadSceneAsync(board);
+    if (engine::World::HasScene(ToSceneName(EnumSceneNames::Ingame_LandScape)))
+        VexaFramework::SceneController::SwitchScene(EnumSceneNames::Ingame_LandScape);
     return true;
 }
 
