@@ -7,8 +7,8 @@
 
 #include "app/GameStartup.h"
 #include "app/Options.h"
-#include "blocks/BlockContent.h"
-#include "blocks/PiecePlaceholderArt.h"
+#include "blocks/BlockPlaceholderArt.h"
+#include "board/BlockContent.h"
 #include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
 #include "data/LevelData.h"
@@ -43,7 +43,7 @@ namespace {
 // Every scene, registered by the folder that owns it; the board scene gets the level runner as its
 // tool, with the settings of this run. The pieces' placeholder looks come first, for every scene.
 void RegisterScenes(const LevelRunSettings& run) {
-    PiecePlaceholderArt::Register();
+    BlockPlaceholderArt::Register();
     EngineTestScene::Register();
     FrameworkTestScene::Register();
     IngameScene::Register({LevelRunner::Tool(run)});

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "data/LevelData.h"
 
 namespace bench {

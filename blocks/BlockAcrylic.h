@@ -4,9 +4,9 @@
 // at once and leaves the block, whose cell looks for a ready-made match when the crack ends.
 #include <cstdint>
 
-#include "blocks/BlockCover.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockCover.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockAcrylic : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:

@@ -15,11 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "blocks/SpecialBlock.h"
-#include "blocks/SpecialBlockEffects.h"
+#include "board/SpecialBlock.h"
+#include "board/SpecialBlockEffects.h"
 
 class BlockBoomerang : public SpecialBlock {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::BOOMERANG; }
     static inline const std::string SHOOT_SOUND = "zk_sfx_in_boomerang_shoot";
     static inline const std::string RECREATION_SOUND = "zk_sfx_in_boomerang_recreation";
     static constexpr float FLIGHT_TIME = 0.7f;

@@ -6,9 +6,9 @@
 #include <cstdint>
 
 #include "blocks/BlockBrickStorage.h"
-#include "blocks/BlockObstacle.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockObstacle.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -17,6 +17,7 @@ class GameObject;
 
 class BlockBrick : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::BRICK; }
     static inline const std::string HIT_EFFECT = "FX_BrickA";
     static inline const std::string CHAIN_EFFECT = "FX_BrickB";
     static constexpr float EFFECT_TIME = 0.8f;
@@ -34,8 +35,7 @@ public:
     void OnMatchingAround() override { Damage(); }
     void SetHP(int32_t value) override;
     int32_t GetHP() const override { return _hp; }
-    // Chooses and places the shape for the brick's neighbours and hit points (the kinds do).
-    virtual void SetLocationType() {}
+    void SetLocationType() override {}
     virtual void Die();
 
     void Damage();

@@ -4,8 +4,8 @@
 // The popped block's fall pauses for 0.516 s, its cell is locked for 0.5 s and then looks for a
 // ready-made match. A bubble moves with its block, showing its drop effect while it falls, and a
 // bubble anywhere in a match makes the match plain.
-#include "blocks/BlockCover.h"
-#include "blocks/IMatchingDirectObs.h"
+#include "board/BlockCover.h"
+#include "board/IMatchingDirectObs.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -14,6 +14,7 @@ class GameObject;
 
 class BlockBubble : public BlockCover, public IMatchingDirectObs {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::BUBBLE; }
     static inline const std::string BUBBLE_EFFECT = "FX_Bubble";
     static inline const std::string POP_TRIGGER = "BubblePop_A";
     static inline const std::string DROP_TRIGGER = "BubbleDrop";

@@ -1,7 +1,7 @@
 #include "blocks/BlockCherry.h"
 
-#include "blocks/BlockSpec.h"
 #include "blocks/ObstacleEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"

@@ -2,7 +2,7 @@
 // The cherry: a collectible piece that only a pudding carries away. It cannot be hurt itself:
 // every hit goes to its pudding, and when the pudding breaks the cherry is collected, flying to
 // its goal icon. The board counts it apart from other obstacles at the level end.
-#include "blocks/BlockObstacle.h"
+#include "board/BlockObstacle.h"
 #include "engine/Object.h"
 
 namespace engine {
@@ -11,6 +11,7 @@ class GameObject;
 
 class BlockCherry : public BlockObstacle {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::CHERRY; }
     static inline const std::string COLLECT_EFFECT = "FX_PuddingCollect";
     static inline const std::string COLLECT_TRIGGER = "PuddingCollect1";
     static inline const std::string COLLECT_SOUND = "zk_sfx_ob_pudding_2";

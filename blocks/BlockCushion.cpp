@@ -1,7 +1,7 @@
 #include "blocks/BlockCushion.h"
 
-#include "blocks/BlockSpec.h"
 #include "blocks/ObstacleEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"
 #include "board/ILevelPlay.h"

@@ -4,9 +4,9 @@
 // cushion flies from its cell to the goal icon. A cushion without a cover stops a rocket wave.
 #include <cstdint>
 
-#include "blocks/BlockObstacle.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockObstacle.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockCushion : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:

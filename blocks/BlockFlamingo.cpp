@@ -1,8 +1,8 @@
 #include "blocks/BlockFlamingo.h"
 
 #include "blocks/BlockBoomerang.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/ObstacleEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/GoalFlights.h"
 #include "board/ILevelPlay.h"

@@ -9,6 +9,7 @@
 
 class BlockFlamingo : public Block {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::FLAMINGO; }
     static inline const std::string BRINGDOWN_EFFECT = "FX_Bringdown";
     static inline const std::string DIVE_TRIGGER = "Bringdown02";
     static inline const std::string FLIGHT_TRIGGER = "Bringdown03";

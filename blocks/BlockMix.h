@@ -10,7 +10,7 @@
 #include <string>
 
 #include "blocks/BlockRocket.h"
-#include "blocks/SpecialBlock.h"
+#include "board/SpecialBlock.h"
 
 class BlockMix : public SpecialBlock {
 public:
@@ -31,8 +31,8 @@ public:
         static MixSource Of(const Block* block);
     };
 
-    void SetMixTargetBlocks(Block* selectedBlock, Block* subBlock);
-    void SetMixTargetSlots(TileSlot* selSlot, TileSlot* subSlot);
+    void SetMixTargetBlocks(Block* selectedBlock, Block* subBlock) override;
+    void SetMixTargetSlots(TileSlot* selSlot, TileSlot* subSlot) override;
     // Off its cell and back to the pool (once its pending hits have run); nothing when the piece
     // stands on no cell.
     void DestroyFromTile();

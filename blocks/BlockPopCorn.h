@@ -6,9 +6,9 @@
 // cell to the goal icon, where the display counts down.
 #include <cstdint>
 
-#include "blocks/BlockObstacle.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockObstacle.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 #include "engine/Object.h"
 
 namespace engine {

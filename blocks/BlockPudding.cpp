@@ -1,8 +1,8 @@
 #include "blocks/BlockPudding.h"
 
 #include "blocks/BlockCherry.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/ObstacleEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"

@@ -5,9 +5,9 @@
 // its cell looks for a ready-made match 30 frames later. A pudding counts toward no goal itself.
 #include <cstdint>
 
-#include "blocks/BlockCover.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockCover.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockPudding : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 
-#include "blocks/BlockCode.h"
 #include "blocks/BlockFlamingo.h"
+#include "board/BlockCode.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/MapDataManager.h"

@@ -13,13 +13,12 @@
 #include <cstdint>
 #include <string>
 
-#include "blocks/SpecialBlock.h"
-#include "blocks/SpecialBlockEffects.h"
-
-enum class BLOCK_ROCKET_DIRECTION : int32_t { COL = 0, ROW = 1, LENGTH = 2 };
+#include "board/SpecialBlock.h"
+#include "board/SpecialBlockEffects.h"
 
 class BlockRocket : public SpecialBlock {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::ROCKET; }
     static inline const std::string SHOOT_SOUND = "zk_sfx_in_rocket_shoot";
     static inline const std::string RECREATION_SOUND = "zk_sfx_in_rocket_recreation";
     static constexpr float ACTION_EFFECT_DELAY = 0.05f;
@@ -29,8 +28,8 @@ public:
     // rocket sets it.
     BLOCK_ROCKET_DIRECTION direction = BLOCK_ROCKET_DIRECTION::COL;
 
-    BLOCK_ROCKET_DIRECTION GetDirection() const { return direction; }
-    void SetDirection(BLOCK_ROCKET_DIRECTION dir) { direction = dir; }
+    BLOCK_ROCKET_DIRECTION GetDirection() const override { return direction; }
+    void SetDirection(BLOCK_ROCKET_DIRECTION dir) override { direction = dir; }
     // From the second character of an extended code: '1' ROW, '0' COL, 'r' drawn (0 ROW, 1 COL);
     // anything else leaves the direction as it is.
     void SetDirection(const std::string& code);

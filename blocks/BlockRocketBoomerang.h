@@ -8,7 +8,7 @@ public:
     // Copied from the source rocket by the combination step.
     BLOCK_ROCKET_DIRECTION _rocketDirection = BLOCK_ROCKET_DIRECTION::COL;
 
-    void SetRocketDirection(BLOCK_ROCKET_DIRECTION direction) { _rocketDirection = direction; }
+    void SetRocketDirection(BLOCK_ROCKET_DIRECTION direction) override { _rocketDirection = direction; }
     void Run() override;
     void Attack() override;
 };

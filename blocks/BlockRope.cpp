@@ -1,9 +1,9 @@
 #include "blocks/BlockRope.h"
 
 #include "blocks/BlockIconChanger.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/ObstacleEffects.h"
 #include "board/BlockFactory.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"

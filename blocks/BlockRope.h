@@ -6,12 +6,13 @@
 // cell looks for a ready-made match.
 #include <cstdint>
 
-#include "blocks/BlockCover.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingDirectObs.h"
+#include "board/BlockCover.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingDirectObs.h"
 
 class BlockRope : public BlockCover, public IMatchingDirectObs, public IHPBlock {
 public:
+    bool AbsorbsEveryHit() const override { return true; }
     static inline const std::string TICK_EFFECT = "FX_Tick";
     static inline const std::string HIT_SOUND = "zk_sfx_ob_rope";
     static constexpr float BREAK_LOCK_TIME = 0.7f;

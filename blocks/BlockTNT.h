@@ -7,15 +7,16 @@
 #include <cstdint>
 #include <string>
 
-#include "blocks/IDiggingBlock.h"
-#include "blocks/SpecialBlock.h"
-#include "blocks/SpecialBlockEffects.h"
+#include "board/IDiggingBlock.h"
 #include "board/ShakeBoardData.h"
+#include "board/SpecialBlock.h"
+#include "board/SpecialBlockEffects.h"
 
 enum class TNT_DIGGING_STATE : int32_t { IDLE = 0, DIGGING = 1 };
 
 class BlockTNT : public SpecialBlock, public IDiggingBlock {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::TNT; }
     static inline const std::string SHOOT_SOUND = "zk_sfx_in_tnt_shoot";
     static inline const std::string SHOOT_SOUND_2 = "zk_sfx_in_tnt_shoot_2";
     static inline const std::string RECREATION_SOUND = "zk_sfx_in_tnt_recreation";
@@ -49,7 +50,7 @@ public:
     void BoomDigging() override;
 
     // Off the drop step's digging list and the second blast at once (a new piece needs the cell).
-    virtual void ForceBoomWhenSuper();
+    void ForceBoomWhenSuper() override;
     // A digging TNT blasts its second blast now and leaves, so that its later blast cannot take
     // the placed piece and the TNT is not left without a cell.
     void GiveWayToPlacedPiece(TileSlot* cell, Block* placed) override {

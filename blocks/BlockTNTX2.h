@@ -4,8 +4,8 @@
 // the piece then digs: it falls with the board, and when the board has settled the drop step
 // calls BoomDigging for the second, same blast around its new cell, after which it leaves.
 #include "blocks/BlockMix.h"
-#include "blocks/IDiggingBlock.h"
-#include "blocks/SpecialBlockEffects.h"
+#include "board/IDiggingBlock.h"
+#include "board/SpecialBlockEffects.h"
 
 class BlockTNTX2 : public BlockMix, public IDiggingBlock {
 public:

@@ -4,11 +4,11 @@
 #include <memory>
 
 #include "blocks/BlockFlamingo.h"
-#include "blocks/BlockObstacle.h"
-#include "blocks/SpecialBlockEffects.h"
 #include "blocks/TntRocketMergeEffectBlockChangeIcon.h"
+#include "board/BlockObstacle.h"
 #include "board/Effector.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlockEffects.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"

@@ -4,11 +4,12 @@
 // toasts are a goal each counts at once and flies to the goal icon, where the display counts
 // down. A toast that completes the level's last goal holds the drop step until it starts to fly.
 // Its cell is not counted for the splash goal.
-#include "blocks/BlockObstacle.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockObstacle.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockToaster : public BlockObstacle, public IMatchingAroundObs {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::TOASTER; }
     static inline const std::string TOAST_EFFECT = "FX_ToasterA";
     static inline const std::string FLIGHT_EFFECT = "FX_ToasterB";
     static inline const std::string TOAST_SOUND = "zk_sfx_ob_toaster";

@@ -16,11 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "blocks/SpecialBlock.h"
-#include "blocks/SpecialBlockEffects.h"
+#include "board/SpecialBlock.h"
+#include "board/SpecialBlockEffects.h"
 
 class BlockUFO : public SpecialBlock {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::UFO; }
     static inline const std::string LOOP_SOUND = "zk_sfx_in_wild_loop";
     static inline const std::string SHOOT_SOUND = "zk_sfx_in_wild_shoot";
     static inline const std::string RECREATION_SOUND = "zk_sfx_in_wild_recreation";

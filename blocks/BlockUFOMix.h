@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "blocks/BlockMix.h"
-#include "blocks/SpecialBlockEffects.h"
+#include "board/SpecialBlockEffects.h"
 
 class BlockFactory;
 
@@ -22,7 +22,7 @@ class BlockUFOMix : public BlockMix {
 public:
     static constexpr float FIRE_INTERVAL = 0.1f;
 
-    void SetFeeds(Block* feedBlock, TileSlot* feedSlot);
+    void SetFeeds(Block* feedBlock, TileSlot* feedSlot) override;
     void Run() override { Attack(); }
     void Attack() override;
     void OnReturnToPool() override;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "blocks/SpecialBlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/Effector.h"
 #include "board/MapDataManager.h"
 #include "board/ShakeBoardData.h"
+#include "board/SpecialBlockEffects.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 

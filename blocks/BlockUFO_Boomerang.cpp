@@ -1,10 +1,10 @@
 #include "blocks/BlockUFO_Boomerang.h"
 
 #include "blocks/BlockBoomerang.h"
-#include "blocks/BlockCover.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/GeneralBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
+#include "board/BlockSpec.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 

@@ -1,9 +1,9 @@
 #include "blocks/BlockUFO_Rocket.h"
 
-#include "blocks/BlockCover.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/GeneralBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
+#include "board/BlockSpec.h"
 #include "board/BoardRandom.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"

@@ -1,10 +1,10 @@
 #include "blocks/BlockUFO_TNT.h"
 
-#include "blocks/BlockCover.h"
-#include "blocks/BlockSpec.h"
 #include "blocks/BlockTNT.h"
 #include "blocks/GeneralBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
+#include "board/BlockSpec.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 

@@ -1,7 +1,7 @@
 #include "blocks/BlockWood.h"
 
-#include "blocks/BlockSpec.h"
 #include "blocks/ObstacleEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"

@@ -4,9 +4,9 @@
 // it leaves the board and, when wood is a goal, counts at once.
 #include <cstdint>
 
-#include "blocks/BlockObstacle.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/IMatchingAroundObs.h"
+#include "board/BlockObstacle.h"
+#include "board/IHPBlock.h"
+#include "board/IMatchingAroundObs.h"
 
 class BlockWood : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:

@@ -1,15 +1,15 @@
 #include "blocks/GeneralBlock.h"
 
 #include "blocks/BlockBoomerang.h"
-#include "blocks/BlockCover.h"
 #include "blocks/BlockRocket.h"
-#include "blocks/BlockSpec.h"
-#include "blocks/SpecialBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "engine/GameObject.h"
 

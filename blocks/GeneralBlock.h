@@ -10,6 +10,7 @@ class TileSlot;
 
 class GeneralBlock : public Block {
 public:
+    PIECE_KIND Kind() const override { return PIECE_KIND::GENERAL; }
     static inline const std::string BREAK_SOUND = "zk_sfx_in_block_match";
     static constexpr float BREAK_LOCK_TIME = 0.05f;
 

@@ -1,10 +1,10 @@
 #include "blocks/ObstacleEffects.h"
 
-#include "blocks/EffectDurationTable.h"
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
+#include "board/EffectDurationTable.h"
 #include "board/EffectFactory.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"

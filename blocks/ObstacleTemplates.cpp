@@ -12,12 +12,12 @@
 #include "blocks/BlockCherry.h"
 #include "blocks/BlockCushion.h"
 #include "blocks/BlockFlamingo.h"
+#include "blocks/BlockPlaceholderArt.h"
 #include "blocks/BlockPopCorn.h"
 #include "blocks/BlockPudding.h"
 #include "blocks/BlockRope.h"
 #include "blocks/BlockToaster.h"
 #include "blocks/BlockWood.h"
-#include "blocks/PiecePlaceholderArt.h"
 #include "engine/GameObject.h"
 #include "engine/SortingLayers.h"
 #include "engine/SpriteRenderer.h"
@@ -67,7 +67,7 @@ void ObstacleTemplates::EnsureSortingLayers() {
 }
 
 void ObstacleTemplates::Register() {
-    PiecePlaceholderArt::Register();
+    BlockPlaceholderArt::Register();
     EnsureSortingLayers();
     if (engine::World::HasTemplate("BlockWood"))
         return;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/MixBlockChangeIcons.h"
+#include "board/MixBlockChangeIcons.h"
 
 class TntRocketMergeEffectBlockChangeIcon : public MixBlockChangeIcons {
 public:

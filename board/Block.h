@@ -69,6 +69,8 @@ public:
     // A special block is being placed onto this piece's cell: the piece gives way. By default
     // it takes the placed piece's hit; a digging TNT blasts, a UFO fires, an obstacle leaves.
     virtual void GiveWayToPlacedPiece(TileSlot* cell, Block* placed);
+    // The kind of piece, for the board's steps that treat kinds differently.
+    virtual PIECE_KIND Kind() const { return PIECE_KIND::OTHER; }
 
     // --- plain operations
     const std::string& code() const;
@@ -114,3 +116,8 @@ protected:
     engine::WeakRef<BlockCover> _blockCover;
     bool _wasBooTargeted = false;
 };
+
+// True for a piece of the given kind (false for no piece).
+inline bool IsPieceKind(const Block* block, PIECE_KIND kind) {
+    return block && block->Kind() == kind;
+}

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "blocks/BlockFlamingo.h"
 #include "board/Block.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
@@ -123,7 +122,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
     if (bringDown) {
         if (_flamingoTestedFor != _connectedBlock) {
             _flamingoTestedFor = _connectedBlock;
-            _isFlamingo = dynamic_cast<BlockFlamingo*>(_connectedBlock) != nullptr;
+            _isFlamingo = IsPieceKind(_connectedBlock, PIECE_KIND::FLAMINGO);
         }
         bringDown = _isFlamingo;
     }

@@ -1,6 +1,6 @@
 #include "board/BlockEffects.h"
 
-#include "blocks/EffectDurationTable.h"
+#include "board/EffectDurationTable.h"
 #include "board/EffectFactory.h"
 #include "board/Effector.h"
 #include "engine/GameObject.h"

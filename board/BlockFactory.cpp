@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
-#include "blocks/BlockCode.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/IHPBlock.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
+#include "board/BlockCode.h"
 #include "board/BoardRandom.h"
+#include "board/IHPBlock.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
@@ -57,18 +55,18 @@ Block* BlockFactory::MakeBlock(const std::string& code) {
 
     auto* hp = dynamic_cast<IHPBlock*>(block);
     if (*specCode != code || hp) {
-        if (auto* rocket = dynamic_cast<BlockRocket*>(block)) {
+        auto* special = dynamic_cast<SpecialBlock*>(block);
+        if (special && special->Kind() == PIECE_KIND::ROCKET) {
             std::optional<char> dir = BlockCode::ReadRocketDirection(code);
             if (dir == '1')
-                rocket->direction = BLOCK_ROCKET_DIRECTION::ROW;
+                special->SetDirection(BLOCK_ROCKET_DIRECTION::ROW);
             else if (dir == '0')
-                rocket->direction = BLOCK_ROCKET_DIRECTION::COL;
+                special->SetDirection(BLOCK_ROCKET_DIRECTION::COL);
             else if (dir == 'r')
-                rocket->direction =
-                    BoardRandom::Range(0, 2) == 0 ? BLOCK_ROCKET_DIRECTION::ROW : BLOCK_ROCKET_DIRECTION::COL;
+                special->SetDirection(BoardRandom::Range(0, 2) == 0 ? BLOCK_ROCKET_DIRECTION::ROW
+                                                                    : BLOCK_ROCKET_DIRECTION::COL);
         }
-        auto* special = dynamic_cast<SpecialBlock*>(block);
-        if (special && !dynamic_cast<BlockUFO*>(block)) {
+        if (special && special->Kind() != PIECE_KIND::UFO) {
             special->SetMatchingCode(std::string(BlockCode::ReadMatchingCode(code)));
         } else if (hp) {
             std::optional<int32_t> points = BlockCode::ReadHitPoints(code);

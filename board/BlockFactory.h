@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockCodeTable.h"
-#include "blocks/BlockSpecDB.h"
+#include "board/BlockCodeTable.h"
+#include "board/BlockSpecDB.h"
 #include "board/LevelDropTables.h"
 #include "engine/Component.h"
 #include "engine/Object.h"

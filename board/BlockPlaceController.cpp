@@ -1,12 +1,11 @@
 #include "board/BlockPlaceController.h"
 
-#include "blocks/BlockBrick.h"
-#include "blocks/BlockContent.h"
-#include "blocks/BlockToaster.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockContent.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
+#include "board/BlockObstacle.h"
 #include "board/BlockSpawner.h"
 #include "board/ILevelPlay.h"
 #include "board/LevelLayers.h"
@@ -138,8 +137,8 @@ void BlockPlaceController::LevelStart() {
         } else {
             Block* block = factory->GetBlockOnLevelStart(code);
             cell->AddBlock(block);
-            if (auto* brick = dynamic_cast<BlockBrick*>(block))
-                _bricks.push_back(brick);
+            if (block->Kind() == PIECE_KIND::BRICK)
+                _bricks.push_back(static_cast<BlockObstacle*>(block));
             block->gameObject()->SetActive(false);
         }
     }
@@ -150,7 +149,7 @@ void BlockPlaceController::LevelStart() {
     _randomBlockPlaceController->RandomSpecialBlockPlaceController(randomSpecialCells);
 
     // Brick shapes.
-    for (BlockBrick* brick : _bricks) brick->SetLocationType();
+    for (BlockObstacle* brick : _bricks) brick->SetLocationType();
 
     // Covers.
     for (const LevelCellEntry& e : layers.blockCovers) {
@@ -171,7 +170,7 @@ void BlockPlaceController::LevelStart() {
                 continue;
             if (cell->IsSplashTile())
                 continue;
-            if (dynamic_cast<BlockToaster*>(cell->connectedBlock()))
+            if (IsPieceKind(cell->connectedBlock(), PIECE_KIND::TOASTER))
                 continue;
             ++count;
         }

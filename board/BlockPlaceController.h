@@ -14,7 +14,7 @@
 
 struct BlockContent;
 class BlockBoard;
-class BlockBrick;
+class BlockObstacle;
 class MapDataManager;
 class RandomBlockPlaceController;
 class Tile;
@@ -54,7 +54,7 @@ public:
 private:
     MapDataManager* _mapDataManager = nullptr;
     std::unique_ptr<RandomBlockPlaceController> _randomBlockPlaceController;
-    std::vector<BlockBrick*> _bricks;
+    std::vector<BlockObstacle*> _bricks;
     std::vector<Tile*> _waterTiles;
     std::vector<Tile*> _pipeTiles;
 };

@@ -1,14 +1,11 @@
 #include "board/BoardDump.h"
 
-#include "blocks/BlockBoomerang.h"
-#include "blocks/BlockCover.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/IHPBlock.h"
 #include "board/Block.h"
+#include "board/BlockCover.h"
+#include "board/IHPBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 
@@ -16,12 +13,16 @@ std::string BoardDump::Token(const Block* block) {
     if (!block)
         return ".";
     std::string token;
-    if (auto* rocket = dynamic_cast<const BlockRocket*>(block))
-        token = std::string("R") + (rocket->direction == BLOCK_ROCKET_DIRECTION::ROW ? "1" : "0") + "_" +
-                block->Matching_Code();
-    else if (dynamic_cast<const BlockTNT*>(block))
+    const PIECE_KIND kind = block->Kind();
+    if (kind == PIECE_KIND::ROCKET)
+        token =
+            std::string("R") +
+            (static_cast<const SpecialBlock*>(block)->GetDirection() == BLOCK_ROCKET_DIRECTION::ROW ? "1"
+                                                                                                    : "0") +
+            "_" + block->Matching_Code();
+    else if (kind == PIECE_KIND::TNT)
         token = "T_" + block->Matching_Code();
-    else if (dynamic_cast<const BlockBoomerang*>(block))
+    else if (kind == PIECE_KIND::BOOMERANG)
         token = "B_" + block->Matching_Code();
     else if (auto* hp = dynamic_cast<const IHPBlock*>(block))
         token = block->code() + std::to_string(hp->GetHP());

@@ -53,6 +53,25 @@ enum class MATCHING_TYPE : int32_t {
     FAIL = 9,
 };
 
+// The direction a rocket fires in: down its column or along its row (the "0" / "1" of its code).
+enum class BLOCK_ROCKET_DIRECTION : int32_t { COL = 0, ROW = 1, LENGTH = 2 };
+
+// The piece kinds the board's steps tell apart (Block::Kind()). A piece of any other kind, and the
+// bases of the special blocks, obstacles and covers themselves, are OTHER.
+enum class PIECE_KIND : int32_t {
+    OTHER = 0,
+    GENERAL,  // a coloured block
+    ROCKET,
+    TNT,  // the single TNT, not its combinations
+    BOOMERANG,
+    UFO,       // the single UFO, not its combinations
+    FLAMINGO,  // the bring-down item
+    CHERRY,
+    TOASTER,
+    BRICK,
+    BUBBLE,  // a cover
+};
+
 enum class INPUT_STATE : int32_t { LOCK = 0, DEFAULT = 1, ITEM = 2, FINALE = 3, TUTORIAL = 4 };
 
 const char* ToString(MATCHING_TYPE type);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "blocks/BlockTNT.h"
 #include "board/Block.h"
 #include "board/HintController.h"
 #include "board/LogicDispatcher.h"
@@ -300,7 +299,7 @@ void ComboChecker::FindKeySlot() {
         if (!pick) {
             bool allTnt = !_matchingSlots.empty();
             for (TileSlot* cell : _matchingSlots)
-                allTnt = allTnt && dynamic_cast<BlockTNT*>(cell->connectedBlock());
+                allTnt = allTnt && IsPieceKind(cell->connectedBlock(), PIECE_KIND::TNT);
             if (allTnt)
                 _keySlot = _matchingSlots.front();
             else
@@ -308,7 +307,7 @@ void ComboChecker::FindKeySlot() {
             return;
         }
         Block* b = pick->connectedBlock();
-        if (b && !b->GetBlockCover() && !dynamic_cast<BlockTNT*>(b)) {
+        if (b && !b->GetBlockCover() && !IsPieceKind(b, PIECE_KIND::TNT)) {
             _keySlot = pick;
             return;
         }

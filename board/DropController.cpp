@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "blocks/IDiggingBlock.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockDropper.h"
 #include "board/BlockSpawner.h"
+#include "board/IDiggingBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TypeName.h"

@@ -1,10 +1,10 @@
 #include "board/GoalFlights.h"
 
-#include "blocks/BlockSpec.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
+#include "board/BlockSpec.h"
 #include "board/BoardRandom.h"
 #include "board/BoardSound.h"
 #include "board/ILevelPlay.h"

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-#include "blocks/BlockBoomerang.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockEffects.h"
 #include "board/BoardRandom.h"
@@ -16,6 +11,7 @@
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
 #include "board/MatchScan.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "framework/TimeManager.h"
@@ -193,13 +189,17 @@ bool HintController::Square(TileSlot* k) {
 
 std::string HintController::TriggerName(const Block* block) {
     std::string name = "Hint_";
-    if (auto* rocket = dynamic_cast<const BlockRocket*>(block))
-        name += (rocket->direction == BLOCK_ROCKET_DIRECTION::ROW ? "R1_" : "R0_") + block->Matching_Code();
-    else if (dynamic_cast<const BlockTNT*>(block))
+    const PIECE_KIND kind = block->Kind();
+    if (kind == PIECE_KIND::ROCKET)
+        name +=
+            (static_cast<const SpecialBlock*>(block)->GetDirection() == BLOCK_ROCKET_DIRECTION::ROW ? "R1_"
+                                                                                                    : "R0_") +
+            block->Matching_Code();
+    else if (kind == PIECE_KIND::TNT)
         name += "T_" + block->Matching_Code();
-    else if (dynamic_cast<const BlockBoomerang*>(block))
+    else if (kind == PIECE_KIND::BOOMERANG)
         name += "B_" + block->Matching_Code();
-    else if (dynamic_cast<const BlockUFO*>(block))
+    else if (kind == PIECE_KIND::UFO)
         name += "W_b";
     else
         name += block->Matching_Code();

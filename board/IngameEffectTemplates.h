@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/EffectDurationTable.h"
+#include "board/EffectDurationTable.h"
 
 namespace engine {
 class GameObject;

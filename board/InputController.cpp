@@ -2,10 +2,9 @@
 
 #include <cmath>
 
-#include "blocks/BlockCover.h"
-#include "blocks/BlockUFO.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockCover.h"
 #include "board/BlockEffects.h"
 #include "board/BoardSound.h"
 #include "board/HintController.h"
@@ -186,7 +185,7 @@ bool InputController::IsSelectableTile(const TileSlot* cell) const {
         return false;
     if (block->IsMatchingBlock())
         return true;
-    if (dynamic_cast<const BlockUFO*>(block))
+    if (IsPieceKind(block, PIECE_KIND::UFO))
         return true;
     return block->IsDropEnableBlock();
 }

@@ -3,8 +3,8 @@
 #include <set>
 #include <utility>
 
-#include "blocks/BlockCode.h"
-#include "blocks/BlockContent.h"
+#include "board/BlockCode.h"
+#include "board/BlockContent.h"
 #include "board/LevelText.h"
 #include "data/DataError.h"
 #include "data/LevelData.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "blocks/BlockCover.h"
 #include "board/Block.h"
+#include "board/BlockCover.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "engine/BoxCollider2D.h"

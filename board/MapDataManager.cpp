@@ -1,17 +1,12 @@
 #include "board/MapDataManager.h"
 
-#include "blocks/BlockBoomerang.h"
-#include "blocks/BlockCherry.h"
-#include "blocks/BlockCode.h"
-#include "blocks/BlockCover.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/GeneralBlock.h"
-#include "blocks/IHPBlock.h"
 #include "board/Block.h"
+#include "board/BlockCode.h"
+#include "board/BlockCover.h"
+#include "board/IHPBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/Tile.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
@@ -150,7 +145,7 @@ std::vector<TileSlot*> MapDataManager::GetObstacleSlots() const {
 std::vector<TileSlot*> MapDataManager::GetAllGeneralBlockTiles() const {
     std::vector<TileSlot*> out;
     for (TileSlot* t : _mapTileSlot1D)
-        if (!t->IsSleep() && dynamic_cast<GeneralBlock*>(t->connectedBlock()))
+        if (!t->IsSleep() && IsPieceKind(t->connectedBlock(), PIECE_KIND::GENERAL))
             out.push_back(t);
     return out;
 }
@@ -166,14 +161,14 @@ std::vector<TileSlot*> MapDataManager::GetAllSpecialBlockTiles() const {
 std::array<int32_t, 4> MapDataManager::GetRemainBlockOnLevelResult() const {
     std::array<int32_t, 4> counts{0, 0, 0, 0};
     for (TileSlot* t : GetAllSpecialBlockTiles()) {
-        Block* b = t->connectedBlock();
-        if (dynamic_cast<BlockBoomerang*>(b))
+        const Block* b = t->connectedBlock();
+        if (IsPieceKind(b, PIECE_KIND::BOOMERANG))
             ++counts[0];
-        else if (dynamic_cast<BlockRocket*>(b))
+        else if (IsPieceKind(b, PIECE_KIND::ROCKET))
             ++counts[1];
-        else if (dynamic_cast<BlockTNT*>(b))
+        else if (IsPieceKind(b, PIECE_KIND::TNT))
             ++counts[2];
-        else if (dynamic_cast<BlockUFO*>(b))
+        else if (IsPieceKind(b, PIECE_KIND::UFO))
             ++counts[3];
     }
     return counts;
@@ -186,7 +181,7 @@ int32_t MapDataManager::GetAllObsCountForBigquery() const {
         if (!b)
             continue;
         if (dynamic_cast<BlockObstacle*>(b) && !dynamic_cast<BlockCover*>(b)) {
-            if (!dynamic_cast<BlockCherry*>(b))
+            if (b->Kind() != PIECE_KIND::CHERRY)
                 ++count;
             if (auto* hp = dynamic_cast<IHPBlock*>(b))
                 count += hp->GetHP() - 1;

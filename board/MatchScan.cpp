@@ -2,13 +2,11 @@
 
 #include <algorithm>
 
-#include "blocks/BlockBubble.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/GeneralBlock.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
+#include "board/BlockCover.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/SpecialBlockMakeData.h"
 #include "board/TileSlot.h"
 
@@ -19,7 +17,7 @@ void MatchScan::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
 
 void MatchScan::NoteBubble(TileSlot* cell, std::vector<TileSlot*>& bubbles) {
     Block* b = cell ? cell->connectedBlock() : nullptr;
-    if (b && dynamic_cast<BlockBubble*>(b->GetBlockCover()))
+    if (b && IsPieceKind(b->GetBlockCover(), PIECE_KIND::BUBBLE))
         AddUnique(bubbles, cell);
 }
 
@@ -61,8 +59,8 @@ bool MatchScan::IsCombinationPair(const Block* a, const Block* b) {
     // would skip a needed shuffle and hint at a swap that goes back.
     if (a->GetBlockCover() || b->GetBlockCover())
         return false;
-    const bool ufoA = dynamic_cast<const BlockUFO*>(a), ufoB = dynamic_cast<const BlockUFO*>(b);
-    const bool genA = dynamic_cast<const GeneralBlock*>(a), genB = dynamic_cast<const GeneralBlock*>(b);
+    const bool ufoA = IsPieceKind(a, PIECE_KIND::UFO), ufoB = IsPieceKind(b, PIECE_KIND::UFO);
+    const bool genA = IsPieceKind(a, PIECE_KIND::GENERAL), genB = IsPieceKind(b, PIECE_KIND::GENERAL);
     return (ufoA && genB) || (ufoB && genA) ||
            (dynamic_cast<const SpecialBlock*>(a) && dynamic_cast<const SpecialBlock*>(b));
 }

@@ -1,8 +1,5 @@
 #include "board/MatchingController.h"
 
-#include "blocks/BlockFlamingo.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockSpawner.h"
 #include "board/BoardRandom.h"
@@ -12,6 +9,7 @@
 #include "board/MatchScan.h"
 #include "board/MatchingAroundObstacleController.h"
 #include "board/MixBlockMakeData.h"
+#include "board/SpecialBlock.h"
 #include "board/SpecialBlockMakeData.h"
 #include "board/StepPayload.h"
 #include "board/TileSlot.h"
@@ -57,7 +55,7 @@ bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
         return false;
     if (selSpecial && subSpecial)
         return true;
-    return dynamic_cast<const BlockUFO*>(sel) || dynamic_cast<const BlockUFO*>(sub);
+    return sel->Kind() == PIECE_KIND::UFO || sub->Kind() == PIECE_KIND::UFO;
 }
 
 void MatchingController::execute(const ObserverData& data) {
@@ -88,9 +86,9 @@ void MatchingController::execute(const ObserverData& data) {
 
     if (_IsMatchingSuccess) {
         if (storage && storage->IsBringDownMode()) {
-            if (auto* f = dynamic_cast<BlockFlamingo*>(first->connectedBlock()))
+            if (Block* f = first->connectedBlock(); IsPieceKind(f, PIECE_KIND::FLAMINGO))
                 f->DoDropEndPerform();
-            else if (auto* s = dynamic_cast<BlockFlamingo*>(second->connectedBlock()))
+            else if (Block* s = second->connectedBlock(); IsPieceKind(s, PIECE_KIND::FLAMINGO))
                 s->DoDropEndPerform();
         }
         // The row is written before the swap's move is spent: its moves still count it.

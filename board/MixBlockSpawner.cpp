@@ -1,14 +1,5 @@
 #include "board/MixBlockSpawner.h"
 
-#include "blocks/BlockBoomerang.h"
-#include "blocks/BlockMix.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockRocketBoomerang.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/BlockUFOMix.h"
-#include "blocks/MixBlockChangeIcons.h"
-#include "blocks/SpecialBlockEffects.h"
 #include "board/Block.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
@@ -19,7 +10,10 @@
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/MixBlockChangeIcons.h"
 #include "board/MixBlockMakeData.h"
+#include "board/SpecialBlock.h"
+#include "board/SpecialBlockEffects.h"
 #include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
@@ -30,18 +24,10 @@
 
 namespace {
 
-enum class Kind { ROCKET, TNT, BOOMERANG, UFO, OTHER };
+using Kind = PIECE_KIND;
 
 Kind KindOf(const Block* b) {
-    if (dynamic_cast<const BlockRocket*>(b))
-        return Kind::ROCKET;
-    if (dynamic_cast<const BlockTNT*>(b))
-        return Kind::TNT;
-    if (dynamic_cast<const BlockBoomerang*>(b))
-        return Kind::BOOMERANG;
-    if (dynamic_cast<const BlockUFO*>(b))
-        return Kind::UFO;
-    return Kind::OTHER;
+    return b ? b->Kind() : Kind::OTHER;
 }
 
 }  // namespace
@@ -143,8 +129,7 @@ void MixBlockSpawner::execute(const ObserverData& data) {
         switch (pair.handling) {
             case Handling::DIRECT: {
                 made->SetMatchingCode(selColour);
-                if (auto* mix = dynamic_cast<BlockMix*>(made))
-                    mix->SetMixTargetBlocks(sel, sub);
+                made->SetMixTargetBlocks(sel, sub);
                 selSlot->connectBlock(made);
                 made->Run();
                 break;
@@ -152,27 +137,23 @@ void MixBlockSpawner::execute(const ObserverData& data) {
             case Handling::MIX: {
                 selSlot->AddBlock(made);
                 made->SetMatchingCode(selColour);
-                if (auto* mix = dynamic_cast<BlockMix*>(made)) {
-                    mix->SetMixTargetBlocks(sel, sub);
-                    mix->SetMixTargetSlots(selSlot, subSlot);
-                }
+                made->SetMixTargetBlocks(sel, sub);
+                made->SetMixTargetSlots(selSlot, subSlot);
                 PlayMergeEffect(sel, sub, selSlot, pair, made);
                 break;
             }
             case Handling::ROCKET_BOOMERANG: {
-                auto* rocket = static_cast<BlockRocket*>(KindOf(sel) == Kind::ROCKET ? sel : sub);
+                auto* rocket = static_cast<SpecialBlock*>(KindOf(sel) == Kind::ROCKET ? sel : sub);
                 selSlot->connectBlock(made);
                 made->SetMatchingCode(selColour);
-                if (auto* rb = dynamic_cast<BlockRocketBoomerang*>(made))
-                    rb->SetRocketDirection(rocket->direction);
+                made->SetRocketDirection(rocket->GetDirection());
                 PlayMergeEffect(sel, sub, selSlot, pair, made);
                 break;
             }
             case Handling::UFO_MIX: {
                 Block* ufo = KindOf(sel) == Kind::UFO ? sel : sub;
                 Block* feed = ufo == sel ? sub : sel;
-                if (auto* mix = dynamic_cast<BlockUFOMix*>(made))
-                    mix->SetFeeds(feed, feed == sel ? selSlot : subSlot);
+                made->SetFeeds(feed, feed == sel ? selSlot : subSlot);
                 selSlot->AddBlock(made);
                 made->ChangeLayer("Block", 1);
                 made->SetMatchingCode(feed->Matching_Code());

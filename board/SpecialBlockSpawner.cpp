@@ -1,15 +1,13 @@
 #include "board/SpecialBlockSpawner.h"
 
-#include "blocks/BlockCover.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
 #include "board/BoardSound.h"
 #include "board/DropController.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/StepPayload.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
@@ -68,11 +66,11 @@ SpecialBlock* SpecialBlockSpawner::Check(const SpecialBlockMakeData& data) {
     auto* block = dynamic_cast<SpecialBlock*>(factory->GetBlock(CodeForShape(data.match_type)));
     if (!block)
         return nullptr;
-    if (auto* rocket = dynamic_cast<BlockRocket*>(block)) {
-        rocket->SetMatchingCode(data.matchingCode);
-        rocket->direction = data.match_type == MATCHING_TYPE::M_4_BY_1 ? BLOCK_ROCKET_DIRECTION::COL
-                                                                       : BLOCK_ROCKET_DIRECTION::ROW;
-        rocket->SetIcon({});
+    if (block->Kind() == PIECE_KIND::ROCKET) {
+        block->SetMatchingCode(data.matchingCode);
+        block->SetDirection(data.match_type == MATCHING_TYPE::M_4_BY_1 ? BLOCK_ROCKET_DIRECTION::COL
+                                                                       : BLOCK_ROCKET_DIRECTION::ROW);
+        block->SetIcon({});
     }
     block->SetMatchingCode(data.matchingCode);
     block->gameObject()->SetActive(false);
@@ -138,8 +136,8 @@ void SpecialBlockSpawner::OnCompleteMergeTweenEffect(const std::shared_ptr<Merge
     TileSlot* key = merge->data.keySlot;
     if (!key)
         return;
-    if (auto* tnt = dynamic_cast<BlockTNT*>(key->connectedBlock()))
-        tnt->ForceBoomWhenSuper();
+    if (Block* there = key->connectedBlock(); IsPieceKind(there, PIECE_KIND::TNT))
+        static_cast<SpecialBlock*>(there)->ForceBoomWhenSuper();
     key->AddBlock(block);
     key->ComboCheck();
     block->gameObject()->SetActive(true);

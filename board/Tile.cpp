@@ -1,9 +1,9 @@
 #include "board/Tile.h"
 
-#include "blocks/BlockCode.h"
-#include "blocks/BlockSpec.h"
 #include "board/BlockBoard.h"
+#include "board/BlockCode.h"
 #include "board/BlockEffects.h"
+#include "board/BlockSpec.h"
 #include "board/BoardSound.h"
 #include "board/Effector.h"
 #include "board/GoalFlights.h"

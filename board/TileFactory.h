@@ -2,7 +2,7 @@
 // The maker of tiles and tile covers, from the "TilePool" pool by block record.
 #include <string>
 
-#include "blocks/BlockSpecDB.h"
+#include "board/BlockSpecDB.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 

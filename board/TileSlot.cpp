@@ -1,13 +1,11 @@
 #include "board/TileSlot.h"
 
-#include "blocks/BlockBoomerang.h"
-#include "blocks/BlockCover.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/IMatchingAroundObs.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
 #include "board/ILevelPlay.h"
+#include "board/IMatchingAroundObs.h"
 #include "board/LogicDispatcher.h"
 #include "board/Tile.h"
 #include "board/TileFactory.h"
@@ -25,7 +23,7 @@ namespace {
 const std::string kEmpty;
 
 bool IsBoomerang(const Block* b) {
-    return dynamic_cast<const BlockBoomerang*>(b) != nullptr;
+    return IsPieceKind(b, PIECE_KIND::BOOMERANG);
 }
 }  // namespace
 
@@ -265,7 +263,7 @@ void TileSlot::AddSplashTile() {
     if (IsSplashTile())
         return;
     if (Block* block = connectedBlock()) {
-        if (!dynamic_cast<BlockUFO*>(block) && !block->IsMatchingBlock())
+        if (block->Kind() != PIECE_KIND::UFO && !block->IsMatchingBlock())
             return;
         if (block->GetBlockCover())
             return;

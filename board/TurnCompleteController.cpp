@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "blocks/BlockFlamingo.h"
+#include "board/Block.h"
 #include "board/HintController.h"
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
@@ -33,7 +33,7 @@ void TurnCompleteController::RecountFlamingo() {
     int32_t onBoard = 0;
     if (MapDataManager* map = MapDataManager::Instance())
         for (TileSlot* cell : map->GetAllSlots())
-            if (dynamic_cast<BlockFlamingo*>(cell->connectedBlock()))
+            if (IsPieceKind(cell->connectedBlock(), PIECE_KIND::FLAMINGO))
                 ++onBoard;
     LEFT_FLAMINGO_COUNT = std::max(0, std::min(_bringDownMaxCount, remaining) - onBoard);
 }

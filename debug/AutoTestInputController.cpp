@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "blocks/SpecialBlock.h"
 #include "board/Block.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
 #include "board/MatchingController.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
 #include "data/GameDefine.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/PiecePlaceholderArt.h"
+#include "blocks/BlockPlaceholderArt.h"
 #include "engine/Animator.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
@@ -272,7 +272,7 @@ void BuildUi() {
 }  // namespace
 
 void EngineTestScene::Register() {
-    PiecePlaceholderArt::Register();
+    BlockPlaceholderArt::Register();
     World::RegisterScene(kName, [](World& w) { Build(w); });
 }
 

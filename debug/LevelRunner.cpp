@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "board/BoardDump.h"
 #include "board/DropController.h"
 #include "board/InputController.h"

@@ -221,7 +221,7 @@ Result<void> Assets::WriteFileAtomic(const fs::path& path, std::span<const uint8
         ::close(fd);
         return Failure("write of " + path.string() + " interrupted");
     }
-    if (!WriteAll(fd, bytes.data() + half, bytes.size() - half) || ::fsync(fd) != 0) {
+    if (!WriteAll(fd, bytes.data() + half, bytes.size() - half)) {
         Result<void> failed = Failure(ErrnoText("cannot write", temp));
         ::close(fd);
         ::unlink(temp.c_str());
@@ -238,12 +238,6 @@ Result<void> Assets::WriteFileAtomic(const fs::path& path, std::span<const uint8
         Result<void> failed = Failure(ErrnoText("cannot replace", path));
         ::unlink(temp.c_str());
         return failed;
-    }
-    // The rename itself lives in the folder: flush it too, so the new name survives a power cut.
-    int dir = ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
     }
     return {};
 }

@@ -9,8 +9,10 @@
 // - Temporary cache: $XDG_CACHE_HOME/nestwell, else ~/.cache/nestwell (same test rule).
 // The persistent and cache folders are created on first use.
 //
-// WriteFileAtomic writes a temporary file next to the target, flushes it to disk and renames it
-// over the target, so a crash leaves either the old file or the new one, never a torn one.
+// WriteFileAtomic writes a temporary file next to the target and renames it over the target, so a
+// process that is killed at any moment leaves either the old file or the new one, never a torn
+// one. It does not wait for the disk: the game saves every cache on each focus loss, and two
+// flushes per file made a save of the caches take about 100 ms of a frame.
 //
 // Resolve joins a relative name from outside (a server reply, a bundle entry, a table) to a
 // folder and refuses names that would leave it (absolute paths, "..", empty segments).

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <vector>
 
-#include "blocks/BlockContent.h"
-#include "blocks/BlockCover.h"
 #include "blocks/GeneralBlock.h"
 #include "blocks/ObstacleTemplates.h"
 #include "blocks/SpecialBlockTemplates.h"
 #include "board/Block.h"
 #include "board/BlockBoard.h"
+#include "board/BlockContent.h"
+#include "board/BlockCover.h"
 #include "board/BlockEffects.h"
 #include "board/BlockFactory.h"
 #include "board/BlockPlaceController.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "blocks/BlockCover.h"
-#include "blocks/BlockSpec.h"
 #include "board/Block.h"
+#include "board/BlockCover.h"
+#include "board/BlockSpec.h"
 #include "board/HintController.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "engine/Component.h"
 #include "level/BoardScene.h"
 

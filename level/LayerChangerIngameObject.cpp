@@ -1,7 +1,7 @@
 #include "level/LayerChangerIngameObject.h"
 
-#include "blocks/BlockCover.h"
 #include "board/Block.h"
+#include "board/BlockCover.h"
 #include "board/Tile.h"
 #include "board/TileSlot.h"
 

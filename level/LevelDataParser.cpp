@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "blocks/BlockCode.h"
-#include "blocks/BlockContent.h"
+#include "board/BlockCode.h"
+#include "board/BlockContent.h"
 #include "board/LevelLayers.h"
 #include "board/LevelText.h"
 #include "data/DataError.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockCodeTable.h"
+#include "board/BlockCodeTable.h"
 #include "board/GoalTable.h"
 #include "board/LevelDropTables.h"
 #include "data/LevelData.h"

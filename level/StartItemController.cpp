@@ -4,7 +4,6 @@
 
 #include "blocks/BlockRocket.h"
 #include "blocks/GeneralBlock.h"
-#include "blocks/SpecialBlock.h"
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
 #include "board/BoardSound.h"
@@ -12,6 +11,7 @@
 #include "board/IngameEffectTemplates.h"
 #include "board/InputController.h"
 #include "board/MapDataManager.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"

@@ -59,8 +59,10 @@ void PlainLobbyScene::Start() {
 
 void PlainLobbyScene::Refresh() {
     // The lives service runs from the first lobby on, on the player record's lives.
-    if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised())
+    if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised()) {
+        lives->InstallDataHooks(*DataManager::Instance());
         lives->Init(DataManager::UserInfo().lifeData);
+    }
     const UserInfo& me = DataManager::MyInfo();
     if (engine::Text* t = levelText.Get())
         t->set_text("Level " + std::to_string(me.GetCurrentGameLevel()));

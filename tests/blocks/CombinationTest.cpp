@@ -10,8 +10,8 @@
 #include "blocks/BlockUFO_Boomerang.h"
 #include "blocks/BlockUFO_Rocket.h"
 #include "blocks/BlockUFO_TNT.h"
-#include "blocks/MixBlockChangeIcons.h"
 #include "board/Effector.h"
+#include "board/MixBlockChangeIcons.h"
 #include "engine/SpriteRenderer.h"
 
 namespace specialtest {

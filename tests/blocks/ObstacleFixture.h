@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockCover.h"
-#include "blocks/SpecialBlock.h"
+#include "board/BlockCover.h"
+#include "board/SpecialBlock.h"
 #include "engine/Audio.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"

@@ -1,10 +1,10 @@
 // Putting a standby special block on its cell once the board has settled, and what happens to
 // whatever has come to stand on that cell meanwhile.
 #include "SpecialFixture.h"
-#include "blocks/BlockCover.h"
 #include "blocks/BlockRocket.h"
 #include "blocks/BlockTNT.h"
 #include "blocks/BlockUFO.h"
+#include "board/BlockCover.h"
 #include "board/DropController.h"
 
 namespace specialtest {

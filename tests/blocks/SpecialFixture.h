@@ -13,9 +13,9 @@
 #include <utility>
 #include <vector>
 
-#include "blocks/IHPBlock.h"
-#include "blocks/SpecialBlock.h"
 #include "board/BlockFactory.h"
+#include "board/IHPBlock.h"
+#include "board/SpecialBlock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "board/LevelLayers.h"
 #include "data/DataError.h"
 #include "tests/support/LevelFixtures.h"

@@ -2,8 +2,8 @@
 // made yet (every special shape is played as a plain match of its cells).
 #include "BoardFixture.h"
 #include "blocks/BlockRocket.h"
-#include "blocks/IHPBlock.h"
 #include "board/BlockFactory.h"
+#include "board/IHPBlock.h"
 #include "board/MatchingAroundObstacleController.h"
 #include "board/MatchingController.h"
 

@@ -1,6 +1,6 @@
 // The registry's neighbour queries, the factory's codes and weighted draw, and the random fill.
 #include "BoardFixture.h"
-#include "blocks/BlockCodeTable.h"
+#include "board/BlockCodeTable.h"
 #include "board/BlockFactory.h"
 #include "board/RandomBlockPlaceController.h"
 

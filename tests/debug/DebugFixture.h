@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockContent.h"
 #include "board/Block.h"
+#include "board/BlockContent.h"
 #include "board/DropController.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"

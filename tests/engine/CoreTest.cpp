@@ -16,7 +16,8 @@ struct Recorder : Component {
     std::string tag;
     explicit Recorder(std::string t = "r") : tag(std::move(t)) {}
     void Log(const char* what) {
-        if (g_log) g_log->push_back(tag + ":" + what);
+        if (g_log)
+            g_log->push_back(tag + ":" + what);
     }
     void Awake() override { Log("Awake"); }
     void OnEnable() override { Log("OnEnable"); }

@@ -6,7 +6,7 @@
 #include <set>
 #include <string>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "board/LevelLayers.h"
 #include "data/DataError.h"
 #include "data/GameDefine.h"

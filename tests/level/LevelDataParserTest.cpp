@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "data/DataError.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"

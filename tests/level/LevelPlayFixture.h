@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockContent.h"
 #include "board/BlockBoard.h"
+#include "board/BlockContent.h"
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"

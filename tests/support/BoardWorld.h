@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 #include "data/LevelData.h"
 #include "engine/Clock.h"
 #include "engine/World.h"

@@ -57,6 +57,18 @@ public:
     virtual void Attack() { currentState = BLOCK_STATE::ON_ATTACK; }
     virtual void Attack(int32_t col, int32_t row) { Attack(); }
 
+    // What the board's steps hand to particular kinds; the other kinds ignore it. A rocket's
+    // direction (GetDirection is COL for any other kind); the rocket-with-boomerang's rocket
+    // direction; a combination's source blocks and cells; a UFO combination's feed block; a TNT's
+    // second blast when a new piece needs its cell.
+    virtual BLOCK_ROCKET_DIRECTION GetDirection() const { return BLOCK_ROCKET_DIRECTION::COL; }
+    virtual void SetDirection(BLOCK_ROCKET_DIRECTION dir) {}
+    virtual void SetRocketDirection(BLOCK_ROCKET_DIRECTION direction) {}
+    virtual void SetMixTargetBlocks(Block* selectedBlock, Block* subBlock) {}
+    virtual void SetMixTargetSlots(TileSlot* selSlot, TileSlot* subSlot) {}
+    virtual void SetFeeds(Block* feedBlock, TileSlot* feedSlot) {}
+    virtual void ForceBoomWhenSuper() {}
+
     // Hits still planned by this piece (timers of After that have not run).
     int32_t PendingCount() const { return _pending; }
     // True between LeaveBoard and the return to the pool.

@@ -1,4 +1,4 @@
-#include "blocks/BlockCover.h"
+#include "board/BlockCover.h"
 
 void BlockCover::ShowFromPool() {
     _connectedBlock.Reset();

@@ -6,10 +6,10 @@
 // marks, unlike any block and unlike each other; obstacles, covers and tiles carry their code as
 // label; the board's cell backgrounds are plain squares.
 //
-//   PiecePlaceholderArt::Register();   // before the first piece is drawn; harmless to repeat
+//   BlockPlaceholderArt::Register();   // before the first piece is drawn; harmless to repeat
 #include "engine/PlaceholderArt.h"
 
-class PiecePlaceholderArt {
+class BlockPlaceholderArt {
 public:
     static constexpr const char* kTable = "pieces";
     static void Register();

@@ -1,4 +1,4 @@
-#include "blocks/BlockSpecDB.h"
+#include "board/BlockSpecDB.h"
 
 #include "data/JsonReader.h"
 

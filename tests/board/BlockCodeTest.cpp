@@ -2,8 +2,8 @@
 // data extended codes carry.
 #include <gtest/gtest.h>
 
-#include "blocks/BlockCode.h"
-#include "blocks/BlockCodeTable.h"
+#include "board/BlockCode.h"
+#include "board/BlockCodeTable.h"
 
 namespace {
 

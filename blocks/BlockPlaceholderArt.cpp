@@ -1,4 +1,4 @@
-#include "blocks/PiecePlaceholderArt.h"
+#include "blocks/BlockPlaceholderArt.h"
 
 #include <array>
 #include <string>
@@ -222,16 +222,16 @@ const Rule kRules[] = {
 
 }  // namespace
 
-Color PiecePlaceholderArt::BlockColor(int index) {
+Color BlockPlaceholderArt::BlockColor(int index) {
     return (index >= 1 && index <= 7) ? kBlocks[static_cast<size_t>(index - 1)].color : kWhite;
 }
 
-PlaceholderShape PiecePlaceholderArt::BlockShape(int index) {
+PlaceholderShape BlockPlaceholderArt::BlockShape(int index) {
     return (index >= 1 && index <= 7) ? kBlocks[static_cast<size_t>(index - 1)].shape
                                       : PlaceholderShape::RoundedRect;
 }
 
-void PiecePlaceholderArt::Register() {
+void BlockPlaceholderArt::Register() {
     if (engine::PlaceholderArt::HasRules(kTable))
         return;
     std::vector<engine::PlaceholderRule> rules;

@@ -1,4 +1,4 @@
-#include "blocks/BlockContent.h"
+#include "board/BlockContent.h"
 
 BlockContent BlockContent::LoadFromDirectory(const std::filesystem::path& directory) {
     BlockContent content;

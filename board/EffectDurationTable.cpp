@@ -1,4 +1,4 @@
-#include "blocks/EffectDurationTable.h"
+#include "board/EffectDurationTable.h"
 
 #include <cmath>
 #include <map>

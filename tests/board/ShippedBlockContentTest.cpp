@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "blocks/BlockCode.h"
-#include "blocks/BlockContent.h"
+#include "board/BlockCode.h"
+#include "board/BlockContent.h"
 #include "data/GameDefine.h"
 
 namespace {

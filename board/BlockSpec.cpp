@@ -1,4 +1,4 @@
-#include "blocks/BlockSpec.h"
+#include "board/BlockSpec.h"
 
 #include <algorithm>
 

@@ -21,6 +21,9 @@ public:
     // a goal.
     void GiveWayToPlacedPiece(TileSlot* cell, Block* placed) override;
     bool IsWindDamageEnable(const SpecialBlock* block) const;
+    // Called once the board is built: a brick chooses and places its shape for its neighbours
+    // and hit points (the brick kinds do); the other obstacles have nothing to do.
+    virtual void SetLocationType() {}
 
 protected:
     // The cover rule of the obstacles that stand in cells: no cover -> false; a rope -> true and

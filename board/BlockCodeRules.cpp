@@ -1,4 +1,4 @@
-#include "blocks/BlockCodeRules.h"
+#include "board/BlockCodeRules.h"
 
 #include "data/JsonReader.h"
 

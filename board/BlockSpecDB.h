@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "blocks/BlockSpec.h"
+#include "board/BlockSpec.h"
 
 class BlockSpecDB {
 public:

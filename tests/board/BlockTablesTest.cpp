@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
-#include "blocks/BlockCodeRules.h"
-#include "blocks/BlockCodeTable.h"
-#include "blocks/BlockSpecDB.h"
-#include "blocks/EffectDurationTable.h"
+#include "board/BlockCodeRules.h"
+#include "board/BlockCodeTable.h"
+#include "board/BlockSpecDB.h"
+#include "board/EffectDurationTable.h"
 #include "data/DataError.h"
 
 namespace {

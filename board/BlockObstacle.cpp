@@ -1,12 +1,11 @@
-#include "blocks/BlockObstacle.h"
+#include "board/BlockObstacle.h"
 
-#include "blocks/BlockCover.h"
-#include "blocks/BlockRope.h"
-#include "blocks/BlockSpec.h"
-#include "blocks/IMatchingAroundObs.h"
-#include "blocks/SpecialBlock.h"
+#include "board/BlockCover.h"
+#include "board/BlockSpec.h"
 #include "board/ILevelPlay.h"
+#include "board/IMatchingAroundObs.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 
 void BlockObstacle::OnDamageByWindPress(Block* attacker) {
@@ -29,7 +28,7 @@ bool BlockObstacle::CheckStandingObstacleCover() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return false;
-    if (dynamic_cast<BlockRope*>(cover))
+    if (cover->AbsorbsEveryHit())
         return true;
     if (auto* around = dynamic_cast<IMatchingAroundObs*>(cover)) {
         around->OnMatchingAround();

@@ -1,4 +1,4 @@
-#include "blocks/BlockCodeTable.h"
+#include "board/BlockCodeTable.h"
 
 #include "data/JsonReader.h"
 

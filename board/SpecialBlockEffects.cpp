@@ -1,8 +1,8 @@
-#include "blocks/SpecialBlockEffects.h"
+#include "board/SpecialBlockEffects.h"
 
-#include "blocks/EffectDurationTable.h"
 #include "board/BlockBoard.h"
 #include "board/BlockEffects.h"
+#include "board/EffectDurationTable.h"
 #include "board/EffectFactory.h"
 #include "board/Effector.h"
 #include "board/TileSlot.h"

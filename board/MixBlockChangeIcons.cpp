@@ -1,4 +1,4 @@
-#include "blocks/MixBlockChangeIcons.h"
+#include "board/MixBlockChangeIcons.h"
 
 #include "board/Block.h"
 #include "engine/SpriteRenderer.h"

@@ -4,10 +4,10 @@
 // goal-code table, the level code rules and the effect run times.
 #include <filesystem>
 
-#include "blocks/BlockCodeRules.h"
-#include "blocks/BlockCodeTable.h"
-#include "blocks/BlockSpecDB.h"
-#include "blocks/EffectDurationTable.h"
+#include "board/BlockCodeRules.h"
+#include "board/BlockCodeTable.h"
+#include "board/BlockSpecDB.h"
+#include "board/EffectDurationTable.h"
 
 struct BlockContent {
     BlockSpecDB blockSpecDB;               // "block_list.json"

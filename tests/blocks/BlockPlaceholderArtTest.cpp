@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "blocks/PiecePlaceholderArt.h"
+#include "blocks/BlockPlaceholderArt.h"
 #include "engine/PlaceholderArt.h"
 
 using namespace engine;
@@ -24,12 +24,12 @@ float Hue(Color c) {
     return h < 0 ? h + 360 : h;
 }
 
-class PiecePlaceholderArtTest : public ::testing::Test {
+class BlockPlaceholderArtTest : public ::testing::Test {
 protected:
-    void SetUp() override { PiecePlaceholderArt::Register(); }
+    void SetUp() override { BlockPlaceholderArt::Register(); }
 };
 
-TEST_F(PiecePlaceholderArtTest, SevenBlockColoursDifferInHueAndShapeWhereverTheCodeSits) {
+TEST_F(BlockPlaceholderArtTest, SevenBlockColoursDifferInHueAndShapeWhereverTheCodeSits) {
     std::set<PlaceholderShape> shapes;
     std::vector<float> hues;
     for (int i = 1; i <= 7; ++i) {
@@ -54,9 +54,9 @@ TEST_F(PiecePlaceholderArtTest, SevenBlockColoursDifferInHueAndShapeWhereverTheC
         }
 }
 
-TEST_F(PiecePlaceholderArtTest, SpecialPiecesDifferFromBlocksAndFromEachOther) {
+TEST_F(BlockPlaceholderArtTest, SpecialPiecesDifferFromBlocksAndFromEachOther) {
     std::set<PlaceholderShape> blockShapes;
-    for (int i = 1; i <= 7; ++i) blockShapes.insert(PiecePlaceholderArt::BlockShape(i));
+    for (int i = 1; i <= 7; ++i) blockShapes.insert(BlockPlaceholderArt::BlockShape(i));
     struct Case {
         std::string name, kind;
         PlaceholderMark mark;
@@ -76,15 +76,15 @@ TEST_F(PiecePlaceholderArtTest, SpecialPiecesDifferFromBlocksAndFromEachOther) {
         if (k.kind != "tnt") {
             EXPECT_EQ(blockShapes.count(look.shape), 0u) << k.name;
         }
-        EXPECT_NE(look.fill, PiecePlaceholderArt::BlockColor(3)) << k.name;
+        EXPECT_NE(look.fill, BlockPlaceholderArt::BlockColor(3)) << k.name;
     }
     EXPECT_EQ(looks.size(), std::size(cases));
     // The colour of a special piece shows in its outline.
-    EXPECT_EQ(PlaceholderArt::Describe("T_b5").outline, PiecePlaceholderArt::BlockColor(5));
+    EXPECT_EQ(PlaceholderArt::Describe("T_b5").outline, BlockPlaceholderArt::BlockColor(5));
     EXPECT_NE(PlaceholderArt::Describe("T_b5").outline, PlaceholderArt::Describe("T_b6").outline);
 }
 
-TEST_F(PiecePlaceholderArtTest, ObstaclesTilesAndUiNamesGetTheirRowAndLabel) {
+TEST_F(BlockPlaceholderArtTest, ObstaclesTilesAndUiNamesGetTheirRowAndLabel) {
     struct Case {
         std::string name, kind, label;
         bool stretches;

@@ -1,8 +1,8 @@
-#include "blocks/BlockCode.h"
+#include "board/BlockCode.h"
 
 #include <array>
 
-#include "blocks/BlockCodeTable.h"
+#include "board/BlockCodeTable.h"
 #include "data/GameDefine.h"
 
 namespace {

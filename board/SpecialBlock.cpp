@@ -1,7 +1,7 @@
-#include "blocks/SpecialBlock.h"
+#include "board/SpecialBlock.h"
 
-#include "blocks/BlockCover.h"
 #include "board/BlockBoard.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
 #include "board/BoardShaker.h"
 #include "board/DropController.h"

@@ -1,0 +1,83 @@
+// The kind every piece reports to the board's steps (dumps, hints, combinations, the cascade's key
+// cell, the goal counts) agrees with what the piece is: a combination is never taken for the
+// single piece it is made from.
+#include <functional>
+#include <string>
+
+#include "ObstacleFixture.h"
+#include "blocks/BlockBoomerang.h"
+#include "blocks/BlockBrick.h"
+#include "blocks/BlockBubble.h"
+#include "blocks/BlockCherry.h"
+#include "blocks/BlockFlamingo.h"
+#include "blocks/BlockRocket.h"
+#include "blocks/BlockTNT.h"
+#include "blocks/BlockToaster.h"
+#include "blocks/BlockUFO.h"
+#include "blocks/GeneralBlock.h"
+#include "board/BlockFactory.h"
+#include "data/GameDefine.h"
+
+namespace obstacletest {
+namespace {
+
+struct KindCase {
+    std::string code;
+    PIECE_KIND kind;
+    std::function<bool(const Block*)> isClass;
+};
+
+template <class T>
+std::function<bool(const Block*)> Is() {
+    return [](const Block* b) { return dynamic_cast<const T*>(b) != nullptr; };
+}
+
+std::function<bool(const Block*)> None() {
+    return [](const Block*) { return true; };
+}
+
+class BlockKindTest : public ObstacleFixture {};
+
+TEST_F(BlockKindTest, EveryPieceMadeByCodeReportsTheKindOfItsClass) {
+    Play(Stripes());
+    const KindCase cases[] = {
+        {"b1", PIECE_KIND::GENERAL, Is<GeneralBlock>()},
+        {"R1_b4", PIECE_KIND::ROCKET, Is<BlockRocket>()},
+        {"T_b2", PIECE_KIND::TNT, Is<BlockTNT>()},
+        {"B_b3", PIECE_KIND::BOOMERANG, Is<BlockBoomerang>()},
+        {"UFO", PIECE_KIND::UFO, Is<BlockUFO>()},
+        {"brf", PIECE_KIND::FLAMINGO, Is<BlockFlamingo>()},
+        {"och", PIECE_KIND::CHERRY, Is<BlockCherry>()},
+        {"oto", PIECE_KIND::TOASTER, Is<BlockToaster>()},
+        {"obg2", PIECE_KIND::BRICK, Is<BlockBrick>()},
+        {"obr2", PIECE_KIND::BRICK, Is<BlockBrick>()},
+        {"obu", PIECE_KIND::BUBBLE, Is<BlockBubble>()},
+        // Obstacles and covers the steps do not tell apart, and the combinations.
+        {"ot3", PIECE_KIND::OTHER, None()},
+        {"ocu", PIECE_KIND::OTHER, None()},
+        {"opo2", PIECE_KIND::OTHER, None()},
+        {"opu2", PIECE_KIND::OTHER, None()},
+        {"oro2", PIECE_KIND::OTHER, None()},
+        {"oac2", PIECE_KIND::OTHER, None()},
+        {GameDefine::RocketX2, PIECE_KIND::OTHER, None()},
+        {GameDefine::TNT_Rocket, PIECE_KIND::OTHER, None()},
+        {GameDefine::TNTX2, PIECE_KIND::OTHER, None()},
+        {GameDefine::UFO_Rocket, PIECE_KIND::OTHER, None()},
+        {GameDefine::UFO_TNT, PIECE_KIND::OTHER, None()},
+        {GameDefine::UFOX2, PIECE_KIND::OTHER, None()},
+        {GameDefine::UFO_Boomerang, PIECE_KIND::OTHER, None()},
+        {GameDefine::BOOMERANG_X2, PIECE_KIND::OTHER, None()},
+        {GameDefine::RocketBoomerang, PIECE_KIND::OTHER, None()},
+        {GameDefine::TNTBoomerang, PIECE_KIND::OTHER, None()},
+    };
+    for (const KindCase& c : cases) {
+        Block* piece = scene.blockFactory->GetBlock(c.code);
+        ASSERT_NE(piece, nullptr) << c.code;
+        EXPECT_EQ(piece->Kind(), c.kind) << c.code;
+        EXPECT_TRUE(c.isClass(piece)) << c.code;
+        scene.blockFactory->ReturnBlock(piece);
+    }
+}
+
+}  // namespace
+}  // namespace obstacletest
