@@ -65,8 +65,15 @@ int ParseOptions(int argc, char** argv, Options& out) {
     app.add_option("--scene", out.scene, "Open a registered scene by name (for example engine-test)")
         ->type_name("NAME");
     auto* levelOpt =
-        app.add_option("--level", out.level, "Play this level record on the board")->type_name("FILE");
+        app.add_option("--level", out.level,
+                       "Play this level on the board: a level number from the level cache (through the "
+                       "login, the lobby and the level's start and end), or a record file")
+            ->type_name("N|FILE");
     app.add_flag("--autoplay", out.autoplay, "Automatic play makes every move")->needs(levelOpt);
+    app.add_flag(
+           "--accept-offers", out.acceptOffers,
+           "Automatic play accepts the level's offers (five more moves for jewels) instead of declining")
+        ->needs(levelOpt);
     std::vector<std::string> swaps;
     app.add_option("--swap", swaps,
                    "Play this swap after the first fill; repeat for more, played in turn (replay)")

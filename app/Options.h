@@ -20,6 +20,7 @@ struct Options {
     std::string scene;              // a registered scene to open instead of the first one
     std::string level;              // a level record to play on the board scene
     bool autoplay = false;          // automatic play makes every move
+    bool acceptOffers = false;      // automatic play accepts the level's offers (more moves)
     std::vector<SwapOption> swaps;  // played in turn after the first fill (replay)
     bool dump = false;              // print the board after the first fill and after every turn
     std::string server;             // the game server's base address; empty: the embedded one

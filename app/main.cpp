@@ -9,15 +9,21 @@
 #include "app/Options.h"
 #include "blocks/BlockPlaceholderArt.h"
 #include "board/BlockContent.h"
+#include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
 #include "data/LevelData.h"
+#include "data/LoginScene.h"
+#include "data/SceneController.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
 #include "engine/Assets.h"
+#include "engine/Button.h"
 #include "engine/Clock.h"
+#include "engine/HttpClient.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
+#include "engine/RectTransform.h"
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -25,6 +31,7 @@
 #include "framework/CrashManager.h"
 #include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
+#include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
@@ -104,6 +111,67 @@ int RunHeadlessLevel(World& world, const Options& opt, const std::string& scene)
     if (fault)
         return 1;
     return LevelRunStatus(runner);
+}
+
+// Headless: through the login to the lobby, then level `gid` from the level cache started as
+// the lobby's start button does (a life, the start report, the board scene with its tools),
+// played until the level's result has been reported and the lobby is back. 0, or 1 when the
+// record is missing, no life can be spent, the level got stuck or the budget ran out.
+int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget) {
+    engine::HeadlessOptions headlessOptions;
+    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
+    headlessOptions.realFonts = false;
+    engine::HeadlessBackend headless(world, headlessOptions);
+    world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
+    auto http = world.GetService<engine::HttpClient>();
+    const std::string lobby = ToSceneName(EnumSceneNames::_2_Lobby);
+    bool pressed = false;
+    bool started = false;
+    bool onBoard = false;
+    for (int64_t frames = 0; frames < frameBudget && !world.quitRequested(); ++frames) {
+        headless.Step(1);
+        if (!pressed)
+            if (auto* login = world.FindObjectOfType<LoginScene>(); login && login->startButtonShown())
+                if (engine::Button* start = login->startButtonControl()) {
+                    const engine::Rect r =
+                        engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
+                    headless.Tap({r.x + r.width / 2, r.y + r.height / 2});
+                    pressed = true;
+                }
+        const bool inLobby = world.activeSceneName() == lobby && !world.sceneLoading() &&
+                             !VexaFramework::SceneController::IsSwitching();
+        if (inLobby && !started) {
+            const LevelData* record = DataManager::LevelData().GetLevelData(gid);
+            if (!record) {
+                std::fprintf(stderr, "nestwell: level %d is not in the level cache\n", gid);
+                return 1;
+            }
+            if (!LevelStartPopup::StartLevel(*record)) {
+                std::fprintf(stderr, "nestwell: no life left to start level %d\n", gid);
+                return 1;
+            }
+            started = true;
+            continue;
+        }
+        if (LevelRunner* runner = world.FindObjectOfType<LevelRunner>()) {
+            onBoard = true;
+            if (runner->state() == LevelRunState::STUCK) {
+                std::fprintf(stderr, "nestwell: %s (after %d turns)\n", runner->error().c_str(),
+                             runner->turns());
+                return 1;
+            }
+            if (runner->state() == LevelRunState::IDLE)
+                return 0;
+        }
+        if (onBoard && inLobby)
+            return 0;
+        http->WaitForActivity(1);
+    }
+    std::fprintf(stderr,
+                 "nestwell: level %d did not come back to the lobby within %lld frames (now in \"%s\")\n",
+                 gid, static_cast<long long>(frameBudget), world.activeSceneName().c_str());
+    return 1;
 }
 
 int RunHeadless(World& world, const Options& opt, const std::string& scene) {
@@ -213,7 +281,20 @@ int main(int argc, char** argv) {
     std::string scene = opt.scene.empty() ? kFirstScene : opt.scene;
     std::optional<BlockContent> content;
     LevelRunSettings run;
-    if (!opt.level.empty()) {
+    // A level number is played as from the lobby: login, the level's start, its end, the lobby.
+    const bool levelNumber =
+        !opt.level.empty() && opt.level.find_first_not_of("0123456789") == std::string::npos;
+    if (levelNumber) {
+        if (!opt.headless) {
+            std::fprintf(stderr, "nestwell: --level N plays through the lobby headless; add --headless\n");
+            return 2;
+        }
+        run.autoplay = opt.autoplay;
+        run.dump = opt.dump;
+        run.answerPopups = true;
+        run.acceptOffers = opt.acceptOffers;
+        run.message = false;
+    } else if (!opt.level.empty()) {
         if (!opt.scene.empty() && opt.scene != ToSceneName(EnumSceneNames::Ingame_LandScape)) {
             std::fprintf(stderr, "nestwell: --level plays on the board scene; it cannot open \"%s\"\n",
                          opt.scene.c_str());
@@ -230,7 +311,7 @@ int main(int argc, char** argv) {
             return code;
     }
     RegisterScenes(run);
-    if (opt.level.empty() && scene == ToSceneName(EnumSceneNames::Ingame_LandScape)) {
+    if ((opt.level.empty() || levelNumber) && scene == ToSceneName(EnumSceneNames::Ingame_LandScape)) {
         std::fprintf(stderr, "nestwell: the board scene plays a level record: give it with --level FILE\n");
         return 2;
     }
@@ -258,6 +339,11 @@ int main(int argc, char** argv) {
             NestwellGlobalDataStorage::Instance()->loadLevelData = run.level;
         if (gameStart)
             startup.Install(world);
+        if (levelNumber) {
+            const int code = RunLevelFromLobby(world, std::stoi(opt.level), opt.frames.value_or(2000000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
         if (!opt.untilScene.empty()) {
             const int code = GameStartup::RunUntilScene(world, opt.untilScene, opt.frames.value_or(36000));
             world.NotifyApplicationQuit();

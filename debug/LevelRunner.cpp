@@ -10,6 +10,7 @@
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
+#include "data/DataManager.h"
 #include "debug/AutoTestInputController.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -20,9 +21,12 @@
 #include "engine/Text.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "framework/PopupManager.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
+#include "level/NestwellGlobalDataStorage.h"
+#include "level/PlainLevelPopup.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
     return [settings = std::move(settings)]() -> IBoardSceneTool* {
@@ -61,6 +65,7 @@ void LevelRunner::OnBoardSceneBuilt(BoardScene& scene) {
     _scene.turnComplete->autoTestInputController = _autoPlayer;
     _scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { OnResult(r); };
     _state = LevelRunState::FILLING;
+    _answersAtStart = NestwellGlobalDataStorage::Instance()->levelEndAnswerCount;
 }
 
 bool LevelRunner::TurnSettled() const {
@@ -71,7 +76,13 @@ bool LevelRunner::TurnSettled() const {
 void LevelRunner::Update() {
     if (_settings.interactive && engine::Input::GetKeyDown(engine::KeyCode::Escape))
         engine::World::Current().RequestQuit();
-    if (done())
+    if (_settings.answerPopups)
+        AnswerPopups();
+    if (_awaitingAnswer && NestwellGlobalDataStorage::Instance()->levelEndAnswerCount > _answersAtStart) {
+        _awaitingAnswer = false;
+        Report();
+    }
+    if (done() || _awaitingAnswer)
         return;
     const float now = engine::Time::time();
     if (!TurnSettled()) {
@@ -141,12 +152,35 @@ void LevelRunner::OnResult(CURRENT_LEVEL_RESULT result) {
     }
     _simulated = engine::Time::time() - _startTime;
     _wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
-    char line[160];
-    std::snprintf(line, sizeof line, "result %s turns %d simulated %.3f wall %.3f\n", ToString(result), _turn,
+    if (_settings.answerPopups) {
+        _awaitingAnswer = true;
+        return;
+    }
+    Report();
+}
+
+void LevelRunner::Report() {
+    char line[200];
+    std::snprintf(line, sizeof line, "result %s turns %d simulated %.3f wall %.3f", ToString(_result), _turn,
                   static_cast<double>(_simulated), _wall);
-    Emit(line);
+    std::string text = line;
+    if (_settings.answerPopups)
+        text += " coins " + std::to_string(DataManager::MyInfo().GetCoin()) + " lives " +
+                std::to_string(DataManager::UserInfo().lifeData.life_count);
+    Emit(text + "\n");
     _state = LevelRunState::FINISHED;
-    ShowMessage(result == CURRENT_LEVEL_RESULT::SUCCESS ? "Level cleared!" : "Level failed");
+    ShowMessage(_result == CURRENT_LEVEL_RESULT::SUCCESS ? "Level cleared!" : "Level failed");
+}
+
+void LevelRunner::AnswerPopups() {
+    auto* popup =
+        dynamic_cast<PlainLevelPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    if (!popup || !popup->IsShown())
+        return;
+    // The result popups close only once the result line is out: then the level leaves.
+    if (!popup->hasAccept && _state != LevelRunState::FINISHED)
+        return;
+    popup->Answer(_settings.acceptOffers);
 }
 
 void LevelRunner::Stuck(const std::string& why) {

@@ -48,6 +48,12 @@ struct LevelRunSettings {
     bool interactive = false;               // the player swaps too (the window): never idle
     // Where the dump blocks and the result line go; standard output when empty.
     std::function<void(const std::string&)> output;
+    // The level flow's popups are answered as a player who declines would (or accepts offers,
+    // with `acceptOffers`), and the result line waits for the answer of the level-end report and
+    // ends with " coins C lives L" (the player's balance and lives once it was applied). The
+    // result popup is closed only after that line, which lets the level go back to the lobby.
+    bool answerPopups = false;
+    bool acceptOffers = false;
     // Game seconds a turn (or the first fill) may take before the run counts as stuck.
     float turnTimeout = 300;
 };
@@ -92,6 +98,8 @@ public:
 
 private:
     void OnResult(CURRENT_LEVEL_RESULT result);
+    void AnswerPopups();
+    void Report();
     void PlayNext();
     void Emit(const std::string& text);
     void DumpTurn();
@@ -107,6 +115,8 @@ private:
     std::string _error;
     size_t _nextSwap = 0;
     int32_t _turn = 0;
+    bool _awaitingAnswer = false;
+    int32_t _answersAtStart = 0;
     bool _turnPending = true;  // the first fill, then each swap, until its dump is out
     float _startTime = 0;
     float _turnStart = 0;

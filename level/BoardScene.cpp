@@ -37,20 +37,25 @@
 #include "board/TileSplashEffectControl.h"
 #include "board/TileWater.h"
 #include "board/TurnCompleteController.h"
+#include "data/DataManager.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
+#include "level/FinaleController.h"
 #include "level/GameManager.h"
 #include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
+#include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameTopGoal.h"
+#include "services/AppEventManager.h"
 
 namespace {
 
@@ -84,6 +89,7 @@ void BoardScene::RegisterTemplates() {
     ObstacleTemplates::Register();
     SpecialBlockTemplates::Register();
     HardItemFactory::RegisterDefaultTemplates();
+    LevelResultChecker::RegisterPopups();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -162,6 +168,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.drop = MakeOn<DropController>(controllers, "DropController");
     s.shuffle = MakeOn<ShuffleChecker>(controllers, "ShuffleChecker");
     s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");
+    s.finale = MakeOn<FinaleController>(s.root, "FinaleController");
+    s.result->finaleController = s.finale;
     s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");
@@ -192,9 +200,23 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     return s;
 }
 
-void BoardScene::StartLevelState(const LevelData& level) {
+void BoardScene::StartLevelState(const LevelData& record) {
+    // The level's clock starts now; the level-start statistics and events go out.
+    LevelData level = record;
+    level.startTimeStamp = engine::Time::realtimeSinceStartup();
     parser->Parse(level, *mapDataManager, *storage);
-    storage->LevelStart(level, {});
+    DataManager::StatisticInfo().LevelStart();
+    AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL_forLevelPlay(level.gid, true);
+    AppEventManager::AppEvent_LEVEL_STARTED(level.gid, level.game_mode);
+    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance()) {
+        store->isPredictionSessionPending = true;
+        store->casUseUserPredictionData = true;
+    }
+    // Move balancing by the player's streak, on the game data's balancing rows.
+    const UserStatisticInfo& statistics = DataManager::StatisticInfo();
+    balancingTables = DataManager::GameInfo().BalancingTables();
+    storage->LevelStart(level, {statistics.current_level_success_count, statistics.current_level_fail_count,
+                                &balancingTables});
     gameManager->StartControllers();
 }
 

@@ -14,6 +14,8 @@
 //   scene.gameManager->CheckEmptySlotAndDrop();        // the first fill
 #include <string>
 
+#include "data/DynamicBalancingData.h"
+
 class BlockBoard;
 class BoardShaker;
 class HardItemFactory;
@@ -31,6 +33,7 @@ class IngameDataStorage;
 class InputController;
 class LevelDataParser;
 class LevelResultChecker;
+class FinaleController;
 class MapDataManager;
 class MatchingController;
 class ShuffleChecker;
@@ -64,6 +67,7 @@ struct BoardScene {
     DropController* drop = nullptr;
     ShuffleChecker* shuffle = nullptr;
     LevelResultChecker* result = nullptr;
+    FinaleController* finale = nullptr;
     TurnCompleteController* turnComplete = nullptr;
     ComboChecker* combo = nullptr;
     InputController* input = nullptr;
@@ -74,6 +78,7 @@ struct BoardScene {
     Ingame::TutorialManager* tutorial = nullptr;
     UIIngameTopGoal* topGoal = nullptr;  // the in-level top bar (moves and goals), a registered controller
     engine::Camera* camera = nullptr;
+    DynamicBalancingTables balancingTables;  // the rows the level start balanced the moves by
 
     // Registers the templates of the cell, the spawner, the pieces, the tiles and the in-level
     // items (once per process; later calls do nothing).

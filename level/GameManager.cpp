@@ -1,5 +1,9 @@
 #include "level/GameManager.h"
 
+#include "data/EnumSceneNames.h"
+#include "data/SceneController.h"
+#include "engine/World.h"
+
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
 #include "board/BlockPlaceController.h"
@@ -15,6 +19,7 @@
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
+#include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 
@@ -53,6 +58,15 @@ void GameManager::OnBoardAppeared(const std::string& type) {
             effect->RemoveEventListener(type, {this, &GameManager::OnBoardAppeared});
     if (BlockPlaceController* place = findController<BlockPlaceController>())
         place->PlaceBringdownWaterEffect();
+    // Three moves won by an advertisement before the level: added once, and the flag cleared.
+    if (NestwellGlobalDataStorage::HasInstance() &&
+        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD) {
+        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD = false;
+        if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+            storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
+            storage->moveCount.SetValue(storage->moveCount.Value() + 3);
+        }
+    }
 }
 
 void GameManager::CheckEmptySlotAndDrop() {
@@ -147,6 +161,16 @@ void GameManager::OnDestroy() {
     if (_instance.Get() == this)
         _instance.Reset();
     LogicDispatcher::OnDestroy();
+}
+
+void GameManager::LevelFinish(GAME_FINISH_TYPE finishType) {
+    if (IsLevelFinish)
+        return;
+    LevelFinish();
+    if (finishType == GAME_FINISH_TYPE::RESTART)
+        return;
+    if (engine::World::HasScene(ToSceneName(EnumSceneNames::_2_Lobby)))
+        VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby);
 }
 
 // ILevelPlay: the same lookups the board made itself, in one place.

@@ -17,6 +17,9 @@
 #include "engine/GameObject.h"
 
 enum class IN_GAME_STATE : int32_t { STARTING = 0, PLAYING = 1, ENDING = 2 };
+// How a level is left: back to the lobby (DEFAULT, QUIT) or into a new copy of the board scene
+// that the caller loads (RESTART).
+enum class GAME_FINISH_TYPE : int32_t { DEFAULT = 0, QUIT = 1, RESTART = 2 };
 
 class GameManager : public LogicDispatcher, public ILevelPlay {
 public:
@@ -46,6 +49,11 @@ public:
     // check follows. Runs once per level start: a later call (the appear's timer after a caller
     // that started the fill itself) does nothing.
     void CheckEmptySlotAndDrop();
+    // Ends the level: every controller's and the factory's level finish; then DEFAULT and QUIT
+    // switch to the lobby scene (when the game has one), RESTART leaves the scene to its caller.
+    using LogicDispatcher::LevelFinish;
+    void LevelFinish(GAME_FINISH_TYPE finishType);
+
     // The tutorial check; at its end the board is combed for ready-made matches, the level is
     // playing and touches are accepted.
     void CheckTutorial();

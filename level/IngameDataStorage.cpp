@@ -3,9 +3,12 @@
 #include <algorithm>
 
 #include "board/MapDataManager.h"
+#include "data/DataManager.h"
 #include "data/DynamicBalancingData.h"
+#include "framework/CrashManager.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/NestwellGlobalDataStorage.h"
 
 IngameDataStorage::IngameDataStorage() {
     _instance = this;
@@ -39,7 +42,15 @@ void IngameDataStorage::LevelStart(const LevelData& levelData, const MoveBalanci
         _log.LogError("원래 무브 카운트 : " + std::to_string(moveCount.Value()));
         _log.LogError("조절된 무브 카운트 : " + std::to_string(moveCount.Value() + delta));
     }
-    moveCount.SetValue(moveCount.Value() + delta);
+    moveCount.SetValue(std::max(1, moveCount.Value() + delta));
+
+    rowUid = DataManager::GetTVUID();
+    rowNation = VexaFramework::DeviceInfo::Gather().systemLanguage;
+    rowPlayCount = DataManager::StatisticInfo().current_level_try_count;
+    if (NestwellGlobalDataStorage::HasInstance()) {
+        NestwellGlobalDataStorage::Instance()->add_50_percent = 0;
+        NestwellGlobalDataStorage::Instance()->add_100_percent = 0;
+    }
 }
 
 void IngameDataStorage::DecreaseMoveCount() {
@@ -76,7 +87,12 @@ void IngameDataStorage::SetSplashGoalCount(int32_t count) {
 
 void IngameDataStorage::SaveBigqueryData(BIGQUERY_ACTION action) {
     IngamePlayDataBigQuery row;
+    row.uid = rowUid;
     row.gid = loadedLevelData.gid;
+    row.SetTime(utcNow ? utcNow() : VexaFramework::UtcNow());
+    row.nation = rowNation;
+    row.last_update_date = loadedLevelData.last_update_date;
+    row.play_count = rowPlayCount;
     row.move = moveCount.Value();
     row.action = static_cast<int32_t>(action);
     if (const MapDataManager* map = MapDataManager::Instance())

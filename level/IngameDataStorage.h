@@ -3,6 +3,7 @@
 // goals with their target and remaining counts, the clear coins and the per-level counters the
 // level-end report carries. One per board scene, published through `Instance`.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "data/LevelData.h"
 #include "engine/Component.h"
 #include "engine/ReactiveProperty.h"
+#include "framework/DateTime.h"
 #include "framework/TLog.h"
 #include "level/IngamePlayDataBigQuery.h"
 
@@ -50,8 +52,17 @@ public:
         const DynamicBalancingTables* tables = nullptr;
     };
 
+    // What the analytics rows stamp: the clock (UTC; the system clock unless set), the player's
+    // id, the device language and the tries of this level in a row. LevelStart reads the last
+    // three from the player record and the device; tests may set them after it.
+    std::function<VexaFramework::DateTime()> utcNow;
+    std::string rowUid;
+    std::string rowNation;
+    int32_t rowPlayCount = 0;
+
     // Takes the record, its moves and mode, fills the remaining counts from goalBlocks (set by
-    // the level parser before), and balances the starting moves by the player's streak.
+    // the level parser before), and balances the starting moves by the player's streak: the
+    // balanced moves are never below 1, whatever the server's rows say.
     void LevelStart(const LevelData& levelData, const MoveBalancing& balancing);
     // One move spent; the moves never go below 0.
     void DecreaseMoveCount();

@@ -5,6 +5,7 @@
 #include "data/EnumSceneNames.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
+#include "framework/PopupLibrary.h"
 #include "level/IBoardSceneTool.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
@@ -21,6 +22,9 @@ void IngameScene::Load(const std::vector<ToolMaker>& tools) {
     if (!store)
         throw std::runtime_error("Ingame_LandScape: the level store is gone (the game is quitting)");
     auto* holder = engine::GameObject::Create("IngameScene")->AddComponent<IngameScene>();
+    // The level flow's popups (start slide, offers, results) open on the board scene's own library.
+    if (!VexaFramework::Popup::PopupLibrary::Instance())
+        VexaFramework::Popup::PopupLibrary::Build();
     holder->content = BlockContent::LoadShipped();
     std::vector<IBoardSceneTool*> made;
     for (const ToolMaker& make : tools)

@@ -3,11 +3,15 @@
 // whether the level is won, lost or goes on. While goal pieces still fly to their goal icons the
 // decision is held back and replayed, once, when the last one lands.
 //
-// A win lets the board disappear and, 0.5 s later, ends in END; a loss (moves run out) or the
-// forced loss on a board that cannot be shuffled again gives the level up: the board disappears
-// and then the level finishes through the GameManager. The finale with its clear coins, the
-// level-end report, the continue offers and the result popups are not here yet; where a result
-// popup would open, `onResult` is called instead (once per level).
+// A win runs the finale (clear coins), writes the success row, sends the level-end report, lets
+// the board disappear and opens the success popup 0.5 s later; its OK finishes the level (back
+// to the lobby). The report's answer moves the player on (LevelEndReport). A loss counts, then
+// offers five more moves for 50 jewels; declining gives the level up: the loss row and report,
+// the restart popup, and when it closes the board disappears and the level finishes. A board
+// that cannot be shuffled a fourth time gives up at once, with the loss recorded and no offer.
+//
+// `onResult` is told SUCCESS when the success popup opens and FAIL when the loss is final
+// (once per level); `onLevelEndAnswered` when the report's answer has been applied.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,12 +22,26 @@
 #include "board/LevelResult.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
+#include "level/LevelEndReport.h"
 
+class FinaleController;
 class MapAppearAndDisAppearEffect;
+class PlainLevelPopup;
 
 class LevelResultChecker : public engine::Component, public IController, public IFlowController {
 public:
     static constexpr float RESULT_POPUP_DELAY = 0.5f;
+    static constexpr int32_t MOVE5_PRICE = 50;
+    static constexpr int32_t INTERSTITIAL_LEVEL_COUNT_2 = 5;
+
+    // The names the flow opens its popups by.
+    static inline const std::string SUCCESS_POPUP = "PopUpLevelSuccess";
+    static inline const std::string FAIL_SLIDE_POPUP = "LevelFailSlidePopup";
+    static inline const std::string FAIL_SLIDE_POPUP_HARD = "LevelFailSlidePopupHard";
+    static inline const std::string RESTART_POPUP = "PopUpLevelRestart";
+    static inline const std::string RESTART_POPUP_HARD = "PopUpLevelRestartHard";
+    // Registers the plain forms of those popups (once per process).
+    static void RegisterPopups();
 
     // DEFAULT while the level has no result; spawners, hints and the item recommendation run
     // only then.
@@ -33,15 +51,16 @@ public:
 
     // The board's appear-and-disappear effect; found on the board root when not set.
     MapAppearAndDisAppearEffect* mapEffect = nullptr;
-    // Called once with SUCCESS or FAIL where the level's result popup would open.
+    FinaleController* finaleController = nullptr;
     std::function<void(CURRENT_LEVEL_RESULT)> onResult;
+    std::function<void(bool won, LevelEndDelivery delivery)> onLevelEndAnswered;
 
     bool isLockResultPopUp = false;
     bool _shown3moveAD = false;
 
     LOGIC_SEQUENCE logicSequence() const override { return LOGIC_SEQUENCE::LEVEL_RESULT_CHECK; }
     void Init() override {}
-    void LevelStart() override {}
+    void LevelStart() override;
     void LevelFinish() override { level_finish = true; }
     // The decision; the data is not read.
     void execute(const ObserverData& data) override;
@@ -54,13 +73,17 @@ public:
     // one, a success or failure decided meanwhile goes on from its start.
     void RemoveCollectingEffect(engine::Object* effect);
     size_t CollectingCount() const { return _collectingEffectObject.size(); }
-    // Needing a fourth shuffle in a row: the level is given up at once, with no offers and
-    // without touching `currentResult`.
+    // A fourth shuffle in a row would be needed: the loss is recorded (statistics, outcome,
+    // report) and the level ends, with no offer.
     void ForceGameOverOnCantShuffle();
-    // Goals open and no moves left.
+    // Goals open and no moves left: the loss is counted and the offers begin.
     void LevelFail();
+    // Giving up after the last offer was declined.
+    void ExecuteAfterLevelFail();
     // The board disappears; with `IsLevelFinish` the level then finishes (GameManager).
     void PlayDisappearBoardEffect(bool IsLevelFinish);
+    // Five more moves (a bought offer): play goes on.
+    void AddMoves(int32_t moves);
 
     void Awake() override;
 
@@ -69,8 +92,12 @@ private:
         const engine::Object* object;
         engine::WeakRef<engine::Object> ref;
     };
+    void OnFinaleComplete(const std::string& type);
     void SuccessRoad();
-    void GiveUp();
+    void ShowSuccessPopup();
+    void OfferMoves();
+    void BuyMove5(PlainLevelPopup& popup);
+    void CheckCanShowInterstitial();
     void OnBoardHidden(const std::string& type);
     void Announce(CURRENT_LEVEL_RESULT result);
     MapAppearAndDisAppearEffect* Effect();
@@ -79,4 +106,5 @@ private:
     bool _successStarted = false;
     bool _givenUp = false;
     bool _announced = false;
+    bool _boughtMove5 = false;
 };

@@ -13,7 +13,7 @@ namespace Ingame {
 std::vector<TutorialIngameData> TutorialManager::GetTargetTutorials(int32_t gid) const {
     std::vector<TutorialIngameData> rows;
     for (const TutorialIngameData& row : gameTutorialRows)
-        if (row.gid == gid && row.t_type != TutorialIngameData::ITEM_TUTORIAL_TYPE)
+        if (row.gid == gid && row.t_type != TutorialIngameRow::ITEM_TUTORIAL_TYPE)
             rows.push_back(row);
     std::stable_sort(rows.begin(), rows.end(), [](const TutorialIngameData& a, const TutorialIngameData& b) {
         return a.order < b.order;
@@ -59,7 +59,7 @@ void TutorialManager::ParseTouchTargetTiles() {
     MapDataManager* map = MapDataManager::Instance();
     if (!map || currentData.finger_position.empty())
         return;
-    for (const Coordi& at : TutorialIngameData::ParsePositions(currentData.finger_position))
+    for (const Coordi& at : TutorialIngameRow::ParsePositions(currentData.finger_position))
         if (TileSlot* cell = map->getTileSlot(at.col, at.row))
             touchTargetTiles.push_back(cell);
 }

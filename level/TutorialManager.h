@@ -13,7 +13,7 @@
 
 #include "engine/Component.h"
 #include "engine/Object.h"
-#include "level/TutorialIngameData.h"
+#include "level/TutorialIngameRow.h"
 
 class TileSlot;
 class UIIngameTutorialView;

@@ -13,7 +13,7 @@ std::vector<TileSlot*> UIIngameTutorialView::CellsOf(const std::string& position
     MapDataManager* map = MapDataManager::Instance();
     if (!map || positions.empty())
         return cells;
-    for (const Coordi& at : TutorialIngameData::ParsePositions(positions))
+    for (const Coordi& at : TutorialIngameRow::ParsePositions(positions))
         if (TileSlot* cell = map->getTileSlot(at.col, at.row))
             cells.push_back(cell);
     return cells;

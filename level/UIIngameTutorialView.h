@@ -12,7 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Tween.h"
 #include "framework/EventDispatcher.h"
-#include "level/TutorialIngameData.h"
+#include "level/TutorialIngameRow.h"
 
 class TileSlot;
 namespace engine {

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
 #include "data/SceneController.h"
+#include "economy/LifeSystem.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -14,8 +15,8 @@
 #include "framework/PopupLibrary.h"
 #include "framework/UILoadingBlocker.h"
 #include "level/IngameScene.h"
+#include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "meta/LobbyReturnTool.h"
 #include "net/NetworkMessageFunctions.h"
 
 namespace {
@@ -25,7 +26,6 @@ const engine::Color kInk{0.2f, 0.16f, 0.14f, 1};
 void PlainLobbyScene::Register() {
     engine::World::RegisterScene(ToSceneName(EnumSceneNames::_2_Lobby), [](engine::World&) { Build(); });
     // The board scene as the lobby starts it: back here after the result.
-    IngameScene::Register({&LobbyReturnTool::Make});
 }
 
 PlainLobbyScene* PlainLobbyScene::Build() {
@@ -58,6 +58,11 @@ void PlainLobbyScene::Start() {
 }
 
 void PlainLobbyScene::Refresh() {
+    // The lives service runs from the first lobby on, on the player record's lives.
+    if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised()) {
+        lives->InstallDataHooks(*DataManager::Instance());
+        lives->Init(DataManager::UserInfo().lifeData);
+    }
     const UserInfo& me = DataManager::MyInfo();
     if (engine::Text* t = levelText.Get())
         t->set_text("Level " + std::to_string(me.GetCurrentGameLevel()));
@@ -78,8 +83,15 @@ bool PlainLobbyScene::OnPlayButtonClick() {
             t->set_text(_status);
         return false;
     }
-    NestwellGlobalDataStorage::Instance()->loadLevelData = *record;
-    VexaFramework::Network::NetworkMessageFunctions::Net_LevelStart(level, [](bool) {});
-    VexaFramework::SceneController::SwitchScene(EnumSceneNames::Ingame_LandScape);
+    // The start popup spends the life, reports the start and loads the board; without a popup
+    // library the level starts at once.
+    if (LevelStartPopup::Open(*record))
+        return true;
+    if (!LevelStartPopup::StartLevel(*record)) {
+        _status = "No lives left.";
+        if (engine::Text* t = messageText.Get())
+            t->set_text(_status);
+        return false;
+    }
     return true;
 }

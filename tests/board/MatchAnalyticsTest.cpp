@@ -28,7 +28,12 @@ TEST_P(MatchAnalyticsTest, OneRowPerSwapThatMatchedOrCombined) {
                                         Cell(k.second.first, k.second.second));
         ASSERT_TRUE(RunUntilTurnComplete()) << k.name;
     }
-    const std::vector<IngamePlayDataBigQuery>& written = scene.storage->BigQueriesDatas();
+    // These sparse boards often cannot be reshuffled after the swap: the level then ends as a
+    // loss and writes its FAIL row, which is not match finding's.
+    std::vector<IngamePlayDataBigQuery> written = scene.storage->BigQueriesDatas();
+    std::erase_if(written, [](const IngamePlayDataBigQuery& r) {
+        return r.action == static_cast<int32_t>(BIGQUERY_ACTION::FAIL);
+    });
     ASSERT_EQ(written.size(), k.rows) << k.name;
     if (written.empty())
         return;

@@ -122,4 +122,31 @@ TEST_F(StartupProcessTest, TheLoginSceneIsReachedWithoutPressingStart) {
     EXPECT_EQ(run.err.find("/api/auth/login"), std::string::npos);
 }
 
+// `nestwell --headless --level N --autoplay`: the level from the level cache through the login,
+// the lobby, its start and its end; the result line ends with the coins and lives once the end's
+// answer was applied.
+TEST_F(StartupProcessTest, ALevelNumberIsPlayedThroughTheLobbyAndItsAnsweredEndIsApplied) {
+    const std::regex line(
+        "^result (SUCCESS|FAIL) turns [0-9]+ simulated [0-9.]+ wall [0-9.]+ coins ([0-9]+) lives ([0-9]+)\n");
+    std::smatch m;
+    // The player's own level: the server confirms, the clear coins come and the life comes back.
+    const Process first = Nestwell({"--level", "1", "--autoplay", "--seed", "3"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    ASSERT_TRUE(std::regex_search(first.out, m, line)) << first.out;
+    ASSERT_EQ(m[1], "SUCCESS");
+    const int coins = std::stoi(m[2]);
+    EXPECT_GT(coins, 500) << "a new player's 500 coins and the clear coins";
+    EXPECT_EQ(m[3], "5") << "one life spent, one given back";
+    // A level that is not the player's: the server refuses its end and nothing is granted.
+    const Process other = Nestwell({"--level", "30", "--autoplay", "--seed", "1"});
+    ASSERT_EQ(other.status, 0) << other.err;
+    ASSERT_TRUE(std::regex_search(other.out, m, line)) << other.out;
+    EXPECT_EQ(std::stoi(m[2]), coins);
+    EXPECT_EQ(m[3], "4") << "the life spent at the start is not given back";
+    // A level missing from the cache ends with an error.
+    const Process missing = Nestwell({"--level", "99999", "--autoplay"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.err.find("not in the level cache"), std::string::npos) << missing.err;
+}
+
 }  // namespace

@@ -3,7 +3,9 @@
 
 #include "LevelPlayFixture.h"
 #include "board/MapAppearAndDisAppearEffect.h"
+#include "data/DataManager.h"
 #include "level/GameManager.h"
+#include "level/NestwellGlobalDataStorage.h"
 
 namespace levelplay {
 namespace {
@@ -104,14 +106,23 @@ TEST_F(ResultCheckTest, MovesOutGiveTheLevelUpAndItFinishesWhenTheBoardHasGone) 
     EXPECT_FALSE(Cell(4, 4)->gameObject()->activeSelf());
 }
 
-TEST_F(ResultCheckTest, TheForcedLossLeavesTheResultAsItIs) {
+TEST_F(ResultCheckTest, TheForcedLossRecordsTheLossAndEndsTheLevelWithoutOffers) {
     StartWith(10, "b1_3");
     engine::Destroy(scene.appearEffect);
     Step();
+    const int32_t lossesBefore = DataManager::StatisticInfo().current_level_fail_count;
     scene.result->ForceGameOverOnCantShuffle();
-    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::DEFAULT);
+    EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::END);
+    EXPECT_TRUE(GameManager::Instance()->level_finish());
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::FAIL}));
+    EXPECT_EQ(DataManager::StatisticInfo().current_level_fail_count, lossesBefore + 1);
+    EXPECT_EQ(DataManager::StatisticInfo().current_level_success_count, 0);
+    EXPECT_EQ(NestwellGlobalDataStorage::Instance()->result, 2);
+    ASSERT_FALSE(scene.storage->BigQueriesDatas().empty());
+    EXPECT_EQ(scene.storage->BigQueriesDatas().back().action, static_cast<int32_t>(BIGQUERY_ACTION::FAIL));
     EXPECT_TRUE(scene.gameManager->IsLevelFinish) << "with no board effect there is nothing to wait for";
+    scene.result->ForceGameOverOnCantShuffle();
+    EXPECT_EQ(DataManager::StatisticInfo().current_level_fail_count, lossesBefore + 1) << "counted once";
 }
 
 }  // namespace

@@ -148,9 +148,9 @@ TEST_F(TutorialTest, TheViewPlacesItsPanelHandAndHint) {
 }
 
 TEST(TutorialRowTest, CellListsSkipMalformedEntries) {
-    EXPECT_EQ(TutorialIngameData::ParsePositions("3_4^4_4"), (std::vector<Coordi>{{3, 4}, {4, 4}}));
-    EXPECT_EQ(TutorialIngameData::ParsePositions("3_4^^a_1^5^6_-"), (std::vector<Coordi>{{3, 4}}));
-    EXPECT_TRUE(TutorialIngameData::ParsePositions("").empty());
+    EXPECT_EQ(TutorialIngameRow::ParsePositions("3_4^4_4"), (std::vector<Coordi>{{3, 4}, {4, 4}}));
+    EXPECT_EQ(TutorialIngameRow::ParsePositions("3_4^^a_1^5^6_-"), (std::vector<Coordi>{{3, 4}}));
+    EXPECT_TRUE(TutorialIngameRow::ParsePositions("").empty());
 }
 
 }  // namespace

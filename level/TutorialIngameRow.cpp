@@ -1,4 +1,4 @@
-#include "level/TutorialIngameData.h"
+#include "level/TutorialIngameRow.h"
 
 #include <charconv>
 
@@ -15,7 +15,7 @@ bool ParseInt(std::string_view text, int32_t& out) {
 
 }  // namespace
 
-TutorialIngameData TutorialIngameData::FromJson(const nlohmann::json& json, const std::string& source) {
+TutorialIngameData TutorialIngameRow::FromJson(const nlohmann::json& json, const std::string& source) {
     JsonReader reader(json, source);
     reader.RequireObject();
     TutorialIngameData row;
@@ -35,7 +35,7 @@ TutorialIngameData TutorialIngameData::FromJson(const nlohmann::json& json, cons
     return row;
 }
 
-std::vector<Coordi> TutorialIngameData::ParsePositions(const std::string& text) {
+std::vector<Coordi> TutorialIngameRow::ParsePositions(const std::string& text) {
     std::vector<Coordi> out;
     size_t start = 0;
     while (start <= text.size()) {

@@ -9,23 +9,13 @@
 #include <nlohmann/json.hpp>
 
 #include "board/BoardTypes.h"
+#include "data/GameInfoRecords.h"
 
-struct TutorialIngameData {
-    int32_t tid = 0;
-    int32_t gid = 0;
-    int32_t order = 0;
-    std::string text_key;
-    std::string blocker_position;
-    int32_t is_action = 0;      // 1: ends on the swap of the shown cells; 0: ends on a tap
-    int32_t text_location = 0;  // 0: text panel above the anchor cell; otherwise below
-    std::string text_location_y;
-    std::string finger_position;
-    std::string arrow_position;
-    int32_t item_index = 0;
-    int32_t app_event_num = 0;
-    int32_t t_type = 0;  // 2: an item tutorial row
-
-    static constexpr int32_t ITEM_TUTORIAL_TYPE = 2;
+// The rows themselves are the game data's records (data/GameInfoRecords.h); these are the
+// in-level tutorial's readers of them.
+class TutorialIngameRow {
+public:
+    static constexpr int32_t ITEM_TUTORIAL_TYPE = 2;  // t_type of an item tutorial row
 
     // Reads the server's fields; a field of the wrong type throws DataError naming `source`.
     static TutorialIngameData FromJson(const nlohmann::json& json, const std::string& source);
