@@ -32,7 +32,7 @@ void LifeRecord::UpdateLifeInfo() {
         const int64_t elapsed = now - _info.lastUpdatedDate;
         if (elapsed >= LIFE_GENERATION_TIME)
             AddLife(ClampTo32(elapsed / LIFE_GENERATION_TIME));
-        if (_info.life_count < DefineValues::MAX_LIFE) {
+        if (_info.life_count < DefineValues::MAX_LIFE()) {
             const int64_t r = elapsed % LIFE_GENERATION_TIME;
             if (r < _info.remainTime) {
                 _info.remainTime = ClampTo32(_info.remainTime - r);
@@ -53,12 +53,12 @@ void LifeRecord::SetAsMaxLife() {
     std::lock_guard guard(_lock);
     _info.remainTime = LIFE_GENERATION_TIME;
     _info.lastUpdatedDate = -1;
-    _info.life_count = DefineValues::MAX_LIFE;
+    _info.life_count = DefineValues::MAX_LIFE();
 }
 
 void LifeRecord::AddLife(int32_t nCount) {
     const int64_t sum = static_cast<int64_t>(_info.life_count) + nCount;
-    if (sum >= DefineValues::MAX_LIFE) {
+    if (sum >= DefineValues::MAX_LIFE()) {
         SetAsMaxLife();
         return;
     }
@@ -70,7 +70,7 @@ bool LifeRecord::UseLife() {
         return true;
     if (_info.life_count <= 0)
         return false;
-    if (_info.life_count >= DefineValues::MAX_LIFE)
+    if (_info.life_count >= DefineValues::MAX_LIFE())
         UpdateLifeInfo();
     _info.life_count = std::max(_info.life_count - 1, 0);
     return true;

@@ -75,7 +75,7 @@ bool LifeSystem::UseLife() {
 }
 
 bool LifeSystem::AddLife(int32_t nCount) {
-    if (!lifeData || lifeData->life_count >= DefineValues::MAX_LIFE)
+    if (!lifeData || lifeData->life_count >= DefineValues::MAX_LIFE())
         return false;
     Record().AddLife(nCount);
     return true;
@@ -84,14 +84,14 @@ bool LifeSystem::AddLife(int32_t nCount) {
 void LifeSystem::AddUnlimitedLife(int32_t nSeconds) {
     if (!lifeData)
         return;
-    AddLife(DefineValues::MAX_LIFE);
+    AddLife(DefineValues::MAX_LIFE());
     Record().AddUnlimitedLife(nSeconds);
     UpdateLifeInfo();
 }
 
 void LifeSystem::UpdateMaxLife() {
     if (lifeData)
-        Record().AddLife(DefineValues::MAX_LIFE);
+        Record().AddLife(DefineValues::MAX_LIFE());
 }
 
 void LifeSystem::UpdateLifeInfo() {

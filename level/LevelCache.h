@@ -5,8 +5,8 @@
 // for the lobby's start button.
 //
 //   if (!LevelCache::GetNowLevelData())
-//       LevelCache::CheckAndUpdateLevelData(GameOptionInfo::GameLevelVersion, level,
-//       GameOptionInfo::MaxLevel);
+//       LevelCache::CheckAndUpdateLevelData(GameOptionInfo::GameLevelVersion(), level,
+//       GameOptionInfo::MaxLevel());
 #include <cstdint>
 #include <functional>
 

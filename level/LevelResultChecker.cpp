@@ -206,7 +206,7 @@ void LevelResultChecker::CheckCanShowInterstitial() {
         return;
     ++store->levelSuccessTotalCount;
     const ADSpec* placement = DataManager::GameInfo().GetADSpec(INTERSTITIAL_LEVEL_COUNT_2);
-    if (!GameOptionInfo::Ad_interstitial_on || !placement)
+    if (!GameOptionInfo::Ad_interstitial_on() || !placement)
         return;
     if (store->levelSuccessTotalCount >= placement->clear_count &&
         DataManager::UserInfo().GetCurrentGameLevel() >= placement->unlock_level &&

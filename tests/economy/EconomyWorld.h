@@ -24,7 +24,6 @@ inline constexpr int64_t kAfter2038 = 2208988800;
 class EconomyWorld : public ::testing::Test {
 protected:
     void SetUp() override {
-        DefineValues::MAX_LIFE = 5;
         VexaFramework::TimeManager::RemoveAll();
         world = std::make_unique<engine::World>();
         world->MakeCurrent();
@@ -46,7 +45,6 @@ protected:
         VexaFramework::SharedLog::RemoveMessageHandler(logHandler);
         VexaFramework::TimeManager::RemoveAll();
         world.reset();
-        DefineValues::MAX_LIFE = 5;
     }
 
     // The lives record, stamped now, handed to the service.

@@ -22,7 +22,8 @@ class LifeCatchUp : public ::testing::TestWithParam<CatchUpCase> {};
 
 TEST_P(LifeCatchUp, TurnsElapsedTimeIntoLivesAndTheRefillClock) {
     const CatchUpCase& c = GetParam();
-    DefineValues::MAX_LIFE = 5;
+    engine::World world;  // the lives cap (5 unless the season pass raises it) belongs to the world
+    world.MakeCurrent();
     std::recursive_mutex lock;
     int64_t now = 1700000000;
     LifeInfo info{c.lives, c.remainTime, -1, now - c.elapsed};

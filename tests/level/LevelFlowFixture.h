@@ -26,7 +26,7 @@ protected:
         server.Install("level-end");
         VexaFramework::Popup::PopupLibrary::Build();
         UserInfoContainer& player = DataManager::UserInfo();
-        GameOptionInfo::MaxLevel = 1000;
+        GameOptionInfo::MaxLevel() = 1000;
         player.myInfo.current_game_level = 5;
         player.myInfo.coin = 100;
         player.myInfo.cash = 60;
@@ -44,7 +44,7 @@ protected:
     }
     void TearDown() override {
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
-        GameOptionInfo::MaxLevel = 0;
+        GameOptionInfo::MaxLevel() = 0;
         LevelPlayFixture::TearDown();
     }
 
