@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/ADSpec.h"
+#include "data/AdPlacementRows.h"
 #include "data/DefineValues.h"
 #include "data/DynamicBalancingData.h"
 #include "data/GameInfoRecords.h"

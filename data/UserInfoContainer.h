@@ -12,7 +12,7 @@
 
 #include "data/DefineValues.h"
 #include "data/LifeInfo.h"
-#include "data/SaleSpec.h"
+#include "data/SaleRecords.h"
 #include "data/TutorialCodes.h"
 #include "data/UserInfo.h"
 #include "data/UserStatisticInfo.h"

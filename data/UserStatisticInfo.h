@@ -7,7 +7,7 @@
 // new day.
 #include <cstdint>
 
-#include "data/ADSpec.h"
+#include "data/AdPlacementRows.h"
 #include "data/LocalDay.h"
 #include "engine/Json.h"
 

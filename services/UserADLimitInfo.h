@@ -17,11 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ADSpec.h"
+#include "data/AdPlacementRows.h"
 #include "framework/DateTime.h"
 #include "framework/Singleton.h"
 #include "framework/TLog.h"
-#include "services/SPEC_AD_ID.h"
+#include "services/AdPlacementIds.h"
 
 class GameInfoContainer;
 

@@ -1,4 +1,4 @@
-#include "services/SPEC_AD_ID.h"
+#include "services/AdPlacementIds.h"
 
 #include <array>
 
