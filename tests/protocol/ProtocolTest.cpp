@@ -7,6 +7,7 @@
 #include "data/DataManager.h"
 #include "engine/HttpClient.h"
 #include "net/HttpNetTransport.h"
+#include "net/NetEventRegistry.h"
 #include "net/NetworkMessageFunctions.h"
 #include "server/LocalServer.h"
 
@@ -272,6 +273,16 @@ TEST_F(ProtocolTest, EveryMessageIsAnsweredByTheServer) {
             EXPECT_EQ(*done, c.result) << exchange.reply;
         }
         EXPECT_TRUE(Core().mustSendMsgQ.empty()) << "a delivered message stays in the store";
+    }
+    // Every message of the catalogue went to the server: the table misses none.
+    for (const auto& entry : NetEventRegistry::Entries()) {
+        const bool sent = std::any_of(wire.exchanges.begin(), wire.exchanges.end(), [&](const auto& e) {
+            return e.path == entry.uri && e.answered &&
+                   (e.path == "/ad/get_reward_tabjoy" ||  // enciphered: its type is inside
+                    nlohmann::json::parse(e.request).value("messageType", -1) ==
+                        static_cast<int32_t>(entry.type));
+        });
+        EXPECT_TRUE(sent) << entry.className << " was not sent";
     }
 }
 
