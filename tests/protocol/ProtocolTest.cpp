@@ -155,6 +155,7 @@ std::vector<Case> Cases(const std::string& player) {
          [](Outcome& done) {
              NMF::Net_SendOfferWallReward([&](const auto& reply) { done = reply && reply->result; }, 12);
          }},
+        // The live events answer their minimal records, not taken part in yet.
         {"/ev_league/info", false, true,
          [](Outcome& done) { NMF::Net_League_Info([&](const auto& d) { done = d.has_value(); }); }},
         {"/ev_league/rank", false, true,
