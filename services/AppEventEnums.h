@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "net/CatalogueEnums.h"
+
 enum class COIN_EARNED_BY : int32_t {
     Purchased_with_Real_Money = 0,
     Spin = 1,
@@ -29,19 +31,8 @@ enum class Enum_AppEvent_ButtonType : int32_t {
     NA = 9,
 };
 
-enum class Enum_JewelUseType : int32_t {
-    None = 0,
-    Move5 = 1,
-    FirstBoost = 2,
-    Buy5Life = 3,
-    X2Coin = 4,
-    Ingame_Item = 5,
-    Booster = 6,
-    Premium_Object = 7,
-    Episode_Unlock = 8,
-    Rent_Fee_2X = 9,
-    ETC = 10,
-};
+// What jewels were spent on: the same numbers the jewel-use message carries.
+using Enum_JewelUseType = VexaFramework::Network::Enum_JewelUseType;
 
 enum class IAP_PURCHASE_STEP : int32_t {
     UI_CLICK = 0,
