@@ -23,10 +23,11 @@
 #include "engine/World.h"
 #include "framework/PopupManager.h"
 #include "level/GameManager.h"
+#include "level/ILevelFlowPopup.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
+#include "level/PopUpLevelSuccess.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
     return [settings = std::move(settings)]() -> IBoardSceneTool* {
@@ -173,12 +174,16 @@ void LevelRunner::Report() {
 }
 
 void LevelRunner::AnswerPopups() {
-    auto* popup =
-        dynamic_cast<PlainLevelPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-    if (!popup || !popup->IsShown())
+    ILevelFlowPopup* popup =
+        dynamic_cast<ILevelFlowPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    // The success popup is an object of the board scene, not on the popup stack.
+    if (!popup && _scene.result && _scene.result->popUpLevelSuccess &&
+        _scene.result->popUpLevelSuccess->gameObject()->activeInHierarchy())
+        popup = _scene.result->popUpLevelSuccess;
+    if (!popup || !popup->IsReadyForAnswer())
         return;
     // The result popups close only once the result line is out: then the level leaves.
-    if (!popup->hasAccept && _state != LevelRunState::FINISHED)
+    if (popup->LeavesLevel() && _state != LevelRunState::FINISHED)
         return;
     popup->Answer(_settings.acceptOffers);
 }

@@ -52,6 +52,7 @@
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpLevelSuccess.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameTopGoal.h"
@@ -170,6 +171,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");
     s.finale = MakeOn<FinaleController>(s.root, "FinaleController");
     s.result->finaleController = s.finale;
+    s.result->popUpLevelSuccess = PopUpLevelSuccess::Create(s.root);
     s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");

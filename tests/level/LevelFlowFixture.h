@@ -12,7 +12,11 @@
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
+#include "level/PopUpIngameMoveRewardAD.h"
+#include "level/PopUpLevelFailSlide.h"
+#include "level/PopUpLevelRestart.h"
+#include "level/PopUpLevelSuccess.h"
+#include "level/PopUpPartyTimeBuyMove.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace levelplay {
@@ -70,17 +74,24 @@ protected:
     bool Answered(int count = 1) {
         return RunUntil([&] { return store->levelEndAnswerCount >= count; }, 120);
     }
-    PlainLevelPopup* Shown(const std::string& name) {
-        PlainLevelPopup* shown = nullptr;
+    // The popup of class T once it is the current popup and takes taps.
+    template <class T>
+    T* Shown(int frames = 180) {
+        T* shown = nullptr;
         RunUntil(
             [&] {
-                auto* current = dynamic_cast<PlainLevelPopup*>(
-                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-                shown = current && current->popupName == name && current->IsShown() ? current : nullptr;
+                auto* current =
+                    dynamic_cast<T*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+                shown = current && current->IsReadyForAnswer() ? current : nullptr;
                 return shown != nullptr;
             },
-            180);
+            frames);
         return shown;
+    }
+    // The success popup once its buttons have come.
+    PopUpLevelSuccess* SuccessShown() {
+        PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
+        return RunUntil([&] { return popup && popup->IsReadyForAnswer(); }, 400) ? popup : nullptr;
     }
 
     ScriptedServer server;

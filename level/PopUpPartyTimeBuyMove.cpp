@@ -1,0 +1,23 @@
+#include "level/PopUpPartyTimeBuyMove.h"
+
+#include "engine/World.h"
+
+void PopUpPartyTimeBuyMove::RegisterTemplates() {
+    for (bool hard : {false, true}) {
+        const char* name = hard ? NAME_HARD : NAME;
+        if (engine::World::HasTemplate(name))
+            continue;
+        engine::World::RegisterTemplate(name, [hard](engine::GameObject& root) {
+            Build<PopUpPartyTimeBuyMove>(root,
+                                         {.titleKey = "UI_Ingame_PartyTime_Title",
+                                          .messageKey = "UI_Ingame_PartyTime_BuyMove5",
+                                          .acceptKey = "UI_Ingame_Fail_BuyMove5_Button"},
+                                         hard);
+        });
+    }
+}
+
+void PopUpPartyTimeBuyMove::PopupCreated() {
+    LevelFailOfferPopup::PopupCreated();
+    IsBuy = false;
+}
