@@ -147,7 +147,9 @@ void PopUpLevelRestart::OnStartLevel() {
             popup->Close();
         if (GameManager* gm = GameManager::Instance())
             gm->LevelFinish(GAME_FINISH_TYPE::RESTART);
-        engine::World::Current().LoadSceneAsync(ToSceneName(EnumSceneNames::Ingame_LandScape));
+        const std::string scene = ToSceneName(EnumSceneNames::Ingame_LandScape);
+        if (engine::World::HasScene(scene))
+            engine::World::Current().LoadSceneAsync(scene);
     });
 }
 

@@ -2,6 +2,7 @@
 // The level flow's world: the level suite's board world on a scripted server, a popup library,
 // a player at level 5 with 100 coins, 60 jewels and 3 of 5 lives on a manual Unix clock, and a
 // clear-coin table (basic 40 / 80, 2 coins a move, version 7).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,13 @@ protected:
         scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { announced.push_back(r); };
         scene.storage->DecreaseMoveCount();
         scene.result->execute({});
+    }
+    // The same, with `decide` running the result check (or holding it back) in place of it.
+    void RunOutOfMovesWhile(const std::function<void()>& decide) {
+        Start(Record(PlainRows(), 1, "b1_3"));
+        scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { announced.push_back(r); };
+        scene.storage->DecreaseMoveCount();
+        decide();
     }
     ScriptedServer::Request* WaitFor(const std::string& path) {
         ScriptedServer::Request* found = nullptr;
