@@ -98,6 +98,12 @@ void PopUpLevelRestart::PlayPopupInAnimation() {
     _inAnimation.AppendCallback([this] { _shown = true; });
 }
 
+void PopUpLevelRestart::OnDisable() {
+    // A popup taken away without its out-animation (a scene reload) gives the back key back too.
+    if (BackButtonHandler::HasInstance())
+        BackButtonHandler::Instance()->bBlockButton = false;
+}
+
 VexaFramework::Popup::PopupSequence PopUpLevelRestart::PlayPopupOutAnimation() {
     BackButtonHandler::Instance()->bBlockButton = false;
     dicGoalData.clear();

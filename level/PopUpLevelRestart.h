@@ -57,6 +57,7 @@ public:
     bool LeavesLevel() const override { return true; }
 
     void OnEnable() override;
+    void OnDisable() override;
     void PlayPopupInAnimation() override;
     VexaFramework::Popup::PopupSequence PlayPopupOutAnimation() override;
     void OnPopupClosed() override;

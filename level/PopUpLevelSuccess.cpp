@@ -341,5 +341,7 @@ void PopUpLevelSuccess::Answer(bool acceptOffers) {
 
 void PopUpLevelSuccess::OnDisable() {
     SetActive(blocker, true);
-    UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    // Also when the scene goes, services first: the blocker may be gone already.
+    if (UILoadingBlocker::HasInstance())
+        UILoadingBlocker::Instance()->CloseLoadingBlocker();
 }
