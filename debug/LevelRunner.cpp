@@ -23,10 +23,10 @@
 #include "engine/World.h"
 #include "framework/PopupManager.h"
 #include "level/GameManager.h"
+#include "level/IAutoAnswerPopup.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
     return [settings = std::move(settings)]() -> IBoardSceneTool* {
@@ -174,11 +174,11 @@ void LevelRunner::Report() {
 
 void LevelRunner::AnswerPopups() {
     auto* popup =
-        dynamic_cast<PlainLevelPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-    if (!popup || !popup->IsShown())
+        dynamic_cast<IAutoAnswerPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    if (!popup || !popup->IsAnswerable())
         return;
     // The result popups close only once the result line is out: then the level leaves.
-    if (!popup->hasAccept && _state != LevelRunState::FINISHED)
+    if (popup->EndsLevel() && _state != LevelRunState::FINISHED)
         return;
     popup->Answer(_settings.acceptOffers);
 }
