@@ -110,6 +110,9 @@ void LevelRunner::Update() {
         return;
     if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
         return;
+    // A popup on the board (pause, an offer) holds the level until it has closed.
+    if (VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        return;
     PlayNext();
 }
 
