@@ -53,6 +53,7 @@
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PopUpExitIngame.h"
+#include "level/PopUpLevelStartSlidePopUp.h"
 #include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
@@ -94,6 +95,7 @@ void BoardScene::RegisterTemplates() {
     LevelResultChecker::RegisterPopups();
     PopUpOptionIngame::RegisterTemplate();
     PopUpExitIngame::RegisterTemplate();
+    PopUpLevelStartSlidePopUp::RegisterTemplates();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -226,7 +228,7 @@ void BoardScene::StartLevelState(const LevelData& record) {
 
 void BoardScene::StartLevel(const LevelData& level) {
     StartLevelState(level);
-    gameManager->PlayBoardAppear();
+    gameManager->ShowLevelStartPopup();
 }
 
 void BoardScene::StartLevelShown(const LevelData& level) {
