@@ -23,7 +23,7 @@
 #include "engine/World.h"
 #include "framework/PopupManager.h"
 #include "level/GameManager.h"
-#include "level/ILevelFlowPopup.h"
+#include "level/IAutoAnswerPopup.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
@@ -111,6 +111,9 @@ void LevelRunner::Update() {
         return;
     if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
         return;
+    // A popup on the board (pause, an offer) holds the level until it has closed.
+    if (VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        return;
     PlayNext();
 }
 
@@ -174,16 +177,16 @@ void LevelRunner::Report() {
 }
 
 void LevelRunner::AnswerPopups() {
-    ILevelFlowPopup* popup =
-        dynamic_cast<ILevelFlowPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    IAutoAnswerPopup* popup =
+        dynamic_cast<IAutoAnswerPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
     // The success popup is an object of the board scene, not on the popup stack.
     if (!popup && _scene.result && _scene.result->popUpLevelSuccess &&
         _scene.result->popUpLevelSuccess->gameObject()->activeInHierarchy())
         popup = _scene.result->popUpLevelSuccess;
-    if (!popup || !popup->IsReadyForAnswer())
+    if (!popup || !popup->IsAnswerable())
         return;
     // The result popups close only once the result line is out: then the level leaves.
-    if (popup->LeavesLevel() && _state != LevelRunState::FINISHED)
+    if (popup->EndsLevel() && _state != LevelRunState::FINISHED)
         return;
     popup->Answer(_settings.acceptOffers);
 }

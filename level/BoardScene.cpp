@@ -52,7 +52,10 @@
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpExitIngame.h"
 #include "level/PopUpLevelSuccess.h"
+#include "level/PopUpLevelStartSlidePopUp.h"
+#include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameTopGoal.h"
@@ -91,6 +94,9 @@ void BoardScene::RegisterTemplates() {
     SpecialBlockTemplates::Register();
     HardItemFactory::RegisterDefaultTemplates();
     LevelResultChecker::RegisterPopups();
+    PopUpOptionIngame::RegisterTemplate();
+    PopUpExitIngame::RegisterTemplate();
+    PopUpLevelStartSlidePopUp::RegisterTemplates();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -224,7 +230,7 @@ void BoardScene::StartLevelState(const LevelData& record) {
 
 void BoardScene::StartLevel(const LevelData& level) {
     StartLevelState(level);
-    gameManager->PlayBoardAppear();
+    gameManager->ShowLevelStartPopup();
 }
 
 void BoardScene::StartLevelShown(const LevelData& level) {

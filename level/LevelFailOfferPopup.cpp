@@ -1,12 +1,12 @@
 #include "level/LevelFailOfferPopup.h"
 
+#include "board/GoalTable.h"
 #include "data/DataManager.h"
 #include "data/LocalizationText.h"
 #include "economy/PaymentManager.h"
 #include "engine/Button.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
-#include "framework/CommonPopups.h"
 #include "framework/PopupLayout.h"
 #include "framework/SharedLog.h"
 #include "framework/UILoadingBlocker.h"
@@ -31,7 +31,6 @@ void LevelFailOfferPopup::BuildView(const Look& look, bool hard) {
         engine::RectTransform::Ensure(frame.message->gameObject())->set_anchoredPosition({0, 150});
         _uiGoals = LevelGoalRows::Build(*frame.panel, 4, {0, -20});
     }
-    startPos = {0, BelowScreenY(), 0};
     for (engine::Button* b : frame.buttons) buttons.emplace_back(b);
     btnAccept = engine::WeakRef<engine::Button>(frame.buttons.front());
     btnClose = engine::WeakRef<engine::Button>(frame.buttons.back());
@@ -66,14 +65,9 @@ void LevelFailOfferPopup::Answer(bool acceptOffers) {
         Decline();
 }
 
-void LevelFailOfferPopup::PlayPopupInAnimation() {
-    DefaultPopup::PlayPopupInAnimation();
-    _inAnimation.AppendCallback([this] { _shown = true; });
-}
-
 void LevelFailOfferPopup::OnPopupClosed() {
     _closing = true;
-    DefaultPopup::OnPopupClosed();
+    PopUpForIngame::OnPopupClosed();
 }
 
 bool LevelFailOfferPopup::HasJewels(int32_t price) const {

@@ -9,9 +9,8 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "framework/DefaultPopup.h"
-#include "level/ILevelFlowPopup.h"
 #include "level/LevelGoalRows.h"
+#include "level/PopUpForIngame.h"
 
 namespace engine {
 class Button;
@@ -19,7 +18,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-class LevelFailOfferPopup : public DefaultPopup, public ILevelFlowPopup {
+class LevelFailOfferPopup : public PopUpForIngame {
 public:
     struct Look {
         std::string titleKey;
@@ -47,9 +46,8 @@ public:
     // The close button: the offer is declined.
     void Decline();
 
-    bool IsReadyForAnswer() const override { return _shown && !_closing && !_answered; }
+    bool IsAnswerable() const override { return PopUpForIngame::IsAnswerable() && !_closing && !_answered; }
     void Answer(bool acceptOffers) override;
-    void PlayPopupInAnimation() override;
     void OnPopupClosed() override;
 
 protected:
@@ -67,6 +65,5 @@ protected:
 
 private:
     void BuildView(const Look& look, bool hard);
-    bool _shown = false;
     bool _answered = false;
 };

@@ -1,14 +1,12 @@
 #pragma once
-// The goal-row layouts of the in-level popups: layout n-1 shows n goals (icon and the count still
-// to collect, a tick at 0). A level with no goals shows no layout; one with more goals than
-// layouts shows the largest layout with its first goals, so that no count indexes outside the
-// layouts.
+// The goal rows of the restart and continue popups: one `UIGoalItem` laid out for each number of
+// goals, all hidden but the one for the level's goals (none for a level without goals, the
+// largest, with the first goals, for more goals than layouts).
 //
 //   LevelGoalRows rows = LevelGoalRows::Build(*panel, 4, {0, -40});
 //   rows.Show(storage->collectGoals);
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "engine/GameObject.h"
@@ -16,36 +14,21 @@
 #include "engine/Object.h"
 
 class GoalTable;
-namespace engine {
-class Text;
-}
+class UIGoalItem;
 
 class LevelGoalRows {
 public:
-    // The layout that shows `goalCount` goals among `layoutCount`: -1 for none.
-    static int32_t LayoutIndex(size_t goalCount, size_t layoutCount);
-
     // Makes `layoutCount` layouts under `parent`, all hidden, centred on `center`.
     static LevelGoalRows Build(engine::GameObject& parent, size_t layoutCount, engine::Vector2 center);
 
-    // Hides every layout, then shows the one for the goals' count with the first goals.
-    void Show(const std::vector<std::pair<std::string, int32_t>>& goals);
+    // Hides every layout, then shows the one for the goals' count with its counts and ticks.
     void Show(const GoalTable& goals);
     // The layout shown now, -1 for none.
     int32_t ShownLayout() const { return _shown; }
-    // The goals the shown layout holds, as "code:count" (a tick shows "code:done").
-    std::vector<std::string> ShownRows() const;
+    // The goal codes the shown layout holds.
+    std::vector<std::string> ShownCodes() const;
 
 private:
-    struct Row {
-        engine::WeakRef<engine::GameObject> object;
-        engine::WeakRef<engine::Text> count;
-        std::string text;
-    };
-    struct Layout {
-        engine::WeakRef<engine::GameObject> object;
-        std::vector<Row> rows;
-    };
-    std::vector<Layout> _layouts;
+    std::vector<engine::WeakRef<UIGoalItem>> _layouts;
     int32_t _shown = -1;
 };

@@ -16,13 +16,13 @@
 
 #include "engine/Object.h"
 #include "framework/SimplePopup.h"
-#include "level/ILevelFlowPopup.h"
+#include "level/IAutoAnswerPopup.h"
 
 namespace engine {
 class Text;
 }
 
-class PlainLevelPopup : public VexaFramework::Popup::SimplePopup, public ILevelFlowPopup {
+class PlainLevelPopup : public VexaFramework::Popup::SimplePopup, public IAutoAnswerPopup {
 public:
     struct Content {
         std::string title;
@@ -54,9 +54,9 @@ public:
     void Answer(bool acceptOffers) override;
     // It has played in and takes taps.
     bool IsShown() const { return _shown; }
-    bool IsReadyForAnswer() const override { return _shown && !_closing; }
-    // A single button only closes: it ends what the popup stands for.
-    bool LeavesLevel() const override { return !hasAccept; }
+    bool IsAnswerable() const override { return _shown; }
+    // A popup with a single button ends the level (success, restart).
+    bool EndsLevel() const override { return !hasAccept; }
 
     void PlayPopupInAnimation() override;
     void OnPopupClosed() override;

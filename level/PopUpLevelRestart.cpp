@@ -10,7 +10,6 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "framework/BackButtonHandler.h"
-#include "framework/CommonPopups.h"
 #include "framework/GlobalFunctions.h"
 #include "framework/PopUpHelper.h"
 #include "framework/PopupLayout.h"
@@ -73,7 +72,6 @@ void PopUpLevelRestart::Build(engine::GameObject& root, bool hard) {
     btnAdDisable = engine::WeakRef<engine::GameObject>(adDisabled->gameObject());
     adDisabled->gameObject()->SetActive(false);
 
-    startPos = {0, BelowScreenY(), 0};
     for (engine::Button* b : frame.buttons) buttons.emplace_back(b);
     buttons.emplace_back(adButton);
     frame.buttons.front()->onClick.AddListener(this, [this] { OnStartLevel(); });
@@ -88,14 +86,10 @@ void PopUpLevelRestart::OnEnable() {
 }
 
 void PopUpLevelRestart::PlayPopupInAnimation() {
-    transform()->set_localPosition({0, 0, 0});
     if (NestwellGlobalDataStorage::HasInstance())
         SetLevelInfo(NestwellGlobalDataStorage::Instance()->loadLevelData);
     CheckNetworkForAd();
-    // Played in from the centre: only the buttons wait for the in-animation.
-    transform()->set_localPosition(startPos);
-    DefaultPopup::PlayPopupInAnimation();
-    _inAnimation.AppendCallback([this] { _shown = true; });
+    PopUpForIngame::PlayPopupInAnimation();
 }
 
 void PopUpLevelRestart::OnDisable() {
@@ -107,7 +101,7 @@ void PopUpLevelRestart::OnDisable() {
 VexaFramework::Popup::PopupSequence PopUpLevelRestart::PlayPopupOutAnimation() {
     BackButtonHandler::Instance()->bBlockButton = false;
     dicGoalData.clear();
-    return DefaultPopup::PlayPopupOutAnimation();
+    return PopUpForIngame::PlayPopupOutAnimation();
 }
 
 void PopUpLevelRestart::SetLevelInfo(const LevelData& level) {
@@ -216,6 +210,6 @@ void PopUpLevelRestart::Answer(bool) {
 void PopUpLevelRestart::OnPopupClosed() {
     if (!IsCloseCliecked)
         OnPopupClosedAction = nullptr;
-    DefaultPopup::OnPopupClosed();
+    PopUpForIngame::OnPopupClosed();
     IsCloseCliecked = false;
 }

@@ -11,9 +11,8 @@
 #include <unordered_map>
 
 #include "engine/Object.h"
-#include "framework/DefaultPopup.h"
-#include "level/ILevelFlowPopup.h"
 #include "level/LevelGoalRows.h"
+#include "level/PopUpForIngame.h"
 
 struct LevelData;
 namespace engine {
@@ -22,7 +21,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-class PopUpLevelRestart : public DefaultPopup, public ILevelFlowPopup {
+class PopUpLevelRestart : public PopUpForIngame {
 public:
     static inline const char* const NAME = "PopUpLevelRestart";
     static inline const char* const NAME_HARD = "PopUpLevelRestartHard";
@@ -51,10 +50,10 @@ public:
     void CheckNetworkForAd();
     void onWhenLifeGets() {}
 
-    bool IsReadyForAnswer() const override { return _shown && !_answered; }
+    bool IsAnswerable() const override { return PopUpForIngame::IsAnswerable() && !_answered; }
     // Automatic play closes it (back to the lobby), accepting offers or not.
     void Answer(bool acceptOffers) override;
-    bool LeavesLevel() const override { return true; }
+    bool EndsLevel() const override { return true; }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -65,7 +64,6 @@ public:
 private:
     void Build(engine::GameObject& root, bool hard);
     LevelGoalRows _goals;
-    bool _shown = false;
     bool _answered = false;
     bool _starting = false;
 };

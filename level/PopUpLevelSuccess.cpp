@@ -320,7 +320,7 @@ void PopUpLevelSuccess::FinishLevel() {
         gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
 }
 
-bool PopUpLevelSuccess::IsReadyForAnswer() const {
+bool PopUpLevelSuccess::IsAnswerable() const {
     if (!gameObject()->activeInHierarchy() || _finished || _extraRequested)
         return false;
     const engine::GameObject* panel = buttonPanel.Get();

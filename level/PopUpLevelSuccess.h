@@ -19,7 +19,7 @@
 #include "engine/Object.h"
 #include "engine/ReactiveProperty.h"
 #include "framework/DefaultPopup.h"
-#include "level/ILevelFlowPopup.h"
+#include "level/IAutoAnswerPopup.h"
 
 class NumberAutoCountEffect;
 namespace engine {
@@ -28,7 +28,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-class PopUpLevelSuccess : public DefaultPopup, public ILevelFlowPopup {
+class PopUpLevelSuccess : public DefaultPopup, public IAutoAnswerPopup {
 public:
     static constexpr int32_t JEWEL_PRICE = 30;
     static constexpr float COUNT_DURATION = 2.5f;
@@ -68,10 +68,10 @@ public:
     // Ends the popup and the level (no extra).
     void Close() override;
 
-    bool IsReadyForAnswer() const override;
+    bool IsAnswerable() const override;
     // Declining: OK. Accepting: the video first (when offered), then OK.
     void Answer(bool acceptOffers) override;
-    bool LeavesLevel() const override { return !_acceptPending; }
+    bool EndsLevel() const override { return !_acceptPending; }
     // Set once the level has been left through OK or an extra's report.
     bool Finished() const { return _finished; }
 

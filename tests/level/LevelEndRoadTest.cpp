@@ -247,16 +247,7 @@ TEST_F(LevelEndRoadTest, RestartingWithoutALifeKeepsThePopup) {
     EXPECT_EQ(VexaFramework::Popup::PopupManager::Instance()->currentPopup(), restart);
 }
 
-TEST(LevelGoalRowsTest, NoLayoutForNoGoalsAndTheLargestForMoreGoalsThanLayouts) {
-    struct Case {
-        size_t goals, layouts;
-        int32_t index;
-    };
-    for (const Case& c : {Case{0, 4, -1}, Case{1, 4, 0}, Case{4, 4, 3}, Case{6, 4, 3}, Case{2, 0, -1}})
-        EXPECT_EQ(LevelGoalRows::LayoutIndex(c.goals, c.layouts), c.index) << c.goals << " goals";
-}
-
-TEST_F(LevelEndRoadTest, TheFailSlideShowsTheOpenGoalsAndNoneForALevelWithoutGoals) {
+TEST_F(LevelEndRoadTest, TheFailSlideShowsTheLargestGoalRowForTooManyGoalsAndNoneForNoGoals) {
     RunOutOfMoves();
     scene.storage->collectGoals.Set("b1", 2);
     for (const char* code : {"b2", "b3", "b4", "b5"}) scene.storage->collectGoals.Set(code, 0);
@@ -264,8 +255,7 @@ TEST_F(LevelEndRoadTest, TheFailSlideShowsTheOpenGoalsAndNoneForALevelWithoutGoa
     ASSERT_NE(slide, nullptr);
     slide->ShowGoals();
     EXPECT_EQ(slide->_uiGoals->ShownLayout(), 3);
-    EXPECT_EQ(slide->_uiGoals->ShownRows(),
-              (std::vector<std::string>{"b1:2", "b2:done", "b3:done", "b4:done"}));
+    EXPECT_EQ(slide->_uiGoals->ShownCodes(), (std::vector<std::string>{"b1", "b2", "b3", "b4"}));
     scene.storage->collectGoals.clear();
     slide->ShowGoals();
     EXPECT_EQ(slide->_uiGoals->ShownLayout(), -1);

@@ -90,7 +90,7 @@ protected:
             [&] {
                 auto* current =
                     dynamic_cast<T*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-                shown = current && current->IsReadyForAnswer() ? current : nullptr;
+                shown = current && current->IsAnswerable() ? current : nullptr;
                 return shown != nullptr;
             },
             frames);
@@ -99,7 +99,7 @@ protected:
     // The success popup once its buttons have come.
     PopUpLevelSuccess* SuccessShown() {
         PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
-        return RunUntil([&] { return popup && popup->IsReadyForAnswer(); }, 400) ? popup : nullptr;
+        return RunUntil([&] { return popup && popup->IsAnswerable(); }, 400) ? popup : nullptr;
     }
 
     ScriptedServer server;

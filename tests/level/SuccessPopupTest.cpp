@@ -58,13 +58,13 @@ TEST_F(SuccessPopupTest, TheCoinsCountUpToTheClearCoinsAndATapShowsThemAtOnce) {
     PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
     ASSERT_NE(popup, nullptr);
     ASSERT_TRUE(RunUntil([&] { return popup->gameObject()->activeInHierarchy(); }, 60));
-    EXPECT_FALSE(popup->IsReadyForAnswer()) << "the buttons come after the count";
+    EXPECT_FALSE(popup->IsAnswerable()) << "the buttons come after the count";
     Step(30);
     EXPECT_NE(Shown(*popup), "60");
     popup->Skip();
     EXPECT_EQ(Shown(*popup), "60");
     EXPECT_TRUE(popup->WasPlayedFinaleEffect);
-    EXPECT_TRUE(RunUntil([&] { return popup->IsReadyForAnswer(); }, 90));
+    EXPECT_TRUE(RunUntil([&] { return popup->IsAnswerable(); }, 90));
 }
 
 enum class Reply { Confirm, Fail, Refuse };
