@@ -2,7 +2,6 @@
 
 #include "board/GoalTable.h"
 #include "data/DataManager.h"
-#include "data/LocalizationText.h"
 #include "economy/PaymentManager.h"
 #include "engine/Button.h"
 #include "engine/RectTransform.h"
@@ -11,6 +10,7 @@
 #include "framework/SharedLog.h"
 #include "framework/UILoadingBlocker.h"
 #include "level/IngameDataStorage.h"
+#include "level/IngameText.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 
@@ -18,9 +18,10 @@ void LevelFailOfferPopup::BuildView(const Look& look, bool hard) {
     using namespace VexaFramework::Popup;
     isHard = hard;
     PopupFrameStyle style;
-    style.title = LocalizationText::GetText(look.titleKey);
-    style.message = LocalizationText::GetText(look.messageKey);
-    style.buttons = {LocalizationText::GetText(look.acceptKey), LocalizationText::GetText("UI_Common_Close")};
+    style.title = IngameText::Get(look.titleKey, look.title);
+    style.message = IngameText::Get(look.messageKey, look.message);
+    style.buttons = {IngameText::Get(look.acceptKey, look.accept),
+                     IngameText::Get("UI_Common_Close", "Close")};
     style.panelSize = {1040, 680};
     if (hard)
         style.titleBarColor = {0.78f, 0.22f, 0.26f, 1};

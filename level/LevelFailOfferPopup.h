@@ -20,10 +20,11 @@ class Text;
 
 class LevelFailOfferPopup : public PopUpForIngame {
 public:
+    // Text keys, each with the English text shown while no table has it.
     struct Look {
-        std::string titleKey;
-        std::string messageKey;
-        std::string acceptKey;
+        std::string titleKey, title;
+        std::string messageKey, message;
+        std::string acceptKey, accept;
         bool goalRows = false;
     };
 

@@ -15,8 +15,11 @@ void PopUpIngameMoveRewardAD::RegisterTemplates() {
         engine::World::RegisterTemplate(name, [hard](engine::GameObject& root) {
             Build<PopUpIngameMoveRewardAD>(root,
                                            {.titleKey = "UI_Ingame_Fail_Title",
+                                            .title = "Out of Moves",
                                             .messageKey = "UI_Ingame_Fail_WatchAD",
+                                            .message = "Watch a video for 3 more moves?",
                                             .acceptKey = "UI_Ingame_Fail_WatchAD_Button",
+                                            .accept = "+3 Moves (Video)",
                                             .goalRows = true},
                                            hard);
         });

@@ -10,8 +10,11 @@ void PopUpLevelFailSlide::RegisterTemplates() {
         engine::World::RegisterTemplate(name, [hard](engine::GameObject& root) {
             Build<PopUpLevelFailSlide>(root,
                                        {.titleKey = "UI_Ingame_Fail_Title",
+                                        .title = "Out of Moves",
                                         .messageKey = "UI_Ingame_Fail_BuyMove5",
+                                        .message = "Get 5 more moves and keep playing!",
                                         .acceptKey = "UI_Ingame_Fail_BuyMove5_Button",
+                                        .accept = "+5 Moves (50)",
                                         .goalRows = true},
                                        hard);
         });

@@ -2,7 +2,6 @@
 
 #include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
-#include "data/LocalizationText.h"
 #include "economy/LifeSystem.h"
 #include "engine/Button.h"
 #include "engine/Preferences.h"
@@ -19,6 +18,7 @@
 #include "framework/UILoadingBlocker.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
+#include "level/IngameText.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/RewardADOffer.h"
@@ -41,10 +41,10 @@ void PopUpLevelRestart::Build(engine::GameObject& root, bool hard) {
     using namespace VexaFramework::Popup;
     isHard = hard;
     PopupFrameStyle style;
-    style.title = LocalizationText::GetText("UI_Ingame_Restart_Title");
+    style.title = IngameText::Get("UI_Ingame_Restart_Title", "Level Failed");
     style.message = "";
-    style.buttons = {LocalizationText::GetText("UI_Ingame_Restart_Play"),
-                     LocalizationText::GetText("UI_Common_Close")};
+    style.buttons = {IngameText::Get("UI_Ingame_Restart_Play", "Try Again"),
+                     IngameText::Get("UI_Common_Close", "Close")};
     style.panelSize = {1100, 760};
     if (hard)
         style.titleBarColor = {0.78f, 0.22f, 0.26f, 1};
@@ -61,14 +61,16 @@ void PopUpLevelRestart::Build(engine::GameObject& root, bool hard) {
     engine::Image* adPanel = BuildImage(root, "ADButtonPanel", "", {0, -470}, {520, 130}, {0, 0, 0, 0});
     adPanel->raycastTarget = false;
     ADButtonPanel = engine::WeakRef<engine::GameObject>(adPanel->gameObject());
-    engine::Button* adButton = BuildLabelButton(*adPanel->gameObject(), "btnAdActive",
-                                                LocalizationText::GetText("UI_Ingame_Restart_WatchAD"),
-                                                {0, 0}, {520, 120}, {0.30f, 0.70f, 0.40f, 1});
+    engine::Button* adButton =
+        BuildLabelButton(*adPanel->gameObject(), "btnAdActive",
+                         IngameText::Get("UI_Ingame_Restart_WatchAD", "Video: +3 Moves"), {0, 0}, {520, 120},
+                         {0.30f, 0.70f, 0.40f, 1});
     btnAdActive = engine::WeakRef<engine::Button>(adButton);
     engine::Image* adDisabled = BuildImage(*adPanel->gameObject(), "btnAdDisable", "ui_button", {0, 0},
                                            {520, 120}, {0.55f, 0.55f, 0.55f, 1});
-    BuildText(*adDisabled->gameObject(), "Label", LocalizationText::GetText("UI_Ingame_Restart_WatchAD"),
-              {0, 0}, {520, 120}, 40, engine::Color::white());
+    BuildText(*adDisabled->gameObject(), "Label",
+              IngameText::Get("UI_Ingame_Restart_WatchAD", "Video: +3 Moves"), {0, 0}, {520, 120}, 40,
+              engine::Color::white());
     btnAdDisable = engine::WeakRef<engine::GameObject>(adDisabled->gameObject());
     adDisabled->gameObject()->SetActive(false);
 
@@ -107,7 +109,7 @@ VexaFramework::Popup::PopupSequence PopUpLevelRestart::PlayPopupOutAnimation() {
 void PopUpLevelRestart::SetLevelInfo(const LevelData& level) {
     if (engine::Text* title = uiTitleLocal.Get())
         title->set_text(
-            VexaFramework::FormatComposite(LocalizationText::GetText("UI_Lobby_Level"), level.gid));
+            VexaFramework::FormatComposite(IngameText::Get("UI_Lobby_Level", "Level {0}"), level.gid));
     // The goals as the level parsed them (a repeated code keeps its last count).
     GoalTable goals;
     if (const IngameDataStorage* storage = IngameDataStorage::Instance())

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "data/DataManager.h"
-#include "data/LocalizationText.h"
 #include "economy/EconomyEnums.h"
 #include "economy/PaymentManager.h"
 #include "economy/RewardGrant.h"
@@ -21,6 +20,7 @@
 #include "framework/UILoadingBlocker.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
+#include "level/IngameText.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
@@ -61,7 +61,7 @@ void PopUpLevelSuccess::Build() {
         BuildImage(root, "Panel", "ui_popup_panel", {0, 0}, {1100, 760}, {0.98f, 0.95f, 0.88f, 1});
     engine::GameObject& body = *panel->gameObject();
     txtGreat = engine::WeakRef<engine::Text>(BuildText(body, "txtGreat",
-                                                       LocalizationText::GetText("UI_Ingame_Success_Title"),
+                                                       IngameText::Get("UI_Ingame_Success_Title", "Great!"),
                                                        {0, 280}, {1000, 120}, 72, {0.90f, 0.55f, 0.10f, 1}));
     engine::Image* icon =
         BuildImage(body, "coinIcon", "ui_icon_coin", {-170, 90}, {120, 120}, engine::Color::white());
@@ -76,24 +76,25 @@ void PopUpLevelSuccess::Build() {
     panelButtons->raycastTarget = false;
     buttonPanel = engine::WeakRef<engine::GameObject>(panelButtons->gameObject());
     engine::GameObject& row = *panelButtons->gameObject();
-    engine::Button* ok = BuildLabelButton(row, "btnOK", LocalizationText::GetText("UI_Common_OK"), {-340, 0},
+    engine::Button* ok = BuildLabelButton(row, "btnOK", IngameText::Get("UI_Common_OK", "OK"), {-340, 0},
                                           {300, 120}, {0.33f, 0.55f, 0.86f, 1});
     btnOK = engine::WeakRef<engine::Button>(ok);
     engine::Image* adPanel = BuildImage(row, "ADButtonPanel", "", {0, 0}, {320, 120}, {0, 0, 0, 0});
     adPanel->raycastTarget = false;
     ADButtonPanel = engine::WeakRef<engine::GameObject>(adPanel->gameObject());
     engine::Button* ad = BuildLabelButton(*adPanel->gameObject(), "goADButton",
-                                          LocalizationText::GetText("UI_Ingame_Success_WatchAD"), {0, 0},
-                                          {320, 120}, {0.30f, 0.70f, 0.40f, 1});
+                                          IngameText::Get("UI_Ingame_Success_WatchAD", "Video: More Coins"),
+                                          {0, 0}, {320, 120}, {0.30f, 0.70f, 0.40f, 1});
     goADButton = engine::WeakRef<engine::Button>(ad);
     engine::Image* adOff = BuildImage(*adPanel->gameObject(), "goDisabledADButton", "ui_button", {0, 0},
                                       {320, 120}, {0.55f, 0.55f, 0.55f, 1});
-    BuildText(*adOff->gameObject(), "Label", LocalizationText::GetText("UI_Ingame_Success_WatchAD"), {0, 0},
-              {320, 120}, 40, engine::Color::white());
+    BuildText(*adOff->gameObject(), "Label",
+              IngameText::Get("UI_Ingame_Success_WatchAD", "Video: More Coins"), {0, 0}, {320, 120}, 40,
+              engine::Color::white());
     goDisabledADButton = engine::WeakRef<engine::GameObject>(adOff->gameObject());
     adOff->gameObject()->SetActive(false);
     engine::Button* jewel =
-        BuildLabelButton(row, "BtnAddCoinByJewel", LocalizationText::GetText("UI_Ingame_Success_Jewel"),
+        BuildLabelButton(row, "BtnAddCoinByJewel", IngameText::Get("UI_Ingame_Success_Jewel", "x2 Coins"),
                          {340, 0}, {300, 120}, {0.62f, 0.36f, 0.80f, 1});
     BtnAddCoinByJewel = engine::WeakRef<engine::Button>(jewel);
     txtJewelAddCoin = engine::WeakRef<engine::Text>(

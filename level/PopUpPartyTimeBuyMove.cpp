@@ -10,8 +10,11 @@ void PopUpPartyTimeBuyMove::RegisterTemplates() {
         engine::World::RegisterTemplate(name, [hard](engine::GameObject& root) {
             Build<PopUpPartyTimeBuyMove>(root,
                                          {.titleKey = "UI_Ingame_PartyTime_Title",
+                                          .title = "Party Time",
                                           .messageKey = "UI_Ingame_PartyTime_BuyMove5",
-                                          .acceptKey = "UI_Ingame_Fail_BuyMove5_Button"},
+                                          .message = "Keep your party streak: 5 more moves!",
+                                          .acceptKey = "UI_Ingame_Fail_BuyMove5_Button",
+                                          .accept = "+5 Moves (50)"},
                                          hard);
         });
     }
