@@ -15,11 +15,13 @@ UIIngameBottomController* UIIngameBottomController::Create(engine::GameObject* p
     canvasObject->AddComponent<engine::Canvas>()->sortingOrder = SortingOrder;
     auto* bar = canvasObject->AddComponent<UIIngameBottomController>();
 
+    // In the landscape layout the bar stands beside the board, where the screen has room, its
+    // items from the top down.
     auto* row = engine::GameObject::Create("ItemBar", canvasObject)->AddComponent<engine::RectTransform>();
-    row->SetAnchors({0.5f, 0}, {0.5f, 0});
-    row->set_pivot({0.5f, 0});
-    row->set_sizeDelta({4 * ITEM_SPACING + 40, BAR_HEIGHT});
-    row->set_anchoredPosition({0, 4});
+    row->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    row->set_pivot({0.5f, 0.5f});
+    row->set_sizeDelta({BAR_WIDTH, 4 * ITEM_SPACING + 30});
+    row->set_anchoredPosition({BAR_X, -40});
     auto* background = row->gameObject()->AddComponent<engine::Image>();
     background->color = {0.08f, 0.09f, 0.14f, 0.85f};
     background->raycastTarget = false;
@@ -27,8 +29,8 @@ UIIngameBottomController* UIIngameBottomController::Create(engine::GameObject* p
     const Enum_ItemIID order[] = {Enum_ItemIID::Hammer, Enum_ItemIID::Rocket_V, Enum_ItemIID::Rocket_H,
                                   Enum_ItemIID::Bomb};
     for (int i = 0; i < 4; ++i) {
-        const float x = (static_cast<float>(i) - 1.5f) * ITEM_SPACING;
-        UIHardItem* item = UIHardItem::Create(row->gameObject(), order[i], {x, 0});
+        const float y = (1.5f - static_cast<float>(i)) * ITEM_SPACING;
+        UIHardItem* item = UIHardItem::Create(row->gameObject(), order[i], {0, y});
         // Each button has a canvas of its own, so that the item tutorial can lift it above its
         // dark layer.
         auto* canvas = item->gameObject()->AddComponent<engine::Canvas>();
@@ -45,10 +47,10 @@ UIIngameBottomController* UIIngameBottomController::Create(engine::GameObject* p
 
     auto* ready =
         engine::GameObject::Create("IconReadyBooster", canvasObject)->AddComponent<engine::RectTransform>();
-    ready->SetAnchors({0.5f, 0}, {0.5f, 0});
+    ready->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     ready->set_pivot({0.5f, 0.5f});
     ready->set_sizeDelta({110, 110});
-    ready->set_anchoredPosition({-(2 * ITEM_SPACING + 110), BAR_HEIGHT / 2 + 4});
+    ready->set_anchoredPosition({-BAR_X, -40});
     auto* readyIcon = ready->gameObject()->AddComponent<engine::Image>();
     readyIcon->raycastTarget = false;
     bar->iconReadyBooster = readyIcon;

@@ -1,8 +1,8 @@
 #pragma once
-// The item bar under the board: one button per in-level item (hammer, vertical line item,
-// horizontal line item, bomb), the item tutorial's view, the item recommendation and the ready
-// icon of start boosters waiting for a free block. Registered with the GameManager as an
-// IController: its level start starts every button.
+// The item bar of the board (beside it in the landscape layout): one button per in-level item (hammer,
+// vertical line item, horizontal line item, bomb), the item tutorial's view, the item recommendation and the
+// ready icon of start boosters waiting for a free block. Registered with the GameManager as an IController:
+// its level start starts every button.
 //
 //   UIIngameBottomController* bar = UIIngameBottomController::Create(sceneRoot);
 //   gameManager.refControllers.push_back(bar->gameObject());
@@ -23,7 +23,8 @@ class Image;
 class UIIngameBottomController : public engine::Component, public IController {
 public:
     static constexpr int32_t SortingOrder = 4;
-    static constexpr float BAR_HEIGHT = 170;
+    static constexpr float BAR_WIDTH = 190;
+    static constexpr float BAR_X = 620;  // from the screen's centre, beside the board
     static constexpr float ITEM_SPACING = 175;
 
     std::vector<engine::WeakRef<UIHardItem>> uIHardItems;
