@@ -24,10 +24,10 @@
 #include "framework/PopupManager.h"
 #include "level/GameManager.h"
 #include "level/HardItemManager.h"
+#include "level/IAutoAnswerPopup.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
 #include "level/UIHardItemTutorialView.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
@@ -114,6 +114,9 @@ void LevelRunner::Update() {
         PassItemTutorial();
     if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
         return;
+    // A popup on the board (pause, an offer) holds the level until it has closed.
+    if (VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        return;
     PlayNext();
 }
 
@@ -193,11 +196,11 @@ void LevelRunner::Report() {
 
 void LevelRunner::AnswerPopups() {
     auto* popup =
-        dynamic_cast<PlainLevelPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-    if (!popup || !popup->IsShown())
+        dynamic_cast<IAutoAnswerPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    if (!popup || !popup->IsAnswerable())
         return;
     // The result popups close only once the result line is out: then the level leaves.
-    if (!popup->hasAccept && _state != LevelRunState::FINISHED)
+    if (popup->EndsLevel() && _state != LevelRunState::FINISHED)
         return;
     popup->Answer(_settings.acceptOffers);
 }

@@ -52,6 +52,8 @@
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpExitIngame.h"
+#include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameBottomController.h"
@@ -91,6 +93,8 @@ void BoardScene::RegisterTemplates() {
     SpecialBlockTemplates::Register();
     HardItemFactory::RegisterDefaultTemplates();
     LevelResultChecker::RegisterPopups();
+    PopUpOptionIngame::RegisterTemplate();
+    PopUpExitIngame::RegisterTemplate();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {

@@ -3,6 +3,8 @@
 #include "data/EnumSceneNames.h"
 #include "data/SceneController.h"
 #include "engine/World.h"
+#include "framework/PopupManager.h"
+#include "level/PopUpOptionIngame.h"
 
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
@@ -159,6 +161,22 @@ void GameManager::OnTutorialEnd() {
     if (found)
         if (TurnCompleteController* turn = findController<TurnCompleteController>())
             turn->IS_TURN_COMPLETE = false;
+}
+
+void GameManager::BtnPause() {
+    const TurnCompleteController* turn = findController<TurnCompleteController>();
+    const InputController* input = findController<InputController>();
+    if (!turn || !turn->IS_TURN_COMPLETE || currentState != IN_GAME_STATE::PLAYING || !input ||
+        input->CurrentState != INPUT_STATE::DEFAULT)
+        return;
+    PopUpOptionIngame::RegisterTemplate();
+    VexaFramework::Popup::PopupManager::Instance()->ShowPopup(PopUpOptionIngame::TEMPLATE);
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (IsLevelFinish || VexaFramework::Popup::PopupManager::Instance()->AreThereActivePopups)
+        return;
+    BtnPause();
 }
 
 void GameManager::OnDestroy() {

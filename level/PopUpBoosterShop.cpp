@@ -52,12 +52,7 @@ void PopUpBoosterShop::RegisterTemplate() {
                                     engine::Color{0.2f, 0.16f, 0.14f, 1});
         for (engine::Button* b : frame.buttons) popup->buttons.emplace_back(b);
         frame.buttons.front()->onClick.AddListener(popup, [popup] { popup->Buy(); });
-        frame.buttons.back()->onClick.AddListener(popup, [popup] {
-            if (!popup->_buying && !popup->_closing) {
-                popup->_closing = true;
-                popup->Close();
-            }
-        });
+        frame.buttons.back()->onClick.AddListener(popup, [popup] { popup->CloseWithoutBuying(); });
     });
 }
 
@@ -110,14 +105,17 @@ void PopUpBoosterShop::PlayPopupInAnimation() {
     engine::Sequence seq = engine::Tweens::CreateSequence();
     seq.SetTarget(this);
     seq.Append(engine::Tweens::LocalMove(transform(), {0, 0, 0}, InDuration).SetEase(engine::Ease::OutExpo));
-    seq.AppendCallback([this] { EnableColliders(); });
+    seq.AppendCallback([this] {
+        EnableColliders();
+        _arrived = true;
+    });
     seq.OnComplete([this] { _inAnimation = {}; });
     _inAnimation = seq;
 }
 
-void PopUpBoosterShop::OnPopupClosed() {
-    if (auto action = std::move(OnPopupClosedAction)) {
-        OnPopupClosedAction = nullptr;
-        action();
-    }
+void PopUpBoosterShop::CloseWithoutBuying() {
+    if (_buying || _closing)
+        return;
+    _closing = true;
+    Close();
 }

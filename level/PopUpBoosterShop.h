@@ -14,14 +14,15 @@
 #include <string>
 
 #include "engine/Object.h"
-#include "framework/SimplePopup.h"
+#include "framework/DefaultPopup.h"
+#include "level/IAutoAnswerPopup.h"
 
 namespace engine {
 class GameObject;
 class Text;
 }  // namespace engine
 
-class PopUpBoosterShop : public VexaFramework::Popup::SimplePopup {
+class PopUpBoosterShop : public DefaultPopup, public IAutoAnswerPopup {
 public:
     static inline const char* const NAME = "PopUpBoosterShop";
     static constexpr float InDuration = 0.5f;
@@ -33,7 +34,6 @@ public:
     int32_t currentIID = 0;
     int32_t price = 0;
     int32_t buyItemCount = 0;
-    std::function<void()> OnPopupClosedAction;
 
     static void RegisterTemplate();
     // Opens the shop for the booster and fills it; null when no popup can be shown.
@@ -43,9 +43,14 @@ public:
     void Buy();
 
     void PlayPopupInAnimation() override;
-    void OnPopupClosed() override;
+
+    // Automatic play declines: the popup closes once it has played in.
+    bool IsAnswerable() const override { return _arrived; }
+    void Answer(bool) override { CloseWithoutBuying(); }
+    void CloseWithoutBuying();
 
 private:
     bool _buying = false;
     bool _closing = false;
+    bool _arrived = false;
 };

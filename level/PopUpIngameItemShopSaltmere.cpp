@@ -4,9 +4,7 @@
 #include "data/GameInfoContainer.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Screen.h"
 #include "engine/Text.h"
-#include "engine/Tweens.h"
 #include "engine/World.h"
 #include "framework/PopupLayout.h"
 #include "framework/PopupManager.h"
@@ -32,8 +30,6 @@ void PopUpIngameItemShopSaltmere::RegisterTemplate() {
         PopupFrame frame = BuildPopupFrame(
             root, {.title = "", .message = "", .buttons = {"Buy", "Close"}, .panelSize = {900, 620}});
         auto* popup = root.AddComponent<PopUpIngameItemShopSaltmere>();
-        const float h = engine::Screen::height() > 0 ? static_cast<float>(engine::Screen::height()) : 1080.f;
-        popup->startPos = {0, 2 * h, 0};
         popup->txtTitle = frame.title;
         popup->txtDesc = frame.message;
         const char* sprites[] = {"item_hammer", "item_drill", "item_bomb", "item_vacuum"};
@@ -99,14 +95,4 @@ void PopUpIngameItemShopSaltmere::AfterBuyClose() {
         return;
     _closing = true;
     Close();
-}
-
-void PopUpIngameItemShopSaltmere::PlayPopupInAnimation() {
-    StopInAnimation();
-    engine::Sequence seq = engine::Tweens::CreateSequence();
-    seq.SetTarget(this);
-    seq.Append(engine::Tweens::LocalMove(transform(), {0, 0, 0}, InDuration).SetEase(engine::Ease::OutExpo));
-    seq.AppendCallback([this] { EnableColliders(); });
-    seq.OnComplete([this] { _inAnimation = {}; });
-    _inAnimation = seq;
 }

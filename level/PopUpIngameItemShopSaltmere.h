@@ -11,17 +11,16 @@
 
 #include "data/ShopInfo.h"
 #include "engine/Object.h"
-#include "framework/SimplePopup.h"
+#include "level/PopUpForIngame.h"
 
 namespace engine {
 class GameObject;
 class Text;
 }  // namespace engine
 
-class PopUpIngameItemShopSaltmere : public VexaFramework::Popup::SimplePopup {
+class PopUpIngameItemShopSaltmere : public PopUpForIngame {
 public:
     static inline const char* const NAME = "PopUpIngameItemShopSaltmere";
-    static constexpr float InDuration = 0.5f;
 
     engine::WeakRef<engine::Text> txtTitle;
     engine::WeakRef<engine::Text> txtDesc;
@@ -40,7 +39,8 @@ public:
     void Buy();
     void AfterBuyClose();
 
-    void PlayPopupInAnimation() override;
+    // Automatic play declines: the popup closes.
+    void Answer(bool) override { AfterBuyClose(); }
 
 private:
     bool _buying = false;
