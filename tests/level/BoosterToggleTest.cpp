@@ -9,8 +9,10 @@
 #include "engine/Preferences.h"
 #include "engine/Text.h"
 #include "framework/TimeManager.h"
+#include "level/BoosterRecommendPopUpChecker.h"
 #include "level/BoosterRecommendShakeController.h"
 #include "level/BoosterTutorialView.h"
+#include "level/PopUpBoosterRecommend.h"
 #include "level/PopUpBoosterShop.h"
 #include "level/UIBooster.h"
 
@@ -267,6 +269,86 @@ TEST_F(BoosterToggleTest, OneLifeLeftAndNothingChosenShakesTheLargestStock) {
     GameOptionInfo::recommend_ingameitem_level() = 6;
     EXPECT_EQ(shake->Tick(), nullptr) << "below the option's level";
     GameOptionInfo::recommend_ingameitem_level() = 0;
+}
+
+TEST_F(BoosterToggleTest, TheRecommendationIsOfferedEveryThirdFailureInARowOrAHardLevelOnTheLastLife) {
+    GameOptionInfo::recommend_booster_level() = 10;
+    struct Case {
+        const char* what;
+        int32_t gid, failsInARow, lives, lastLevel;
+        bool hard, expected;
+    };
+    const Case cases[] = {
+        {"third failure in a row", 10, 3, 3, 0, false, true},
+        {"fourth", 10, 4, 3, 0, false, false},
+        {"sixth", 12, 6, 3, 12, false, true},
+        {"below the option's level", 9, 3, 3, 0, false, false},
+        {"hard level, one life", 11, 1, 1, 0, true, true},
+        {"hard level, one life, offered here before", 11, 2, 1, 11, true, false},
+        {"hard level, two lives", 11, 1, 2, 0, true, false},
+    };
+    for (const Case& c : cases) {
+        UserStatisticInfo& statistics = DataManager::StatisticInfo();
+        statistics.level_fail_continue_count = c.failsInARow;
+        statistics.boosterRecommendLastLevel = c.lastLevel;
+        DataManager::UserInfo().lifeData.life_count = c.lives;
+        LevelData level;
+        level.gid = c.gid;
+        level.isHardLevel = c.hard;
+        EXPECT_EQ(BoosterRecommendPopUpChecker().Check(level), c.expected) << c.what;
+        EXPECT_EQ(statistics.boosterRecommendLastLevel, c.expected ? c.gid : c.lastLevel) << c.what;
+    }
+    GameOptionInfo::recommend_booster_level() = 0;
+}
+
+TEST_F(BoosterToggleTest, TheRecommendationOffersTheLargestUnlockedStock) {
+    UserInfo& me = DataManager::MyInfo();
+    me.SetItemCount(6, 2);
+    me.SetItemCount(7, 2);
+    me.SetItemCount(8, 5);  // locked at level 5
+    EXPECT_EQ(PopUpBoosterRecommend::GetBoosterByCount(), BOOSTER_IID::TNT)
+        << "a tie goes to the TNT over the rocket";
+}
+
+TEST_F(BoosterToggleTest, UseInTheRecommendationChoosesTheBoosterOnTheNextStart) {
+    PopUpBoosterRecommend* popup = PopUpBoosterRecommend::Open();
+    ASSERT_NE(popup, nullptr);
+    Step(40);
+    ASSERT_EQ(popup->targetBoosterInfo, BOOSTER_IID::ROCKET) << "the only unlocked stock";
+    EXPECT_TRUE(popup->btnUse.Get()->gameObject()->activeSelf());
+    EXPECT_FALSE(popup->btnBuy.Get()->gameObject()->activeSelf());
+    popup->OnUse();
+    Step(60);
+    EXPECT_EQ(store->recommendBoosetIID, 6);
+    auto toggles = MakeToggles();
+    EXPECT_TRUE(toggles[0]->isOn);
+    EXPECT_EQ(Count(toggles[0]), "1") << "its stock shown less one";
+}
+
+TEST_F(BoosterToggleTest, ARecommendationBoughtIsCarriedOverOnlyWhenGranted) {
+    DataManager::MyInfo().SetItemCount(6, 0);
+    DataManager::MyInfo().SetItemCount(8, 0);
+    DataManager::MyInfo().SetCash(100);
+    for (bool refused : {true, false}) {
+        store->recommendBoosetIID = 0;
+        PopUpBoosterRecommend* popup = PopUpBoosterRecommend::Open();
+        ASSERT_NE(popup, nullptr);
+        Step(40);
+        ASSERT_TRUE(popup->btnBuy.Get()->gameObject()->activeSelf()) << "nothing in stock";
+        const int32_t id = static_cast<int32_t>(*popup->targetBoosterInfo);
+        const int32_t stock = DataManager::MyInfo().GetMyItemInfo(id)->ItemCount();
+        popup->OnClickBuy();
+        ScriptedServer::Request* buy = WaitFor("/item/buy");
+        ASSERT_NE(buy, nullptr);
+        if (refused)
+            server.Answer(*buy, ScriptedServer::Refusal(2, "NotEnoughCoin"));
+        else
+            server.Answer(*buy, ScriptedServer::Ok({{"remain_cash", 10}, {"remain_item", 3}}));
+        Step(60);
+        EXPECT_EQ(store->recommendBoosetIID, refused ? 0 : id) << (refused ? "refused" : "confirmed");
+        EXPECT_EQ(DataManager::MyInfo().GetMyItemInfo(id)->ItemCount(), refused ? stock : stock + 3);
+        EXPECT_EQ(VexaFramework::Popup::PopupManager::Instance()->currentPopup(), nullptr);
+    }
 }
 
 }  // namespace
