@@ -13,10 +13,12 @@
 #include "engine/Time.h"
 #include "framework/PopupManager.h"
 #include "framework/SharedLog.h"
+#include "level/BoosterRecommendPopUpChecker.h"
 #include "level/FinaleController.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpBoosterRecommend.h"
 #include "level/PopUpIngameMoveRewardAD.h"
 #include "level/PopUpLevelFailSlide.h"
 #include "level/PopUpLevelRestart.h"
@@ -403,8 +405,11 @@ void LevelResultChecker::ExecuteAfterLevelFail() {
     };
     // The start-booster recommendation, when it has something to say, comes before the restart
     // popup and hands over when it closes.
-    if (boosterRecommend && boosterRecommend(restart))
-        return;
+    if (BoosterRecommendPopUpChecker().Check())
+        if (PopUpBoosterRecommend* recommend = PopUpBoosterRecommend::Open()) {
+            recommend->OnPopupClosedAction = restart;
+            return;
+        }
     restart();
 }
 

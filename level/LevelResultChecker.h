@@ -55,9 +55,6 @@ public:
     std::function<int32_t()> partyTimeStep;
     // Party time keeps the step it shows as lost at the next start.
     std::function<void()> onPartyTimeLoss;
-    // The start-booster recommendation after a loss: answers true when it shows its popup, and
-    // then calls `next` when that closes.
-    std::function<bool(std::function<void()> next)> boosterRecommend;
     std::function<void(CURRENT_LEVEL_RESULT)> onResult;
     std::function<void(bool won, LevelEndDelivery delivery)> onLevelEndAnswered;
 

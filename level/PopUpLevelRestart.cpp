@@ -19,7 +19,9 @@
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/IngameText.h"
+#include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/UIBooster.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/RewardADOffer.h"
 #include "services/UserADLimitInfo.h"
@@ -57,6 +59,7 @@ void PopUpLevelRestart::Build(engine::GameObject& root, bool hard) {
     engine::Image* boosters = BuildImage(*frame.panel, "Boosters", "", {0, -110}, {700, 120}, {0, 0, 0, 0});
     boosters->raycastTarget = false;
     boosterPanel = engine::WeakRef<engine::GameObject>(boosters->gameObject());
+    UIBooster::CreateThree(boosters->gameObject());
 
     engine::Image* adPanel = BuildImage(root, "ADButtonPanel", "", {0, -470}, {520, 130}, {0, 0, 0, 0});
     adPanel->raycastTarget = false;
@@ -142,6 +145,7 @@ void PopUpLevelRestart::OnStartLevel() {
     const int32_t gid = NestwellGlobalDataStorage::HasInstance()
                             ? NestwellGlobalDataStorage::Instance()->loadLevelData.gid
                             : 0;
+    LevelStartPopup::InstallStartChoicesHook();
     engine::WeakRef<PopUpLevelRestart> self(this);
     // Whatever the answer, the level starts again: a failed report is kept and sent later.
     NetworkMessageFunctions::Net_LevelStart(gid, [self](bool) {
@@ -210,6 +214,9 @@ void PopUpLevelRestart::Answer(bool) {
 }
 
 void PopUpLevelRestart::OnPopupClosed() {
+    // Boosters chosen here and left by closing are neither reported nor placed at a later start.
+    if (!_starting && NestwellGlobalDataStorage::HasInstance())
+        NestwellGlobalDataStorage::Instance()->ClearStartChoices();
     if (!IsCloseCliecked)
         OnPopupClosedAction = nullptr;
     PopUpForIngame::OnPopupClosed();
