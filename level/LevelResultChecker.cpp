@@ -8,6 +8,7 @@
 #include "data/GameOptionInfo.h"
 #include "economy/LifeSystem.h"
 #include "economy/PaymentManager.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/Time.h"
@@ -186,6 +187,8 @@ void LevelResultChecker::SuccessRoad() {
         .Subscribe([this] {
             currentResult = CURRENT_LEVEL_RESULT::END;
             ShowSuccessPopup();
+            engine::Audio::FadeOutMusic(1);
+            engine::Audio::PlayMusic(CLEAR_JINGLE);
             Announce(CURRENT_LEVEL_RESULT::SUCCESS);
         })
         .AddTo(this);
@@ -232,6 +235,8 @@ void LevelResultChecker::LevelFail() {
         SendLevelFailedEvents(*storage);
     }
     currentResult = CURRENT_LEVEL_RESULT::END;
+    engine::Audio::FadeOutMusic(1);
+    engine::Audio::PlayMusic(FAIL_JINGLE);
     OfferMove5();
 }
 
@@ -340,9 +345,17 @@ void LevelResultChecker::AddMove3() {
 
 void LevelResultChecker::AddMoves(int32_t moves) {
     currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
-        storage->moveCount.SetValue(storage->moveCount.Value() + moves);
-    NextLogic();
+    engine::Audio::PlaySound(MOVES_ADD_SOUND);
+    // The moves arrive at the counter after the effect's flight; then the turn completes and
+    // input opens again.
+    engine::Observable::Timer(MOVES_FLIGHT_DURATION)
+        .Subscribe([this, moves] {
+            engine::Audio::PlayMusic(LEVEL_MUSIC);
+            if (IngameDataStorage* storage = IngameDataStorage::Instance())
+                storage->moveCount.SetValue(storage->moveCount.Value() + moves);
+            NextLogic();
+        })
+        .AddTo(this);
 }
 
 void LevelResultChecker::ForceGameOverOnCantShuffle() {

@@ -85,12 +85,18 @@ void PopUpLevelRestart::Build(engine::GameObject& root, bool hard) {
 }
 
 void PopUpLevelRestart::OnEnable() {
-    if (engine::GameObject* panel = ADButtonPanel.Get())
-        panel->SetActive(!UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::START_3_MOVE));
+    RefreshADButtonPanel();
     BackButtonHandler::Instance()->bBlockButton = true;
 }
 
+void PopUpLevelRestart::RefreshADButtonPanel() {
+    if (engine::GameObject* panel = ADButtonPanel.Get())
+        panel->SetActive(!UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::START_3_MOVE));
+}
+
 void PopUpLevelRestart::PlayPopupInAnimation() {
+    // The template's parts exist only after its first enable.
+    RefreshADButtonPanel();
     if (NestwellGlobalDataStorage::HasInstance())
         SetLevelInfo(NestwellGlobalDataStorage::Instance()->loadLevelData);
     CheckNetworkForAd();

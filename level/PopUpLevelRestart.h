@@ -63,6 +63,7 @@ public:
 
 private:
     void Build(engine::GameObject& root, bool hard);
+    void RefreshADButtonPanel();
     LevelGoalRows _goals;
     bool _answered = false;
     bool _starting = false;

@@ -6,6 +6,7 @@
 #include "economy/EconomyEnums.h"
 #include "economy/PaymentManager.h"
 #include "economy/RewardGrant.h"
+#include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -167,6 +168,7 @@ void PopUpLevelSuccess::PlayFinaleEffect() {
     WasPlayedFinaleEffect = true;
     if (engine::Button* skip = TabToSkipObject.Get())
         skip->gameObject()->SetActive(false);
+    engine::Audio::PlaySound("zk_sfx_ui_in_finale");
     SetActive(blocker, true);
     buttonDisposable = engine::Observable::Timer(1.f).Subscribe([this] { SetActive(buttonPanel, true); });
     buttonDisposable.AddTo(this);

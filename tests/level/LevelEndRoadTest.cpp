@@ -247,6 +247,41 @@ TEST_F(LevelEndRoadTest, RestartingWithoutALifeKeepsThePopup) {
     EXPECT_EQ(VexaFramework::Popup::PopupManager::Instance()->currentPopup(), restart);
 }
 
+TEST_F(LevelEndRoadTest, TheRestartVideoAddsThreeMovesToTheNextBoardAndRestarts) {
+    RunOutOfMoves();
+    DeclineFailSlide();
+    Shown<PopUpIngameMoveRewardAD>()->Answer(false);
+    PopUpLevelRestart* restart = Shown<PopUpLevelRestart>();
+    ASSERT_NE(restart, nullptr);
+    EXPECT_TRUE(restart->ADButtonPanel.Get()->activeSelf());
+    server.Answer(*WaitFor("/game/end"),
+                  ScriptedServer::Ok({{"user_earn_coins", 0}, {"game_result", false}}));
+    ASSERT_TRUE(Answered());
+    restart->ShowRewardAD();
+    ScriptedServer::Request* view = WaitFor("/ad/view");
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->Json()["aid"],
+              static_cast<int32_t>(VexaFramework::Network::TO_SERVER_LOG_ADID::ADD_3_MOVE));
+    EXPECT_TRUE(store->ShownAdd3moveRewardAD);
+    EXPECT_EQ(UserADLimitInfo::Instance()->GetViewCount(SPEC_AD_ID::START_3_MOVE), 1);
+    server.Answer(*view, ScriptedServer::Ok());
+    EXPECT_NE(WaitFor("/game/start"), nullptr);
+}
+
+TEST_F(LevelEndRoadTest, ClosingTheRestartPopupDropsTheBoostersChosenOnIt) {
+    UserADLimitInfo::Instance()->dicSpecADData.erase(SPEC_AD_ID::START_3_MOVE);
+    RunOutOfMoves();
+    DeclineFailSlide();
+    Shown<PopUpIngameMoveRewardAD>()->Answer(false);
+    PopUpLevelRestart* restart = Shown<PopUpLevelRestart>();
+    ASSERT_NE(restart, nullptr);
+    EXPECT_FALSE(restart->ADButtonPanel.Get()->activeSelf()) << "no video row: no video button";
+    store->AddBooster({BOOSTER_IID::TNT});
+    restart->Answer(false);
+    EXPECT_TRUE(RunUntil([&] { return scene.gameManager->IsLevelFinish; }, 240));
+    EXPECT_FALSE(store->HasAnyBooster());
+}
+
 TEST_F(LevelEndRoadTest, TheFailSlideShowsTheLargestGoalRowForTooManyGoalsAndNoneForNoGoals) {
     RunOutOfMoves();
     scene.storage->collectGoals.Set("b1", 2);

@@ -104,7 +104,8 @@ TEST_P(LevelEndMovesTest, FiveMovesBoughtForJewelsLetPlayGoOnAndARefusalGrantsNo
     ASSERT_NE(spend, nullptr);
     server.Answer(*spend, refuse ? ScriptedServer::Refusal(2, "NotEnoughCoin")
                                  : ScriptedServer::Ok(nullptr, {{"remain_cash", 10}}));
-    Step(60);
+    // The offer plays out, then the moves fly to the counter.
+    Step(150);
     EXPECT_EQ(scene.storage->moveCount.Value(), refuse ? 0 : 5);
     EXPECT_EQ(DataManager::MyInfo().cash, refuse ? 60 : 10);
     EXPECT_EQ(scene.storage->addMove5, refuse ? 0 : 1);
