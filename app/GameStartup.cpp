@@ -15,7 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "meta/PlainLobbyScene.h"
+#include "meta/LobbyScene.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
@@ -76,7 +76,7 @@ bool GameStartup::Prepare(const Options& options) {
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
-    PlainLobbyScene::Register();
+    LobbyScene::Register();
     return true;
 }
 
