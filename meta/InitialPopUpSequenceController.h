@@ -29,6 +29,8 @@ public:
     struct LiveFeatures {
         // `SaleSystem.IsAbleToShowSale`.
         std::function<bool()> IsAbleToShowSale;
+        // `SaleSystem.GetSalePlayCount`: the sale shows every that many level tries.
+        std::function<int32_t()> GetSalePlayCount;
         // `ContentsData.IsPartyTimeAvailable`.
         std::function<bool()> IsPartyTimeAvailable;
         // `PiggyBankInfo.CanUsePiggy` and `CanAutoPopUpByCache`; then `SaveIsNewMemberCache`.

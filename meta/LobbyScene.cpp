@@ -261,7 +261,15 @@ void LobbyScene::CheckMyMaxEpisode() {
 }
 
 void LobbyScene::CheckSalePopup() {
-    // The sale system reports no running sale until it exists.
+    InitialPopUpSequenceController* sequence = initialPopUpSequence.Get();
+    if (!sequence)
+        return;
+    const InitialPopUpSequenceController::LiveFeatures& features = sequence->features;
+    const int32_t tries = DataManager::StatisticInfo().level_try_all_count_this_session;
+    const int32_t every = features.GetSalePlayCount ? features.GetSalePlayCount() : 0;
+    if (features.IsAbleToShowSale && features.IsAbleToShowSale() && tries > 0 && every > 0 &&
+        tries % every == 0)
+        PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopupSale, false);
 }
 
 void LobbyScene::OnEpisodeLoadDone() {}
