@@ -16,6 +16,7 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "meta/LobbyScene.h"
+#include "meta/MetaGameServices.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
@@ -90,6 +91,7 @@ void GameStartup::Install(engine::World& world) {
     client->envelope().deviceId = [] { return DefineValues::DeviceUniqueID(); };
     client->setPlayerId = [](const std::string& tvUid) { DataManager::UserInfo().SetTVUID(tvUid); };
     client->hooks().resetAndRestartGame = [] { VexaFramework::SceneController::ResetAndRestartGame(); };
+    MetaGameServices::Install();
     client->hooks().isLoginScene = [] {
         return VexaFramework::SceneController::ThisSceneName() == EnumSceneNames::_1_Login;
     };

@@ -30,6 +30,8 @@
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "meta/InitialPopUpSequenceController.h"
+#include "meta/MetaGameServices.h"
+#include "meta/RentalTimeManager.h"
 #include "meta/UILobbyStartButton.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AdPlacementIds.h"
@@ -71,6 +73,7 @@ LobbyScene* LobbyScene::Find() {
 }
 
 LobbyScene* LobbyScene::Build() {
+    MetaGameServices::Install();
     PopupLibrary::Build();
     engine::GameObject* root = engine::GameObject::Create("LobbyCanvas");
     engine::RectTransform::Ensure(root);
@@ -78,6 +81,7 @@ LobbyScene* LobbyScene::Build() {
     root->AddComponent<engine::CanvasScaler>();
     auto* lobby = root->AddComponent<LobbyScene>();
     lobby->initialPopUpSequence = root->AddComponent<InitialPopUpSequenceController>();
+    root->AddComponent<RentalTimeManager>();
     lobby->BuildRoomLayer(*root);
     lobby->BuildMainScreenLayer(*root);
     lobby->BuildTopBarLayer(*root);
@@ -163,6 +167,8 @@ void LobbyScene::Start() {
     BackButtonHandler::Instance()->StartBackButtonEvent();
     if (engine::Text* t = playLevelNo.Get())
         t->set_text(std::to_string(ShownLevel()));
+    if (RentalTimeManager* rent = RentalTimeManager::Instance())
+        rent->Init();
 
     engine::Audio::FadeOutMusic(1.0f);
     if (DataManager::LocalOption().Option_BGM && !engine::Audio::IsMusicPlaying("BGM_Title"))

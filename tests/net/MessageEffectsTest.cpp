@@ -305,8 +305,11 @@ TEST_F(MessageEffectsTest, RewardsTheServerRefusesGrantNothing) {
     hooks.showOfferwallReward = [&](int32_t) { ++offerPopups; };
     std::vector<bool> answers;
 
-    Answered([&] { NMF::Net_GetCoinFromEpisodeStar(10011, 1, [&](bool ok) { answers.push_back(ok); }, {}); },
-             Reply(false, {{"remain_coin", 1200}, {"star_income", 200}}));
+    Answered(
+        [&] {
+            NMF::Net_GetCoinFromEpisodeStar(10011, 1, [&](bool ok, int32_t) { answers.push_back(ok); }, {});
+        },
+        Reply(false, {{"remain_coin", 1200}, {"star_income", 200}}));
     Answered([&] { NMF::Net_Battery_FromAD(1, [&](bool ok) { answers.push_back(ok); }, {}); }, Reply(false));
     Answered([&] { NMF::Net_SaleFree_Get([&](bool ok) { answers.push_back(ok); }); },
              Reply(false, {{"success", true}}));
