@@ -11,8 +11,10 @@
 #include "data/LoginScene.h"
 #include "data/SceneController.h"
 #include "data/StartupScenes.h"
+#include "economy/LifeSystem.h"
 #include "engine/Assets.h"
 #include "engine/Button.h"
+#include "engine/GameObject.h"
 #include "engine/HttpClient.h"
 #include "engine/Input.h"
 #include "engine/RectTransform.h"
@@ -21,6 +23,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "meta/PlainLobbyScene.h"
+#include "meta/UITopUIGroupInfo.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
@@ -73,10 +76,21 @@ bool GameStartup::Prepare(const Options& options) {
         };
     environment->onLoginSceneStart = [] {
         GoogleMobileAdsManager::Instance()->InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
+        // The login scene holds a top bar, out of sight, for the login answer to start.
+        if (engine::GameObject* group = engine::World::Current().Find("UITopUIGroupInfo"))
+            if (!group->GetComponentInChildren<UITopUIGroupInfo>(true))
+                UITopUIGroupInfo::Build(*group)->PlaceOut();
     };
     environment->onLoginAnswered = [] {
         UserADLimitInfo::Instance()->Init(DataManager::GameInfo());
         GameSessionTimer::Instance()->Init();
+        // The lives service runs from the login answer on, and the top bar's life timer with it.
+        if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised()) {
+            lives->InstallDataHooks(*DataManager::Instance());
+            lives->Init(DataManager::UserInfo().lifeData);
+        }
+        if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
+            bar->InitTopUI();
     };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;

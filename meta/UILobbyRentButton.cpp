@@ -1,0 +1,40 @@
+#include "meta/UILobbyRentButton.h"
+
+#include "data/LocalizationText.h"
+#include "engine/Time.h"
+#include "framework/PopupLayout.h"
+
+using namespace VexaFramework::Popup;
+
+UILobbyRentButton* UILobbyRentButton::Build(engine::GameObject& parent, engine::Vector2 position) {
+    engine::Button* button = BuildLabelButton(parent, "RentButton", "", position, {130, 130},
+                                              {1, 0.8f, 0.2f, 1}, "ui_button_round");
+    BuildText(*button->gameObject(), "Label", LocalizationText::GetText("UI_Lobby_Rent"), {0, -80}, {200, 40},
+              30, {1, 1, 1, 1})
+        ->raycastTarget = false;
+    engine::Image* alert = BuildImage(*button->gameObject(), "IconAlert", "ui_badge_alert", {50, 50},
+                                      {44, 44}, {0.95f, 0.25f, 0.25f, 1});
+    alert->raycastTarget = false;
+    alert->gameObject()->SetActive(false);
+    auto* rent = button->gameObject()->AddComponent<UILobbyRentButton>();
+    rent->btnMain = button;
+    rent->iconAlert = alert->gameObject();
+    button->onClick.AddListener(rent, [rent] { rent->OnClick(); });
+    return rent;
+}
+
+void UILobbyRentButton::Start() {}
+
+void UILobbyRentButton::OnClick() {
+    const int64_t frame = engine::Time::frameCount();
+    if (frame - _lastClickFrame < ClickFrames)
+        return;
+    _lastClickFrame = frame;
+    if (onTutorialStep)
+        onTutorialStep();
+}
+
+void UILobbyRentButton::ControlAlert(bool show) {
+    if (engine::GameObject* alert = iconAlert.Get())
+        alert->SetActive(show);
+}
