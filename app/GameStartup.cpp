@@ -22,7 +22,7 @@
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
-#include "meta/PlainLobbyScene.h"
+#include "meta/LobbyScene.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
@@ -95,7 +95,7 @@ bool GameStartup::Prepare(const Options& options) {
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
-    PlainLobbyScene::Register();
+    LobbyScene::Register();
     return true;
 }
 

@@ -28,10 +28,10 @@ void BuildSwitch(engine::GameObject& panel, OptionPopup* popup, const std::strin
               46, {0.2f, 0.16f, 0.14f, 1}, engine::TextAnchor::MiddleLeft);
     engine::Button* onButton =
         BuildLabelButton(panel, "btn" + label + "On", LocalizationText::GetText("UI_Option_On"), {200, y},
-                         {220, 90}, {0.38f, 0.75f, 0.36f, 1});
+                         {220, 90}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     engine::Button* offButton =
         BuildLabelButton(panel, "btn" + label + "Off", LocalizationText::GetText("UI_Option_Off"), {200, y},
-                         {220, 90}, {0.6f, 0.6f, 0.6f, 1});
+                         {220, 90}, {0.6f, 0.6f, 0.6f, 1}, "ui_box_label");
     on = onButton->gameObject();
     off = offButton->gameObject();
     for (engine::Button* b : {onButton, offButton}) {
@@ -52,22 +52,22 @@ void BuildOptionPopup(engine::GameObject& root) {
     BuildSwitch(panel, popup, "BGM", 80, popup->btnBGMOn, popup->btnBGMOff, &OptionPopup::OnToggleBGM);
     engine::Button* fb =
         BuildLabelButton(panel, "FBLoginButton", LocalizationText::GetText("UI_Title_FacebookLogin"),
-                         {-200, -60}, {400, 100}, {0.26f, 0.4f, 0.7f, 1});
+                         {-200, -60}, {400, 100}, {0.26f, 0.4f, 0.7f, 1}, "ui_box_label");
     engine::Button* fbOut =
         BuildLabelButton(panel, "FBDisconnectButton", LocalizationText::GetText("UI_Option_FacebookLogout"),
-                         {-200, -60}, {400, 100}, {0.45f, 0.5f, 0.6f, 1});
-    engine::Button* apple =
-        BuildLabelButton(panel, "AppleLoginButton", "Apple", {-200, -60}, {400, 100}, {0.1f, 0.1f, 0.1f, 1});
+                         {-200, -60}, {400, 100}, {0.45f, 0.5f, 0.6f, 1}, "ui_box_label");
+    engine::Button* apple = BuildLabelButton(panel, "AppleLoginButton", "Apple", {-200, -60}, {400, 100},
+                                             {0.1f, 0.1f, 0.1f, 1}, "ui_box_label");
     engine::Button* appleOut = BuildLabelButton(panel, "AppleDisconnectButton", "Apple", {-200, -60},
-                                                {400, 100}, {0.1f, 0.1f, 0.1f, 1});
+                                                {400, 100}, {0.1f, 0.1f, 0.1f, 1}, "ui_box_label");
     engine::Button* profile =
         BuildLabelButton(panel, "ProfileButton", LocalizationText::GetText("UI_Option_Profile"), {230, -60},
-                         {360, 100}, {0.98f, 0.7f, 0.2f, 1});
+                         {360, 100}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     engine::Button* exit =
         BuildLabelButton(panel, "ExitButton", LocalizationText::GetText("UI_Popup_Exit_Title"), {230, -190},
-                         {360, 100}, {0.85f, 0.3f, 0.3f, 1});
+                         {360, 100}, {0.85f, 0.3f, 0.3f, 1}, "ui_box_label");
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {430, 320}, {90, 90},
-                                             {0.85f, 0.3f, 0.3f, 1}, "ui_button_close");
+                                             {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->tvuidText = BuildText(panel, "TvuidText", "", {-200, -190}, {420, 60}, 34, {0.2f, 0.16f, 0.14f, 1},
                                  engine::TextAnchor::MiddleLeft);
     popup->verText = BuildText(panel, "VersionText", "", {-200, -260}, {420, 60}, 34, {0.2f, 0.16f, 0.14f, 1},

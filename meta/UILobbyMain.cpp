@@ -40,7 +40,7 @@ engine::RectTransform* Column(engine::GameObject& parent, const std::string& nam
 // A round feature button of the side columns, with its name below it.
 engine::Button* FeatureButton(engine::GameObject& column, const std::string& name, const std::string& label,
                               float y, engine::Color color) {
-    engine::Button* b = BuildLabelButton(column, name, "", {0, y}, {130, 130}, color, "ui_button_round");
+    engine::Button* b = BuildLabelButton(column, name, "", {0, y}, {130, 130}, color, "ui_box_round");
     BuildText(*b->gameObject(), "Label", label, {0, -80}, {200, 40}, 30, {1, 1, 1, 1})->raycastTarget = false;
     return b;
 }
@@ -74,23 +74,21 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     bottomRect->set_pivot({0.5f, 0});
     bottomRect->set_sizeDelta({0, 220});
     bottomRect->set_anchoredPosition({0, 0});
-    BuildImage(*bottom, "BottomBarBackground", "ui_bottombar_bg", {0, 0}, {1920, 220},
-               {0.1f, 0.12f, 0.2f, 0.45f})
-        ->rectTransform()
-        ->SetAnchors({0, 0}, {1, 1});
-    engine::Button* level = BuildLabelButton(*bottom, "LevelStartButton", "", {0, 10}, {520, 160},
-                                             {0.38f, 0.75f, 0.36f, 1}, "ui_button_play");
-    engine::Text* levelText = level->gameObject()->GetComponentInChildren<engine::Text>();
+    engine::RectTransform* background = BuildImage(*bottom, "BottomBarBackground", "ui_bottombar_bg", {0, 0},
+                                                   {0, 0}, {0.1f, 0.12f, 0.2f, 0.45f})
+                                            ->rectTransform();
+    background->SetAnchors({0, 0}, {1, 1});
+    background->set_sizeDelta({0, 0});
     engine::Button* maxLevel =
         BuildLabelButton(*bottom, "RandomLevelButton", LocalizationText::GetText("UI_Lobby_RandomLevel"),
-                         {0, 10}, {520, 160}, {0.6f, 0.45f, 0.85f, 1}, "ui_button_play");
+                         {-400, 10}, {300, 130}, {0.6f, 0.45f, 0.85f, 1}, "ui_box_play");
     // The store sits at the right of the bar, the reward video at its left.
     engine::Button* store =
         BuildLabelButton(*bottom, "StoreButton", LocalizationText::GetText("UI_Lobby_Store"), {640, 10},
-                         {260, 130}, {0.98f, 0.7f, 0.2f, 1});
+                         {260, 130}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     engine::Button* rewardAd =
         BuildLabelButton(*bottom, "RewardAdButton", LocalizationText::GetText("UI_Lobby_FreeJewels"),
-                         {-640, 10}, {260, 130}, {0.95f, 0.45f, 0.55f, 1});
+                         {-640, 10}, {260, 130}, {0.95f, 0.45f, 0.55f, 1}, "ui_box_label");
 
     // The side columns: rent, sale and piggy bank at the left; league, season pass and spin at the
     // right.
@@ -117,8 +115,6 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     main->bottomObjects = bottomRect;
     main->lobbyLeftContentsButton = left;
     main->lobbyRightContentsButtons = right;
-    main->btnLevelStart = level;
-    main->levelText = levelText;
     main->btnMaxLevel = maxLevel;
     main->storeButton = store->gameObject();
     main->rewardAdButton = rewardAd->gameObject();
@@ -129,18 +125,12 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     main->seasonPassButton = season->gameObject();
     main->spinButton = spin->gameObject();
     for (engine::Button* b :
-         {level, maxLevel, store, rewardAd, rent->btnMain.Get(), sale, piggy, league, season, spin})
+         {maxLevel, store, rewardAd, rent->btnMain.Get(), sale, piggy, league, season, spin})
         if (b)
             main->buttons.emplace_back(b);
-    level->onClick.AddListener(main, [main] {
-        if (main->onLevelStart)
-            main->onLevelStart();
-    });
     maxLevel->onClick.AddListener(main, [main] {
         if (main->onRandomLevelStart)
             main->onRandomLevelStart();
-        else if (main->onLevelStart)
-            main->onLevelStart();
     });
     rewardAd->onClick.AddListener(main, [main] {
         if (main->onRewardAd)
@@ -151,8 +141,7 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
             bar->OnOpenJewelShop();
     });
     // Found by type at creation, as the scene's bar; its blueprint button is ours to show.
-    main->topUIGroupInfo = topBar ? topBar : engine::World::Current().FindObjectOfType<UITopUIGroupInfo>();
-    main->goBlutPrintButton = main->topUIGroupInfo ? main->topUIGroupInfo->BluePrintButton() : nullptr;
+    main->SetTopBar(topBar ? topBar : engine::World::Current().FindObjectOfType<UITopUIGroupInfo>());
     main->SetSaleButton();
     SetVisible(league->gameObject(), false);
     SetVisible(season->gameObject(), false);
@@ -161,7 +150,6 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     SetVisible(piggy->gameObject(), Ask(main->features.canUsePiggy));
     SetVisible(rewardAd->gameObject(), false);
     main->ControlRandomLevelStartButton();
-    main->RefreshLevelButton();
     return main;
 }
 
@@ -170,15 +158,14 @@ void UILobbyMain::Awake() {
     RegisterCoinFly();
 }
 
+void UILobbyMain::SetTopBar(UITopUIGroupInfo* bar) {
+    topUIGroupInfo = bar;
+    goBlutPrintButton = bar ? bar->BluePrintButton() : nullptr;
+}
+
 void UILobbyMain::SetVisible(engine::GameObject* go, bool visible) {
     if (go)
         go->SetActive(visible);
-}
-
-void UILobbyMain::RefreshLevelButton() {
-    if (engine::Text* t = levelText.Get())
-        t->set_text(engine::TextFormat::Format(LocalizationText::GetText("UI_Lobby_Level"),
-                                               DataManager::MyInfo().GetCurrentGameLevel()));
 }
 
 void UILobbyMain::SlideBottom(float y, bool enableAtEnd) {
@@ -258,7 +245,6 @@ void UILobbyMain::ShowObjects(bool isFirstInLobby) {
     ControlRandomLevelStartButton();
     SetLeagueButton(true);
     SetSeasonPassButton(true);
-    RefreshLevelButton();
 }
 
 void UILobbyMain::HideObjectExceptTopUI() {
@@ -328,8 +314,6 @@ void UILobbyMain::SetSeasonPassButton(bool bShow) {
 void UILobbyMain::ControlRandomLevelStartButton() {
     const bool maxCleared = DataManager::UserInfo().IsMaxLevelCleared();
     SetVisible(btnMaxLevel ? btnMaxLevel->gameObject() : nullptr, maxCleared);
-    // The level button gives way to the random-level one past the last level.
-    SetVisible(btnLevelStart ? btnLevelStart->gameObject() : nullptr, !maxCleared);
 }
 
 void UILobbyMain::SetBluePrintButton() {
@@ -444,7 +428,6 @@ void UILobbyMain::OnScreenShot() {
 void UILobbyMain::UpdateTopUIInfo() {
     if (UILobbyMain* main = Instance()) {
         main->UpdateUIInfo();
-        main->RefreshLevelButton();
         return;
     }
     if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())

@@ -1,13 +1,13 @@
 #pragma once
-// The lobby's screen around the room: the bottom bar with the level button, a left and a right
-// column of feature buttons, the top bar, and the blueprint view. It slides them in and out around
-// the room's own effects, keeps the feature buttons in step with the live features (a feature that
-// is off keeps its button hidden), and plays the coin fly-in when the player comes back with coins.
-// Its statics are the one way other screens refresh the currency display; outside the lobby they
-// fall back to the top bar found in the scene.
+// The lobby's screen around the room: the bottom bar (the lobby puts its start button there), a left and a
+// right column of feature buttons, the top bar, and the blueprint view. It slides them in and out around the
+// room's own effects, keeps the feature buttons in step with the live features (a feature that is off keeps
+// its button hidden), and plays the coin fly-in when the player comes back with coins. Its statics are the
+// one way other screens refresh the currency display; outside the lobby they fall back to the top bar found
+// in the scene.
 //
 //   UILobbyMain* main = UILobbyMain::Build(*canvasRoot, topBar);
-//   main->onLevelStart = [scene] { scene->OnLevelStart(); };
+//   main->onRandomLevelStart = [scene] { scene->OnRandomLevelStart(); };
 //   main->ShowObjects(true);
 #include <cstdint>
 #include <functional>
@@ -50,6 +50,8 @@ public:
     static UILobbyMain* Instance() { return _instance.Get(); }
 
     void Awake() override;
+    // The scene's top bar, when it is made after the screen.
+    void SetTopBar(UITopUIGroupInfo* bar);
 
     void HideObjects();
     void ShowObjects(bool isFirstInLobby);
@@ -78,8 +80,6 @@ public:
     void OnShowBluePrintWhenEpisodeEnterEffect(std::function<void()> callBack);
     // The capture button of the top bar: the lobby's screenshot-and-share flow, when installed.
     void OnScreenShot();
-    // The level button's text ("Level N").
-    void RefreshLevelButton();
 
     static void UpdateTopUIInfo();
     static void UpdateCashInfo();
@@ -95,8 +95,8 @@ public:
     VexaFramework::PartRef<engine::RectTransform> lobbyRightContentsButtons;
     VexaFramework::PartRef<engine::RectTransform> lobbyLeftContentsButton;
     VexaFramework::PartRef<engine::Button> btnMaxLevel;
+    // The lobby's start button, which the scene places in the bottom bar.
     VexaFramework::PartRef<engine::Button> btnLevelStart;
-    VexaFramework::PartRef<engine::Text> levelText;
     VexaFramework::PartRef<engine::GameObject> leagueButton;
     VexaFramework::PartRef<engine::GameObject> seasonPassButton;
     VexaFramework::PartRef<engine::GameObject> spinButton;
@@ -109,7 +109,6 @@ public:
 
     LiveFeatures features;
     // The lobby scene's handlers for the buttons it owns.
-    std::function<void()> onLevelStart;
     std::function<void()> onRandomLevelStart;
     std::function<void()> onRewardAd;
     std::function<void()> onScreenShotShare;

@@ -86,9 +86,11 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent) {
     topRect->set_anchoredPosition({0, 0});
     auto* canvas = top->AddComponent<engine::Canvas>();
     canvas->overrideSorting = true;
-    BuildImage(*top, "TopBarBackground", "ui_topbar_bg", {0, 0}, {1920, 150}, {0.1f, 0.12f, 0.2f, 0.55f})
-        ->rectTransform()
-        ->SetAnchors({0, 0}, {1, 1});
+    engine::RectTransform* background =
+        BuildImage(*top, "TopBarBackground", "ui_topbar_bg", {0, 0}, {0, 0}, {0.1f, 0.12f, 0.2f, 0.55f})
+            ->rectTransform();
+    background->SetAnchors({0, 0}, {1, 1});
+    background->set_sizeDelta({0, 0});
 
     auto* bar = root->AddComponent<UITopUIGroupInfo>();
     bar->topObjects = topRect;
@@ -105,7 +107,7 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent) {
     unlimited->gameObject()->SetActive(false);
     engine::Text* timeText = BuildText(*life->gameObject(), "LifeTime", "", {50, 0}, {220, 70}, 40, kInk);
     engine::Button* addLife = BuildLabelButton(*life->gameObject(), "AddLifeButton", "+", {190, 0}, {70, 70},
-                                               {0.38f, 0.75f, 0.36f, 1});
+                                               {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     addLife->gameObject()->SetActive(false);
     auto* timer = life->gameObject()->AddComponent<UILifeTimer>();
     timer->textLifeCount = heartText;
@@ -136,22 +138,22 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent) {
     // The store button sits on the jewel pill; the option area at the right end.
     engine::Button* store =
         BuildLabelButton(*bar->cashCount->gameObject()->transform().parent()->gameObject(), "StoreButton",
-                         "+", {150, 0}, {70, 70}, {0.38f, 0.75f, 0.36f, 1});
+                         "+", {150, 0}, {70, 70}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     store->onClick.AddListener(bar, [bar] { bar->OnOpenJewelShop(); });
     bar->storeButton = store;
-    engine::RectTransform* options = TopAnchored(*top, "OptionArea", 840, 240);
+    engine::RectTransform* options = TopAnchored(*top, "OptionArea", 790, 240);
     engine::Button* option = BuildLabelButton(*options->gameObject(), "OptionButton", "", {60, 0}, {96, 96},
-                                              {0.8f, 0.82f, 0.88f, 1}, "ui_button_option");
+                                              {0.8f, 0.82f, 0.88f, 1}, "ui_icon_option");
     option->onClick.AddListener(bar, [bar] { bar->OnOptionButton(); });
     engine::Button* capture = BuildLabelButton(*options->gameObject(), "CaptureButton", "", {-60, 0},
-                                               {96, 96}, {0.8f, 0.82f, 0.88f, 1}, "ui_button_capture");
+                                               {96, 96}, {0.8f, 0.82f, 0.88f, 1}, "ui_icon_capture");
     capture->onClick.AddListener(bar, [bar] { bar->OnScreenShot(); });
     capture->gameObject()->SetActive(false);
     bar->btnCapture = capture;
     bar->goOptionButton.emplace_back(options->gameObject());
 
     engine::Button* blueprint = BuildLabelButton(*top, "BlueprintButton", "", {700, -130}, {96, 96},
-                                                 {0.3f, 0.5f, 0.9f, 1}, "ui_button_blueprint");
+                                                 {0.3f, 0.5f, 0.9f, 1}, "ui_icon_blueprint");
     blueprint->onClick.AddListener(bar, [bar] { bar->OnShowBluePrint(); });
     bar->blueprintButton = blueprint;
     engine::Image* sale =
