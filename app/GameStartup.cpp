@@ -23,6 +23,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "meta/LobbyScene.h"
+#include "meta/MetaGameServices.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
@@ -109,6 +110,7 @@ void GameStartup::Install(engine::World& world) {
     client->envelope().deviceId = [] { return DefineValues::DeviceUniqueID(); };
     client->setPlayerId = [](const std::string& tvUid) { DataManager::UserInfo().SetTVUID(tvUid); };
     client->hooks().resetAndRestartGame = [] { VexaFramework::SceneController::ResetAndRestartGame(); };
+    MetaGameServices::Install();
     client->hooks().isLoginScene = [] {
         return VexaFramework::SceneController::ThisSceneName() == EnumSceneNames::_1_Login;
     };

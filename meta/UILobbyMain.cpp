@@ -14,6 +14,7 @@
 #include "framework/UICoinCollectEffect.h"
 #include "framework/UIEffectCanvas.h"
 #include "framework/UILoadingBlocker.h"
+#include "meta/RentalTimeManager.h"
 #include "meta/UILobbyRentButton.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "services/AppEventManager.h"
@@ -112,6 +113,9 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
                       {0.3f, 0.8f, 0.75f, 1});
 
     auto* main = root->AddComponent<UILobbyMain>();
+    // The rent countdown that the rent button and popup show lives with the lobby's screen.
+    if (!RentalTimeManager::Instance())
+        root->AddComponent<RentalTimeManager>()->Init();
     main->bottomObjects = bottomRect;
     main->lobbyLeftContentsButton = left;
     main->lobbyRightContentsButtons = right;

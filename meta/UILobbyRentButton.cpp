@@ -3,12 +3,14 @@
 #include "data/LocalizationText.h"
 #include "engine/Time.h"
 #include "framework/PopupLayout.h"
+#include "meta/PopUpRent.h"
+#include "meta/RentalTimeManager.h"
 
 using namespace VexaFramework::Popup;
 
 UILobbyRentButton* UILobbyRentButton::Build(engine::GameObject& parent, engine::Vector2 position) {
-    engine::Button* button =
-        BuildLabelButton(parent, "RentButton", "", position, {130, 130}, {1, 0.8f, 0.2f, 1}, "ui_box_round");
+    engine::Button* button = BuildLabelButton(parent, "RentButton", "", position, {130, 130},
+                                              {1, 0.8f, 0.2f, 1}, "ui_button_round");
     BuildText(*button->gameObject(), "Label", LocalizationText::GetText("UI_Lobby_Rent"), {0, -80}, {200, 40},
               30, {1, 1, 1, 1})
         ->raycastTarget = false;
@@ -23,7 +25,18 @@ UILobbyRentButton* UILobbyRentButton::Build(engine::GameObject& parent, engine::
     return rent;
 }
 
-void UILobbyRentButton::Start() {}
+void UILobbyRentButton::Start() {
+    if (RentalTimeManager* rent = RentalTimeManager::Instance()) {
+        engine::WeakRef<UILobbyRentButton> self(this);
+        // The current value first, then every change.
+        rent->canGetRentFee.AsObservable()
+            .Subscribe([self](bool due) {
+                if (UILobbyRentButton* button = self.Get())
+                    button->ControlAlert(due);
+            })
+            .AddTo(this);
+    }
+}
 
 void UILobbyRentButton::OnClick() {
     const int64_t frame = engine::Time::frameCount();
@@ -32,6 +45,7 @@ void UILobbyRentButton::OnClick() {
     _lastClickFrame = frame;
     if (onTutorialStep)
         onTutorialStep();
+    PopUpRent::Show();
 }
 
 void UILobbyRentButton::ControlAlert(bool show) {
