@@ -89,7 +89,8 @@ int32_t EpisodeProgressContainer::PriceToPay(const DecorationItemSlot& slotInfo,
 
 bool EpisodeProgressContainer::CanPaySlotItem(const DecorationItemSlot& slotInfo,
                                               int32_t nLastSelectedIdx) const {
-    return EpisodeSlotPurchase::CanPay(slotInfo.GetPayType(nLastSelectedIdx),
+    return slotInfo.GetItemID(nLastSelectedIdx).has_value() &&
+           EpisodeSlotPurchase::CanPay(slotInfo.GetPayType(nLastSelectedIdx),
                                        PriceToPay(slotInfo, nLastSelectedIdx));
 }
 

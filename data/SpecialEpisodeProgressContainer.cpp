@@ -76,7 +76,8 @@ void SpecialEpisodeProgressContainer::SetCurrentEpisodeData(std::shared_ptr<Epis
 
 bool SpecialEpisodeProgressContainer::CanPaySlotItem(const DecorationItemSlot& slotInfo,
                                                      int32_t nLastSelectedIdx) const {
-    return EpisodeSlotPurchase::CanPay(slotInfo.GetPayType(nLastSelectedIdx),
+    return slotInfo.GetItemID(nLastSelectedIdx).has_value() &&
+           EpisodeSlotPurchase::CanPay(slotInfo.GetPayType(nLastSelectedIdx),
                                        slotInfo.GetPrice(nLastSelectedIdx));
 }
 

@@ -235,7 +235,7 @@ TEST_F(MessageEffectsTest, DecorationChoice) {
     } cases[] = {
         {"offline for jewels", EnumSlotPayType::Jewel, 30, false, 1000, 70, true, 0},
         {"offline by ad", EnumSlotPayType::AD, 0, false, 1000, 100, true, 0},
-        {"offline beyond the balance", EnumSlotPayType::Coin, 5000, false, 1000, 100, true, 0},
+        {"offline beyond the balance: refused", EnumSlotPayType::Coin, 5000, false, 1000, 100, false, 0},
         {"confirmed for coins: the server's coins", EnumSlotPayType::Coin, 300, true, 650, 100, true, 1},
         {"confirmed for jewels: the server's jewels", EnumSlotPayType::Jewel, 30, true, 1000, 95, true, 1},
     };
