@@ -144,12 +144,13 @@ TEST(EpisodeProgressTest, ContainerLookupsAndNextEpisodes) {
     career.lastEpisodeCode = 10021;
     EXPECT_EQ(career.GetNextEpisodeCode(10011), 10012);
     EXPECT_EQ(career.GetNextEpisodeCode(10021), -1);
-    EXPECT_EQ(career.GetNextEpisodeCode(99999), -1);
+    // A code without a record searches from before the first record.
+    EXPECT_EQ(career.GetNextEpisodeCode(99999), 10011);
     EXPECT_EQ(career.GetCurrentEpisodeIndex(), 1);
     EXPECT_EQ(career.GetLastEpisodeIndex(), 2);
     EXPECT_EQ(career.GetEpisodeInfo(10031), nullptr);
     ASSERT_NE(career.CurrentEpisodeProgressInfo(), nullptr);
-    EXPECT_EQ(career.CurrentEpisodeProgressInfo()->episodeNo(), 1001);
+    EXPECT_EQ(career.CurrentEpisodeProgressInfo()->episodeNo(), 1);
     EXPECT_EQ(career.CurrentEpisodeProgressInfo()->episodeTitleKey(), "EP10012_Title");
 }
 

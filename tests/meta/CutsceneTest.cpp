@@ -1,6 +1,6 @@
 // The cutscene player: the letterbox slide, one line per tap once it has popped in, the close,
 // and the continuations it runs (one per close, never one of a screen that is gone).
-#include "MetaTestWorld.h"
+#include "DecorationTestWorld.h"
 
 #include "engine/Text.h"
 #include "meta/UICharacterSpeaking.h"
@@ -22,10 +22,10 @@ CutsceneDataContainer Lines(int n) {
     return c;
 }
 
-class CutsceneTest : public MetaWorld {
+class CutsceneTest : public DecorationWorld {
 protected:
     void SetUp() override {
-        MetaWorld::SetUp();
+        DecorationWorld::SetUp();
         cutscene = UICutscene::Build(*canvas);
     }
     void Open(int lines) {

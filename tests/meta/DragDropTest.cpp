@@ -1,6 +1,6 @@
 // The drag handle beside a slot: where it rests for each quadrant of the screen, how it follows
 // the pointer on a scaled canvas, the drop tolerance, and the sparkle while it hovers.
-#include "MetaTestWorld.h"
+#include "DecorationTestWorld.h"
 
 #include "engine/Transform.h"
 #include "framework/UIEffectPlayer.h"
@@ -10,7 +10,7 @@
 namespace meta_test {
 namespace {
 
-class DragDropTest : public MetaWorld {
+class DragDropTest : public DecorationWorld {
 protected:
     // A slot frame whose drop area stands at `area` (anchored, from the screen centre), with the
     // handle resting up and to the left of it as the slot template has it.

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "MetaTestWorld.h"
+#include "DecorationTestWorld.h"
 #include "data/AlteredDecorationItemSlotInfoContainer.h"
 #include "data/DataManager.h"
 #include "data/DecorationItemSlot.h"
@@ -96,7 +96,7 @@ inline std::shared_ptr<EpisodeData> MakeEpisode(int32_t no, int32_t sub, const s
     return data;
 }
 
-class RoomWorld : public MetaWorld {
+class RoomWorld : public DecorationWorld {
 protected:
     struct SentChoice {
         int32_t slotNo = 0;
@@ -117,7 +117,7 @@ protected:
         engine::Preferences::ResetShared();
         engine::Reachability::SetReachable(true);
         DataManager::ClearQuittingForNewRun();
-        MetaWorld::SetUp();
+        DecorationWorld::SetUp();
         GameOptionInfo::ResetToDefaults();
         DataManager::Instance()->SetSelectEpisodeSlotSender(
             [this](int32_t, int32_t, int32_t slotNo, int32_t imageIdx, int32_t price, EnumSlotPayType payType,
@@ -136,7 +136,7 @@ protected:
         Frame();
     }
     void TearDown() override {
-        MetaWorld::TearDown();
+        DecorationWorld::TearDown();
         engine::Preferences::ResetShared();
         engine::Assets::ResetPaths();
         engine::Reachability::SetReachable(true);

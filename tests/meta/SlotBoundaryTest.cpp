@@ -1,15 +1,15 @@
 // A slot's icons are pulled back inside the room's boundary by their lower-left corner.
-#include "MetaTestWorld.h"
+#include "DecorationTestWorld.h"
 
 #include "meta/UISlotOutOfBoundaryChecker.h"
 
 namespace meta_test {
 namespace {
 
-class SlotBoundaryTest : public MetaWorld {
+class SlotBoundaryTest : public DecorationWorld {
 protected:
     void SetUp() override {
-        MetaWorld::SetUp();
+        DecorationWorld::SetUp();
         // The boundary: 1000 x 600 around the screen centre, so x 460..1460 and y 240..840 in the world.
         engine::RectTransform* bounds = Element(canvas, "Bounds", {0, 0}, {1000, 600});
         checker = bounds->gameObject()->AddComponent<UISlotOutOfBoundaryChecker>();

@@ -120,7 +120,7 @@ std::vector<Case> Cases(const std::string& player) {
         {"/episode/star_collect", false, true,
          [](Outcome& done) {
              NMF::Net_GetCoinFromEpisodeStar(
-                 10011, 2, [&](bool ok) { done = ok; }, [&] { done = false; });
+                 10011, 2, [&](bool ok, int32_t) { done = ok; }, [&] { done = false; });
          }},
         {"/episode/rent_collect", false, true,
          [](Outcome& done) {

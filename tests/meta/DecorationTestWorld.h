@@ -27,7 +27,7 @@
 
 namespace meta_test {
 
-class MetaWorld : public ::testing::Test {
+class DecorationWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Audio::Reset();
