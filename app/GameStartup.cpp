@@ -15,8 +15,8 @@
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "meta/LobbyScene.h"
 #include "meta/MetaGameServices.h"
-#include "meta/PlainLobbyScene.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
@@ -77,7 +77,7 @@ bool GameStartup::Prepare(const Options& options) {
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
-    PlainLobbyScene::Register();
+    LobbyScene::Register();
     return true;
 }
 

@@ -7,13 +7,25 @@
 #include "framework/GlobalFunctions.h"
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
+#include "meta/LobbyScene.h"
+#include "meta/UIEpisodeView.h"
+#include "meta/UIEpisodeWindowBroker.h"
+#include "meta/UILobbyStartButton.h"
 
 using VexaFramework::Popup::PopupLibrary;
 using VexaFramework::Popup::PopupManager;
 
-void LobbyScreenLinks::ShowObjects(bool) {}
+void LobbyScreenLinks::ShowObjects(bool isFirstInLobby) {
+    if (UIEpisodeView::IsAllSlotModeOn())
+        return;
+    if (LobbyScene* lobby = LobbyScene::Find())
+        lobby->ShowLobbyInterface(isFirstInLobby);
+}
 
-void LobbyScreenLinks::HideObjects() {}
+void LobbyScreenLinks::HideObjects() {
+    if (LobbyScene* lobby = LobbyScene::Find())
+        lobby->HideLobbyInterface();
+}
 
 bool LobbyScreenLinks::IsTutorialInProgress() {
     return false;
@@ -32,7 +44,11 @@ void LobbyScreenLinks::StartFirstSlotTutorial(engine::GameObject*, std::function
         onEnd();
 }
 
-void LobbyScreenLinks::HideStartButtonArrow() {}
+void LobbyScreenLinks::HideStartButtonArrow() {
+    if (engine::World* world = engine::World::CurrentOrNull())
+        if (UILobbyStartButton* start = world->FindObjectOfType<UILobbyStartButton>())
+            start->HideStartButtonArrow();
+}
 
 void LobbyScreenLinks::SetCaptureButtonActive(bool) {}
 
@@ -73,7 +89,11 @@ void LobbyScreenLinks::TakeScreenShot(std::function<void(const std::string&)> on
         onDone({});
 }
 
-void LobbyScreenLinks::OpenEpisodeWindowOfCurrentType() {}
+void LobbyScreenLinks::OpenEpisodeWindowOfCurrentType() {
+    if (LobbyScene* lobby = LobbyScene::Find())
+        if (UIEpisodeWindowBroker* broker = lobby->UiEpisodeWindowBroker.Get())
+            broker->CheckCurrentEpisodeType();
+}
 
 void LobbyScreenLinks::CheckStarterPackPopUp() {
     PaymentManager* payment = PaymentManager::Instance();

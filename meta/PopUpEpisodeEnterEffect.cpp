@@ -30,7 +30,7 @@ void BuildEnterEffect(engine::GameObject& root) {
 }
 }  // namespace
 
-void PopUpEpisodeEnterEffect::RegisterTemplate() {
+void PopUpEpisodeEnterEffect::RegisterTemplate(bool replace) {
     if (!engine::AnimatorController::Find(ControllerName)) {
         auto controller = std::make_shared<engine::AnimatorController>();
         controller->name = ControllerName;
@@ -47,7 +47,7 @@ void PopUpEpisodeEnterEffect::RegisterTemplate() {
     auto* library = VexaFramework::Popup::PopupLibrary::Instance();
     const std::string name =
         library ? library->PopUpEpisodeEnterEffect : std::string("PopUpEpisodeEnterEffect");
-    if (!engine::World::HasTemplate(name))
+    if (replace || !engine::World::HasTemplate(name))
         engine::World::RegisterTemplate(name, BuildEnterEffect);
 }
 

@@ -16,8 +16,9 @@ public:
     static constexpr int32_t PlaceCount = 26;
     static constexpr const char* ControllerName = "PopUpEpisodeEnterEffect";
 
-    // Registers the popup's template under the popup library's name for it, and its animations.
-    static void RegisterTemplate();
+    // Registers the popup's template under the popup library's name for it (unless one is
+    // registered and `replace` is false), and its animations.
+    static void RegisterTemplate(bool replace = false);
 
     void PlayPopupInAnimation() override;
     VexaFramework::Popup::PopupSequence PlayPopupOutAnimation() override;

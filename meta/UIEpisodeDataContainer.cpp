@@ -159,10 +159,11 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Find() {
 
 void UIEpisodeDataContainer::LoadEpisodeData(int32_t nEpisodeNo, int32_t nEpisodeSubNo,
                                              UISlotItemSelectWindow* selectWindow,
-                                             std::function<void()> onLoadDone, bool isUserSwitch) {
+                                             std::function<void()> onLoadDone, bool isUserSwitch,
+                                             std::function<void()> onLoadFailed) {
     const std::string name = EpisodeAssetManager::GetEpisodeAssetFileName(nEpisodeNo, nEpisodeSubNo);
     if (!AssetBundleDataManager::HasInstance()) {
-        OnEpisodeBundleMissing(name);
+        OnEpisodeBundleMissing(name, onLoadFailed);
         return;
     }
     engine::WeakRef<UIEpisodeDataContainer> self = this;
@@ -173,13 +174,13 @@ void UIEpisodeDataContainer::LoadEpisodeData(int32_t nEpisodeNo, int32_t nEpisod
             if (UIEpisodeDataContainer* s = self.Get())
                 s->OnProgress(p);
         },
-        [self, window, name, onLoadDone = std::move(onLoadDone),
-         isUserSwitch](AssetBundleManager::BundlePtr bundle) {
+        [self, window, name, onLoadDone = std::move(onLoadDone), isUserSwitch,
+         onLoadFailed](AssetBundleManager::BundlePtr bundle) {
             UIEpisodeDataContainer* s = self.Get();
             if (!s)
                 return;
             if (!bundle) {
-                s->OnEpisodeBundleMissing(name);
+                s->OnEpisodeBundleMissing(name, onLoadFailed);
                 return;
             }
             std::shared_ptr<EpisodeData> data;
@@ -189,7 +190,7 @@ void UIEpisodeDataContainer::LoadEpisodeData(int32_t nEpisodeNo, int32_t nEpisod
                 s->myLog.LogError(std::string("episode record: ") + e.what());
             }
             if (!data) {
-                s->OnEpisodeBundleMissing(name);
+                s->OnEpisodeBundleMissing(name, onLoadFailed);
                 return;
             }
             if (!s->currentEpisodeAssetBundleName.empty() && s->currentEpisodeAssetBundleName != name)
@@ -200,12 +201,16 @@ void UIEpisodeDataContainer::LoadEpisodeData(int32_t nEpisodeNo, int32_t nEpisod
         CareerCode(nEpisodeNo, nEpisodeSubNo));
 }
 
-void UIEpisodeDataContainer::OnEpisodeBundleMissing(const std::string& bundleName) {
+void UIEpisodeDataContainer::OnEpisodeBundleMissing(const std::string& bundleName,
+                                                    const std::function<void()>& onLoadFailed) {
     // The room shown before stays; the player is told the episode could not come.
     myLog.LogError("episode bundle " + bundleName + " did not come; the room stays as it was");
     if (UILoadingBlocker::HasInstance())
         UILoadingBlocker::Instance()->CloseLoadingBlocker();
-    PopUpHelper::PopUpNetworkError();
+    if (onLoadFailed)
+        onLoadFailed();
+    else
+        PopUpHelper::PopUpNetworkError();
 }
 
 void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,

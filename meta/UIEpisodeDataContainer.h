@@ -48,8 +48,12 @@ public:
     // The career room of the current scene, or null.
     static UIEpisodeDataContainer* Find();
 
+    // Loads the episode's bundle and builds the room. When the bundle does not come, the room
+    // shown stays, the loading blocker closes and onLoadFailed runs (without one, the
+    // connection-lost popup shows).
     void LoadEpisodeData(int32_t nEpisodeNo, int32_t nEpisodeSubNo, UISlotItemSelectWindow* selectWindow,
-                         std::function<void()> onLoadDone, bool isUserSwitch);
+                         std::function<void()> onLoadDone, bool isUserSwitch,
+                         std::function<void()> onLoadFailed = {});
     void LoadEpsodeData(std::shared_ptr<EpisodeData> epData, UISlotItemSelectWindow* selectWindow,
                         std::function<void()> onLoadDone, bool isUserSwitch);
     void SlotSelected(int32_t nSlotIdx);
@@ -115,7 +119,7 @@ public:
     std::string sc;
 
 private:
-    void OnEpisodeBundleMissing(const std::string& bundleName);
+    void OnEpisodeBundleMissing(const std::string& bundleName, const std::function<void()>& onLoadFailed);
     void EpilogueStart();
     void FinishReportedClear();
     void NoteClearStep(const std::string& step) { _clearSteps.push_back(step); }

@@ -30,10 +30,11 @@ using VexaFramework::Network::NetworkMessageFunctions;
 
 void UISpecialEpisodeDataContainer::LoadEpsodeData(int32_t nEpisodeNo, int32_t nEpisodeSubNo,
                                                    UISlotItemSelectWindow* selectWindow,
-                                                   std::function<void()> onLoadDone, bool isUserSwitch) {
+                                                   std::function<void()> onLoadDone, bool isUserSwitch,
+                                                   std::function<void()> onLoadFailed) {
     const std::string name = EpisodeAssetManager::GetSpecialEpisodeAssetFileName(nEpisodeNo, nEpisodeSubNo);
     if (!AssetBundleDataManager::HasInstance()) {
-        OnEpisodeBundleMissing(name);
+        OnEpisodeBundleMissing(name, onLoadFailed);
         return;
     }
     engine::WeakRef<UISpecialEpisodeDataContainer> self = this;
@@ -44,8 +45,8 @@ void UISpecialEpisodeDataContainer::LoadEpsodeData(int32_t nEpisodeNo, int32_t n
             if (UISpecialEpisodeDataContainer* s = self.Get())
                 s->OnProgress(p);
         },
-        [self, window, name, onLoadDone = std::move(onLoadDone),
-         isUserSwitch](AssetBundleManager::BundlePtr bundle) {
+        [self, window, name, onLoadDone = std::move(onLoadDone), isUserSwitch,
+         onLoadFailed](AssetBundleManager::BundlePtr bundle) {
             UISpecialEpisodeDataContainer* s = self.Get();
             if (!s)
                 return;
@@ -58,7 +59,7 @@ void UISpecialEpisodeDataContainer::LoadEpsodeData(int32_t nEpisodeNo, int32_t n
                 }
             }
             if (!data) {
-                s->OnEpisodeBundleMissing(name);
+                s->OnEpisodeBundleMissing(name, onLoadFailed);
                 return;
             }
             if (!s->currentEpisodeAssetBundleName.empty() && s->currentEpisodeAssetBundleName != name)
@@ -73,11 +74,15 @@ void UISpecialEpisodeDataContainer::OnProgress(float fProgress) {
     myLog.LogError("special episode bundle " + std::to_string(fProgress));
 }
 
-void UISpecialEpisodeDataContainer::OnEpisodeBundleMissing(const std::string& bundleName) {
+void UISpecialEpisodeDataContainer::OnEpisodeBundleMissing(const std::string& bundleName,
+                                                           const std::function<void()>& onLoadFailed) {
     myLog.LogError("episode bundle " + bundleName + " did not come; the room stays as it was");
     if (UILoadingBlocker::HasInstance())
         UILoadingBlocker::Instance()->CloseLoadingBlocker();
-    PopUpHelper::PopUpNetworkError();
+    if (onLoadFailed)
+        onLoadFailed();
+    else
+        PopUpHelper::PopUpNetworkError();
 }
 
 void UISpecialEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,

@@ -28,8 +28,12 @@ class UISlotItemSelectWindow;
 
 class UISpecialEpisodeDataContainer : public engine::Component {
 public:
+    // Loads the episode's bundle and builds the room. When the bundle does not come, the room
+    // shown stays, the loading blocker closes and onLoadFailed runs (without one, the
+    // connection-lost popup shows).
     void LoadEpsodeData(int32_t nEpisodeNo, int32_t nEpisodeSubNo, UISlotItemSelectWindow* selectWindow,
-                        std::function<void()> onLoadDone, bool isUserSwitch);
+                        std::function<void()> onLoadDone, bool isUserSwitch,
+                        std::function<void()> onLoadFailed = {});
     void LoadEpsodeData(std::shared_ptr<EpisodeData> epData, UISlotItemSelectWindow* selectWindow,
                         std::function<void()> onLoadDone, bool isUserSwitch);
     void OnProgress(float fProgress);
@@ -67,7 +71,7 @@ public:
     std::string sc;
 
 private:
-    void OnEpisodeBundleMissing(const std::string& bundleName);
+    void OnEpisodeBundleMissing(const std::string& bundleName, const std::function<void()>& onLoadFailed);
     void PlayClearEffect(std::function<void()> onEnd);
     VexaFramework::TLog myLog{"UISpecialEpisodeDataContainer", true};
 };

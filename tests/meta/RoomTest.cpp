@@ -102,6 +102,7 @@ TEST_F(RoomTest, AMissingBundleKeepsTheRoomAndClosesTheBlocker) {
 
 TEST_F(RoomTest, AnOddEpisodeWithTheMapOptionPlaysTheMapThenTheProloguePlays) {
     GameOptionInfo::Episode_enter_map_on() = 1;
+    PopUpEpisodeEnterEffect::RegisterTemplate(true);
     for (int32_t sub : {2, 1}) {
         SCOPED_TRACE(sub);
         auto data = MakeEpisode(1, sub, {Group(1, 0)});
