@@ -31,10 +31,13 @@
 #include "level/LevelCache.h"
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PlainLevelPopup.h"
 #include "meta/CellPoolService.h"
 #include "meta/InitialPopUpSequenceController.h"
 #include "meta/MetaGameServices.h"
 #include "meta/RentalTimeManager.h"
+#include "meta/TutorialManager.h"
+#include "meta/Tutorial_FirstSlot.h"
 #include "meta/UIButtonOpenEpisodeWidnow.h"
 #include "meta/UICareerEpisodeCoverFlowController.h"
 #include "meta/UIEpisodeDataContainer.h"
@@ -97,6 +100,9 @@ LobbyScene* LobbyScene::Build() {
     lobby->BuildMainScreenLayer(*root);
     lobby->BuildTopBarLayer(*root);
     lobby->BuildEpisodeSelectLayer(*root);
+    TutorialManager* tutorial = TutorialManager::Build(*root);
+    if (engine::GameObject* start = lobby->startButton.Get())
+        tutorial->first_step->step4Targets = {start};
     return lobby;
 }
 
@@ -129,6 +135,8 @@ void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
         BuildLabelButton(root, "StartButton", "Play", {0, -140}, {520, 160}, {0.38f, 0.75f, 0.36f, 1});
     play->onClick.AddListener(this, [this] { OnLevelStart(); });
     startButton = play->gameObject();
+    // Its own canvas, so that the lobby tutorial can raise it above the blocker.
+    play->gameObject()->AddComponent<engine::Canvas>();
     auto* decoration = play->gameObject()->AddComponent<UILobbyStartButton>();
     engine::Image* frame = BuildImage(*play->gameObject(), "HardLevelFrame", "ui_hard_level_frame", {0, 0},
                                       {560, 200}, {0.86f, 0.2f, 0.2f, 0.6f});
@@ -411,7 +419,18 @@ void LobbyScene::OnLevelStart() {
 
 void LobbyScene::CheckHardLevelAndShowPopUp() {
     if (const LevelData* record = LevelCache::GetNowLevelData()) {
-        if (!LevelStartPopup::Open(*record) && !LevelStartPopup::StartLevel(*record))
+        if (PlainLevelPopup* popup = LevelStartPopup::Open(*record)) {
+            // Starting the level from the popup is the lobby tutorial's last step.
+            auto start = popup->onAccept;
+            popup->onAccept = [start](PlainLevelPopup& self) {
+                if (TutorialManager* tutorial = TutorialManager::Instance())
+                    tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
+                if (start)
+                    start(self);
+            };
+            return;
+        }
+        if (!LevelStartPopup::StartLevel(*record))
             ShowStatus("No lives left.");
         return;
     }
