@@ -43,11 +43,14 @@
 #include "meta/Tutorial_FirstSlot.h"
 #include "meta/UIButtonOpenEpisodeWidnow.h"
 #include "meta/UICareerEpisodeCoverFlowController.h"
+#include "meta/UIEpisodeDataContainer.h"
 #include "meta/UIEpisodeSelectWindow.h"
 #include "meta/UIEpisodeWindowBroker.h"
 #include "meta/UILobbyMain.h"
 #include "meta/UILobbyStartButton.h"
+#include "meta/UISlotItemSelectWindow.h"
 #include "meta/UISpecialEpisodeCoverFlowController.h"
+#include "meta/UISpecialEpisodeDataContainer.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AdPlacementIds.h"
@@ -112,6 +115,10 @@ LobbyScene* LobbyScene::Build() {
 void LobbyScene::BuildRoomLayer(engine::GameObject& root) {
     using namespace VexaFramework::Popup;
     BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
+    UIEpisodeDataContainer* room = UIEpisodeDataContainer::Build(root);
+    episodeDataContainer = room;
+    specialEpisodeDataContainer = room->specialRoom;
+    uiSlotItemSelectWindow = room->slotSelectWindow;
 }
 
 // The top bar: lives with their timer, coins, jewels, batteries, options, store, capture. The
@@ -190,45 +197,34 @@ void LobbyScene::BuildEpisodeSelectLayer(engine::GameObject& root) {
 
 void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo, bool isUserSwitch,
                           std::function<void(bool loaded)> done) {
-    // The plain room: the episode's design data becomes the model's current episode.
-    const int32_t code = VexaFramework::GlobalFunctions::GetEpisodeCode(episodeNo, episodeSubNo);
+    // An episode shown in place of a missing one is for display only: its room is not made
+    // current (which would report it).
     if (_isDisplayFallback && !isUserSwitch) {
         if (done)
             done(true);
         return;
     }
-    const std::string bundleName =
-        AssetBundleManager::EpisodeAssetManager::BundleNameFor(episodeNo, episodeSubNo);
-    engine::WeakRef<LobbyScene> self(this);
-    const bool asked = AssetBundleManager::AssetBundleDataManager::Instance()->GetAssetBundle(
-        bundleName, nullptr,
-        [self, type, done](AssetBundleManager::BundlePtr bundle) {
-            std::shared_ptr<EpisodeData> data;
-            if (bundle) {
-                try {
-                    data = EpisodeData::LoadFromBundle(*bundle);
-                } catch (const DataError& e) {
-                    if (LobbyScene* lobby = self.Get())
-                        lobby->myLog.LogError(std::string("episode data cannot be read: ") + e.what());
-                }
-            }
-            if (!data || !self.Get()) {
-                if (done)
-                    done(false);
-                return;
-            }
-            data->UpdateSlotList(
-                DataManager::AlteredDecorationItemSlotInfo().GetNewerVersionSlotList(data->EpisodeCode()));
-            if (type == EPISODE_TYPE::SPECIAL)
-                DataManager::SpecialEpisodeProgress().SetCurrentEpisodeData(data);
-            else
-                DataManager::EpisodeProgress().SetCurrentEpisodeData(data);
-            if (done)
-                done(true);
-        },
-        code);
-    if (!asked)
-        myLog.LogError("no bundle " + bundleName + " for episode " + std::to_string(code));
+    auto loaded = [done] {
+        if (done)
+            done(true);
+    };
+    auto failed = [done] {
+        if (done)
+            done(false);
+    };
+    UISlotItemSelectWindow* window = uiSlotItemSelectWindow.Get();
+    if (type == EPISODE_TYPE::SPECIAL) {
+        if (UISpecialEpisodeDataContainer* special = specialEpisodeDataContainer.Get()) {
+            special->LoadEpsodeData(episodeNo, episodeSubNo, window, loaded, isUserSwitch, failed);
+            return;
+        }
+    } else if (UIEpisodeDataContainer* career = episodeDataContainer.Get()) {
+        career->LoadEpisodeData(episodeNo, episodeSubNo, window, loaded, isUserSwitch, failed);
+        return;
+    }
+    myLog.LogError("no room screen for episode " +
+                   std::to_string(VexaFramework::GlobalFunctions::GetEpisodeCode(episodeNo, episodeSubNo)));
+    failed();
 }
 
 void LobbyScene::HideLobbyInterface() {
@@ -242,7 +238,9 @@ void LobbyScene::ShowLobbyInterface(bool firstInLobby) {
 }
 
 bool LobbyScene::IsRoomCutsceneActive() const {
-    return false;
+    const UIEpisodeDataContainer* career = episodeDataContainer.Get();
+    const UISpecialEpisodeDataContainer* special = specialEpisodeDataContainer.Get();
+    return (career && career->IsActiveCutscene()) || (special && special->IsActiveCutscene());
 }
 
 void LobbyScene::ShowRewardAdButton(bool show) {

@@ -1,0 +1,112 @@
+#include "meta/LobbyScreenLinks.h"
+
+#include "data/DataManager.h"
+#include "economy/PaymentManager.h"
+#include "engine/World.h"
+#include "framework/DefaultPopup.h"
+#include "framework/GlobalFunctions.h"
+#include "framework/PopupLibrary.h"
+#include "framework/PopupManager.h"
+#include "meta/LobbyScene.h"
+#include "meta/UIEpisodeView.h"
+#include "meta/UIEpisodeWindowBroker.h"
+#include "meta/UILobbyStartButton.h"
+
+using VexaFramework::Popup::PopupLibrary;
+using VexaFramework::Popup::PopupManager;
+
+void LobbyScreenLinks::ShowObjects(bool isFirstInLobby) {
+    if (UIEpisodeView::IsAllSlotModeOn())
+        return;
+    if (LobbyScene* lobby = LobbyScene::Find())
+        lobby->ShowLobbyInterface(isFirstInLobby);
+}
+
+void LobbyScreenLinks::HideObjects() {
+    if (LobbyScene* lobby = LobbyScene::Find())
+        lobby->HideLobbyInterface();
+}
+
+bool LobbyScreenLinks::IsTutorialInProgress() {
+    return false;
+}
+
+bool LobbyScreenLinks::MoveFirstSlotTutorialNextStep() {
+    return false;
+}
+
+bool LobbyScreenLinks::IsFirstSlotTutorialAvailable() {
+    return false;
+}
+
+void LobbyScreenLinks::StartFirstSlotTutorial(engine::GameObject*, std::function<void()> onEnd) {
+    if (onEnd)
+        onEnd();
+}
+
+void LobbyScreenLinks::HideStartButtonArrow() {
+    if (engine::World* world = engine::World::CurrentOrNull())
+        if (UILobbyStartButton* start = world->FindObjectOfType<UILobbyStartButton>())
+            start->HideStartButtonArrow();
+}
+
+void LobbyScreenLinks::SetCaptureButtonActive(bool) {}
+
+void LobbyScreenLinks::ShowBluePrintWhenEpisodeEnterEffect(std::function<void()> next) {
+    if (next)
+        next();
+}
+
+void LobbyScreenLinks::ShowQueuedPopup(const std::string& templateName, std::function<void()> onClosed) {
+    DefaultPopup* popup = nullptr;
+    if (PopupLibrary::Instance() && engine::World::HasTemplate(templateName))
+        popup = PopupManager::Instance()->ShowPopup<DefaultPopup>(templateName, true);
+    if (!popup) {
+        if (onClosed)
+            onClosed();
+        return;
+    }
+    popup->SetPopupClosedAction(std::move(onClosed));
+}
+
+void LobbyScreenLinks::ShowEpisodeRewardPopup(int32_t, std::function<void()> onClosed) {
+    PopupLibrary* library = PopupLibrary::Instance();
+    ShowQueuedPopup(library ? library->EpisodeRewardPopup : std::string(), std::move(onClosed));
+}
+
+void LobbyScreenLinks::ShowReviewPopup(std::function<void()> onClosed) {
+    PopupLibrary* library = PopupLibrary::Instance();
+    ShowQueuedPopup(library ? library->ReviewPopup : std::string(), std::move(onClosed));
+}
+
+void LobbyScreenLinks::ShowEpisodeSharePopup(const std::string&, std::function<void()> onClosed) {
+    PopupLibrary* library = PopupLibrary::Instance();
+    ShowQueuedPopup(library ? library->PopUpEpisodehare : std::string(), std::move(onClosed));
+}
+
+void LobbyScreenLinks::TakeScreenShot(std::function<void(const std::string&)> onDone) {
+    if (onDone)
+        onDone({});
+}
+
+void LobbyScreenLinks::OpenEpisodeWindowOfCurrentType() {
+    if (LobbyScene* lobby = LobbyScene::Find())
+        if (UIEpisodeWindowBroker* broker = lobby->UiEpisodeWindowBroker.Get())
+            broker->CheckCurrentEpisodeType();
+}
+
+void LobbyScreenLinks::CheckStarterPackPopUp() {
+    PaymentManager* payment = PaymentManager::Instance();
+    if (!payment || VexaFramework::GlobalFunctions::IsOffline())
+        return;
+    PaymentManager::StoreRoad& road = payment->storeRoad;
+    if (road.isPurchaseReady && !road.isPurchaseReady()) {
+        if (road.initPurchase)
+            road.initPurchase();
+        return;
+    }
+    if (DataManager::MyInfo().IsPaymentUser())
+        return;
+    if (road.showStarterPack)
+        road.showStarterPack(nullptr);
+}
