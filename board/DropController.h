@@ -53,15 +53,24 @@ private:
     void SettleTest();
     void PlaceStandbySpecialBlocks();
     void HandOn();
-    void BuildPassOrders();
+    void BuildPassOrders(const MapDataManager* gravityMap);
+
+    // A cell of a pass with the neighbours its tests read in the registry gravity reads: the
+    // cell below (straight pass), or the cells below to the left and right (diagonal pass).
+    struct PassCell {
+        TileSlot* cell = nullptr;
+        const TileSlot* first = nullptr;
+        const TileSlot* second = nullptr;
+    };
 
     MapDataManager* _mapDataManager = nullptr;
     std::vector<TileSlot*> allTiles;
     // The cells in the order of the straight and movement passes (columns, then rows bottom up)
     // and of the diagonal pass (rows top down, then columns), made from the registry once.
-    std::vector<TileSlot*> _straightOrder;
-    std::vector<TileSlot*> _diagonalOrder;
+    std::vector<PassCell> _straightOrder;
+    std::vector<PassCell> _diagonalOrder;
     size_t _orderedCellCount = 0;
+    const MapDataManager* _orderedGravityMap = nullptr;
     std::unordered_map<std::string, int32_t> _dicDropLockedObjects;
     std::vector<engine::WeakRef<SpecialBlock>> _standbySpecialBlocks;
     std::vector<IDiggingBlock*> diggingTNTS;

@@ -37,6 +37,11 @@ class TileSlot : public EventDispatcherGeneric<TileSlot*> {
     int32_t _row = -1;
     mutable Block* _occupant = nullptr;
     mutable uint64_t _occupantEpoch = UINT64_MAX;
+    // What gravity asks of this cell and of the drop component of its block (see DropFacts),
+    // valid at life epoch _dropFactsEpoch; whatever changes one of those facts calls
+    // DropFactsChanged.
+    mutable uint64_t _dropFactsEpoch = UINT64_MAX;
+    mutable uint8_t _dropFacts = 0;
 
 public:
     TILE_SLOT_STATE currentState = TILE_SLOT_STATE::OPEN;
@@ -51,6 +56,28 @@ public:
     std::string bg1 = "tile_bg1";
     std::string bg2 = "tile_bg2";
     bool maskOn = false;  // the sprite mask, on once the cell sleeps
+
+    // The facts of the drop step's tests on this cell, one bit each. The steps read them for
+    // every cell several times a fixed step, mostly of blocks at rest; the bits spare them the
+    // block and its drop component, which lie elsewhere in memory.
+    enum DropFact : uint8_t {
+        HAS_BLOCK = 1,       // a block is connected
+        OWNS_BLOCK = 2,      // ... and that block's own cell is this one
+        CAN_START_DROP = 4,  // ... and it has a drop component whose CanStartDrop holds
+        MOVING = 8,          // ... whose IsMoving holds
+        NOT_IDLE = 16,       // ... whose drop state is not IDLE
+        DROP_ENABLE = 32,    // no block, OPEN, no spawner (BlockDropper::IsDropEnableCell)
+        MAY_FALL_INTO = 64,  // SLEEP or DROP_ENABLE (BlockDropper::MayFallInto)
+        LOCKED = 128,        // state LOCK
+    };
+    uint8_t DropFacts() const {
+        if (_dropFactsEpoch != engine::LifeEpoch())
+            RefreshDropFacts();
+        return _dropFacts;
+    }
+    // Called by whatever changes this cell's state, block or spawner, or the block's cell, drop
+    // state, destination, cover or drop rule.
+    void DropFactsChanged() const { _dropFactsEpoch = UINT64_MAX; }
 
     int32_t col() const { return _col; }
     int32_t row() const { return _row; }
@@ -124,6 +151,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void RefreshDropFacts() const;
+    void SetState(TILE_SLOT_STATE state) {
+        currentState = state;
+        DropFactsChanged();
+    }
     void IceRule();
     engine::Routine ClearBoomerangTargetNextFrame();
     void OnTickLockTimer(float remain);
