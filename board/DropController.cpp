@@ -81,22 +81,27 @@ void DropController::BuildPassOrders(const MapDataManager* gravityMap) {
     auto at = [gravityMap](int32_t c, int32_t r) {
         return gravityMap ? gravityMap->getTileSlot(c, r) : nullptr;
     };
+    auto facts = [](const TileSlot* cell) { return cell ? cell->dropFactsEntry() : nullptr; };
     for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c)
         for (int32_t r = GameDefine::CURRENT_MIN_ROW; r <= GameDefine::CURRENT_MAX_ROW; ++r)
-            if (TileSlot* cell = map.getTileSlot(c, r))
-                _straightOrder.push_back({cell, at(cell->col(), cell->row() - 1), nullptr});
+            if (TileSlot* cell = map.getTileSlot(c, r)) {
+                const TileSlot* below = at(cell->col(), cell->row() - 1);
+                _straightOrder.push_back({cell, below, nullptr, facts(cell), facts(below), nullptr});
+            }
     for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r)
         for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c)
-            if (TileSlot* cell = map.getTileSlot(c, r))
-                _diagonalOrder.push_back(
-                    {cell, at(cell->col() - 1, cell->row() - 1), at(cell->col() + 1, cell->row() - 1)});
+            if (TileSlot* cell = map.getTileSlot(c, r)) {
+                const TileSlot* left = at(cell->col() - 1, cell->row() - 1);
+                const TileSlot* right = at(cell->col() + 1, cell->row() - 1);
+                _diagonalOrder.push_back({cell, left, right, facts(cell), facts(left), facts(right)});
+            }
 }
 
 namespace {
 
 // The facts of a cell that is not there: it takes no fall.
-uint8_t FactsOf(const TileSlot* cell) {
-    return cell ? cell->DropFacts() : 0;
+uint8_t FactsOf(const TileSlot* cell, const TileSlot::DropFactsEntry* entry) {
+    return cell ? TileSlot::DropFacts(cell, entry) : 0;
 }
 
 constexpr uint8_t kOwnedBlock = TileSlot::HAS_BLOCK | TileSlot::OWNS_BLOCK;
@@ -120,10 +125,10 @@ void DropController::DropStep() {
     // end at that cell, so neither its drop component nor its kind is asked.
     for (const PassCell& pass : _straightOrder) {
         TileSlot* cell = pass.cell;
-        const uint8_t facts = cell->DropFacts();
+        const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
         if (facts & TileSlot::HAS_BLOCK) {
-            const bool noFall =
-                current && (facts & TileSlot::OWNS_BLOCK) && !(FactsOf(pass.first) & TileSlot::MAY_FALL_INTO);
+            const bool noFall = current && (facts & TileSlot::OWNS_BLOCK) &&
+                                !(FactsOf(pass.first, pass.firstFacts) & TileSlot::MAY_FALL_INTO);
             if (!noFall)
                 if (Block* b = cell->connectedBlock(); b->dropper)
                     b->dropper->CheckBasicDirectionDropOnUpdate();
@@ -133,9 +138,10 @@ void DropController::DropStep() {
     }
     // Diagonal pass: rows top to bottom, columns left to right. Every block that may start a
     // drop draws its coin; only one with a drop-enable cell diagonally below can slide.
+    engine::RandomGenerator& coins = BoardRandom::Generator();
     for (const PassCell& pass : _diagonalOrder) {
         TileSlot* cell = pass.cell;
-        const uint8_t facts = cell->DropFacts();
+        const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
         if (!(facts & TileSlot::HAS_BLOCK))
             continue;
         if ((facts & kOwnedBlock) != kOwnedBlock || !current) {
@@ -145,15 +151,16 @@ void DropController::DropStep() {
         }
         if (!(facts & TileSlot::CAN_START_DROP))
             continue;
-        const bool rightFirst = BoardRandom::Range(0, 2) == 1;
-        if (!(FactsOf(pass.first) & TileSlot::DROP_ENABLE) && !(FactsOf(pass.second) & TileSlot::DROP_ENABLE))
+        const bool rightFirst = coins.Range(0, 2) == 1;
+        if (!(FactsOf(pass.first, pass.firstFacts) & TileSlot::DROP_ENABLE) &&
+            !(FactsOf(pass.second, pass.secondFacts) & TileSlot::DROP_ENABLE))
             continue;
         cell->connectedBlock()->dropper->TrySlidesAfterDraw(rightFirst);
     }
     // Movement pass: the straight pass's order; a block at rest in its own cell does not move.
     for (const PassCell& pass : _straightOrder) {
         TileSlot* cell = pass.cell;
-        const uint8_t facts = cell->DropFacts();
+        const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
         if (!(facts & TileSlot::HAS_BLOCK) ||
             ((facts & kOwnedBlock) == kOwnedBlock && !(facts & TileSlot::MOVING)))
             continue;

@@ -14,13 +14,13 @@
 
 #include "board/IController.h"
 #include "board/IFlowController.h"
+#include "board/TileSlot.h"
 #include "engine/Object.h"
 #include "framework/Singleton.h"
 
 class IDiggingBlock;
 class MapDataManager;
 class SpecialBlock;
-class TileSlot;
 
 class DropController : public Singleton<DropController>, public IController, public IFlowController {
 public:
@@ -57,10 +57,14 @@ private:
 
     // A cell of a pass with the neighbours its tests read in the registry gravity reads: the
     // cell below (straight pass), or the cells below to the left and right (diagonal pass).
+    // Each with the place its drop facts are kept (the registry's table, read in one sweep).
     struct PassCell {
         TileSlot* cell = nullptr;
         const TileSlot* first = nullptr;
         const TileSlot* second = nullptr;
+        const TileSlot::DropFactsEntry* cellFacts = nullptr;
+        const TileSlot::DropFactsEntry* firstFacts = nullptr;
+        const TileSlot::DropFactsEntry* secondFacts = nullptr;
     };
 
     MapDataManager* _mapDataManager = nullptr;

@@ -175,8 +175,16 @@ void TileSlot::RefreshDropFacts() const {
         facts |= MAY_FALL_INTO;
     if (currentState == TILE_SLOT_STATE::LOCK)
         facts |= LOCKED;
-    _dropFacts = facts;
-    _dropFactsEpoch = engine::LifeEpoch();
+    _dropFacts->facts = facts;
+    _dropFacts->epoch = engine::LifeEpoch();
+}
+
+void TileSlot::KeepDropFactsIn(std::shared_ptr<DropFactsTable> table, size_t index) {
+    if (!table || index >= table->size())
+        return;
+    _dropFactsTable = std::move(table);
+    _dropFacts = &(*_dropFactsTable)[index];
+    DropFactsChanged();
 }
 
 void TileSlot::AddBlock(Block* block) {

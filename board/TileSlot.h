@@ -5,7 +5,9 @@
 // goal tile of tile mode and the column spawner that may sit on it. Whatever reaches a position
 // (a match, a match next door, a blast, an item, a collected sofa) is handed to the cell, which
 // decides which layer takes it. The cell also owns the position's lock.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "board/BoardTypes.h"
@@ -37,11 +39,6 @@ class TileSlot : public EventDispatcherGeneric<TileSlot*> {
     int32_t _row = -1;
     mutable Block* _occupant = nullptr;
     mutable uint64_t _occupantEpoch = UINT64_MAX;
-    // What gravity asks of this cell and of the drop component of its block (see DropFacts),
-    // valid at life epoch _dropFactsEpoch; whatever changes one of those facts calls
-    // DropFactsChanged.
-    mutable uint64_t _dropFactsEpoch = UINT64_MAX;
-    mutable uint8_t _dropFacts = 0;
 
 public:
     TILE_SLOT_STATE currentState = TILE_SLOT_STATE::OPEN;
@@ -70,14 +67,33 @@ public:
         MAY_FALL_INTO = 64,  // SLEEP or DROP_ENABLE (BlockDropper::MayFallInto)
         LOCKED = 128,        // state LOCK
     };
+    // The kept facts and the life epoch they were read at (UINT64_MAX: to be read again).
+    struct DropFactsEntry {
+        uint64_t epoch = UINT64_MAX;
+        uint8_t facts = 0;
+    };
+    // The registry keeps the entries of its cells side by side, so that a pass over the board
+    // reads one small table instead of 81 cells (see KeepDropFactsIn).
+    using DropFactsTable = std::array<DropFactsEntry, 81>;
+
     uint8_t DropFacts() const {
-        if (_dropFactsEpoch != engine::LifeEpoch())
+        if (_dropFacts->epoch != engine::LifeEpoch())
             RefreshDropFacts();
-        return _dropFacts;
+        return _dropFacts->facts;
     }
+    // DropFacts of a cell whose entry the caller keeps at hand.
+    static uint8_t DropFacts(const TileSlot* cell, const DropFactsEntry* entry) {
+        if (entry->epoch != engine::LifeEpoch())
+            cell->RefreshDropFacts();
+        return entry->facts;
+    }
+    const DropFactsEntry* dropFactsEntry() const { return _dropFacts; }
     // Called by whatever changes this cell's state, block or spawner, or the block's cell, drop
     // state, destination, cover or drop rule.
-    void DropFactsChanged() const { _dropFactsEpoch = UINT64_MAX; }
+    void DropFactsChanged() const { _dropFacts->epoch = UINT64_MAX; }
+    // From now on the facts are kept in `table` at `index` (which no other cell uses); the table
+    // lives as long as its last user.
+    void KeepDropFactsIn(std::shared_ptr<DropFactsTable> table, size_t index);
 
     int32_t col() const { return _col; }
     int32_t row() const { return _row; }
@@ -168,4 +184,9 @@ private:
     engine::WeakRef<TileHideGoal> _tileModeGoalTile;
     engine::SpriteRenderer* _background = nullptr;
     bool _hasLockTimer = false;
+    // Where the drop facts are kept: in the cell itself until the registry gives it a place in
+    // its table.
+    DropFactsEntry _ownDropFacts;
+    DropFactsEntry* _dropFacts = &_ownDropFacts;
+    std::shared_ptr<DropFactsTable> _dropFactsTable;
 };
