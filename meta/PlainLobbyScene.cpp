@@ -17,6 +17,7 @@
 #include "level/IngameScene.h"
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "meta/MetaGameServices.h"
 #include "net/NetworkMessageFunctions.h"
 
 namespace {
@@ -30,6 +31,7 @@ void PlainLobbyScene::Register() {
 
 PlainLobbyScene* PlainLobbyScene::Build() {
     using namespace VexaFramework::Popup;
+    MetaGameServices::Install();
     PopupLibrary::Build();
     engine::GameObject* root = engine::GameObject::Create("LobbyCanvas");
     engine::RectTransform::Ensure(root);
