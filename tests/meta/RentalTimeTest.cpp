@@ -91,6 +91,17 @@ TEST_F(RentalTimeTest, ALobbyEntryCountsToTheSameMomentInsteadOfStartingOver) {
     EXPECT_EQ(texts.back(), "1D 00:00:00");
 }
 
+TEST_F(RentalTimeTest, TheLoginTurnsTheRemainingTimeIntoAnEndTime) {
+    UserInfoContainer reply;
+    reply.rent_income_remain_time = 600;
+    const VexaFramework::DateTime before = VexaFramework::UtcNow();
+    DataManager::Instance()->SetUserDataFromServer(&reply);
+    const VexaFramework::DateTime after = VexaFramework::UtcNow();
+    ASSERT_TRUE(DataManager::UserInfo().rentIncomeEndTime.has_value());
+    EXPECT_GE(*DataManager::UserInfo().rentIncomeEndTime, before + 600s);
+    EXPECT_LE(*DataManager::UserInfo().rentIncomeEndTime, after + 600s);
+}
+
 TEST_F(RentalTimeTest, AStartWithoutLoginCountsFromTheCachedValue) {
     DataManager::UserInfo().rent_income_remain_time = 0;
     RentalTimeManager* rent = EnterLobby();
