@@ -4,9 +4,11 @@
 #include <utility>
 
 #include "data/AssetBundleDataManager.h"
+#include "data/DataError.h"
 #include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
 #include "data/EpisodeAssetManager.h"
+#include "data/EpisodeData.h"
 #include "data/GameOptionInfo.h"
 #include "data/LocalizationText.h"
 #include "economy/BonusLifePopup.h"
@@ -31,10 +33,21 @@
 #include "level/LevelCache.h"
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PlainLevelPopup.h"
+#include "meta/CellPoolService.h"
 #include "meta/InitialPopUpSequenceController.h"
+#include "meta/MetaGameServices.h"
 #include "meta/PopUpMaxLevelAlert.h"
+#include "meta/RentalTimeManager.h"
+#include "meta/TutorialManager.h"
+#include "meta/Tutorial_FirstSlot.h"
+#include "meta/UIButtonOpenEpisodeWidnow.h"
+#include "meta/UICareerEpisodeCoverFlowController.h"
+#include "meta/UIEpisodeSelectWindow.h"
+#include "meta/UIEpisodeWindowBroker.h"
 #include "meta/UILobbyMain.h"
 #include "meta/UILobbyStartButton.h"
+#include "meta/UISpecialEpisodeCoverFlowController.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AdPlacementIds.h"
@@ -76,6 +89,7 @@ LobbyScene* LobbyScene::Find() {
 }
 
 LobbyScene* LobbyScene::Build() {
+    MetaGameServices::Install();
     PopupLibrary::Build();
     engine::GameObject* root = engine::GameObject::Create("LobbyCanvas");
     engine::RectTransform::Ensure(root);
@@ -83,9 +97,14 @@ LobbyScene* LobbyScene::Build() {
     root->AddComponent<engine::CanvasScaler>();
     auto* lobby = root->AddComponent<LobbyScene>();
     lobby->initialPopUpSequence = root->AddComponent<InitialPopUpSequenceController>();
+    root->AddComponent<RentalTimeManager>();
     lobby->BuildRoomLayer(*root);
     lobby->BuildMainScreenLayer(*root);
     lobby->BuildTopBarLayer(*root);
+    lobby->BuildEpisodeSelectLayer(*root);
+    TutorialManager* tutorial = TutorialManager::Build(*root);
+    if (engine::GameObject* start = lobby->startButton.Get())
+        tutorial->first_step->step4Targets = {start};
     return lobby;
 }
 
@@ -121,6 +140,8 @@ void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
     main->btnLevelStart = play;
     main->buttons.emplace_back(play);
     startButton = play->gameObject();
+    // Its own canvas, so that the lobby tutorial can raise it above the blocker.
+    play->gameObject()->AddComponent<engine::Canvas>();
     auto* decoration = play->gameObject()->AddComponent<UILobbyStartButton>();
     engine::Image* frame = BuildImage(*play->gameObject(), "HardLevelFrame", "ui_hard_level_frame", {0, 0},
                                       {560, 200}, {0.86f, 0.2f, 0.2f, 0.6f});
@@ -136,10 +157,83 @@ void LobbyScene::RefreshTopBar() {
     UILobbyMain::UpdateTopUIInfo();
 }
 
-void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo) {
-    // The plain room has nothing to load.
-    OnEpisodeLoadDone();
+void LobbyScene::BuildEpisodeSelectLayer(engine::GameObject& root) {
+    using namespace VexaFramework::Popup;
+    auto* career = root.AddComponent<UICareerEpisodeCoverFlowController>();
+    career->windowParent = &root;
+    auto* special = root.AddComponent<UISpecialEpisodeCoverFlowController>();
+    special->windowParent = &root;
+    careerEpisodeWindowController = career;
+    specialEpisodeWindowController = special;
+    UIEpisodeWindowBroker* broker = UIEpisodeWindowBroker::Build(root, career, special);
+    UiEpisodeWindowBroker = broker;
+    // The toggles go with the window they chose.
+    for (EventDispatcher* controller :
+         {static_cast<EventDispatcher*>(career), static_cast<EventDispatcher*>(special)})
+        controller->AddEventListener(
+            EventDispatcher::CLOSE,
+            EventDispatcher::ListenerDelegate(broker, "closeToggleGroup",
+                                              [broker](const std::string&) { broker->closeToggleGroup(); }));
+    engine::Button* open = BuildLabelButton(root, "EpisodeButton", "Episodes", {-760, -420}, {300, 120},
+                                            {0.93f, 0.6f, 0.25f, 1});
+    auto* badge = open->gameObject()->AddComponent<UIButtonOpenEpisodeWidnow>();
+    engine::Image* icon =
+        BuildImage(*open->gameObject(), "IconNew", "ui_icon_new", {130, 50}, {50, 50}, {0.9f, 0.2f, 0.2f, 1});
+    badge->iconNew = icon->gameObject();
+    engine::WeakRef<UIEpisodeWindowBroker> brokerRef(broker);
+    open->onClick.AddListener(this, [badge, brokerRef] {
+        badge->OnClick();
+        if (UIEpisodeWindowBroker* b = brokerRef.Get())
+            b->OnEpisodeWindowOpen();
+    });
 }
+
+void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo, bool isUserSwitch,
+                          std::function<void(bool loaded)> done) {
+    // The plain room: the episode's design data becomes the model's current episode.
+    const int32_t code = VexaFramework::GlobalFunctions::GetEpisodeCode(episodeNo, episodeSubNo);
+    if (_isDisplayFallback && !isUserSwitch) {
+        if (done)
+            done(true);
+        return;
+    }
+    const std::string bundleName =
+        AssetBundleManager::EpisodeAssetManager::BundleNameFor(episodeNo, episodeSubNo);
+    engine::WeakRef<LobbyScene> self(this);
+    const bool asked = AssetBundleManager::AssetBundleDataManager::Instance()->GetAssetBundle(
+        bundleName, nullptr,
+        [self, type, done](AssetBundleManager::BundlePtr bundle) {
+            std::shared_ptr<EpisodeData> data;
+            if (bundle) {
+                try {
+                    data = EpisodeData::LoadFromBundle(*bundle);
+                } catch (const DataError& e) {
+                    if (LobbyScene* lobby = self.Get())
+                        lobby->myLog.LogError(std::string("episode data cannot be read: ") + e.what());
+                }
+            }
+            if (!data || !self.Get()) {
+                if (done)
+                    done(false);
+                return;
+            }
+            data->UpdateSlotList(
+                DataManager::AlteredDecorationItemSlotInfo().GetNewerVersionSlotList(data->EpisodeCode()));
+            if (type == EPISODE_TYPE::SPECIAL)
+                DataManager::SpecialEpisodeProgress().SetCurrentEpisodeData(data);
+            else
+                DataManager::EpisodeProgress().SetCurrentEpisodeData(data);
+            if (done)
+                done(true);
+        },
+        code);
+    if (!asked)
+        myLog.LogError("no bundle " + bundleName + " for episode " + std::to_string(code));
+}
+
+void LobbyScene::HideLobbyInterface() {}
+
+void LobbyScene::ShowLobbyInterface(bool firstInLobby) {}
 
 bool LobbyScene::IsRoomCutsceneActive() const {
     return false;
@@ -165,12 +259,16 @@ void LobbyScene::Start() {
         UILoadingBlocker::Instance()->CloseLoadingBlocker();
     RefreshTopBar();
 
+    _firstRoomLoadAfterLogin = DataManager::IsFirstLobbyOnThisSession();
     if (!GlobalFunctions::IsOffline())
         CheckShowRewardButton();
+    CoverFlow::CellPoolService::Instance()->Init();
     SwitchEpisode();
     BackButtonHandler::Instance()->StartBackButtonEvent();
     if (engine::Text* t = playLevelNo.Get())
         t->set_text(std::to_string(ShownLevel()));
+    if (RentalTimeManager* rent = RentalTimeManager::Instance())
+        rent->Init();
 
     engine::Audio::FadeOutMusic(1.0f);
     if (DataManager::LocalOption().Option_BGM && !engine::Audio::IsMusicPlaying("BGM_Title"))
@@ -205,7 +303,17 @@ void LobbyScene::SwitchEpisode() {
     _displayedEpisodeCode = code;
     int32_t no = 0, sub = 0;
     SplitEpisodeCode(code, no, sub);
-    LoadRoom(type, no, sub);
+    engine::WeakRef<LobbyScene> self(this);
+    LoadRoom(type, no, sub, false, [self](bool loaded) {
+        LobbyScene* lobby = self.Get();
+        if (!lobby)
+            return;
+        // The login has brought this episode's bundle; a room that still cannot load stays empty.
+        if (!loaded)
+            lobby->myLog.LogError("the room of episode " + std::to_string(lobby->_displayedEpisodeCode) +
+                                  " could not be loaded");
+        lobby->OnEpisodeLoadDone();
+    });
     if (_isDisplayFallback)
         myLog.Log("showing episode " + std::to_string(code) + " in place of the player's; not reported");
     else if (code > 0)
@@ -265,7 +373,8 @@ void LobbyScene::CheckMyMaxEpisode() {
         return;
     const EpisodeProgressContainer& progress = DataManager::EpisodeProgress();
     if (progress.currentEpisodeCode < progress.GetMyMaxEpisodeCode())
-        myLog.Log("a newer career episode is reachable");
+        if (UIEpisodeWindowBroker* broker = UiEpisodeWindowBroker.Get())
+            broker->OnEpisodeWindowOpen();
 }
 
 void LobbyScene::CheckSalePopup() {
@@ -280,7 +389,21 @@ void LobbyScene::CheckSalePopup() {
         PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopupSale, false);
 }
 
-void LobbyScene::OnEpisodeLoadDone() {}
+void LobbyScene::OnEpisodeLoadDone() {
+    if (_firstRoomLoadAfterLogin) {
+        _firstRoomLoadAfterLogin = false;
+        std::vector<int32_t> codes;
+        for (const EpisodeProgressInfo& record : DataManager::EpisodeProgress().episodeProgressInfo)
+            codes.push_back(record.episodeCode);
+        AssetBundleManager::EpisodeAssetManager::CheckAndDownloadLatterEpisodes(
+            DataManager::EpisodeProgress().lastEpisodeCode, codes);
+        if (UILoadingBlocker::HasInstance())
+            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("03. Loading Resources Finished");
+    }
+    if (UIEpisodeSelectWindow* window = uiEpisodeSelectWindow.Get(); window && window->IsOpen())
+        window->OnClose();
+}
 
 bool LobbyScene::HasLivesToPlay() const {
     const LifeSystem* lives = LifeSystem::Instance();
@@ -309,7 +432,18 @@ void LobbyScene::OnLevelStart() {
 
 void LobbyScene::CheckHardLevelAndShowPopUp() {
     if (const LevelData* record = LevelCache::GetNowLevelData()) {
-        if (!LevelStartPopup::Open(*record) && !LevelStartPopup::StartLevel(*record))
+        if (PlainLevelPopup* popup = LevelStartPopup::Open(*record)) {
+            // Starting the level from the popup is the lobby tutorial's last step.
+            auto start = popup->onAccept;
+            popup->onAccept = [start](PlainLevelPopup& self) {
+                if (TutorialManager* tutorial = TutorialManager::Instance())
+                    tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
+                if (start)
+                    start(self);
+            };
+            return;
+        }
+        if (!LevelStartPopup::StartLevel(*record))
             ShowStatus("No lives left.");
         return;
     }

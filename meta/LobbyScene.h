@@ -36,6 +36,8 @@ class UISlotItemSelectWindow;
 class UIEpisodeWindowBroker;
 class UIEpisodeSelectWindow;
 class EpisodeScreenShotCapture;
+class UICareerEpisodeCoverFlowController;
+class UISpecialEpisodeCoverFlowController;
 
 class LobbyScene : public engine::Component {
 public:
@@ -76,6 +78,14 @@ public:
     // The top bar's capture button: the room's screenshot and the share popup.
     void ScreenShotShare();
 
+    // The room screen of `type` loads episode (no, sub) and calls `done` with whether it was
+    // built; a room that cannot load keeps the one shown.
+    void LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo, bool isUserSwitch,
+                  std::function<void(bool loaded)> done);
+    // The lobby interface (bottom bar, side columns, top bar) slides out and back in.
+    void HideLobbyInterface();
+    void ShowLobbyInterface(bool firstInLobby);
+
     // The episode the room shows now, and whether it stands in for one whose bundle is missing.
     int32_t displayedEpisodeCode() const { return _displayedEpisodeCode; }
     bool isDisplayFallback() const { return _isDisplayFallback; }
@@ -90,6 +100,8 @@ public:
     engine::WeakRef<UIEpisodeWindowBroker> UiEpisodeWindowBroker;
     engine::WeakRef<InitialPopUpSequenceController> initialPopUpSequence;
     engine::WeakRef<UIEpisodeSelectWindow> uiEpisodeSelectWindow;
+    engine::WeakRef<UICareerEpisodeCoverFlowController> careerEpisodeWindowController;
+    engine::WeakRef<UISpecialEpisodeCoverFlowController> specialEpisodeWindowController;
     // The plain start button and the message line of the main screen's placeholder.
     engine::WeakRef<engine::GameObject> startButton;
     engine::WeakRef<engine::Text> messageText;
@@ -99,8 +111,8 @@ private:
     void BuildRoomLayer(engine::GameObject& root);
     void BuildTopBarLayer(engine::GameObject& root);
     void BuildMainScreenLayer(engine::GameObject& root);
-    // The room screen of `type` loads episode (no, sub) and calls OnEpisodeLoadDone when built.
-    void LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo);
+    // The episode-select windows, their broker and the episode-window button.
+    void BuildEpisodeSelectLayer(engine::GameObject& root);
     bool IsRoomCutsceneActive() const;
     // The main screen's controls that the lobby drives.
     void ShowRewardAdButton(bool show);
@@ -117,6 +129,8 @@ private:
     engine::WeakRef<engine::Text> _lifeText, _coinText, _jewelText;
     int32_t _displayedEpisodeCode = 0;
     bool _isDisplayFallback = false;
+    // The first room load of the lobby entered from the login.
+    bool _firstRoomLoadAfterLogin = false;
     std::string _status;
     VexaFramework::TLog myLog{"LobbyScene", true};
 };

@@ -5,6 +5,7 @@
 #include "framework/PopupLayout.h"
 #include "meta/PopUpRent.h"
 #include "meta/RentalTimeManager.h"
+#include "meta/TutorialManager.h"
 
 using namespace VexaFramework::Popup;
 
@@ -43,8 +44,8 @@ void UILobbyRentButton::OnClick() {
     if (frame - _lastClickFrame < ClickFrames)
         return;
     _lastClickFrame = frame;
-    if (onTutorialStep)
-        onTutorialStep();
+    if (TutorialManager* tutorial = TutorialManager::Instance())
+        tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
     PopUpRent::Show();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/DataManager.h"
+#include "data/DefineValues.h"
 #include "data/GameOptionInfo.h"
 #include "economy/LifeSystem.h"
 #include "engine/Audio.h"
@@ -63,6 +64,8 @@ protected:
         VexaFramework::TimeManager::RemoveAll();
         BackButtonHandler::ClearQuittingForNewRun();
         server.Install("lobby");
+        // Pictures and text tables ask a content server that refuses at once.
+        DefineValues::SetS3URL("http://127.0.0.1:9/Plumvane_A/");
         engine::Preferences::Shared().DeleteAll();
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
         for (const char* name :
