@@ -139,7 +139,8 @@ void BuyLifePopup::OnBuyButton() {
     engine::WeakRef<BuyLifePopup> self(this);
     NetworkMessageFunctions::Net_UseJewel(
         Enum_JewelUseType::Buy5Life, DefineValues::MAX_LIFE_PRICE, [self](bool ok) {
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+            if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+                blocker->CloseLoadingBlocker();
             if (!ok) {
                 // The server refused the purchase: no lives, and the balance is the server's
                 // (the message took it from its answer).

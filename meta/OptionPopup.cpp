@@ -215,7 +215,8 @@ void OptionPopup::OnGameExit() {
 void OptionPopup::OnConnectFB() {
     UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
     auto done = [](bool ok) {
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+            blocker->CloseLoadingBlocker();
         if (ok)
             VexaFramework::SceneController::ResetAndRestartGame();
     };

@@ -169,7 +169,8 @@ void PopUpRent::InitCheckTimeOver() {
 void PopUpRent::ClickClaim() {
     UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
     NetworkMessageFunctions::Net_rent_collect(false, [](const std::optional<Net_Rent_Collect_Result>& reply) {
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+            blocker->CloseLoadingBlocker();
         // A refusal is no collection: nothing was paid, so it is treated as no answer.
         if (!reply || !reply->result || !reply->data) {
             PopUpHelper::PopUpNetworkError();

@@ -400,7 +400,8 @@ void UILobbyMain::OnShowBluePrint() {
 
 void UILobbyMain::HideBluePrint() {
     bluePrintPlaying = false;
-    UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+        blocker->CloseLoadingBlocker();
     ShowObjects(false);
 }
 
