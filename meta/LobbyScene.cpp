@@ -19,6 +19,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Observable.h"
 #include "engine/Preferences.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
@@ -35,19 +36,26 @@
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PlainLevelPopup.h"
 #include "meta/CellPoolService.h"
+#include "meta/EpisodeRewardPopup.h"
+#include "meta/EpisodeScreenShotCapture.h"
 #include "meta/InitialPopUpSequenceController.h"
+#include "meta/LobbyScreenLinks.h"
 #include "meta/MetaGameServices.h"
 #include "meta/PopUpMaxLevelAlert.h"
 #include "meta/RentalTimeManager.h"
 #include "meta/TutorialManager.h"
 #include "meta/Tutorial_FirstSlot.h"
+#include "meta/UIBluePrintController.h"
 #include "meta/UIButtonOpenEpisodeWidnow.h"
 #include "meta/UICareerEpisodeCoverFlowController.h"
+#include "meta/UIEpisodeDataContainer.h"
 #include "meta/UIEpisodeSelectWindow.h"
 #include "meta/UIEpisodeWindowBroker.h"
 #include "meta/UILobbyMain.h"
 #include "meta/UILobbyStartButton.h"
+#include "meta/UISlotItemSelectWindow.h"
 #include "meta/UISpecialEpisodeCoverFlowController.h"
+#include "meta/UISpecialEpisodeDataContainer.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AdPlacementIds.h"
@@ -102,6 +110,26 @@ LobbyScene* LobbyScene::Build() {
     lobby->BuildMainScreenLayer(*root);
     lobby->BuildTopBarLayer(*root);
     lobby->BuildEpisodeSelectLayer(*root);
+    lobby->screenShotCapture = root->AddComponent<EpisodeScreenShotCapture>();
+    EpisodeRewardPopup::RegisterTemplate();
+    UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
+    if (UILobbyMain* main = UILobbyMain::Instance()) {
+        // The blueprint of the current episode, from the blueprint button and the room's entry.
+        main->features.hasBlueprint = [] {
+            return DataManager::EpisodeProgress().GetBluprintTexture().has_value();
+        };
+        engine::WeakRef<UIBluePrintController> print(bluePrint);
+        main->showBluePrint = [print](std::function<void()> done) {
+            const std::optional<std::string> texture = DataManager::EpisodeProgress().GetBluprintTexture();
+            UIBluePrintController* controller = print.Get();
+            if (!controller || !texture) {
+                if (done)
+                    done();
+                return;
+            }
+            controller->ShowBluePrintImage(*texture, std::move(done));
+        };
+    }
     TutorialManager* tutorial = TutorialManager::Build(*root);
     if (engine::GameObject* start = lobby->startButton.Get())
         tutorial->first_step->step4Targets = {start};
@@ -112,6 +140,10 @@ LobbyScene* LobbyScene::Build() {
 void LobbyScene::BuildRoomLayer(engine::GameObject& root) {
     using namespace VexaFramework::Popup;
     BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
+    UIEpisodeDataContainer* room = UIEpisodeDataContainer::Build(root);
+    episodeDataContainer = room;
+    specialEpisodeDataContainer = room->specialRoom;
+    uiSlotItemSelectWindow = room->slotSelectWindow;
 }
 
 // The top bar: lives with their timer, coins, jewels, batteries, options, store, capture. The
@@ -190,53 +222,50 @@ void LobbyScene::BuildEpisodeSelectLayer(engine::GameObject& root) {
 
 void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo, bool isUserSwitch,
                           std::function<void(bool loaded)> done) {
-    // The plain room: the episode's design data becomes the model's current episode.
-    const int32_t code = VexaFramework::GlobalFunctions::GetEpisodeCode(episodeNo, episodeSubNo);
+    // An episode shown in place of a missing one is for display only: its room is not made
+    // current (which would report it).
     if (_isDisplayFallback && !isUserSwitch) {
         if (done)
             done(true);
         return;
     }
-    const std::string bundleName =
-        AssetBundleManager::EpisodeAssetManager::BundleNameFor(episodeNo, episodeSubNo);
-    engine::WeakRef<LobbyScene> self(this);
-    const bool asked = AssetBundleManager::AssetBundleDataManager::Instance()->GetAssetBundle(
-        bundleName, nullptr,
-        [self, type, done](AssetBundleManager::BundlePtr bundle) {
-            std::shared_ptr<EpisodeData> data;
-            if (bundle) {
-                try {
-                    data = EpisodeData::LoadFromBundle(*bundle);
-                } catch (const DataError& e) {
-                    if (LobbyScene* lobby = self.Get())
-                        lobby->myLog.LogError(std::string("episode data cannot be read: ") + e.what());
-                }
-            }
-            if (!data || !self.Get()) {
-                if (done)
-                    done(false);
-                return;
-            }
-            data->UpdateSlotList(
-                DataManager::AlteredDecorationItemSlotInfo().GetNewerVersionSlotList(data->EpisodeCode()));
-            if (type == EPISODE_TYPE::SPECIAL)
-                DataManager::SpecialEpisodeProgress().SetCurrentEpisodeData(data);
-            else
-                DataManager::EpisodeProgress().SetCurrentEpisodeData(data);
-            if (done)
-                done(true);
-        },
-        code);
-    if (!asked)
-        myLog.LogError("no bundle " + bundleName + " for episode " + std::to_string(code));
+    auto loaded = [done] {
+        if (done)
+            done(true);
+    };
+    auto failed = [done] {
+        if (done)
+            done(false);
+    };
+    UISlotItemSelectWindow* window = uiSlotItemSelectWindow.Get();
+    if (type == EPISODE_TYPE::SPECIAL) {
+        if (UISpecialEpisodeDataContainer* special = specialEpisodeDataContainer.Get()) {
+            special->LoadEpsodeData(episodeNo, episodeSubNo, window, loaded, isUserSwitch, failed);
+            return;
+        }
+    } else if (UIEpisodeDataContainer* career = episodeDataContainer.Get()) {
+        career->LoadEpisodeData(episodeNo, episodeSubNo, window, loaded, isUserSwitch, failed);
+        return;
+    }
+    myLog.LogError("no room screen for episode " +
+                   std::to_string(VexaFramework::GlobalFunctions::GetEpisodeCode(episodeNo, episodeSubNo)));
+    failed();
 }
 
-void LobbyScene::HideLobbyInterface() {}
+void LobbyScene::HideLobbyInterface() {
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        main->HideObjects();
+}
 
-void LobbyScene::ShowLobbyInterface(bool firstInLobby) {}
+void LobbyScene::ShowLobbyInterface(bool firstInLobby) {
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        main->ShowObjects(firstInLobby);
+}
 
 bool LobbyScene::IsRoomCutsceneActive() const {
-    return false;
+    const UIEpisodeDataContainer* career = episodeDataContainer.Get();
+    const UISpecialEpisodeDataContainer* special = specialEpisodeDataContainer.Get();
+    return (career && career->IsActiveCutscene()) || (special && special->IsActiveCutscene());
 }
 
 void LobbyScene::ShowRewardAdButton(bool show) {
@@ -593,7 +622,23 @@ void LobbyScene::OnRewardVideoResult(bool isWatched) {
     CheckShowRewardButton();
 }
 
-void LobbyScene::ScreenShotShare() {}
+void LobbyScene::ScreenShotShare() {
+    HideLobbyInterface();
+    engine::WeakRef<LobbyScene> self(this);
+    engine::Observable::Timer(0.6f)
+        .Subscribe([self](int64_t) {
+            LobbyScene* lobby = self.Get();
+            EpisodeScreenShotCapture* capture = lobby ? lobby->screenShotCapture.Get() : nullptr;
+            if (!capture)
+                return;
+            capture->TakeScreenShot([](const std::string& path) {
+                // The share popup (with the current episode of the entered kind) takes the picture.
+                LobbyScreenLinks::ShowEpisodeSharePopup(path, nullptr);
+            });
+            lobby->ShowLobbyInterface(false);
+        })
+        .AddTo(this);
+}
 
 void LobbyScene::ShowStatus(const std::string& text) {
     _status = text;
