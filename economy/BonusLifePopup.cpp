@@ -29,12 +29,12 @@ void BuildBonusLifePopup(engine::GameObject& root) {
     auto* popup = root.AddComponent<BonusLifePopup>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    BuildImage(panel, "HeartIcon", "ui_icon_heart", {0, 30}, {140, 130}, {0.93f, 0.3f, 0.35f, 1});
+    BuildImage(panel, "HeartIcon", "ui_icon_heart", {0, -60}, {120, 110}, {0.93f, 0.3f, 0.35f, 1});
     engine::Button* claim =
-        BuildLabelButton(panel, "ClaimButton", LocalizationText::GetText("UI_BonusLife_Claim"), {-210, -180},
+        BuildLabelButton(panel, "ClaimButton", LocalizationText::GetText("UI_BonusLife_Claim"), {-210, -200},
                          {360, 120}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     engine::Button* ad = BuildLabelButton(panel, "AdRewardButton", LocalizationText::GetText("UI_BuyLife_Ad"),
-                                          {210, -180}, {360, 120}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
+                                          {210, -200}, {360, 120}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {430, 230}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->claimButton = claim->gameObject();

@@ -35,20 +35,20 @@ void BuildBuyLifePopup(engine::GameObject& root) {
     auto* popup = root.AddComponent<BuyLifePopup>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    BuildImage(panel, "HeartIcon", "ui_icon_heart", {-300, 40}, {120, 110}, {0.93f, 0.3f, 0.35f, 1});
-    popup->lifeCount = BuildText(panel, "LifeCount", "0", {-300, 40}, {120, 90}, 56, {1, 1, 1, 1});
-    popup->remainTimeToGetNextLife = BuildText(panel, "RemainTime", "", {60, 40}, {520, 80}, 48,
+    BuildImage(panel, "HeartIcon", "ui_icon_heart", {-300, -60}, {120, 110}, {0.93f, 0.3f, 0.35f, 1});
+    popup->lifeCount = BuildText(panel, "LifeCount", "0", {-300, -60}, {120, 90}, 56, {1, 1, 1, 1});
+    popup->remainTimeToGetNextLife = BuildText(panel, "RemainTime", "", {60, -60}, {520, 80}, 48,
                                                {0.2f, 0.16f, 0.14f, 1}, engine::TextAnchor::MiddleLeft);
     engine::Button* buy =
-        BuildLabelButton(panel, "BuyButton", LocalizationText::GetText("UI_BuyLife_Buy"), {-210, -180},
+        BuildLabelButton(panel, "BuyButton", LocalizationText::GetText("UI_BuyLife_Buy"), {-210, -200},
                          {360, 120}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     engine::GameObject* adPanel = engine::GameObject::Create("AdButtonPanel", &panel);
     engine::RectTransform::Ensure(adPanel)->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     engine::Button* adActive =
-        BuildLabelButton(*adPanel, "AdButtonActive", LocalizationText::GetText("UI_BuyLife_Ad"), {210, -180},
+        BuildLabelButton(*adPanel, "AdButtonActive", LocalizationText::GetText("UI_BuyLife_Ad"), {210, -200},
                          {360, 120}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     engine::Button* adDisable =
-        BuildLabelButton(*adPanel, "AdButtonDisable", LocalizationText::GetText("UI_BuyLife_Ad"), {210, -180},
+        BuildLabelButton(*adPanel, "AdButtonDisable", LocalizationText::GetText("UI_BuyLife_Ad"), {210, -200},
                          {360, 120}, {0.6f, 0.6f, 0.6f, 1}, "ui_box_label");
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {430, 230}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
@@ -139,7 +139,8 @@ void BuyLifePopup::OnBuyButton() {
     engine::WeakRef<BuyLifePopup> self(this);
     NetworkMessageFunctions::Net_UseJewel(
         Enum_JewelUseType::Buy5Life, DefineValues::MAX_LIFE_PRICE, [self](bool ok) {
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+            if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+                blocker->CloseLoadingBlocker();
             if (!ok) {
                 // The server refused the purchase: no lives, and the balance is the server's
                 // (the message took it from its answer).

@@ -1,5 +1,6 @@
 #include "meta/PopUpRent.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "data/DataManager.h"
@@ -7,7 +8,9 @@
 #include "data/LocalizationText.h"
 #include "engine/MessageBroker.h"
 #include "engine/Preferences.h"
+#include "engine/RectMask2D.h"
 #include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 #include "engine/World.h"
 #include "framework/CommonPopups.h"
 #include "framework/PopUpHelper.h"
@@ -29,8 +32,6 @@ using namespace VexaFramework::Popup;
 
 namespace {
 
-constexpr int kRowsShown = 6;
-
 void BuildPopUpRent(engine::GameObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {.title = LocalizationText::GetText("UI_Rent_Title"),
                                               .message = "",
@@ -39,29 +40,43 @@ void BuildPopUpRent(engine::GameObject& root) {
     auto* popup = root.AddComponent<PopUpRent>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    engine::GameObject* rows = engine::GameObject::Create("RentalFeeEpisodeItems", &panel);
-    engine::RectTransform::Ensure(rows)->set_anchoredPosition({0, 90});
-    for (int i = 0; i < kRowsShown; ++i) {
+    // The rows of the career episodes scroll in a list at the left; the claim sits at the right.
+    engine::Image* view =
+        BuildImage(panel, "RentalFeeEpisodeList", "", {-240, -40}, {940, 560}, {0, 0, 0, 0.08f});
+    view->gameObject()->AddComponent<engine::RectMask2D>();
+    engine::GameObject* rows = engine::GameObject::Create("RentalFeeEpisodeItems", view->gameObject());
+    const size_t count = std::max<size_t>(1, DataManager::EpisodeProgress().episodeProgressInfo.size());
+    engine::RectTransform* content = engine::RectTransform::Ensure(rows);
+    content->SetAnchors({0.5f, 1}, {0.5f, 1});
+    content->set_pivot({0.5f, 1});
+    content->set_sizeDelta({920, 170.f * static_cast<float>(count) + 10});
+    content->set_anchoredPosition({0, 0});
+    for (size_t i = 0; i < count; ++i) {
         RentalFeeEpisodeItem* row = RentalFeeEpisodeItem::Build(&rows->transform());
-        row->transform()->set_localPosition({-575.f + 230.f * static_cast<float>(i), 0, 0});
+        engine::RectTransform* rt = engine::RectTransform::Ensure(row->gameObject());
+        rt->SetAnchors({0.5f, 1}, {0.5f, 1});
+        rt->set_anchoredPosition({0, -90.f - 170.f * static_cast<float>(i)});
         popup->rentalFeeEpisodeItemList.emplace_back(row);
     }
-    BuildImage(panel, "CoinIcon", "ui_icon_coin", {-330, -170}, {90, 90}, {1, 0.8f, 0.2f, 1});
-    popup->txtCollectCoinNum = BuildText(panel, "CollectCoin", "+0", {-120, -170}, {320, 90}, 56,
+    auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+    scroll->content = content;
+    scroll->horizontal = false;
+    BuildImage(panel, "CoinIcon", "ui_icon_coin", {370, 160}, {90, 90}, {1, 0.8f, 0.2f, 1});
+    popup->txtCollectCoinNum = BuildText(panel, "CollectCoin", "+0", {580, 160}, {300, 90}, 52,
                                          {0.2f, 0.16f, 0.14f, 1}, engine::TextAnchor::MiddleLeft);
     engine::Button* claim =
         BuildLabelButton(panel, "ClaimButton", LocalizationText::GetText("UI_Rent_Claim"), {300, -170},
                          {380, 120}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
-    engine::Button* lock = BuildLabelButton(panel, "LockButton", "", {300, -170}, {380, 120},
-                                            {0.6f, 0.6f, 0.6f, 1}, "ui_button_lock");
+    engine::Button* lock = BuildLabelButton(panel, "LockButton", "", {520, -120}, {380, 120},
+                                            {0.6f, 0.6f, 0.6f, 1}, "ui_box_lock");
     lock->set_interactable(false);
     popup->txtRemainTime =
         BuildText(*lock->gameObject(), "RemainTime", "", {0, 0}, {360, 100}, 44, {1, 1, 1, 1});
     engine::Image* arrow =
-        BuildImage(panel, "TutorialArrow", "ui_arrow_tutorial", {300, -50}, {90, 110}, {1, 0.85f, 0.2f, 1});
+        BuildImage(panel, "TutorialArrow", "ui_arrow_tutorial", {520, 0}, {90, 110}, {1, 0.85f, 0.2f, 1});
     arrow->raycastTarget = false;
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {700, 360}, {90, 90},
-                                             {0.85f, 0.3f, 0.3f, 1}, "ui_button_close");
+                                             {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->objClaimBtn = claim->gameObject();
     popup->objLockBtn = lock->gameObject();
     popup->fxArrow = arrow->gameObject();
@@ -154,7 +169,8 @@ void PopUpRent::InitCheckTimeOver() {
 void PopUpRent::ClickClaim() {
     UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
     NetworkMessageFunctions::Net_rent_collect(false, [](const std::optional<Net_Rent_Collect_Result>& reply) {
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+            blocker->CloseLoadingBlocker();
         // A refusal is no collection: nothing was paid, so it is treated as no answer.
         if (!reply || !reply->result || !reply->data) {
             PopUpHelper::PopUpNetworkError();

@@ -88,7 +88,8 @@ void PopUpRentReward::OnClickDouble() {
     engine::WeakRef<PopUpRentReward> self(this);
     NetworkMessageFunctions::Net_rent_collect(true, [self, price](
                                                         const std::optional<Net_Rent_Collect_Result>& reply) {
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+            blocker->CloseLoadingBlocker();
         PopUpRentReward* popup = self.Get();
         if (popup)
             popup->_doubling = false;

@@ -82,14 +82,15 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     background->set_sizeDelta({0, 0});
     engine::Button* maxLevel =
         BuildLabelButton(*bottom, "RandomLevelButton", LocalizationText::GetText("UI_Lobby_RandomLevel"),
-                         {-400, 10}, {300, 130}, {0.6f, 0.45f, 0.85f, 1}, "ui_box_play");
-    // The store sits at the right of the bar, the reward video at its left.
+                         {420, 10}, {300, 130}, {0.6f, 0.45f, 0.85f, 1}, "ui_box_play");
+    // The store sits at the right end of the bar, the random level beside the start button on its
+    // right, the reward video on its left.
     engine::Button* store =
-        BuildLabelButton(*bottom, "StoreButton", LocalizationText::GetText("UI_Lobby_Store"), {640, 10},
+        BuildLabelButton(*bottom, "StoreButton", LocalizationText::GetText("UI_Lobby_Store"), {780, 10},
                          {260, 130}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     engine::Button* rewardAd =
         BuildLabelButton(*bottom, "RewardAdButton", LocalizationText::GetText("UI_Lobby_FreeJewels"),
-                         {-640, 10}, {260, 130}, {0.95f, 0.45f, 0.55f, 1}, "ui_box_label");
+                         {-420, 10}, {260, 130}, {0.95f, 0.45f, 0.55f, 1}, "ui_box_label");
 
     // The side columns: rent, sale and piggy bank at the left; league, season pass and spin at the
     // right.
@@ -400,7 +401,8 @@ void UILobbyMain::OnShowBluePrint() {
 
 void UILobbyMain::HideBluePrint() {
     bluePrintPlaying = false;
-    UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+        blocker->CloseLoadingBlocker();
     ShowObjects(false);
 }
 

@@ -5,12 +5,13 @@
 #include "framework/PopupLayout.h"
 #include "meta/PopUpRent.h"
 #include "meta/RentalTimeManager.h"
+#include "meta/TutorialManager.h"
 
 using namespace VexaFramework::Popup;
 
 UILobbyRentButton* UILobbyRentButton::Build(engine::GameObject& parent, engine::Vector2 position) {
-    engine::Button* button = BuildLabelButton(parent, "RentButton", "", position, {130, 130},
-                                              {1, 0.8f, 0.2f, 1}, "ui_button_round");
+    engine::Button* button =
+        BuildLabelButton(parent, "RentButton", "", position, {130, 130}, {1, 0.8f, 0.2f, 1}, "ui_box_round");
     BuildText(*button->gameObject(), "Label", LocalizationText::GetText("UI_Lobby_Rent"), {0, -80}, {200, 40},
               30, {1, 1, 1, 1})
         ->raycastTarget = false;
@@ -43,8 +44,8 @@ void UILobbyRentButton::OnClick() {
     if (frame - _lastClickFrame < ClickFrames)
         return;
     _lastClickFrame = frame;
-    if (onTutorialStep)
-        onTutorialStep();
+    if (TutorialManager* tutorial = TutorialManager::Instance())
+        tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
     PopUpRent::Show();
 }
 

@@ -2,7 +2,6 @@
 // The lobby's rent button: its alert mark follows whether the rent can be collected, and a click
 // (at most one per 5 frames) opens the rent popup in front of any active popup.
 #include <cstdint>
-#include <functional>
 
 #include "engine/Button.h"
 #include "engine/Component.h"
@@ -23,8 +22,6 @@ public:
 
     VexaFramework::PartRef<engine::Button> btnMain;
     VexaFramework::PartRef<engine::GameObject> iconAlert;
-    // The lobby tutorial's step on a click, when the lobby has one running.
-    std::function<void()> onTutorialStep;
 
 private:
     int64_t _lastClickFrame = -1000;

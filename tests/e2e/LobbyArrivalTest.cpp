@@ -1,0 +1,84 @@
+// The game started against the local server up to the lobby: the lives service runs from the
+// login answer, the login scene's top bar had its life timer started, and the lobby arrives with
+// its own top bar counting and showing the player's record.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/GameStartup.h"
+#include "data/DataManager.h"
+#include "data/LoginScene.h"
+#include "economy/LifeSystem.h"
+#include "engine/Assets.h"
+#include "engine/Preferences.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "meta/UILobbyMain.h"
+#include "meta/UITopUIGroupInfo.h"
+#include "server/LocalServer.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class LobbyArrivalTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        root = fs::temp_directory_path() / ("nestwell-arrival-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "data");
+        engine::Assets::SetPersistentDataPath(root / "data");
+        engine::Preferences::ResetShared();
+        ASSERT_TRUE(server.Start({.port = 0,
+                                  .db = root / "server.db",
+                                  .content = engine::Assets::ContentPath(),
+                                  .logRequests = false}));
+    }
+    void TearDown() override {
+        server.Stop();
+        engine::Preferences::ResetShared();
+        engine::Assets::ResetPaths();
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+    fs::path root;
+    nestwell::server::LocalServer server;
+};
+
+TEST_F(LobbyArrivalTest, TheLivesRunFromTheLoginAndTheLobbysTopBarCountsThem) {
+    Options options;
+    options.server = server.BaseUrl();
+    GameStartup startup;
+    ASSERT_TRUE(startup.Prepare(options));
+    engine::World world;
+    startup.Install(world);
+    // Watch the login scene: once it has its answer, the lives and its bar's timer run.
+    bool sawLoginBar = false, timerAtLogin = false, livesAtLogin = false;
+    const engine::HookId hook = world.AddHook(engine::FramePhase::AfterLateUpdate, [&] {
+        LoginScene* login = world.FindObjectOfType<LoginScene>();
+        if (!login || !login->loginAnswered || sawLoginBar)
+            return;
+        sawLoginBar = true;
+        UITopUIGroupInfo* bar = world.FindObjectOfType<UITopUIGroupInfo>(true);
+        timerAtLogin = bar && bar->lifeTimer && bar->lifeTimer->isRunning();
+        livesAtLogin = LifeSystem::Instance()->IsInitialised();
+    });
+    ASSERT_EQ(GameStartup::RunUntilScene(world, "_2_Lobby", 36000), 0);
+    world.RemoveHook(hook);
+    EXPECT_TRUE(sawLoginBar);
+    EXPECT_TRUE(livesAtLogin);
+    EXPECT_TRUE(timerAtLogin);
+
+    UILobbyMain* main = UILobbyMain::Instance();
+    ASSERT_NE(main, nullptr);
+    UITopUIGroupInfo* bar = main->topUIGroupInfo.Get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_TRUE(bar->lifeTimer->isRunning());
+    EXPECT_EQ(bar->coinCount->text(), std::to_string(DataManager::MyInfo().GetCoin()));
+    EXPECT_EQ(bar->cashCount->text(), std::to_string(DataManager::MyInfo().GetCash()));
+    world.NotifyApplicationQuit();
+}
+
+}  // namespace
