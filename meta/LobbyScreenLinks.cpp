@@ -2,12 +2,15 @@
 
 #include "data/DataManager.h"
 #include "economy/PaymentManager.h"
+#include "engine/GameObject.h"
 #include "engine/World.h"
 #include "framework/DefaultPopup.h"
 #include "framework/GlobalFunctions.h"
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
 #include "meta/LobbyScene.h"
+#include "meta/TutorialManager.h"
+#include "meta/TutorialObjectTag.h"
 #include "meta/UIEpisodeView.h"
 #include "meta/UIEpisodeWindowBroker.h"
 #include "meta/UILobbyStartButton.h"
@@ -28,20 +31,33 @@ void LobbyScreenLinks::HideObjects() {
 }
 
 bool LobbyScreenLinks::IsTutorialInProgress() {
-    return false;
+    const TutorialManager* tutorial = TutorialManager::Instance();
+    return tutorial && tutorial->IsTutorialInProgress();
 }
 
 bool LobbyScreenLinks::MoveFirstSlotTutorialNextStep() {
-    return false;
+    TutorialManager* tutorial = TutorialManager::Instance();
+    return tutorial && tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
 }
 
 bool LobbyScreenLinks::IsFirstSlotTutorialAvailable() {
-    return false;
+    const TutorialManager* tutorial = TutorialManager::Instance();
+    return tutorial && tutorial->TutorialAvailibilityCheck(Enum_TutorialCode::FirstSlot);
 }
 
-void LobbyScreenLinks::StartFirstSlotTutorial(engine::GameObject*, std::function<void()> onEnd) {
-    if (onEnd)
-        onEnd();
+void LobbyScreenLinks::StartFirstSlotTutorial(engine::GameObject* target, std::function<void()> onEnd) {
+    TutorialManager* tutorial = TutorialManager::Instance();
+    if (!tutorial || !target) {
+        if (onEnd)
+            onEnd();
+        return;
+    }
+    auto* tag = target->GetComponent<TutorialObjectTag>();
+    if (!tag)
+        tag = target->AddComponent<TutorialObjectTag>();
+    tag->targetTutorialCode = Enum_TutorialCode::FirstSlot;
+    tutorial->CreateTutorial(Enum_TutorialCode::FirstSlot, {target});
+    tutorial->TutorialStart(Enum_TutorialCode::FirstSlot, std::move(onEnd));
 }
 
 void LobbyScreenLinks::HideStartButtonArrow() {
