@@ -25,7 +25,9 @@ struct Options {
     bool dump = false;              // print the board after the first fill and after every turn
     std::string server;             // the game server's base address; empty: the embedded one
     bool offline = false;           // the device reports no internet
-    std::string untilScene;         // headless: run until this scene is active and has started
+    std::string untilScene;         // run until this scene is active and has started
+    int windowWidth = 1280;         // the window's size (and the headless screen's), in pixels
+    int windowHeight = 720;
 
     // Frames before the screenshot: --frames, else 60.
     int64_t screenshotFrame() const { return frames.value_or(60); }
@@ -33,6 +35,10 @@ struct Options {
 
 // Reads "C1,R1:C2,R2". Answers the empty text, or what is wrong with it.
 std::string ParseSwap(const std::string& text, SwapOption& out);
+
+// Reads "WxH" (for example 1280x720): whole numbers of 64 to 8192 pixels each. Answers the empty
+// text, or what is wrong with it.
+std::string ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Fills `out` from the command line. Returns -1 to go on, or the exit code when the program should
 // stop at once (0 after --help, 2 after a usage error, whose message is already printed).

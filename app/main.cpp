@@ -179,6 +179,8 @@ int RunHeadless(World& world, const Options& opt, const std::string& scene) {
         return RunHeadlessLevel(world, opt, scene);
     HeadlessOptions ho;
     ho.clock = HeadlessClockMode::FreeRunning;
+    ho.width = opt.windowWidth;
+    ho.height = opt.windowHeight;
     HeadlessBackend headless(world, ho);
     std::optional<FrameFault> fault;
     if (!opt.level.empty())
@@ -206,7 +208,10 @@ int RunHeadless(World& world, const Options& opt, const std::string& scene) {
 }
 
 int RunWindow(World& world, const Options& opt, const std::string& scene) {
-    SdlBackend window(world);
+    SdlBackendOptions windowOptions;
+    windowOptions.width = opt.windowWidth;
+    windowOptions.height = opt.windowHeight;
+    SdlBackend window(world, windowOptions);
     std::string error;
     if (!window.Open(&error)) {
         std::fprintf(
@@ -345,7 +350,7 @@ int main(int argc, char** argv) {
             return code;
         }
         if (!opt.untilScene.empty()) {
-            const int code = GameStartup::RunUntilScene(world, opt.untilScene, opt.frames.value_or(36000));
+            const int code = GameStartup::RunUntilScene(world, opt);
             world.NotifyApplicationQuit();
             return code;
         }

@@ -10,6 +10,8 @@
 #include "data/EpisodeAssetManager.h"
 #include "data/EpisodeData.h"
 #include "data/GameOptionInfo.h"
+#include "data/LocalizationText.h"
+#include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
@@ -35,6 +37,7 @@
 #include "meta/CellPoolService.h"
 #include "meta/InitialPopUpSequenceController.h"
 #include "meta/MetaGameServices.h"
+#include "meta/PopUpMaxLevelAlert.h"
 #include "meta/RentalTimeManager.h"
 #include "meta/TutorialManager.h"
 #include "meta/Tutorial_FirstSlot.h"
@@ -43,10 +46,12 @@
 #include "meta/UIEpisodeDataContainer.h"
 #include "meta/UIEpisodeSelectWindow.h"
 #include "meta/UIEpisodeWindowBroker.h"
+#include "meta/UILobbyMain.h"
 #include "meta/UILobbyStartButton.h"
 #include "meta/UISlotItemSelectWindow.h"
 #include "meta/UISpecialEpisodeCoverFlowController.h"
 #include "meta/UISpecialEpisodeDataContainer.h"
+#include "meta/UITopUIGroupInfo.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AdPlacementIds.h"
 #include "services/AnalyticsService.h"
@@ -116,24 +121,31 @@ void LobbyScene::BuildRoomLayer(engine::GameObject& root) {
     uiSlotItemSelectWindow = room->slotSelectWindow;
 }
 
-// The top bar: lives with their timer, coins, jewels, batteries, options, store, capture.
+// The top bar: lives with their timer, coins, jewels, batteries, options, store, capture. The
+// lobby's own bar starts its life timer here (the login started the login scene's).
 void LobbyScene::BuildTopBarLayer(engine::GameObject& root) {
-    using namespace VexaFramework::Popup;
-    BuildImage(root, "TopBar", "ui_top_bar", {0, 470}, {1920, 140}, {0.33f, 0.55f, 0.86f, 1});
-    _lifeText = BuildText(root, "Lives", "", {-690, 470}, {420, 100}, 52, engine::Color::white());
-    _coinText = BuildText(root, "Coins", "", {-230, 470}, {420, 100}, 52, engine::Color::white());
-    _jewelText = BuildText(root, "Jewels", "", {230, 470}, {420, 100}, 52, engine::Color::white());
+    UITopUIGroupInfo* bar = UITopUIGroupInfo::Build(root);
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        main->SetTopBar(bar);
+    bar->InitTopUI();
     RefreshTopBar();
 }
 
-// The main screen: the start button with the level, the bottom bar and the side columns.
+// The main screen: the start button with the level in its bottom bar, and the side columns.
 void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
     using namespace VexaFramework::Popup;
-    playLevelNo = BuildText(root, "PlayLevelNo", "", {0, -260}, {600, 90}, 56, kInk);
-    messageText = BuildText(root, "Message", "", {0, -360}, {1400, 70}, 36, kInk);
-    engine::Button* play =
-        BuildLabelButton(root, "StartButton", "Play", {0, -140}, {520, 160}, {0.38f, 0.75f, 0.36f, 1});
+    UILobbyMain* main = UILobbyMain::Build(root, nullptr);
+    main->onRandomLevelStart = [this] { OnRandomLevelStart(); };
+    main->onRewardAd = [this] { OnRewardAdJewelButtonClick(); };
+    main->onScreenShotShare = [this] { ScreenShotShare(); };
+    engine::GameObject& bar = *main->bottomObjects->gameObject();
+    playLevelNo = BuildText(bar, "PlayLevelNo", "", {0, 150}, {600, 90}, 56, kInk);
+    messageText = BuildText(root, "Message", "", {0, -260}, {1400, 70}, 36, kInk);
+    engine::Button* play = BuildLabelButton(bar, "StartButton", LocalizationText::GetText("UI_Lobby_Play"),
+                                            {0, 10}, {520, 160}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     play->onClick.AddListener(this, [this] { OnLevelStart(); });
+    main->btnLevelStart = play;
+    main->buttons.emplace_back(play);
     startButton = play->gameObject();
     // Its own canvas, so that the lobby tutorial can raise it above the blocker.
     play->gameObject()->AddComponent<engine::Canvas>();
@@ -149,14 +161,7 @@ void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
 }
 
 void LobbyScene::RefreshTopBar() {
-    auto set = [](const engine::WeakRef<engine::Text>& text, const std::string& value) {
-        if (engine::Text* t = text.Get())
-            t->set_text(value);
-    };
-    const UserInfo& me = DataManager::MyInfo();
-    set(_lifeText, "Lives " + std::to_string(DataManager::UserInfo().lifeData.life_count));
-    set(_coinText, "Coins " + std::to_string(me.GetCoin()));
-    set(_jewelText, "Jewels " + std::to_string(me.GetCash()));
+    UILobbyMain::UpdateTopUIInfo();
 }
 
 void LobbyScene::BuildEpisodeSelectLayer(engine::GameObject& root) {
@@ -222,9 +227,15 @@ void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeS
     failed();
 }
 
-void LobbyScene::HideLobbyInterface() {}
+void LobbyScene::HideLobbyInterface() {
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        main->HideObjects();
+}
 
-void LobbyScene::ShowLobbyInterface(bool firstInLobby) {}
+void LobbyScene::ShowLobbyInterface(bool firstInLobby) {
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        main->ShowObjects(firstInLobby);
+}
 
 bool LobbyScene::IsRoomCutsceneActive() const {
     const UIEpisodeDataContainer* career = episodeDataContainer.Get();
@@ -232,10 +243,13 @@ bool LobbyScene::IsRoomCutsceneActive() const {
     return (career && career->IsActiveCutscene()) || (special && special->IsActiveCutscene());
 }
 
-void LobbyScene::ShowRewardAdButton(bool show) {}
+void LobbyScene::ShowRewardAdButton(bool show) {
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        show ? main->ShowRewardAdButton() : main->HideRewardAdButton();
+}
 
 void LobbyScene::PlayJewelObtainEffect(int32_t amount) {
-    RefreshTopBar();
+    UILobbyMain::PlayJewelObtainEffect(amount);
 }
 
 void LobbyScene::Start() {
@@ -402,8 +416,11 @@ bool LobbyScene::HasLivesToPlay() const {
 
 void LobbyScene::OnLevelStart() {
     if (DataManager::UserInfo().IsMaxLevelCleared()) {
-        auto* alert = PopupManager::Instance()->ShowPopup<DefaultPopup>(
-            PopupLibrary::Instance()->PopUpMaxLevelAlert, true);
+        engine::WeakRef<LobbyScene> self(this);
+        auto* alert = PopUpMaxLevelAlert::Show([self](PopUpMaxLevelAlert& closed) {
+            if (LobbyScene* lobby = self.Get(); lobby && closed.IsPlay)
+                lobby->OnRandomLevelStart();
+        });
         if (!alert)
             ShowStatus("Every level is cleared.");
         return;
@@ -445,16 +462,8 @@ void LobbyScene::CheckHardLevelAndShowPopUp() {
 }
 
 void LobbyScene::ShowLifePopup() {
-    PopupLibrary* library = PopupLibrary::Instance();
-    const bool freeRefillUsed = engine::Preferences::Shared().GetInt("BonusLifeKey", 0) == 1;
-    const std::string& name = freeRefillUsed ? library->BuyLifePopup : library->BonusLifePopup;
-    auto* popup = PopupManager::Instance()->ShowPopup<DefaultPopup>(name, true);
-    if (!popup) {
-        ShowStatus("No lives left.");
-        return;
-    }
     engine::WeakRef<LobbyScene> self(this);
-    popup->SetPopupClosedAction([self] {
+    BonusLifePopup::ShowLifePopup([self] {
         if (LobbyScene* lobby = self.Get())
             lobby->onWhenLifeGets();
     });

@@ -69,9 +69,8 @@ protected:
         engine::Preferences::Shared().DeleteAll();
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
         for (const char* name :
-             {"BonusLifePopup", "BuyLifePopup", "PopUpMaxLevelAlert", "PopUpConnectionLost", "PopupSale",
-              "PopUpPartyTime", "PopUpPiggyBank", "PopUpBlackFriday", "CrossPromotionPopup",
-              "PopUpRandomLevelStart", "PopUpEpisodeShare"})
+             {"PopUpConnectionLost", "PopupSale", "PopUpPartyTime", "PopUpPiggyBank", "PopUpBlackFriday",
+              "CrossPromotionPopup", "PopUpRandomLevelStart", "PopUpEpisodeShare"})
             engine::World::RegisterTemplate(name, BuildLobbyTestPopup<LobbyTestPopup>);
         engine::World::RegisterTemplate("PopUpEpisodeEnterEffect",
                                         BuildLobbyTestPopup<PopUpEpisodeEnterEffect>);
