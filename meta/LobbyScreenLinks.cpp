@@ -13,7 +13,9 @@
 #include "meta/TutorialObjectTag.h"
 #include "meta/UIEpisodeView.h"
 #include "meta/UIEpisodeWindowBroker.h"
+#include "meta/UILobbyMain.h"
 #include "meta/UILobbyStartButton.h"
+#include "meta/UITopUIGroupInfo.h"
 
 using VexaFramework::Popup::PopupLibrary;
 using VexaFramework::Popup::PopupManager;
@@ -66,9 +68,16 @@ void LobbyScreenLinks::HideStartButtonArrow() {
             start->HideStartButtonArrow();
 }
 
-void LobbyScreenLinks::SetCaptureButtonActive(bool) {}
+void LobbyScreenLinks::SetCaptureButtonActive(bool active) {
+    if (UITopUIGroupInfo* top = UITopUIGroupInfo::Instance())
+        top->setCaptureButtonActive(active);
+}
 
 void LobbyScreenLinks::ShowBluePrintWhenEpisodeEnterEffect(std::function<void()> next) {
+    if (UILobbyMain* main = UILobbyMain::Instance()) {
+        main->OnShowBluePrintWhenEpisodeEnterEffect(std::move(next));
+        return;
+    }
     if (next)
         next();
 }
