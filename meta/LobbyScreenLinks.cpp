@@ -2,7 +2,9 @@
 
 #include "data/DataManager.h"
 #include "economy/PaymentManager.h"
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
+#include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "framework/DefaultPopup.h"
 #include "framework/GlobalFunctions.h"
@@ -110,8 +112,18 @@ void LobbyScreenLinks::ShowEpisodeSharePopup(const std::string&, std::function<v
 }
 
 void LobbyScreenLinks::TakeScreenShot(std::function<void(const std::string&)> onDone) {
-    if (onDone)
-        onDone({});
+    engine::World* world = engine::World::CurrentOrNull();
+    if (!world) {
+        if (onDone)
+            onDone({});
+        return;
+    }
+    // The finished room as drawn at the end of the next frame, in the persistent folder.
+    const std::string path = (engine::Assets::PersistentDataPath() / "EpisodeScreenShot.png").string();
+    world->GetService<engine::RenderSystem>()->CaptureScreen(path, [path, onDone](const std::string& error) {
+        if (onDone)
+            onDone(error.empty() ? path : std::string());
+    });
 }
 
 void LobbyScreenLinks::OpenEpisodeWindowOfCurrentType() {
