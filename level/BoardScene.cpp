@@ -52,8 +52,11 @@
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpExitIngame.h"
+#include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
+#include "level/UIIngameBottomController.h"
 #include "level/UIIngameTopGoal.h"
 #include "services/AppEventManager.h"
 
@@ -90,6 +93,8 @@ void BoardScene::RegisterTemplates() {
     SpecialBlockTemplates::Register();
     HardItemFactory::RegisterDefaultTemplates();
     LevelResultChecker::RegisterPopups();
+    PopUpOptionIngame::RegisterTemplate();
+    PopUpExitIngame::RegisterTemplate();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -185,11 +190,28 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // The top bar is registered after the board's controllers, so that its level start reads
     // the goals and moves the level state has just taken.
     s.topGoal = UIIngameTopGoal::Create(s.root);
+    // The item bar under the board, with the ready icon of waiting start boosters, and the layer
+    // that dims the board while an item is chosen (between the tiles and the pieces it may hit).
+    s.bottomBar = UIIngameBottomController::Create(s.root);
+    s.startItems->IconReadyBooster = s.bottomBar->iconReadyBooster;
+    // The item manager scales the blocker by half the screen size in pixels; its parent brings
+    // that to world units (1280 x 720 covers 19.2 x 10.8 units around the board).
+    engine::GameObject* blockerRoot = engine::GameObject::Create("ItemBlockerRoot", s.root);
+    blockerRoot->transform().set_localPosition({4, 4, 0});
+    blockerRoot->transform().set_localScale({0.03f, 0.03f, 1});
+    engine::GameObject* itemBlocker = engine::GameObject::Create("ItemBlocker", blockerRoot);
+    auto* dim = itemBlocker->AddComponent<engine::SpriteRenderer>();
+    dim->sprite = "ingame_item_dim";
+    dim->color = {0, 0, 0, 0.6f};
+    dim->SetSorting("Tile", 6);
+    itemBlocker->SetActive(false);
+    s.hardItems->blocker = itemBlocker;
 
     s.gameManager = MakeConfigured<GameManager>(s.root, "GameManager", [&](GameManager& gm) {
         for (int i = 0; i < controllers->transform().childCount(); ++i)
             gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
         gm.refControllers.push_back(s.topGoal->gameObject());
+        gm.refControllers.push_back(s.bottomBar->gameObject());
     });
 
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", s.root);

@@ -3,6 +3,8 @@
 #include "data/EnumSceneNames.h"
 #include "data/SceneController.h"
 #include "engine/World.h"
+#include "framework/PopupManager.h"
+#include "level/PopUpOptionIngame.h"
 
 #include "board/BlockBoard.h"
 #include "board/BlockFactory.h"
@@ -22,6 +24,7 @@
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
+#include "level/UIHardItemTutorialView.h"
 
 void GameManager::Awake() {
     _instance = this;
@@ -150,11 +153,30 @@ void GameManager::OnTutorialEnd() {
     if (ComboChecker* combo = findController<ComboChecker>())
         found = combo->ComboCheckOnLevelStart();
     currentState = IN_GAME_STATE::PLAYING;
-    if (InputController* input = findController<InputController>())
+    // An item tutorial that shows now keeps the input on the item.
+    UIHardItemTutorialView* itemTutorial = engine::FindObjectOfType<UIHardItemTutorialView>(true);
+    const bool itemTutorialShown = itemTutorial && itemTutorial->Check();
+    if (InputController* input = findController<InputController>(); input && !itemTutorialShown)
         input->ChangeState(INPUT_STATE::DEFAULT);
     if (found)
         if (TurnCompleteController* turn = findController<TurnCompleteController>())
             turn->IS_TURN_COMPLETE = false;
+}
+
+void GameManager::BtnPause() {
+    const TurnCompleteController* turn = findController<TurnCompleteController>();
+    const InputController* input = findController<InputController>();
+    if (!turn || !turn->IS_TURN_COMPLETE || currentState != IN_GAME_STATE::PLAYING || !input ||
+        input->CurrentState != INPUT_STATE::DEFAULT)
+        return;
+    PopUpOptionIngame::RegisterTemplate();
+    VexaFramework::Popup::PopupManager::Instance()->ShowPopup(PopUpOptionIngame::TEMPLATE);
+}
+
+void GameManager::OnApplicationFocus(bool focused) {
+    if (IsLevelFinish || VexaFramework::Popup::PopupManager::Instance()->AreThereActivePopups)
+        return;
+    BtnPause();
 }
 
 void GameManager::OnDestroy() {

@@ -54,6 +54,12 @@ public:
     using LogicDispatcher::LevelFinish;
     void LevelFinish(GAME_FINISH_TYPE finishType);
 
+    // The pause button: the option popup ("IngameOptionPopUp"), only while the level waits for
+    // the player's move (turn complete, playing, input in its default state).
+    void BtnPause();
+    // A change of focus pauses the level the same way when no popup is on show.
+    void OnApplicationFocus(bool focused) override;
+
     // The tutorial check; at its end the board is combed for ready-made matches, the level is
     // playing and touches are accepted.
     void CheckTutorial();

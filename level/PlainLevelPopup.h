@@ -16,12 +16,13 @@
 
 #include "engine/Object.h"
 #include "framework/SimplePopup.h"
+#include "level/IAutoAnswerPopup.h"
 
 namespace engine {
 class Text;
 }
 
-class PlainLevelPopup : public VexaFramework::Popup::SimplePopup {
+class PlainLevelPopup : public VexaFramework::Popup::SimplePopup, public IAutoAnswerPopup {
 public:
     struct Content {
         std::string title;
@@ -50,9 +51,12 @@ public:
     void Decline();
     // What automatic play does: an offer is accepted only with `acceptOffers`; a choice that is
     // no offer (start the level) is accepted; a single button closes.
-    void Answer(bool acceptOffers);
+    void Answer(bool acceptOffers) override;
     // It has played in and takes taps.
     bool IsShown() const { return _shown; }
+    bool IsAnswerable() const override { return _shown; }
+    // A popup with a single button ends the level (success, restart).
+    bool EndsLevel() const override { return !hasAccept; }
 
     void PlayPopupInAnimation() override;
     void OnPopupClosed() override;

@@ -1,6 +1,7 @@
 #include "level/UIIngameTopGoal.h"
 
 #include "board/BlockBoard.h"
+#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -11,6 +12,7 @@
 #include "engine/World.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/IngameScreenPoint.h"
 #include "level/UIIngameTopGoalItem.h"
@@ -56,6 +58,16 @@ UIIngameTopGoal* UIIngameTopGoal::Create(engine::GameObject* parent) {
     background->raycastTarget = false;
     top->txtMove = MakeText(bar->gameObject(), "txtMove", {0, 0}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 0}, 56,
                             engine::TextAnchor::MiddleLeft);
+    // The pause button, at the right end of the bar.
+    engine::RectTransform* pause =
+        Element(bar->gameObject(), "btnPause", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {110, 110});
+    pause->gameObject()->AddComponent<engine::Image>()->sprite = "ui_button_pause";
+    auto* pauseButton = pause->gameObject()->AddComponent<engine::Button>();
+    pauseButton->onClick.AddListener(top, [] {
+        if (GameManager* gm = GameManager::Instance())
+            gm->BtnPause();
+    });
+    top->btnPause = pauseButton;
     top->goalRow =
         Element(bar->gameObject(), "Goals", {0.3f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0})->gameObject();
     return top;

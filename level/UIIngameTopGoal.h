@@ -20,8 +20,9 @@
 class UIIngameTopGoalItem;
 struct GoalCollectingData;
 namespace engine {
+class Button;
 class Text;
-}
+}  // namespace engine
 
 class UIIngameTopGoal : public engine::Component, public IController {
 public:
@@ -29,6 +30,7 @@ public:
     static constexpr float ITEM_WIDTH = 150;
 
     engine::WeakRef<engine::Text> txtMove;
+    engine::WeakRef<engine::Button> btnPause;     // GameManager::BtnPause
     engine::WeakRef<engine::GameObject> goalRow;  // the goal items' parent
     std::vector<UIIngameTopGoalItem*> items;
     // Every goal code of the level to its icon (filled at level start).

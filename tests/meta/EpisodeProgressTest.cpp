@@ -69,6 +69,19 @@ TEST_F(EpisodeProgressTest, ARoomBecomesCurrentWithItsRecord) {
     EXPECT_TRUE(errors.empty());
 }
 
+TEST_F(EpisodeProgressTest, ANewContainerFromTheServerKeepsTheShownRoom) {
+    Career().episodeProgressInfo = {Record(10011, {-1, -1, -1})};
+    auto data = Episode(EpisodeJson(1, 1, 3));
+    Career().SetCurrentEpisodeData(data);
+    EpisodeProgressContainer reply;
+    reply.currentEpisodeCode = 10011;
+    reply.episodeProgressInfo = {Record(10011, {3, -1, 1})};
+    DataManager::Instance()->SetEpisodeDataFromServer(&reply);
+    EXPECT_EQ(Career().GetCurrentEpisodeData(), data);
+    EXPECT_EQ(data->listDecorationSlots[0].CurrnetSelectedItemIdx, 2);
+    EXPECT_EQ(data->listDecorationSlots[2].CurrnetSelectedItemIdx, 0);
+}
+
 TEST_F(EpisodeProgressTest, AMissingOrShortRecordIsMadeToFitTheRoom) {
     // The server sent a record shorter than the room, and none for episode 10021.
     Career().episodeProgressInfo = {Record(10011, {1, -1})};
