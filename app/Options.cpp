@@ -87,6 +87,11 @@ int ParseOptions(int argc, char** argv, Options& out) {
            "--accept-offers", out.acceptOffers,
            "Automatic play accepts the level's offers (five more moves for jewels) instead of declining")
         ->needs(levelOpt);
+    std::vector<std::string> decorate;
+    app.add_option(
+        "--decorate", decorate,
+        "Headless: place this choice in the lobby's room as a player would (EPISODE:SLOT:VARIANT, "
+        "repeat for more), then print each slot's variant and the episode's stars, coins and jewels");
     std::vector<std::string> swaps;
     app.add_option("--swap", swaps,
                    "Play this swap after the first fill; repeat for more, played in turn (replay)")
@@ -128,6 +133,18 @@ int ParseOptions(int argc, char** argv, Options& out) {
         }
     if (seedOpt->count())
         out.seed = seed;
+    for (const std::string& text : decorate) {
+        DecorateChoice choice;
+        if (std::string error = LobbyDecorator::Parse(text, choice); !error.empty()) {
+            std::fprintf(stderr, "nestwell: --decorate %s %s\n", text.c_str(), error.c_str());
+            return 2;
+        }
+        out.decorate.push_back(choice);
+    }
+    if (!out.decorate.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --decorate runs headless: add --headless\n");
+        return 2;
+    }
     for (const std::string& text : swaps) {
         SwapOption swap;
         if (std::string error = ParseSwap(text, swap); !error.empty()) {

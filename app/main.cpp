@@ -17,6 +17,7 @@
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
+#include "debug/LobbyDecorator.h"
 #include "engine/Assets.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -321,7 +322,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
-    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty();
+    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -346,6 +347,11 @@ int main(int argc, char** argv) {
             startup.Install(world);
         if (levelNumber) {
             const int code = RunLevelFromLobby(world, std::stoi(opt.level), opt.frames.value_or(2000000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (!opt.decorate.empty()) {
+            const int code = LobbyDecorator::Run(world, opt.decorate, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
             return code;
         }

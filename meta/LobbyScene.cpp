@@ -19,6 +19,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Observable.h"
 #include "engine/Preferences.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
@@ -35,12 +36,16 @@
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PlainLevelPopup.h"
 #include "meta/CellPoolService.h"
+#include "meta/EpisodeRewardPopup.h"
+#include "meta/EpisodeScreenShotCapture.h"
 #include "meta/InitialPopUpSequenceController.h"
+#include "meta/LobbyScreenLinks.h"
 #include "meta/MetaGameServices.h"
 #include "meta/PopUpMaxLevelAlert.h"
 #include "meta/RentalTimeManager.h"
 #include "meta/TutorialManager.h"
 #include "meta/Tutorial_FirstSlot.h"
+#include "meta/UIBluePrintController.h"
 #include "meta/UIButtonOpenEpisodeWidnow.h"
 #include "meta/UICareerEpisodeCoverFlowController.h"
 #include "meta/UIEpisodeDataContainer.h"
@@ -105,6 +110,26 @@ LobbyScene* LobbyScene::Build() {
     lobby->BuildMainScreenLayer(*root);
     lobby->BuildTopBarLayer(*root);
     lobby->BuildEpisodeSelectLayer(*root);
+    lobby->screenShotCapture = root->AddComponent<EpisodeScreenShotCapture>();
+    EpisodeRewardPopup::RegisterTemplate();
+    UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
+    if (UILobbyMain* main = UILobbyMain::Instance()) {
+        // The blueprint of the current episode, from the blueprint button and the room's entry.
+        main->features.hasBlueprint = [] {
+            return DataManager::EpisodeProgress().GetBluprintTexture().has_value();
+        };
+        engine::WeakRef<UIBluePrintController> print(bluePrint);
+        main->showBluePrint = [print](std::function<void()> done) {
+            const std::optional<std::string> texture = DataManager::EpisodeProgress().GetBluprintTexture();
+            UIBluePrintController* controller = print.Get();
+            if (!controller || !texture) {
+                if (done)
+                    done();
+                return;
+            }
+            controller->ShowBluePrintImage(*texture, std::move(done));
+        };
+    }
     TutorialManager* tutorial = TutorialManager::Build(*root);
     if (engine::GameObject* start = lobby->startButton.Get())
         tutorial->first_step->step4Targets = {start};
@@ -597,7 +622,23 @@ void LobbyScene::OnRewardVideoResult(bool isWatched) {
     CheckShowRewardButton();
 }
 
-void LobbyScene::ScreenShotShare() {}
+void LobbyScene::ScreenShotShare() {
+    HideLobbyInterface();
+    engine::WeakRef<LobbyScene> self(this);
+    engine::Observable::Timer(0.6f)
+        .Subscribe([self](int64_t) {
+            LobbyScene* lobby = self.Get();
+            EpisodeScreenShotCapture* capture = lobby ? lobby->screenShotCapture.Get() : nullptr;
+            if (!capture)
+                return;
+            capture->TakeScreenShot([](const std::string& path) {
+                // The share popup (with the current episode of the entered kind) takes the picture.
+                LobbyScreenLinks::ShowEpisodeSharePopup(path, nullptr);
+            });
+            lobby->ShowLobbyInterface(false);
+        })
+        .AddTo(this);
+}
 
 void LobbyScene::ShowStatus(const std::string& text) {
     _status = text;

@@ -1,22 +1,26 @@
 #include "meta/LobbyScreenLinks.h"
 
 #include "data/DataManager.h"
+#include "data/GameOptionInfo.h"
 #include "economy/PaymentManager.h"
-#include "engine/Assets.h"
 #include "engine/GameObject.h"
-#include "engine/RenderSystem.h"
+#include "engine/Transform.h"
 #include "engine/World.h"
 #include "framework/DefaultPopup.h"
 #include "framework/GlobalFunctions.h"
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
+#include "meta/EpisodeRewardPopup.h"
+#include "meta/EpisodeScreenShotCapture.h"
 #include "meta/LobbyScene.h"
 #include "meta/TutorialManager.h"
 #include "meta/TutorialObjectTag.h"
+#include "meta/Tutorial_FirstSlot.h"
 #include "meta/UIEpisodeView.h"
 #include "meta/UIEpisodeWindowBroker.h"
 #include "meta/UILobbyMain.h"
 #include "meta/UILobbyStartButton.h"
+#include "meta/UISlotItemSelectWindow.h"
 #include "meta/UITopUIGroupInfo.h"
 
 using VexaFramework::Popup::PopupLibrary;
@@ -35,7 +39,7 @@ void LobbyScreenLinks::HideObjects() {
 }
 
 bool LobbyScreenLinks::IsTutorialInProgress() {
-    const TutorialManager* tutorial = TutorialManager::Instance();
+    TutorialManager* tutorial = TutorialManager::Instance();
     return tutorial && tutorial->IsTutorialInProgress();
 }
 
@@ -45,23 +49,29 @@ bool LobbyScreenLinks::MoveFirstSlotTutorialNextStep() {
 }
 
 bool LobbyScreenLinks::IsFirstSlotTutorialAvailable() {
-    const TutorialManager* tutorial = TutorialManager::Instance();
+    TutorialManager* tutorial = TutorialManager::Instance();
     return tutorial && tutorial->TutorialAvailibilityCheck(Enum_TutorialCode::FirstSlot);
 }
 
 void LobbyScreenLinks::StartFirstSlotTutorial(engine::GameObject* target, std::function<void()> onEnd) {
     TutorialManager* tutorial = TutorialManager::Instance();
-    if (!tutorial || !target) {
-        if (onEnd)
-            onEnd();
-        return;
+    if (target)
+        target->AddComponent<TutorialObjectTag>()->targetTutorialCode = Enum_TutorialCode::FirstSlot;
+    if (tutorial) {
+        // Step 3 points at the variant window's confirm button.
+        LobbyScene* lobby = LobbyScene::Find();
+        UISlotItemSelectWindow* window = lobby ? lobby->uiSlotItemSelectWindow.Get() : nullptr;
+        engine::GameObject* objects = window ? window->goUIObjects.Get() : nullptr;
+        if (Tutorial_FirstSlot* scenario = tutorial->first_step.Get(); scenario && objects)
+            if (engine::Transform* confirm = objects->transform().Find("ConfirmButton"))
+                scenario->step3Targets = {confirm->gameObject()};
+        tutorial->CreateTutorial(Enum_TutorialCode::FirstSlot, {target});
+        if (tutorial->TutorialStart(Enum_TutorialCode::FirstSlot, onEnd))
+            return;
     }
-    auto* tag = target->GetComponent<TutorialObjectTag>();
-    if (!tag)
-        tag = target->AddComponent<TutorialObjectTag>();
-    tag->targetTutorialCode = Enum_TutorialCode::FirstSlot;
-    tutorial->CreateTutorial(Enum_TutorialCode::FirstSlot, {target});
-    tutorial->TutorialStart(Enum_TutorialCode::FirstSlot, std::move(onEnd));
+    // No tutorial to run: the room goes on as after one.
+    if (onEnd)
+        onEnd();
 }
 
 void LobbyScreenLinks::HideStartButtonArrow() {
@@ -71,12 +81,13 @@ void LobbyScreenLinks::HideStartButtonArrow() {
 }
 
 void LobbyScreenLinks::SetCaptureButtonActive(bool active) {
-    if (UITopUIGroupInfo* top = UITopUIGroupInfo::Instance())
-        top->setCaptureButtonActive(active);
+    if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
+        bar->setCaptureButtonActive(active);
 }
 
 void LobbyScreenLinks::ShowBluePrintWhenEpisodeEnterEffect(std::function<void()> next) {
-    if (UILobbyMain* main = UILobbyMain::Instance()) {
+    UILobbyMain* main = UILobbyMain::Instance();
+    if (main && GameOptionInfo::Episode_enter_blueprint_on() == 1) {
         main->OnShowBluePrintWhenEpisodeEnterEffect(std::move(next));
         return;
     }
@@ -96,9 +107,12 @@ void LobbyScreenLinks::ShowQueuedPopup(const std::string& templateName, std::fun
     popup->SetPopupClosedAction(std::move(onClosed));
 }
 
-void LobbyScreenLinks::ShowEpisodeRewardPopup(int32_t, std::function<void()> onClosed) {
+void LobbyScreenLinks::ShowEpisodeRewardPopup(int32_t episodeCode, std::function<void()> onClosed) {
     PopupLibrary* library = PopupLibrary::Instance();
     ShowQueuedPopup(library ? library->EpisodeRewardPopup : std::string(), std::move(onClosed));
+    if (library)
+        if (auto* reward = engine::World::Current().FindObjectOfType<EpisodeRewardPopup>())
+            reward->SetEpisodeCode(episodeCode);
 }
 
 void LobbyScreenLinks::ShowReviewPopup(std::function<void()> onClosed) {
@@ -112,18 +126,13 @@ void LobbyScreenLinks::ShowEpisodeSharePopup(const std::string&, std::function<v
 }
 
 void LobbyScreenLinks::TakeScreenShot(std::function<void(const std::string&)> onDone) {
-    engine::World* world = engine::World::CurrentOrNull();
-    if (!world) {
-        if (onDone)
-            onDone({});
+    LobbyScene* lobby = LobbyScene::Find();
+    if (EpisodeScreenShotCapture* capture = lobby ? lobby->screenShotCapture.Get() : nullptr) {
+        capture->TakeScreenShot(std::move(onDone));
         return;
     }
-    // The finished room as drawn at the end of the next frame, in the persistent folder.
-    const std::string path = (engine::Assets::PersistentDataPath() / "EpisodeScreenShot.png").string();
-    world->GetService<engine::RenderSystem>()->CaptureScreen(path, [path, onDone](const std::string& error) {
-        if (onDone)
-            onDone(error.empty() ? path : std::string());
-    });
+    if (onDone)
+        onDone({});
 }
 
 void LobbyScreenLinks::OpenEpisodeWindowOfCurrentType() {

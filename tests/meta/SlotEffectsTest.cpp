@@ -40,7 +40,8 @@ TEST_F(SlotEffectsTest, AnEffectWithoutAutoPlayIsOnlySwitchedOn) {
     ASSERT_NE(waiting, nullptr);
     EXPECT_TRUE(waiting->gameObject()->activeSelf());
     EXPECT_FALSE(waiting->particle->isPlaying());
-    UIEffectPlayer* played = particles->PlayParticle(particles->Particle_Selected, &canvas->transform(), true);
+    UIEffectPlayer* played =
+        particles->PlayParticle(particles->Particle_Selected, &canvas->transform(), true);
     ASSERT_NE(played, nullptr);
     EXPECT_TRUE(played->particle->isPlaying());
     EXPECT_EQ(particles->PlayParticle("no_such_effect", &canvas->transform(), true), nullptr);
