@@ -28,6 +28,9 @@ public:
     void Init() override {}
     void LevelStart() override;
     void LevelFinish() override;
+    // A board left in the middle of a level takes its hint countdown with it, so that the next
+    // level's countdown starts fresh instead of adding to it.
+    void OnDestroy() override { LevelFinish(); }
     void StartTimer();
     void StopTimer();
     void OnTimerTick(float remain);

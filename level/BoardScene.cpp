@@ -53,6 +53,8 @@
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PopUpExitIngame.h"
+#include "level/PopUpLevelStartSlidePopUp.h"
+#include "level/PopUpLevelSuccess.h"
 #include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
@@ -95,6 +97,7 @@ void BoardScene::RegisterTemplates() {
     LevelResultChecker::RegisterPopups();
     PopUpOptionIngame::RegisterTemplate();
     PopUpExitIngame::RegisterTemplate();
+    PopUpLevelStartSlidePopUp::RegisterTemplates();
     if (engine::World::HasTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE))
         return;
     engine::World::RegisterTemplate(BlockPlaceController::TILE_SLOT_TEMPLATE, [](engine::GameObject& go) {
@@ -175,6 +178,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");
     s.finale = MakeOn<FinaleController>(s.root, "FinaleController");
     s.result->finaleController = s.finale;
+    s.result->popUpLevelSuccess = PopUpLevelSuccess::Create(s.root);
     s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");
@@ -244,7 +248,7 @@ void BoardScene::StartLevelState(const LevelData& record) {
 
 void BoardScene::StartLevel(const LevelData& level) {
     StartLevelState(level);
-    gameManager->PlayBoardAppear();
+    gameManager->ShowLevelStartPopup();
 }
 
 void BoardScene::StartLevelShown(const LevelData& level) {

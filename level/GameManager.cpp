@@ -2,8 +2,11 @@
 
 #include "data/EnumSceneNames.h"
 #include "data/SceneController.h"
+#include "engine/Audio.h"
 #include "engine/World.h"
+#include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
+#include "level/PopUpLevelStartSlidePopUp.h"
 #include "level/PopUpOptionIngame.h"
 
 #include "board/BlockBoard.h"
@@ -53,6 +56,31 @@ void GameManager::PlayBoardAppear() {
     engine::Observable::Timer(effect->Duration() * APPEAR_WAIT_FACTOR)
         .Subscribe([this] { CheckEmptySlotAndDrop(); })
         .AddTo(this);
+}
+
+void GameManager::ShowLevelStartPopup() {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    PopUpLevelStartSlidePopUp* slide = nullptr;
+    if (VexaFramework::Popup::PopupLibrary::Instance())
+        slide = PopUpLevelStartSlidePopUp::Open(storage && storage->loadedLevelData.isHardLevel);
+    if (!slide) {
+        OnLevelStartPopupClosed();
+        return;
+    }
+    engine::WeakRef<GameManager> self(this);
+    slide->SetPopupClosedAction([self] {
+        if (GameManager* gm = self.Get())
+            gm->OnLevelStartPopupClosed();
+    });
+    engine::Audio::PlayMusic(START_JINGLE, 1, 0);
+}
+
+void GameManager::OnLevelStartPopupClosed() {
+    if (!engine::Audio::IsMusicPlaying(LEVEL_MUSIC))
+        engine::Audio::PlayMusic(LEVEL_MUSIC);
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(BIGQUERY_ACTION::LEVEL_START);
+    PlayBoardAppear();
 }
 
 void GameManager::OnBoardAppeared(const std::string& type) {

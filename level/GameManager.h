@@ -27,6 +27,8 @@ public:
     static constexpr float APPEAR_WAIT_FACTOR = 1.05f;
     // From the unlocking of the board to the placing of the start boosters.
     static constexpr float START_BOOSTER_DELAY = 0.5f;
+    static inline const char* const START_JINGLE = "zk_in_start_popup_jingle";
+    static inline const char* const LEVEL_MUSIC = "BGM_Ingame";
 
     static GameManager* Instance() { return _instance.Get(); }
     static GameManager* ME() { return _instance.Get(); }
@@ -42,6 +44,10 @@ public:
     // (CheckEmptySlotAndDrop) Duration() x 1.05 s after the effect began, from a timer bound to
     // this component. A board without the effect starts the first drop at once.
     void PlayBoardAppear();
+    // The level-start slide over the built board (its hard form for a hard level), with the start
+    // jingle; when it closes, the level music, the level-start analytics row and the board's
+    // appearing (PlayBoardAppear). Without a popup library the board appears at once.
+    void ShowLevelStartPopup();
     // After the board has appeared: unlocks every cell that is not sleeping. With start boosters
     // chosen, 0.5 s later it waits for both the first turn completion and "startItemComplete" and
     // has the boosters placed (StartItemController::Run); otherwise it waits for the first turn
@@ -98,6 +104,7 @@ public:
 
 private:
     void OnBoardAppeared(const std::string& type);
+    void OnLevelStartPopupClosed();
     void OnFirstTurnComplete(const std::string& type);
     void PlaceStartBoosters();
     void OnBoosterTurnComplete(const std::string& type);

@@ -2,6 +2,7 @@
 // The state of the level being played: the record, the game mode, the remaining moves, the
 // goals with their target and remaining counts, the clear coins and the per-level counters the
 // level-end report carries. One per board scene, published through `Instance`.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -42,6 +43,8 @@ public:
     int32_t ingameItem4 = 0;
     int32_t addMove3 = 0;  // +3-move advertisements watched after running out of moves
     int32_t addMove5 = 0;  // +5-move purchases after running out of moves
+    // The start slide's free-booster offer writes its booster here; nothing reads it yet.
+    std::array<int32_t, 3> UseStartItems{};
     // Set once every remaining count is 0 or less: the level is won before its result check.
     bool IS_ALREADY_SUCCESS = false;
 

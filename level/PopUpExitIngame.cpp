@@ -4,6 +4,7 @@
 #include "board/MapAppearAndDisAppearEffect.h"
 #include "board/MapDataManager.h"
 #include "engine/Button.h"
+#include "engine/World.h"
 #include "framework/PopupLayout.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"

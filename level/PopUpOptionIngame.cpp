@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
+#include "engine/World.h"
 #include "framework/PopupLayout.h"
 #include "framework/PopupManager.h"
 #include "level/IngameText.h"

@@ -39,6 +39,7 @@
 #include "meta/EpisodeRewardPopup.h"
 #include "meta/EpisodeScreenShotCapture.h"
 #include "meta/InitialPopUpSequenceController.h"
+#include "meta/LobbySceneInstaller.h"
 #include "meta/LobbyScreenLinks.h"
 #include "meta/MetaGameServices.h"
 #include "meta/PopUpMaxLevelAlert.h"
@@ -110,6 +111,7 @@ LobbyScene* LobbyScene::Build() {
     lobby->BuildMainScreenLayer(*root);
     lobby->BuildTopBarLayer(*root);
     lobby->BuildEpisodeSelectLayer(*root);
+    root->AddComponent<LobbySceneInstaller>();
     lobby->screenShotCapture = root->AddComponent<EpisodeScreenShotCapture>();
     EpisodeRewardPopup::RegisterTemplate();
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
@@ -552,6 +554,18 @@ void LobbyScene::PrepareLevelData() {
 
 void LobbyScene::PopUpPiggyBank() {
     PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpPiggyBank, true);
+}
+
+void LobbyScene::RequestPiggyInfo(std::function<void(bool)> callback) {
+    NetworkMessageFunctions::Net_PiggyBankInfo(std::move(callback));
+}
+
+bool LobbyScene::IsAbleToShowLeagueReward() const {
+    if (IsRoomCutsceneActive())
+        return false;
+    if (const UISlotItemSelectWindow* window = uiSlotItemSelectWindow.Get(); window && window->IsSlotOpen())
+        return false;
+    return !(UILoadingBlocker::HasInstance() && UILoadingBlocker::Instance()->IsEnterFX());
 }
 
 void LobbyScene::CheckShowRewardButton() {

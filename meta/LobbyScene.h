@@ -69,6 +69,12 @@ public:
     void RequestAllLevel();
     void PrepareLevelData();
     void PopUpPiggyBank();
+    // The piggy bank's information from the server, for a lobby control.
+    void RequestPiggyInfo(std::function<void(bool)> callback);
+    void OnClickPiggyBankIcon() {}
+    // The readiness test the league and the season pass take for their lobby rewards: no room
+    // cutscene, no variant window open, no level-enter effect.
+    bool IsAbleToShowLeagueReward() const;
 
     // The reward-video jewel button.
     void CheckShowRewardButton();

@@ -2,6 +2,7 @@
 // without a life, and choices dropped when it closes without playing.
 #include "LevelFlowFixture.h"
 #include "level/LevelStartPopup.h"
+#include "level/PlainLevelPopup.h"
 
 namespace levelplay {
 namespace {
@@ -10,7 +11,7 @@ class LevelStartFlowTest : public LevelFlowFixture {
 protected:
     PlainLevelPopup* OpenStart() {
         LevelStartPopup::Open(record);
-        return Shown(LevelStartPopup::NAME);
+        return Shown<PlainLevelPopup>();
     }
     LevelData record = Record(PlainRows(), 10, "b1_3");
 };
