@@ -648,6 +648,9 @@ bool UIEpisodeDataContainer::PlaceSlotItemAsPlayer(int32_t slotID, int32_t varia
     UISlotItemSelectWindow* window = slotSelectWindow.Get();
     if (!item || !window || !item->MySlotInfo())
         return false;
+    // A player cannot reach the room while a cutscene or a popup covers it.
+    if (IsActiveCutscene() || VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        return false;
     const int32_t index =
         static_cast<int32_t>(std::find_if(mySlotList.begin(), mySlotList.end(),
                                           [item](const auto& r) { return r.Get() == item; }) -

@@ -91,7 +91,8 @@ public:
 
     // Places variant `variant` in the slot with id `slotID` through the slot item and the variant
     // window as a player does (tap, drag onto the slot, pick, confirm). False when the slot is not
-    // in the room, not offered, or the window did not take the confirm (not enough coins, say).
+    // in the room, not offered, covered (a cutscene plays or a popup is open: wait until both are
+    // gone), or the window did not take the confirm (not enough coins, say).
     // A first placement then plays its cutscene: tap it through (UICutscene::OnClick).
     bool PlaceSlotItemAsPlayer(int32_t slotID, int32_t variant);
 

@@ -195,6 +195,8 @@ TEST_F(DecorationSlotTest, ATapOnAnotherSlotDuringASelectionOnlyEndsThatSelectio
 TEST_F(DecorationSlotTest, TheDriversEntryPlacesAVariantAsAPlayerWould) {
     LoadThree();
     EXPECT_TRUE(room->PlaceSlotItemAsPlayer(Slot(0).slotID, 1));
+    EXPECT_FALSE(room->PlaceSlotItemAsPlayer(Slot(1).slotID, 0))
+        << "the first placement's cutscene covers the room";
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].variant, 1);
     Answer(0, true);
