@@ -20,6 +20,7 @@
 #include "engine/RectTransform.h"
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
+#include "framework/PopupManager.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "meta/LobbyScene.h"
@@ -132,6 +133,11 @@ struct UntilSceneDriver {
     std::function<void()> wait = [] {};
 };
 
+bool ActivePopups() {
+    auto* popups = VexaFramework::Popup::PopupManager::Instance();
+    return popups && popups->AreThereActivePopups;
+}
+
 int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget, UntilSceneDriver& driver,
              const std::string& screenshot) {
     const auto wallStart = std::chrono::steady_clock::now();
@@ -167,6 +173,10 @@ int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget
                 return 0;
             const double settleUntil = world.time().time + GameStartup::kSettleSeconds;
             while (world.time().time < settleUntil && !world.quitRequested()) driver.step();
+            // An entry popup that closes by itself (the room's map effect) is waited for, so that
+            // the picture shows the screen itself; one that waits for a tap is taken as it stands.
+            const double popupsUntil = world.time().time + GameStartup::kEntryPopupSeconds;
+            while (ActivePopups() && world.time().time < popupsUntil && !world.quitRequested()) driver.step();
             std::optional<std::string> result;
             world.GetService<engine::RenderSystem>()->CaptureScreen(
                 screenshot, [&result](const std::string& error) { result = error; });

@@ -43,6 +43,8 @@ public:
     // screenshot cannot be written.
     static int RunUntilScene(engine::World& world, const Options& options);
     static constexpr double kSettleSeconds = 1.0;
+    // At most this much more game time for entry popups that close by themselves.
+    static constexpr double kEntryPopupSeconds = 6.0;
 
 private:
     nestwell::server::LocalServer _server;
