@@ -23,10 +23,12 @@
 #include "engine/World.h"
 #include "framework/PopupManager.h"
 #include "level/GameManager.h"
+#include "level/HardItemManager.h"
 #include "level/IAutoAnswerPopup.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/UIHardItemTutorialView.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
     return [settings = std::move(settings)]() -> IBoardSceneTool* {
@@ -108,12 +110,29 @@ void LevelRunner::Update() {
     }
     if (_scene.result->currentResult != CURRENT_LEVEL_RESULT::DEFAULT || _scene.result->level_finish)
         return;
+    if (_settings.autoplay || !_settings.swaps.empty())
+        PassItemTutorial();
     if (_scene.input->CurrentState != INPUT_STATE::DEFAULT)
         return;
     // A popup on the board (pause, an offer) holds the level until it has closed.
     if (VexaFramework::Popup::PopupManager::Instance()->currentPopup())
         return;
     PlayNext();
+}
+
+void LevelRunner::PassItemTutorial() {
+    // An item tutorial holds the input on the item until the player taps the item; automatic
+    // play plays swaps, so it puts the tutorial away (its free use stays for later).
+    if (_scene.input->CurrentState != INPUT_STATE::ITEM)
+        return;
+    HardItemManager* items = HardItemManager::Instance();
+    if (items && items->selectedItem)
+        return;
+    UIHardItemTutorialView* view = engine::FindObjectOfType<UIHardItemTutorialView>();
+    if (!view)
+        return;
+    view->CompleteTutorial();
+    _scene.input->ChangeState(INPUT_STATE::DEFAULT);
 }
 
 void LevelRunner::PlayNext() {

@@ -100,6 +100,7 @@ private:
     void OnResult(CURRENT_LEVEL_RESULT result);
     void AnswerPopups();
     void Report();
+    void PassItemTutorial();
     void PlayNext();
     void Emit(const std::string& text);
     void DumpTurn();

@@ -57,6 +57,7 @@
 #include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
+#include "level/UIIngameBottomController.h"
 #include "level/UIIngameTopGoal.h"
 #include "services/AppEventManager.h"
 
@@ -191,11 +192,25 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // The top bar is registered after the board's controllers, so that its level start reads
     // the goals and moves the level state has just taken.
     s.topGoal = UIIngameTopGoal::Create(s.root);
+    // The item bar under the board, with the ready icon of waiting start boosters, and the layer
+    // that dims the board while an item is chosen (between the tiles and the pieces it may hit).
+    s.bottomBar = UIIngameBottomController::Create(s.root);
+    s.startItems->IconReadyBooster = s.bottomBar->iconReadyBooster;
+    engine::GameObject* itemBlocker = engine::GameObject::Create("ItemBlocker", s.root);
+    itemBlocker->transform().set_localPosition({4, 4, 0});
+    auto* dim = itemBlocker->AddComponent<engine::SpriteRenderer>();
+    dim->sprite = "ingame_item_dim";
+    dim->color = {0, 0, 0, 0.6f};
+    dim->SetSorting("Tile", 6);
+    dim->size = {0.04f, 0.04f};  // scaled by half the screen size in pixels when it shows
+    itemBlocker->SetActive(false);
+    s.hardItems->blocker = itemBlocker;
 
     s.gameManager = MakeConfigured<GameManager>(s.root, "GameManager", [&](GameManager& gm) {
         for (int i = 0; i < controllers->transform().childCount(); ++i)
             gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
         gm.refControllers.push_back(s.topGoal->gameObject());
+        gm.refControllers.push_back(s.bottomBar->gameObject());
     });
 
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", s.root);

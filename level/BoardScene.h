@@ -22,6 +22,7 @@ class HardItemFactory;
 class HardItemManager;
 class MapAppearAndDisAppearEffect;
 class StartItemController;
+class UIIngameBottomController;
 class UIIngameTopGoal;
 class BlockFactory;
 class BlockPlaceController;
@@ -77,6 +78,7 @@ struct BoardScene {
     HardItemFactory* hardItemFactory = nullptr;
     Ingame::TutorialManager* tutorial = nullptr;
     UIIngameTopGoal* topGoal = nullptr;  // the in-level top bar (moves and goals), a registered controller
+    UIIngameBottomController* bottomBar = nullptr;  // the item bar under the board, a registered controller
     engine::Camera* camera = nullptr;
     DynamicBalancingTables balancingTables;  // the rows the level start balanced the moves by
 

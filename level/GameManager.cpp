@@ -27,6 +27,7 @@
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
+#include "level/UIHardItemTutorialView.h"
 
 void GameManager::Awake() {
     _instance = this;
@@ -180,7 +181,10 @@ void GameManager::OnTutorialEnd() {
     if (ComboChecker* combo = findController<ComboChecker>())
         found = combo->ComboCheckOnLevelStart();
     currentState = IN_GAME_STATE::PLAYING;
-    if (InputController* input = findController<InputController>())
+    // An item tutorial that shows now keeps the input on the item.
+    UIHardItemTutorialView* itemTutorial = engine::FindObjectOfType<UIHardItemTutorialView>(true);
+    const bool itemTutorialShown = itemTutorial && itemTutorial->Check();
+    if (InputController* input = findController<InputController>(); input && !itemTutorialShown)
         input->ChangeState(INPUT_STATE::DEFAULT);
     if (found)
         if (TurnCompleteController* turn = findController<TurnCompleteController>())

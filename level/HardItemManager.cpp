@@ -11,6 +11,8 @@
 #include "board/Tile.h"
 #include "board/TileSlot.h"
 #include "board/TurnCompleteController.h"
+#include "data/DataManager.h"
+#include "data/UserInfo.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/World.h"
@@ -19,6 +21,10 @@
 #include "level/HardItemFactory.h"
 #include "level/IHardItemButton.h"
 #include "level/IngameDataStorage.h"
+#include "level/PopUpIngameItemShopSaltmere.h"
+#include "net/NetworkMessageFunctions.h"
+
+using VexaFramework::Network::NetworkMessageFunctions;
 
 namespace {
 
@@ -119,7 +125,10 @@ void HardItemManager::OnUseSuccess(const std::string& type, HardItemController* 
         if (selectedItem)
             selectedItem->OnTutorialUseComplete();
     } else if (item) {
-        // The season pass's counter, the item-use report and the player's stock follow here.
+        const int32_t id = static_cast<int32_t>(item->ItemId());
+        NetworkMessageFunctions::Net_IngameItemUse(id);
+        if (MyItemInfo* stock = DataManager::MyInfo().GetMyItemInfo(id))
+            stock->UpdateCount(-1);
         if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
             switch (item->ItemId()) {
                 case Enum_ItemIID::Hammer:
@@ -138,6 +147,12 @@ void HardItemManager::OnUseSuccess(const std::string& type, HardItemController* 
         }
     }
     OnUseComplete();
+}
+
+void HardItemManager::Buy(Enum_ItemIID id) {
+    if (selectedItem)
+        return;
+    PopUpIngameItemShopSaltmere::Open(static_cast<int32_t>(id));
 }
 
 void HardItemManager::Cancel() {

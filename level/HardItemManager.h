@@ -7,8 +7,8 @@
 // chosen --SelectItem(same button)--> idle (cancelled: a drop pass runs, the stock is unchanged)
 // chosen --UseItem(allowed cell)--> using --item's success--> idle
 //
-// The season pass's item counter, the item-use report to the server and the player's stock
-// follow the use in the level-play screens; here the level's own use counter goes up.
+// A use (not the free tutorial use) is reported to the server, takes one from the player's stock
+// (never below 0; the item's button follows the stock) and counts in the level's item counters.
 #include <vector>
 
 #include "board/IController.h"
@@ -52,6 +52,8 @@ public:
     // the item cannot act on.
     void UseItem(TileSlot* cell);
     void Cancel();
+    // Opens the item shop for the item, unless an item is chosen.
+    void Buy(Enum_ItemIID id);
     // The common end of a use or a cancel: forgets the choice, undims, runs the drop step and
     // opens the input.
     void OnUseComplete();

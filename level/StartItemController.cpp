@@ -21,6 +21,7 @@
 #include "engine/Tweens.h"
 #include "engine/World.h"
 #include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
 #include "level/IngameScreenPoint.h"
 
 namespace {
@@ -194,8 +195,11 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
         rocket->SetIcon(GameDefine::ROCKET + std::to_string(dir) + "_" + colour);
     }
     special->HideIcon();
-    // The analytics row of the booster's use is written here.
     MoveAndPlaceBooster(special, cell, startPosition);
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(code == GameDefine::ROCKET ? BIGQUERY_ACTION::USE_BOOSTER_ROCKET
+                                  : code == GameDefine::TNT  ? BIGQUERY_ACTION::USE_BOOSTER_TNT
+                                                             : BIGQUERY_ACTION::USE_BOOSTER_WILD);
     return true;
 }
 

@@ -175,3 +175,35 @@ TEST_F(StartBoosterTest, APartyTimeBoosterComesFirstAfterTheBoxOpens) {
 
 }  // namespace
 }  // namespace levelplay
+
+namespace levelplay {
+namespace {
+
+TEST_F(StartBoosterTest, EachPlacedBoosterWritesItsAnalyticsRow) {
+    StartWith(TwoPlainBlocks());
+    tables.AddBooster({BOOSTER_IID::ROCKET});
+    tables.AddBooster({BOOSTER_IID::WILD});
+    const size_t before = scene.storage->BigQueriesDatas().size();
+    controller->Run();
+    const auto& rows = scene.storage->BigQueriesDatas();
+    ASSERT_EQ(rows.size(), before + 2);
+    EXPECT_EQ(rows[before].action, static_cast<int32_t>(BIGQUERY_ACTION::USE_BOOSTER_WILD));
+    EXPECT_EQ(rows[before + 1].action, static_cast<int32_t>(BIGQUERY_ACTION::USE_BOOSTER_ROCKET));
+}
+
+TEST_F(StartBoosterTest, TimersAndFlightsEndWithTheBoardScene) {
+    StartWith(TwoPlainBlocks());
+    tables.AddPartyTimeBooster({BOOSTER_IID::TNT, true});
+    tables.AddBooster({BOOSTER_IID::ROCKET});
+    tables.AddBooster({BOOSTER_IID::WILD});
+    controller->Run();
+    Step(50);  // the box has opened; the trails are in flight, one towards the ready icon
+    ASSERT_TRUE(placed.empty());
+    engine::Destroy(scene.root);
+    Step(300);  // nothing of the pass may run on the destroyed board
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(counter->count, 0);
+}
+
+}  // namespace
+}  // namespace levelplay
