@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "framework/PopupLibrary.h"
+#include "framework/UILoadingBlocker.h"
 #include "level/IBoardSceneTool.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
@@ -33,5 +34,15 @@ void IngameScene::Load(const std::vector<ToolMaker>& tools) {
     holder->scene = BoardScene::Build(holder->content);
     holder->scene.startItems->boosterTables = store;
     for (IBoardSceneTool* tool : made) tool->OnBoardSceneBuilt(holder->scene);
-    holder->scene.StartLevel(store->loadLevelData);
+    // The level starts once the level-enter animation of the lobby has ended (at once when
+    // none plays); the blocker closes then.
+    engine::WeakRef<IngameScene> self(holder);
+    auto start = [self] {
+        if (IngameScene* scene = self.Get(); scene && NestwellGlobalDataStorage::HasInstance())
+            scene->scene.StartLevel(NestwellGlobalDataStorage::Instance()->loadLevelData);
+    };
+    if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+        blocker->LetsLevelStart(start);
+    else
+        start();
 }
