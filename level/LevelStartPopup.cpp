@@ -37,14 +37,15 @@ bool StartMovesLimited() {
     return !limits || limits->IsLimited(SPEC_AD_ID::START_3_MOVE);
 }
 
-void BuildStartPopup(engine::GameObject& root, bool hard) {
+}  // namespace
+
+void LevelStartPopup::Build(engine::GameObject& root, LevelStartPopup* popup, bool hard) {
     using namespace VexaFramework::Popup;
     PopupFrameStyle style{.title = "", .message = "", .buttons = {IngameText::Get("UI_Start_Play", "Play")}};
     style.panelSize = {1100, 800};
     if (hard)
         style.titleBarColor = {0.78f, 0.20f, 0.26f, 1};
     PopupFrame frame = BuildPopupFrame(root, style);
-    auto* popup = root.AddComponent<LevelStartPopup>();
     popup->startPos = {0, BelowScreenY(), 0};
     popup->uiTitleLocal = frame.title;
     engine::Button* play = frame.buttons[0];
@@ -93,14 +94,14 @@ void BuildStartPopup(engine::GameObject& root, bool hard) {
     adDisable->gameObject()->SetActive(false);
 }
 
-}  // namespace
-
 void LevelStartPopup::RegisterTemplate() {
     if (!engine::World::HasTemplate(NAME))
-        engine::World::RegisterTemplate(NAME, [](engine::GameObject& root) { BuildStartPopup(root, false); });
+        engine::World::RegisterTemplate(
+            NAME, [](engine::GameObject& root) { Build(root, root.AddComponent<LevelStartPopup>(), false); });
     if (!engine::World::HasTemplate(HARD_NAME))
-        engine::World::RegisterTemplate(HARD_NAME,
-                                        [](engine::GameObject& root) { BuildStartPopup(root, true); });
+        engine::World::RegisterTemplate(HARD_NAME, [](engine::GameObject& root) {
+            Build(root, root.AddComponent<LevelStartPopup>(), true);
+        });
 }
 
 LevelStartPopup* LevelStartPopup::Open(const LevelData& level) {
@@ -197,11 +198,15 @@ void LevelStartPopup::OnEnable() {
         panel->SetActive(!StartMovesLimited());
 }
 
-void LevelStartPopup::PlayPopupInAnimation() {
-    gameObject()->SetActive(true);
+void LevelStartPopup::PrepareLevel() {
     if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
         store->loadLevelData = levelData;
     SetLevelInfo(levelData);
+}
+
+void LevelStartPopup::PlayPopupInAnimation() {
+    gameObject()->SetActive(true);
+    PrepareLevel();
     DefaultPopup::PlayPopupInAnimation();
     _inAnimation.AppendCallback([this] { _shown = true; });
     CheckNetworkForAd();

@@ -65,16 +65,18 @@ public:
 
     void OnEnable() override;
     void PlayPopupInAnimation() override;
+    // The record to show as the popup plays in (the random popup draws one).
+    virtual void PrepareLevel();
     VexaFramework::Popup::PopupSequence PlayPopupOutAnimation() override;
     void OnPopupClosed() override;
 
     // The start button: closes the popup and starts its level.
-    void OnStartLevel();
+    virtual void OnStartLevel();
     void StartLevel(int32_t level);
     void ShowRewardAD();
     void RewardADResult(bool result);
-    void SetLevelInfo(const LevelData& level);
-    void ParseGoalData(const std::string& goalData);
+    virtual void SetLevelInfo(const LevelData& level);
+    virtual void ParseGoalData(const std::string& goalData);
     void UISetGoalIcons();
     void CheckNetworkForAd();
 
@@ -84,9 +86,13 @@ public:
 
     bool started() const { return _started; }
 
-private:
+protected:
+    // Builds the popup's parts under `root` (the hard form with its colour).
+    static void Build(engine::GameObject& root, LevelStartPopup* popup, bool hard);
     bool _shown = false;
     bool _closing = false;
     bool _started = false;
+
+private:
     bool _waitingForVideo = false;
 };

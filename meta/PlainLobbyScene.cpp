@@ -17,6 +17,7 @@
 #include "level/IngameScene.h"
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpRandomLevelStart.h"
 #include "net/NetworkMessageFunctions.h"
 
 namespace {
@@ -75,6 +76,9 @@ void PlainLobbyScene::Refresh() {
 }
 
 bool PlainLobbyScene::OnPlayButtonClick() {
+    // Past the last level the player keeps playing levels drawn from the cache.
+    if (DataManager::UserInfo().IsMaxLevelCleared() && PopUpRandomLevelStart::Open())
+        return true;
     const int32_t level = DataManager::MyInfo().GetCurrentGameLevel();
     const LevelData* record = DataManager::LevelData().GetLevelData(level);
     if (!record) {

@@ -2,11 +2,14 @@
 // boosters and the watched video, the board's scene asked for once the report is answered;
 // nothing without a life; choices dropped when it closes without starting; and its goals read as
 // the level parser reads them.
+#include <set>
+
 #include "LevelFlowFixture.h"
 #include "engine/Image.h"
 #include "engine/Reachability.h"
 #include "engine/Text.h"
 #include "level/LevelStartPopup.h"
+#include "level/PopUpRandomLevelStart.h"
 #include "level/UIBooster.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/GoogleMobileAdsManager.h"
@@ -158,6 +161,47 @@ TEST_F(LevelStartFlowTest, OfflineTheVideoButtonIsGreyAndStartsNothing) {
     Step(60);
     EXPECT_EQ(server.Find("/game/start"), nullptr);
     EXPECT_FALSE(store->ShownAdd3moveRewardAD);
+}
+
+TEST_F(LevelStartFlowTest, TheRandomStartDrawsOnlyLevelsTheCacheHolds) {
+    GameLevelDataContainer& cache = DataManager::LevelData();
+    cache.levelDataList.clear();
+    for (int32_t gid : {3, 40}) {
+        LevelData level = record;
+        level.gid = gid;
+        cache.levelDataList.push_back(level);
+    }
+    std::set<int32_t> drawn;
+    for (int i = 0; i < 12; ++i) {
+        PopUpRandomLevelStart* popup = PopUpRandomLevelStart::Open();
+        ASSERT_TRUE(RunUntil([&] { return popup->IsAnswerable(); }, 120));
+        ASSERT_TRUE(popup->targetLevelData.has_value());
+        drawn.insert(popup->targetLevelData->gid);
+        EXPECT_TRUE(popup->btnStart.Get()->enabled());
+        PopupManager::Instance()->ClearAll();
+    }
+    EXPECT_EQ(drawn, (std::set<int32_t>{3, 40})) << "never a gid between them that the cache lacks";
+}
+
+TEST_F(LevelStartFlowTest, TheRandomStartWithAnEmptyCacheCannotStart) {
+    DataManager::LevelData().levelDataList.clear();
+    PopUpRandomLevelStart* popup = PopUpRandomLevelStart::Open();
+    ASSERT_TRUE(RunUntil([&] { return popup->IsAnswerable(); }, 120));
+    EXPECT_FALSE(popup->targetLevelData.has_value());
+    EXPECT_FALSE(popup->btnStart.Get()->enabled());
+    popup->OnStartLevel();
+    Step(60);
+    EXPECT_EQ(server.Find("/game/start"), nullptr);
+    EXPECT_EQ(LifeSystem::Instance()->CurrentLifeCount(), 3);
+}
+
+TEST_F(LevelStartFlowTest, TheRandomStartShowsGoalIconsByPrefix) {
+    struct Case {
+        const char* code;
+        const char* icon;
+    } cases[] = {{"opu3", "opu1"},  {"otob", "otob"}, {"ot3", "ot"}, {"oro2", "oro1"},
+                 {"tsf1", "tsf1g"}, {"b4", "b4"},     {"ot", "ot"}};
+    for (const Case& c : cases) EXPECT_EQ(PopUpRandomLevelStart::IconCode(c.code), c.icon) << c.code;
 }
 
 }  // namespace
