@@ -58,6 +58,7 @@
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameBottomController.h"
+#include "level/UIIngameTopController.h"
 #include "level/UIIngameTopGoal.h"
 #include "services/AppEventManager.h"
 
@@ -191,7 +192,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
 
     // The top bar is registered after the board's controllers, so that its level start reads
     // the goals and moves the level state has just taken.
-    s.topGoal = UIIngameTopGoal::Create(s.root);
+    s.topBar = UIIngameTopController::Create(s.root);
+    s.topGoal = s.topBar->goal;
     // The item bar under the board, with the ready icon of waiting start boosters, and the layer
     // that dims the board while an item is chosen (between the tiles and the pieces it may hit).
     s.bottomBar = UIIngameBottomController::Create(s.root);
@@ -209,7 +211,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.gameManager = MakeConfigured<GameManager>(s.root, "GameManager", [&](GameManager& gm) {
         for (int i = 0; i < controllers->transform().childCount(); ++i)
             gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
-        gm.refControllers.push_back(s.topGoal->gameObject());
+        gm.refControllers.push_back(s.topBar->gameObject());
         gm.refControllers.push_back(s.bottomBar->gameObject());
     });
 
