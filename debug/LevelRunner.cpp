@@ -28,6 +28,7 @@
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/TutorialManager.h"
 #include "level/UIHardItemTutorialView.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
@@ -101,6 +102,8 @@ void LevelRunner::Update() {
                                    std::to_string(_settings.turnTimeout) + " s of game time");
         return;
     }
+    if (_settings.autoplay)
+        PlayTutorialStep();
     if (_scene.gameManager->currentState != IN_GAME_STATE::PLAYING)
         return;
     if (_turnPending) {
@@ -133,6 +136,27 @@ void LevelRunner::PassItemTutorial() {
         return;
     view->CompleteTutorial();
     _scene.input->ChangeState(INPUT_STATE::DEFAULT);
+}
+
+void LevelRunner::PlayTutorialStep() {
+    Ingame::TutorialManager* tutorial = _scene.tutorial;
+    if (!tutorial || !tutorial->IsTutorialPlaying() || _scene.input->CurrentState != INPUT_STATE::TUTORIAL)
+        return;
+    if (VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        return;
+    // A message step takes a tap; an action step the swap it shows.
+    if (tutorial->currentData.is_action != 1) {
+        tutorial->Touch();
+        return;
+    }
+    // A swap the board refused leaves the step on show: the second time it is put away.
+    const std::vector<TileSlot*>& cells = tutorial->touchTargetTiles;
+    if (cells.size() >= 2 && _tutorialSwapTried != tutorial->currentDataIndex) {
+        _tutorialSwapTried = tutorial->currentDataIndex;
+        _scene.input->CheckSelectedTiles(cells[0], cells[1]);
+        return;
+    }
+    tutorial->CompleteCurrentTutorial(false);
 }
 
 void LevelRunner::PlayNext() {

@@ -49,6 +49,7 @@
 #include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
+#include "level/IngameText.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
@@ -60,6 +61,7 @@
 #include "level/UIIngameBottomController.h"
 #include "level/UIIngameTopController.h"
 #include "level/UIIngameTopGoal.h"
+#include "level/UIIngameTutorialView.h"
 #include "services/AppEventManager.h"
 
 namespace {
@@ -152,9 +154,17 @@ BoardScene BoardScene::Build(const BlockContent& content) {
         p.goalCodeTable = content.goalCodeTable;
         p.blockContent = &content;
     });
-    // The game data's tutorial rows are not loaded into the board scene yet: with none, every
-    // level starts without a tutorial.
+    // The in-level tutorial: the game data's rows, and its view.
     s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
+    s.tutorial->gameTutorialRows = DataManager::GameInfo().tutorialIngameList;
+    UIIngameTutorialView* tutorialView = UIIngameTutorialView::Create(s.root);
+    engine::WeakRef<Ingame::TutorialManager> tutorialRef(s.tutorial);
+    tutorialView->onTouch = [tutorialRef] {
+        if (Ingame::TutorialManager* tutorial = tutorialRef.Get())
+            tutorial->Touch();
+    };
+    tutorialView->textOf = [](const std::string& key) { return IngameText::Get(key, key); };
+    s.tutorial->tutorialView = tutorialView;
     s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
     // Every effect the run-time table names gets a template (a placeholder until its art exists).
     std::vector<std::string> effectNames;
