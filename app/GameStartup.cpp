@@ -15,6 +15,7 @@
 #include "engine/RectTransform.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "meta/MetaGameServices.h"
 #include "meta/PlainLobbyScene.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
@@ -90,6 +91,7 @@ void GameStartup::Install(engine::World& world) {
     client->envelope().deviceId = [] { return DefineValues::DeviceUniqueID(); };
     client->setPlayerId = [](const std::string& tvUid) { DataManager::UserInfo().SetTVUID(tvUid); };
     client->hooks().resetAndRestartGame = [] { VexaFramework::SceneController::ResetAndRestartGame(); };
+    MetaGameServices::Install();
     client->hooks().isLoginScene = [] {
         return VexaFramework::SceneController::ThisSceneName() == EnumSceneNames::_1_Login;
     };

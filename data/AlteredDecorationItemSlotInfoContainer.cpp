@@ -1,5 +1,15 @@
 #include "data/AlteredDecorationItemSlotInfoContainer.h"
 
+#include <fmt/format.h>
+
+bool AlteredDecorationItemSlotInfoContainer::IsSlotOverride(const AlteredDecorationItemSlotInfo& slot) const {
+    // Slot numbers run from 1 to 99 under a positive episode code; 0 would be index -1.
+    if (slot.slotID / 100 > 0 && slot.slotID % 100 >= 1)
+        return true;
+    Log().LogError(fmt::format("{0} slot override skipped: no such slot", slot.slotID));
+    return false;
+}
+
 void AlteredDecorationItemSlotInfoContainer::InitData() {
     lastestVersion = 1;
     _dicAlteredSlots.clear();
@@ -7,6 +17,8 @@ void AlteredDecorationItemSlotInfoContainer::InitData() {
     // and takes the first one's place, so the list keeps one override per slot.
     std::vector<AlteredDecorationItemSlotInfo> unique;
     for (const auto& slot : listAlteredSlots) {
+        if (!IsSlotOverride(slot))
+            continue;
         if (slot.version > lastestVersion)
             lastestVersion = slot.version;
         auto [it, added] = _dicAlteredSlots.emplace(slot.slotID, unique.size());
@@ -23,6 +35,8 @@ void AlteredDecorationItemSlotInfoContainer::UpdateAlteredSlotList(
     if (_dicAlteredSlots.size() != listAlteredSlots.size())
         InitData();
     for (const auto& slot : newSlots) {
+        if (!IsSlotOverride(slot))
+            continue;
         if (slot.version > lastestVersion)
             lastestVersion = slot.version;
         auto [it, added] = _dicAlteredSlots.emplace(slot.slotID, listAlteredSlots.size());

@@ -23,14 +23,16 @@ public:
     // Builds the table from the list and the highest version (at least 1).
     void InitData();
     uint32_t GetLastestSlotVersion() const { return lastestVersion; }
-    // Merges the overrides of a reply: a received override replaces the held one for its slot,
-    // whatever the two versions (the server decides what is current); a replaced entry keeps its
-    // place in the list.
+    // Merges the overrides of a reply (an id without a slot number is skipped with a log line): a received
+    // override replaces the held one for its slot, whatever the two versions (the server decides what is
+    // current); a replaced entry keeps its place in the list.
     void UpdateAlteredSlotList(const std::vector<AlteredDecorationItemSlotInfo>& newSlots);
     // The overrides of one episode's slots, in list order.
     std::vector<AlteredDecorationItemSlotInfo> GetNewerVersionSlotList(int32_t episodeCode) const;
 
 private:
+    // A slot id with a slot number (1 to 99) under an episode; others are skipped with a log line.
+    bool IsSlotOverride(const AlteredDecorationItemSlotInfo& slot) const;
     // Slot id -> position in listAlteredSlots.
     std::map<int32_t, size_t> _dicAlteredSlots;
 };

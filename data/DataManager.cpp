@@ -78,6 +78,10 @@ int32_t DataManager::CurrentEpisodeCode() {
                                                                 : m.episodeProgress.currentEpisodeCode;
 }
 
+const SelectEpisodeSlotSender& DataManager::GetSelectEpisodeSlotSender() {
+    return Get()._selectEpisodeSlotSender;
+}
+
 EPISODE_TYPE DataManager::CurrentEnteredEpisodeType() {
     return Get()._currentEnteredEpisodeType;
 }
@@ -218,6 +222,8 @@ void DataManager::SetUserDataFromServer(const UserInfoContainer* record) {
     userInfoContainer.lifeData = std::move(life);
     userInfoContainer.statisticInfo = statistic;
     userInfoContainer.myInfo.statistic = &userInfoContainer.statisticInfo;
+    // The rent countdown runs to a moment from now on, not from the value at each lobby entry.
+    userInfoContainer.SetRentIncomeRemainTime(record->rent_income_remain_time);
 }
 
 void DataManager::SetGameDataFromServer(const GameInfoContainer* record) {
@@ -234,9 +240,16 @@ void DataManager::SetEpisodeDataFromServer(const EpisodeProgressContainer* recor
             "Failed to get EpisodeProgressContainer from the server, set with the cached file data");
         return;
     }
+    // The room on screen stays; it takes the new record's choices.
+    std::shared_ptr<EpisodeData> shown = episodeProgress.currentEpisodeData;
     episodeProgress = *record;
     episodeProgress.episodeType = EPISODE_TYPE::CAREER;
     episodeProgress.InitDateTime();
+    if (shown) {
+        episodeProgress.currentEpisodeData = shown;
+        if (const EpisodeProgressInfo* info = episodeProgress.GetEpisodeInfo(shown->EpisodeCode()))
+            shown->UpdateProgressData(info->selectedSlotItems);
+    }
 }
 
 void DataManager::SetSpecialEpisodeDataFromServer(const SpecialEpisodeProgressContainer* record) {
@@ -245,7 +258,13 @@ void DataManager::SetSpecialEpisodeDataFromServer(const SpecialEpisodeProgressCo
             "Failed to get EpisodeProgressContainer from the server, set with the cached file data");
         return;
     }
+    std::shared_ptr<EpisodeData> shown = specialEpisodeProgress.currentEpisodeData;
     specialEpisodeProgress = *record;
+    if (shown) {
+        specialEpisodeProgress.currentEpisodeData = shown;
+        if (const EpisodeProgressInfo* info = specialEpisodeProgress.GetEpisodeInfo(shown->EpisodeCode()))
+            shown->UpdateProgressData(info->selectedSlotItems);
+    }
     if (specialEpisodeProgress.currentEpisodeCode == 0)
         specialEpisodeProgress.currentEpisodeCode = SpecialEpisodeProgressContainer::DefaultEpisodeCode;
     LoadSpecialEpisodeTextAssets(specialEpisodeProgress);

@@ -24,6 +24,7 @@
 #include "data/GameInfoContainer.h"
 #include "data/GameLevelDataContainer.h"
 #include "data/LocalDay.h"
+#include "data/SelectEpisodeSlotSender.h"
 #include "data/SpecialEpisodeProgressContainer.h"
 #include "data/UserInfoContainer.h"
 #include "framework/Singleton.h"
@@ -95,6 +96,11 @@ public:
     void SetUnlimitedLifeFromServer(std::function<void(LifeInfo&, int32_t seconds)> apply) {
         _unlimitedLifeFromServer = std::move(apply);
     }
+    // The decoration choice's server message (the start-up installs the catalogue's operation).
+    void SetSelectEpisodeSlotSender(SelectEpisodeSlotSender sender) {
+        _selectEpisodeSlotSender = std::move(sender);
+    }
+    static const SelectEpisodeSlotSender& GetSelectEpisodeSlotSender();
     // Runs after every save (the daily push reminders are scheduled again).
     void SetAfterSave(std::function<void()> afterSave) { _afterSave = std::move(afterSave); }
 
@@ -126,6 +132,7 @@ private:
     std::function<void(LifeInfo&)> _lifeInfoUpdater;
     std::function<void(LifeInfo&, int32_t)> _unlimitedLifeFromServer;
     std::function<void()> _afterSave;
+    SelectEpisodeSlotSender _selectEpisodeSlotSender;
     // Profile pictures already fetched in this run, by user id.
     std::map<std::string, std::vector<uint8_t>> userPictureDictionary;
 };

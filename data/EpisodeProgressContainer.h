@@ -3,10 +3,21 @@
 // progress message: the episode shown, the highest reached, the rent income, and one record per
 // career episode in the server's order (the order of episodes).
 //
-// The room and decoration operations that need an episode's design data belong to the meta game;
-// this is the stored shape and the queries on it.
+//   EpisodeProgressContainer& career = DataManager::EpisodeProgress();
+//   career.SetCurrentEpisodeData(episodeData);            // the room loaded an episode
+//   career.SetCurrentEpisodeSlotItem(slot, 2, [](bool placed) { ... });
+//
+// A choice is paid on the server (the reply carries the balances) or, offline, on the device;
+// one the player cannot pay is refused before anything is sent.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "data/EpisodeData.h"
 
 #include "data/DefineValues.h"
 #include "data/EpisodeProgressInfo.h"
@@ -27,13 +38,51 @@ public:
     int32_t rent_income_double_cash = 0;
     std::vector<EpisodeProgressInfo> episodeProgressInfo;
 
+    // The design data of the shown room; not stored.
+    std::shared_ptr<EpisodeData> currentEpisodeData;
+
+    int32_t currentEpisodeNo() const;
+    int32_t currentEpisodeSubNo() const;
+    // Code -> record lookup (lookups run over the list, so a list change is always seen).
+    std::map<int32_t, EpisodeProgressInfo*> dicEpisodeProgressInfo();
     // The record of that code, or null.
     EpisodeProgressInfo* GetEpisodeInfo(int32_t episodeCode);
     const EpisodeProgressInfo* GetEpisodeInfo(int32_t episodeCode) const;
-    EpisodeProgressInfo* CurrentEpisodeProgressInfo() { return GetEpisodeInfo(currentEpisodeCode); }
+    // The record of currentEpisodeCode; null (logged) when the list has none.
+    EpisodeProgressInfo* CurrentEpisodeProgressInfo();
+    std::shared_ptr<EpisodeData> GetCurrentEpisodeData() const { return currentEpisodeData; }
+    // Makes a room's data current: currentEpisodeCode follows it, the current record's choices are
+    // applied and UITopEpisodePropProgressChange is published. An episode without a record gets a
+    // default one (all slots empty) with a log line, so the room can be shown.
+    void SetCurrentEpisodeData(std::shared_ptr<EpisodeData> episodeData);
+    // Whether the player can pay variant nLastSelectedIdx of the slot on the device now: coins or
+    // jewels at least the price (a variant bought before in this episode is free; a video-priced
+    // one always can).
+    bool CanPaySlotItem(const DecorationItemSlot& slotInfo, int32_t nLastSelectedIdx) const;
+    // The price the player pays for that variant now: 0 for an item bought before, else its price.
+    int32_t PriceToPay(const DecorationItemSlot& slotInfo, int32_t nLastSelectedIdx) const;
+    // Places a decoration choice: refused with a log line and false when the variant does not
+    // exist or cannot be paid (the caller opens the shop); otherwise sent to the server and, when
+    // granted, recorded (choice, bought item, progress message, the slot's placed variant).
+    // onComplete gets whether the choice was placed.
+    void SetCurrentEpisodeSlotItem(DecorationItemSlot& slotInfo, int32_t nLastSelectedIdx,
+                                   std::function<void(bool placed)> onComplete = {});
+    // After a clear: lastEpisodeCode moves to the next episode while the current one is below the
+    // option FinalEpisodeCode; true when it moved.
+    bool MoveToNextEpisode();
     int32_t GetPlacedSlotCount() const;
-    // The code of the record after `targetCode` in list order; -1 after the last or for a code
-    // without a record.
+    bool HaveToPlayPrologueCutscene() const;
+    bool IsAbleToPlayEpilogueCutscene() const;
+    void SetAsPlayedPrologueCutscene();
+    void SetAsPlayedEpilogueCutscene();
+    int32_t GetSlotCountExceptCleaningSlotAtCurrentEpisodeData() const;
+    // Sprite names of the shown room; empty / none without one.
+    std::string GetIngameBG() const;
+    std::optional<std::string> GetBluprintTexture() const;
+    // Appends the records of a longer list (a common position with another code is logged).
+    void SyncEpisodeProgressData(const EpisodeProgressContainer& newEpisodeData);
+    // The code of the record after `targetCode` in list order; -1 after the last; the first
+    // record's code for a code without a record (-1 for an empty list).
     int32_t GetNextEpisodeCode(int32_t targetCode) const;
     int32_t GetCurrentEpisodeIndex() const;
     int32_t GetLastEpisodeIndex() const;

@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
+#include "framework/SharedLog.h"
+
 void EpisodeProgressInfo::UpdateSlotItem(int32_t nSlotNo, int32_t idx) {
-    if (nSlotNo < 0 || nSlotNo >= static_cast<int32_t>(selectedSlotItems.size()))
+    if (nSlotNo < 0 || nSlotNo >= static_cast<int32_t>(selectedSlotItems.size())) {
+        VexaFramework::SharedLog::Error(fmt::format("episode {0} has no slot {1} of {2} to record",
+                                                    episodeCode, nSlotNo, selectedSlotItems.size()));
         return;
+    }
     selectedSlotItems[static_cast<size_t>(nSlotNo)] = idx + 1;
 }
 
@@ -63,4 +70,8 @@ int32_t EpisodeProgressInfo::UnlockPriceByTime(std::chrono::system_clock::time_p
     if (perStep == 0)
         return 0;
     return static_cast<int32_t>(seconds / perStep);
+}
+
+bool EpisodeProgressInfo::HasBoughtItem(int32_t itemID) const {
+    return std::find(boughtSlotItems.begin(), boughtSlotItems.end(), itemID) != boughtSlotItems.end();
 }

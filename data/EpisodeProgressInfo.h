@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "engine/Json.h"
@@ -31,7 +32,9 @@ public:
     bool isOpened = false;
     bool isLock = false;
 
+    // selectedSlotItems[nSlotNo] = idx + 1; a slot number outside the list is a logged no-op.
     void UpdateSlotItem(int32_t nSlotNo, int32_t idx);
+    bool HasBoughtItem(int32_t itemID) const;
     // Adds an item code once; choosing a variant bought before adds nothing.
     void UpdateBoughtSlotID(int32_t itemID);
     int32_t GetHowManyPropInThisSlot(int32_t slotID);
@@ -49,8 +52,9 @@ public:
     int32_t UnlockPriceByTime(
         std::chrono::system_clock::time_point now = std::chrono::system_clock::now()) const;
 
-    // Episode code = number * 10 + sub-number.
-    int32_t episodeNo() const { return episodeCode / 10; }
+    // The career decoding for every record: (code / 10) mod 1000 and code mod 10 (a special
+    // code 20011 decodes here as number 1).
+    int32_t episodeNo() const { return episodeCode / 10 - (episodeCode / 10000) * 1000; }
     int32_t episodeSubNo() const { return episodeCode % 10; }
     std::string episodeTitleKey() const { return "EP" + std::to_string(episodeCode) + "_Title"; }
     std::string episodeDescKey() const { return "EP" + std::to_string(episodeCode) + "_Description"; }

@@ -3,7 +3,13 @@
 // special progress message: the special room shown and one record per special episode in the
 // server's order (the order of the special select window). No rent, no episode type.
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include "data/EpisodeData.h"
 
 #include "data/DefineValues.h"
 #include "data/EpisodeProgressInfo.h"
@@ -23,12 +29,32 @@ public:
     int32_t finalEpisodeCode = 0;
     std::vector<EpisodeProgressInfo> episodeProgressInfo;
 
+    // The design data of the shown special room; not stored.
+    std::shared_ptr<EpisodeData> currentEpisodeData;
+
     int32_t currentEpisodeNo() const { return currentEpisodeCode / 10; }
     int32_t currentEpisodeSubNo() const { return currentEpisodeCode % 10; }
+    std::map<int32_t, EpisodeProgressInfo*> dicEpisodeProgressInfo();
     EpisodeProgressInfo* GetEpisodeInfo(int32_t episodeCode);
     const EpisodeProgressInfo* GetEpisodeInfo(int32_t episodeCode) const;
-    EpisodeProgressInfo* CurrentEpisodeProgressInfo() { return GetEpisodeInfo(currentEpisodeCode); }
+    // Null (logged) when the list has no record of currentEpisodeCode.
+    EpisodeProgressInfo* CurrentEpisodeProgressInfo();
+    std::shared_ptr<EpisodeData> GetCurrentEpisodeData() const { return currentEpisodeData; }
+    // code + 1 when listed, else part 1 of the next number when listed, else -1.
+    int32_t GetNextEpisodeCode(int32_t targetCode) const;
+    // As the career's, without the progress message.
+    void SetCurrentEpisodeData(std::shared_ptr<EpisodeData> episodeData);
+    bool CanPaySlotItem(const DecorationItemSlot& slotInfo, int32_t nLastSelectedIdx) const;
+    // As the career's, without bought items and without the progress message.
+    void SetCurrentEpisodeSlotItem(DecorationItemSlot& slotInfo, int32_t nLastSelectedIdx,
+                                   std::function<void(bool placed)> onComplete = {});
     int32_t GetPlacedSlotCount() const;
+    bool HaveToPlayPrologueCutscene() const;
+    bool IsAbleToPlayEpilogueCutscene() const;
+    void SetAsPlayedPrologueCutscene();
+    void SetAsPlayedEpilogueCutscene();
+    std::string GetIngameBG() const;
+    void SyncEpisodeProgressData(const SpecialEpisodeProgressContainer& newEpisodeData);
     int32_t GetCurrentEpisodeIndex() const;
     bool IsThisEpisodeCleared() const { return true; }
     bool HasNewEpisode() const { return true; }

@@ -75,3 +75,14 @@ bool UserInfoContainer::TutorialAvailibilityCheck(Enum_TutorialCode code) const 
     return std::find(tutorialProgressList.begin(), tutorialProgressList.end(), code) !=
            tutorialProgressList.end();
 }
+
+void UserInfoContainer::SetRentIncomeRemainTime(int32_t seconds, VexaFramework::DateTime now) {
+    rent_income_remain_time = seconds;
+    rentIncomeEndTime = now + std::chrono::seconds(std::max(0, seconds));
+}
+
+VexaFramework::DateTime UserInfoContainer::RentIncomeEndTime(VexaFramework::DateTime now) {
+    if (!rentIncomeEndTime)
+        SetRentIncomeRemainTime(rent_income_remain_time, now);
+    return *rentIncomeEndTime;
+}

@@ -7,6 +7,7 @@
 // The account data's spends count into this record's own statistics (`myInfo.statistic`), which
 // every copy and every read rebinds.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "data/UserInfo.h"
 #include "data/UserStatisticInfo.h"
 #include "framework/DataContainerBase.h"
+#include "framework/DateTime.h"
 
 class UserInfoToSave : public VexaFramework::DataContainer<UserInfoToSave> {
 public:
@@ -58,6 +60,13 @@ public:
 
     const std::string& GetTVUID() const { return myInfo.tv_uid; }
     void SetTVUID(std::string uid) { myInfo.tv_uid = std::move(uid); }
+
+    // The moment the rent can be collected: set whenever `rent_income_remain_time` arrives (the
+    // login, the rent-collect reply), so that the countdown runs to one moment across lobby
+    // entries. Not stored: a start without a login takes it from the cached remaining time.
+    std::optional<VexaFramework::DateTime> rentIncomeEndTime;
+    void SetRentIncomeRemainTime(int32_t seconds, VexaFramework::DateTime now = VexaFramework::UtcNow());
+    VexaFramework::DateTime RentIncomeEndTime(VexaFramework::DateTime now = VexaFramework::UtcNow());
 
     void UpdateTutorialProgress(Enum_TutorialCode code);
     bool TutorialAvailibilityCheck(Enum_TutorialCode code) const;

@@ -208,13 +208,16 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // that dims the board while an item is chosen (between the tiles and the pieces it may hit).
     s.bottomBar = UIIngameBottomController::Create(s.root);
     s.startItems->IconReadyBooster = s.bottomBar->iconReadyBooster;
-    engine::GameObject* itemBlocker = engine::GameObject::Create("ItemBlocker", s.root);
-    itemBlocker->transform().set_localPosition({4, 4, 0});
+    // The item manager scales the blocker by half the screen size in pixels; its parent brings
+    // that to world units (1280 x 720 covers 19.2 x 10.8 units around the board).
+    engine::GameObject* blockerRoot = engine::GameObject::Create("ItemBlockerRoot", s.root);
+    blockerRoot->transform().set_localPosition({4, 4, 0});
+    blockerRoot->transform().set_localScale({0.03f, 0.03f, 1});
+    engine::GameObject* itemBlocker = engine::GameObject::Create("ItemBlocker", blockerRoot);
     auto* dim = itemBlocker->AddComponent<engine::SpriteRenderer>();
     dim->sprite = "ingame_item_dim";
     dim->color = {0, 0, 0, 0.6f};
     dim->SetSorting("Tile", 6);
-    dim->size = {0.04f, 0.04f};  // scaled by half the screen size in pixels when it shows
     itemBlocker->SetActive(false);
     s.hardItems->blocker = itemBlocker;
 

@@ -94,7 +94,11 @@ void BoosterTutorialView::Show(UIBooster* target, const TutorialIngameData& row,
     if (!canvas)
         canvas = target->gameObject()->AddComponent<engine::Canvas>();
     canvas->overrideSorting = true;
-    canvas->sortingOrder = LiftedSortingOrder;
+    // Above the dark layer also when the popups' own canvas already draws at that order.
+    int order = LiftedSortingOrder;
+    if (auto* parentCanvas = gameObject()->GetComponentInParent<engine::Canvas>())
+        order = std::max(order, parentCanvas->effectiveSortingOrder() + 1);
+    canvas->sortingOrder = order;
     if (engine::Text* text = txtDescription.Get())
         text->set_text(UILocalization::Translate(row.text_key));
     // Recorded now, whether or not the booster is then taken.

@@ -10,6 +10,7 @@
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "level/GameManager.h"
+#include "level/IngameDataStorage.h"
 
 std::vector<TileSlot*> HardItemBombController::TargetCells(TileSlot* touched) {
     std::vector<TileSlot*> list;
@@ -56,7 +57,8 @@ void HardItemBombController::PlayRunEffect() {
 }
 
 void HardItemBombController::Attack() {
-    // The analytics row USE_ITEM_TNT is written here.
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(BIGQUERY_ACTION::USE_ITEM_TNT);
     BoardSound::Play("zk_sfx_in_item_tnt");
     TileSlot* touched = selectedSlot.Get();
     MapDataManager* map = MapDataManager::Instance();

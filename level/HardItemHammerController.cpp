@@ -1,9 +1,11 @@
 #include "level/HardItemHammerController.h"
 
 #include "board/BoardSound.h"
+#include "level/IngameDataStorage.h"
 
 void HardItemHammerController::Attack() {
-    // The analytics row USE_HAMMER is written here.
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(BIGQUERY_ACTION::USE_HAMMER);
     BoardSound::Play("zk_sfx_in_item_hammer");
     Hit(selectedSlot.Get());
 }

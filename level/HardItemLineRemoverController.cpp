@@ -26,8 +26,10 @@ void HardItemLineRemoverController::PlayRunEffect() {
 }
 
 void HardItemLineRemoverController::Attack() {
-    // The analytics row of the item's use is written here.
     IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (storage)
+        storage->SaveBigqueryData(iid == Enum_ItemIID::Rocket_V ? BIGQUERY_ACTION::USE_DRILL
+                                                                : BIGQUERY_ACTION::USE_CLEANER);
     MapDataManager* map = MapDataManager::Instance();
     const bool splash = storage && storage->IsSpashMode();
     const std::array<TileSlot*, 9> order = SweepOrder();

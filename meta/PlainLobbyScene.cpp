@@ -18,6 +18,7 @@
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PopUpRandomLevelStart.h"
+#include "meta/MetaGameServices.h"
 #include "net/NetworkMessageFunctions.h"
 
 namespace {
@@ -31,6 +32,7 @@ void PlainLobbyScene::Register() {
 
 PlainLobbyScene* PlainLobbyScene::Build() {
     using namespace VexaFramework::Popup;
+    MetaGameServices::Install();
     PopupLibrary::Build();
     engine::GameObject* root = engine::GameObject::Create("LobbyCanvas");
     engine::RectTransform::Ensure(root);

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "data/EnumSlotPayType.h"
+
 namespace VexaFramework::Network {
 
 enum class Enum_JewelUseType : int32_t {
@@ -38,8 +40,8 @@ enum class Enum_PurchaseType : int32_t {
 
 enum class enumEpisodeUnLockGoodsType : int32_t { cash = 1, ad = 2 };
 
-// The price kind of a decoration item variant.
-enum class EnumSlotPayType : int32_t { Coin = 0, Jewel = 1, AD = 2 };
+// The price kind of a decoration item variant (the episode model's).
+using ::EnumSlotPayType;
 
 // The purchase kind's name as the store message carries it ("package").
 std::string ToString(Enum_PurchaseType type);

@@ -1,4 +1,3 @@
 #pragma once
-// Reactive-bus message of the episode screens: the episode progress changed (an episode clear
-// was confirmed); the star gauge refreshes.
-struct UITopEpisodePropProgressChange {};
+// The episode progress message lives with the episode model.
+#include "data/EpisodeProgressMessages.h"

@@ -1,5 +1,7 @@
 #include "net/NetworkMessageFunctions.h"
 
+#include "framework/GlobalFunctions.h"
+
 #include <cmath>
 #include <memory>
 #include <utility>
@@ -92,10 +94,7 @@ const char* EpisodePath(EPISODE_TYPE type, const char* career, const char* speci
 
 int32_t NetworkMessageFunctions::GetSlotItemCode(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
                                                  int32_t imageIdx) {
-    int32_t episodeCode = episodeNo * 10 + episodeSubNo;
-    if (episodeNo <= 2000)
-        episodeCode += 10000;
-    return episodeCode * 1000 + slotNo * 10 + imageIdx + 11;
+    return GlobalFunctions::GetSlotItemCode(episodeNo, episodeSubNo, slotNo, imageIdx);
 }
 
 // ---- Start-up and level data
@@ -224,6 +223,15 @@ GameLevelDataContainer::LevelRequestSender NetworkMessageFunctions::LevelRequest
               std::function<void(std::vector<LevelData>, int32_t)> done) {
         Net_LoadNewLevels(std::move(done), range.from, range.to, cachedVersion);
     };
+}
+
+SelectEpisodeSlotSender NetworkMessageFunctions::EpisodeSlotSender() {
+    return
+        [](int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo, int32_t imageIdx, int32_t price,
+           EnumSlotPayType payType, uint32_t slotVersion, std::function<void(bool, int32_t, int32_t)> done) {
+            Net_SelectEpisodeSlot(episodeNo, episodeSubNo, slotNo, imageIdx, price, payType, slotVersion,
+                                  std::move(done));
+        };
 }
 
 // ---- Level play
@@ -551,13 +559,22 @@ void NetworkMessageFunctions::Net_SelectEpisodeSlot(int32_t episodeNo, int32_t e
         answerBalances(true);
     };
     event->onFailed = [answerBalances, price, priceType] {
+        // Offline the device takes the price; a price it cannot take places nothing.
         UserInfo& player = DataManager::MyInfo();
-        if (priceType == EnumSlotPayType::Jewel)
-            player.SpendCash(price);
-        else if (priceType == EnumSlotPayType::Coin)
-            player.SpendCoin(price);
+        bool paid = true;
+        if (priceType == EnumSlotPayType::Jewel) {
+            paid = player.IsEnoughToSpendCash(price);
+            if (paid)
+                player.SpendCash(price);
+        } else if (priceType == EnumSlotPayType::Coin) {
+            paid = player.IsEnoughToSpendCoin(price);
+            if (paid)
+                player.SpendCoin(price);
+        }
+        if (!paid)
+            LogError("the decoration could not be paid offline: " + std::to_string(price));
         CloseBlocker();
-        answerBalances(true);
+        answerBalances(paid);
     };
     event->onRefused = [answerBalances](const NetErrorMessage&) {
         CloseBlocker();
@@ -608,7 +625,7 @@ void NetworkMessageFunctions::Net_SetEpisodePrologue(int32_t episodeCode, EPISOD
 }
 
 void NetworkMessageFunctions::Net_GetCoinFromEpisodeStar(int32_t episodeCode, int32_t star,
-                                                         std::function<void(bool)> onSuccess,
+                                                         std::function<void(bool, int32_t)> onSuccess,
                                                          std::function<void()> OnFail) {
     ShowBlocker(false);
     auto event = Make<Network::Net_GetCoinFromEpisodeStar>();
@@ -619,13 +636,15 @@ void NetworkMessageFunctions::Net_GetCoinFromEpisodeStar(int32_t episodeCode, in
         auto reply =
             NetReply::Read<Net_GetCoinFromEpisodeStar_Result>(text, "Net_GetCoinFromEpisodeStar_Result");
         const bool result = reply && reply->result && reply->data;
+        int32_t starIncome = 0;
         if (result) {
-            const int32_t coins = DataManager::MyInfo().EarnCoin(reply->data->star_income);
+            starIncome = reply->data->star_income;
+            const int32_t coins = DataManager::MyInfo().EarnCoin(starIncome);
             if (coins != reply->data->remain_coin)
                 SharedLog::Error("coin is difference");
             Hook(&NetworkMessageHooks::showCoinEffect);
         }
-        Call(onSuccess, result);
+        Call(onSuccess, result, starIncome);
     };
     event->onFailed = [OnFail] {
         CloseBlocker();
@@ -642,7 +661,7 @@ void NetworkMessageFunctions::Net_rent_collect(
     event->onSuccess = [onComplete](const std::string& text) {
         auto reply = NetReply::Read<Net_Rent_Collect_Result>(text, "Net_Rent_Collect_Result");
         if (reply && reply->result && reply->data)
-            DataManager::UserInfo().rent_income_remain_time = reply->data->rent_income_remain_time;
+            DataManager::UserInfo().SetRentIncomeRemainTime(reply->data->rent_income_remain_time);
         Call(onComplete, reply);
     };
     event->onFailed = [onComplete] { Call(onComplete, std::nullopt); };

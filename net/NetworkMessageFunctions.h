@@ -22,6 +22,7 @@
 #include "data/EpisodeType.h"
 #include "data/GameLevelDataContainer.h"
 #include "data/LevelData.h"
+#include "data/SelectEpisodeSlotSender.h"
 #include "data/TutorialCodes.h"
 #include "net/CatalogueEnums.h"
 #include "net/EpisodeMessages.h"
@@ -50,6 +51,8 @@ public:
                                   int32_t fromLevel, int32_t toLevel, int32_t gameLevelVersion);
     // The level cache's request sender, over Net_LoadNewLevels.
     static GameLevelDataContainer::LevelRequestSender LevelRequestSender();
+    // The decoration choice's message as the progress containers send it (Net_SelectEpisodeSlot).
+    static SelectEpisodeSlotSender EpisodeSlotSender();
 
     // Level play.
     static void Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete);
@@ -75,8 +78,10 @@ public:
                                       std::function<void(bool, int32_t, int32_t)> onComplete);
     static void Net_EpisodeClear(int32_t episodeCode, std::function<void(bool)> onComplete);
     static void Net_SetEpisodePrologue(int32_t episodeCode, EPISODE_TYPE episodeType);
+    // onSuccess gets the grant flag and the coins granted (the reply's star_income, 0 when refused).
     static void Net_GetCoinFromEpisodeStar(int32_t episodeCode, int32_t star,
-                                           std::function<void(bool)> onSuccess, std::function<void()> OnFail);
+                                           std::function<void(bool, int32_t starIncome)> onSuccess,
+                                           std::function<void()> OnFail);
     static void Net_rent_collect(
         bool isDouble, std::function<void(const std::optional<Net_Rent_Collect_Result>&)> onComplete);
     static void Net_EpisodeUnLock(int32_t episodeCode, enumEpisodeUnLockGoodsType unLockGoodsType,

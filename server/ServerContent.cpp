@@ -215,6 +215,13 @@ void ServerContent::LoadEpisodes() {
         }
         int32_t no = (*data)["episodeNo"].get<int32_t>();
         int32_t sub = (*data)["episodeSubNo"].get<int32_t>();
+        // A career number of 1000 or more would give a code in the special range.
+        if (no < 1 || (no >= 1000 && no <= 2000) || sub < 0 || sub > 9) {
+            _problems.push_back(file + ": episodeNo " + std::to_string(no) + " / episodeSubNo " +
+                                std::to_string(sub) +
+                                " out of range (career 1 to 999, special from 2001, part 0 to 9)");
+            continue;
+        }
         EpisodeSlots episode;
         episode.episodeCode = no * 10 + sub + (no <= 2000 ? 10000 : 0);
         bool ok = true;

@@ -107,10 +107,25 @@ TEST(AlteredSlotsTest, TheServersLastOverrideWinsWhileTheHighestVersionIsKept) {
     // A file holding one slot twice loads as one override, the later one.
     AlteredDecorationItemSlotInfoContainer loaded;
     ASSERT_TRUE(loaded.LoadFromJsonText(
-        R"({"listAlteredSlots":[{"slotID":5,"version":1,"price":1},{"slotID":5,"version":2,"price":2}]})"));
+        R"({"listAlteredSlots":[{"slotID":1001105,"version":1,"price":1},{"slotID":1001105,"version":2,"price":2}]})"));
     loaded.InitData();
     ASSERT_EQ(loaded.listAlteredSlots.size(), 1u);
     EXPECT_EQ(loaded.listAlteredSlots[0].price, 2);
+}
+
+TEST(AlteredSlotsTest, AnOverrideWithoutASlotNumberIsSkipped) {
+    // Slot number 0 would be slot index -1; an id below 100 names no episode.
+    AlteredDecorationItemSlotInfoContainer slots;
+    slots.InitData();
+    slots.UpdateAlteredSlotList({Slot(1001100, 9, 1), Slot(5, 8, 1), Slot(1001101, 2, 30)});
+    ASSERT_EQ(slots.listAlteredSlots.size(), 1u);
+    EXPECT_EQ(slots.listAlteredSlots[0].slotID, 1001101);
+    EXPECT_EQ(slots.GetLastestSlotVersion(), 2u);
+    AlteredDecorationItemSlotInfoContainer loaded;
+    ASSERT_TRUE(loaded.LoadFromJsonText(R"({"listAlteredSlots":[{"slotID":2001200,"version":6}]})"));
+    loaded.InitData();
+    EXPECT_TRUE(loaded.listAlteredSlots.empty());
+    EXPECT_EQ(loaded.GetLastestSlotVersion(), 1u);
 }
 
 TEST(EpisodeProgressTest, RecordQueries) {
@@ -144,12 +159,13 @@ TEST(EpisodeProgressTest, ContainerLookupsAndNextEpisodes) {
     career.lastEpisodeCode = 10021;
     EXPECT_EQ(career.GetNextEpisodeCode(10011), 10012);
     EXPECT_EQ(career.GetNextEpisodeCode(10021), -1);
-    EXPECT_EQ(career.GetNextEpisodeCode(99999), -1);
+    // A code without a record searches from before the first record.
+    EXPECT_EQ(career.GetNextEpisodeCode(99999), 10011);
     EXPECT_EQ(career.GetCurrentEpisodeIndex(), 1);
     EXPECT_EQ(career.GetLastEpisodeIndex(), 2);
     EXPECT_EQ(career.GetEpisodeInfo(10031), nullptr);
     ASSERT_NE(career.CurrentEpisodeProgressInfo(), nullptr);
-    EXPECT_EQ(career.CurrentEpisodeProgressInfo()->episodeNo(), 1001);
+    EXPECT_EQ(career.CurrentEpisodeProgressInfo()->episodeNo(), 1);
     EXPECT_EQ(career.CurrentEpisodeProgressInfo()->episodeTitleKey(), "EP10012_Title");
 }
 

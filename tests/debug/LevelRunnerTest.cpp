@@ -8,7 +8,11 @@
 
 #include "DebugFixture.h"
 #include "board/LogicDispatcher.h"
+#include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
+#include "data/GameInfoContainer.h"
+#include "data/GameOptionInfo.h"
+#include "data/UserInfoContainer.h"
 #include "debug/LevelRunner.h"
 #include "engine/RenderSystem.h"
 #include "engine/Time.h"
@@ -296,6 +300,46 @@ TEST(LevelRunnerTest, ThePlayerSwapsWithTheMouseOnTheBoardScene) {
     EXPECT_EQ(runner->turns(), 1);
     EXPECT_EQ(runner->scene().storage->moveCount.Value(), 19);
     EXPECT_NE(runner->scene().mapDataManager->getTileSlot(2, 0)->Matching_code(), "b5");
+    VexaFramework::TimeManager::RemoveAll();
+}
+
+}  // namespace
+}  // namespace debugtest
+
+namespace debugtest {
+namespace {
+
+TEST(LevelRunnerTest, AutomaticPlayPutsAnItemTutorialAwayAndPlaysOn) {
+    // A player at level 6 with the hammer's tutorial pending: it shows when the level starts and
+    // holds the input on the item until the item is tapped, which automatic play never does.
+    VexaFramework::TimeManager::RemoveAll();
+    engine::Random::InitState(3);
+    engine::FreeRunningClock clock;
+    engine::World world{&clock};
+    world.MakeCurrent();
+    world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    UserInfoContainer& player = DataManager::UserInfo();
+    GameOptionInfo::MaxLevel() = 100;
+    player.myInfo.current_game_level = 6;
+    player.tutorialIngameProgressList = {Enum_Ingame_TutorialCode::Hammer};
+    TutorialIngameData row;
+    row.tid = static_cast<int32_t>(Enum_Ingame_TutorialCode::Hammer);
+    row.gid = 6;
+    row.t_type = 2;
+    DataManager::GameInfo().tutorialIngameList = {row};
+    LevelRunSettings settings;
+    settings.level = LevelData::LoadFromFile(ContentLevels().front());
+    settings.level.gid = 6;
+    settings.autoplay = true;
+    settings.content = &Content();
+    LevelRunner* runner = LevelRunner::Create(std::move(settings));
+    for (int64_t i = 0; i < 200000 && !runner->done(); ++i) world.RunFrame();
+    const auto& pending = player.tutorialIngameProgressList;
+    EXPECT_TRUE(std::find(pending.begin(), pending.end(), Enum_Ingame_TutorialCode::Hammer) == pending.end())
+        << "the tutorial showed";
+    EXPECT_EQ(runner->state(), LevelRunState::FINISHED) << runner->error();
+    EXPECT_GT(runner->turns(), 0);
+    GameOptionInfo::MaxLevel() = 0;
     VexaFramework::TimeManager::RemoveAll();
 }
 

@@ -92,6 +92,13 @@ TEST_F(ItemBarTest, AUseTakesOneFromTheStockReportsItAndCountsItForTheLevel) {
     EXPECT_EQ(Stock(2), 1);
     EXPECT_EQ(hammer->txtCount.Get()->text(), "1") << "the button follows the stock";
     EXPECT_EQ(scene.storage->ingameItem1, 1);
+    const auto& rows = scene.storage->BigQueriesDatas();
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const IngamePlayDataBigQuery& r) {
+                                return r.action == static_cast<int32_t>(BIGQUERY_ACTION::USE_HAMMER);
+                            }),
+              1)
+        << "one analytics row of the use";
     ScriptedServer::Request* use = WaitFor("/item/use");
     ASSERT_NE(use, nullptr);
     EXPECT_EQ(use->Json()["iid"], 2);

@@ -235,7 +235,7 @@ TEST_F(MessageEffectsTest, DecorationChoice) {
     } cases[] = {
         {"offline for jewels", EnumSlotPayType::Jewel, 30, false, 1000, 70, true, 0},
         {"offline by ad", EnumSlotPayType::AD, 0, false, 1000, 100, true, 0},
-        {"offline beyond the balance", EnumSlotPayType::Coin, 5000, false, 1000, 100, true, 0},
+        {"offline beyond the balance: refused", EnumSlotPayType::Coin, 5000, false, 1000, 100, false, 0},
         {"confirmed for coins: the server's coins", EnumSlotPayType::Coin, 300, true, 650, 100, true, 1},
         {"confirmed for jewels: the server's jewels", EnumSlotPayType::Jewel, 30, true, 1000, 95, true, 1},
     };
@@ -305,8 +305,11 @@ TEST_F(MessageEffectsTest, RewardsTheServerRefusesGrantNothing) {
     hooks.showOfferwallReward = [&](int32_t) { ++offerPopups; };
     std::vector<bool> answers;
 
-    Answered([&] { NMF::Net_GetCoinFromEpisodeStar(10011, 1, [&](bool ok) { answers.push_back(ok); }, {}); },
-             Reply(false, {{"remain_coin", 1200}, {"star_income", 200}}));
+    Answered(
+        [&] {
+            NMF::Net_GetCoinFromEpisodeStar(10011, 1, [&](bool ok, int32_t) { answers.push_back(ok); }, {});
+        },
+        Reply(false, {{"remain_coin", 1200}, {"star_income", 200}}));
     Answered([&] { NMF::Net_Battery_FromAD(1, [&](bool ok) { answers.push_back(ok); }, {}); }, Reply(false));
     Answered([&] { NMF::Net_SaleFree_Get([&](bool ok) { answers.push_back(ok); }); },
              Reply(false, {{"success", true}}));

@@ -5,6 +5,8 @@
 
 #include "NetFixture.h"
 #include "data/DataManager.h"
+#include "data/EpisodeData.h"
+#include "engine/AssetBundle.h"
 #include "engine/HttpClient.h"
 #include "net/HttpNetTransport.h"
 #include "net/NetEventRegistry.h"
@@ -120,13 +122,14 @@ std::vector<Case> Cases(const std::string& player) {
         {"/episode/star_collect", false, true,
          [](Outcome& done) {
              NMF::Net_GetCoinFromEpisodeStar(
-                 10011, 2, [&](bool ok) { done = ok; }, [&] { done = false; });
+                 10011, 2, [&](bool ok, int32_t) { done = ok; }, [&] { done = false; });
          }},
         {"/episode/rent_collect", false, true,
          [](Outcome& done) {
              NMF::Net_rent_collect(false, [&](const auto& reply) { done = reply && reply->result; });
          }},
-        {"/episode/reduce_time", false, true,
+        // The new player holds a record of 10021 without a wait: nothing to shorten, answered at once.
+        {"/episode/reduce_time", true, true,
          [](Outcome& done) {
              NMF::Net_EpisodeUnLock(
                  10021, enumEpisodeUnLockGoodsType::ad,
@@ -285,6 +288,57 @@ TEST_F(ProtocolTest, EveryMessageIsAnsweredByTheServer) {
         });
         EXPECT_TRUE(sent) << entry.className << " was not sent";
     }
+}
+
+TEST_F(ProtocolTest, DecorationsArePricedByTheServerFromTheShippedEpisodes) {
+    LogIn();
+    Outcome progress;
+    NMF::Net_EpisodeProgressInfo([&](bool ok) { progress = ok; }, 1);
+    ASSERT_TRUE(RunUntil([&] { return progress.has_value(); }));
+    EpisodeProgressContainer& career = DataManager::EpisodeProgress();
+    ASSERT_EQ(career.episodeProgressInfo.size(), 4u);  // 10011, 10012, 10021, 10022
+    auto bundle = engine::AssetBundle::ReadFile(std::filesystem::path(NESTWELL_CONTENT_DIR) /
+                                                "AssetBundleFiles" / "android" / "episodedata001-1");
+    ASSERT_TRUE(bundle);
+    std::shared_ptr<EpisodeData> room = EpisodeData::LoadFromBundle(bundle.value());
+    career.SetCurrentEpisodeData(room);
+    DataManager::Instance()->SetSelectEpisodeSlotSender(NMF::EpisodeSlotSender());
+    const int32_t coins = Login()["data"]["myInfo"]["coin"].get<int32_t>();
+    DataManager::MyInfo().SetCoin(coins);
+
+    // The server charges its own price of variant 2 of the first slot (150), whatever is claimed.
+    Outcome lied;
+    NMF::Net_SelectEpisodeSlot(1, 1, 0, 1, 1, EnumSlotPayType::Coin, 1,
+                               [&](bool ok, int32_t, int32_t) { lied = ok; });
+    ASSERT_TRUE(RunUntil([&] { return lied.has_value(); }));
+    EXPECT_TRUE(*lied);
+    EXPECT_EQ(DataManager::MyInfo().GetCoin(), coins - room->listDecorationSlots[0].GetPrice(1));
+
+    // Through the progress: a placed choice is stored; an owned variant again costs nothing.
+    Outcome placed;
+    career.SetCurrentEpisodeSlotItem(room->listDecorationSlots[0], 1, [&](bool ok) { placed = ok; });
+    ASSERT_TRUE(RunUntil([&] { return placed.has_value(); }));
+    EXPECT_TRUE(*placed);
+    EXPECT_EQ(DataManager::MyInfo().GetCoin(), coins - room->listDecorationSlots[0].GetPrice(1));
+    EXPECT_EQ(career.CurrentEpisodeProgressInfo()->selectedSlotItems[0], 2);
+
+    // A variant the device cannot pay is refused before anything goes out.
+    DataManager::MyInfo().SetCoin(0);
+    const size_t sent = wire.exchanges.size();
+    Outcome refused;
+    career.SetCurrentEpisodeSlotItem(room->listDecorationSlots[1], 0, [&](bool ok) { refused = ok; });
+    EXPECT_EQ(refused, false);
+    EXPECT_EQ(wire.exchanges.size(), sent);
+
+    const nlohmann::json stored = Login()["data"];
+    Outcome again;
+    NMF::Net_EpisodeProgressInfo([&](bool ok) { again = ok; }, 1);
+    ASSERT_TRUE(RunUntil([&] { return again.has_value(); }));
+    const EpisodeProgressInfo* record = DataManager::EpisodeProgress().GetEpisodeInfo(10011);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->selectedSlotItems[0], 2);
+    EXPECT_EQ(record->boughtSlotItems, std::vector<int32_t>{10011012});
+    EXPECT_EQ(stored["myInfo"]["coin"].get<int32_t>(), coins - room->listDecorationSlots[0].GetPrice(1));
 }
 
 int32_t ItemCount(const nlohmann::json& myInfo, int32_t iid) {
