@@ -77,6 +77,9 @@ UIIngameTopController* UIIngameTopController::Create(engine::GameObject* parent)
         BuildImage(*scoreRoot, "scoreSlider", "ui_score_bar", {0, -25}, {280, 24}, {0.2f, 0.2f, 0.25f, 1});
     engine::Image* fill = BuildImage(*track->gameObject(), "Fill", "ui_score_fill", {0, 0}, {280, 24},
                                      {0.98f, 0.80f, 0.25f, 1});
+    // The slider stretches the fill from the track's start to the value.
+    engine::RectTransform::Ensure(fill->gameObject())->SetAnchors({0, 0}, {1, 1});
+    engine::RectTransform::Ensure(fill->gameObject())->set_sizeDelta({0, 0});
     auto* slider = track->gameObject()->AddComponent<engine::Slider>();
     slider->fillRect = engine::RectTransform::Ensure(fill->gameObject());
     score->scoreSlider = slider;
@@ -88,8 +91,9 @@ UIIngameTopController* UIIngameTopController::Create(engine::GameObject* parent)
     top->objectSeasonPass = season;
 
     engine::GameObject* pause = Anchored(bar, "btnPause", {1, 0.5f}, {-85, 0}, {110, 110});
-    pause->AddComponent<engine::Image>()->sprite = "ui_button_pause";
+    pause->AddComponent<engine::Image>()->color = {0.20f, 0.45f, 0.85f, 1};
     auto* pauseButton = pause->AddComponent<engine::Button>();
+    BuildText(*pause, "Label", "II", {0, 0}, {110, 110}, 56, white);
     pauseButton->onClick.AddListener(top, [] {
         if (GameManager* gm = GameManager::Instance())
             gm->BtnPause();

@@ -14,7 +14,8 @@ void UIIngameTopScore::LevelStart() {
     }
     if (engine::Slider* slider = scoreSlider.Get()) {
         slider->minValue = 0;
-        slider->maxValue = static_cast<float>(_score3) * 1.2f;
+        // A level without star points still has a bar that starts empty.
+        slider->maxValue = _score3 > 0 ? static_cast<float>(_score3) * 1.2f : 1.f;
     }
     _subscription.Dispose();
     if (ScoreManager* scores = ScoreManager::Instance()) {
