@@ -2,6 +2,7 @@
 // The clear-coin table of the game data, a server spec table with a version that every level end
 // reports.
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,13 @@ public:
     // The entry of `difficulty`; outside the list the nearest entry, 0 for an empty list.
     int32_t GetBasicClearCoin(int32_t difficulty) const;
     float GetClearAddCoinRateByAD() const { return adClearCoin; }
+    // The clear coins raised by a watched video: `adClearCoin` x coins, rounded to the nearest
+    // (halves to the even one). The success popup shows it and, offline, grants the difference,
+    // so the figure shown and the figure granted are one.
+    int32_t GetADRaisedCoin(int32_t coins) const {
+        return static_cast<int32_t>(
+            std::nearbyint(static_cast<double>(adClearCoin * static_cast<float>(coins))));
+    }
 };
 
 template <class BasicJsonType,

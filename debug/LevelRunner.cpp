@@ -28,6 +28,7 @@
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/PopUpLevelSuccess.h"
 #include "level/TutorialManager.h"
 #include "level/UIHardItemTutorialView.h"
 
@@ -219,8 +220,12 @@ void LevelRunner::Report() {
 }
 
 void LevelRunner::AnswerPopups() {
-    auto* popup =
+    IAutoAnswerPopup* popup =
         dynamic_cast<IAutoAnswerPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    // The success popup is an object of the board scene, not on the popup stack.
+    if (!popup && _scene.result && _scene.result->popUpLevelSuccess &&
+        _scene.result->popUpLevelSuccess->gameObject()->activeInHierarchy())
+        popup = _scene.result->popUpLevelSuccess;
     if (!popup || !popup->IsAnswerable())
         return;
     // The result popups close only once the result line is out: then the level leaves.

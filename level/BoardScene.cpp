@@ -55,6 +55,7 @@
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PopUpExitIngame.h"
 #include "level/PopUpLevelStartSlidePopUp.h"
+#include "level/PopUpLevelSuccess.h"
 #include "level/PopUpOptionIngame.h"
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
@@ -188,6 +189,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");
     s.finale = MakeOn<FinaleController>(s.root, "FinaleController");
     s.result->finaleController = s.finale;
+    s.result->popUpLevelSuccess = PopUpLevelSuccess::Create(s.root);
     s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");

@@ -8,17 +8,27 @@
 #include "data/GameOptionInfo.h"
 #include "economy/LifeSystem.h"
 #include "economy/PaymentManager.h"
+#include "engine/Audio.h"
 #include "engine/GameObject.h"
 #include "engine/Observable.h"
 #include "engine/Time.h"
+#include "framework/PopupManager.h"
 #include "framework/SharedLog.h"
+#include "level/BoosterRecommendPopUpChecker.h"
 #include "level/FinaleController.h"
 #include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
+#include "level/PopUpBoosterRecommend.h"
+#include "level/PopUpIngameMoveRewardAD.h"
+#include "level/PopUpLevelFailSlide.h"
+#include "level/PopUpLevelRestart.h"
+#include "level/PopUpLevelSuccess.h"
+#include "level/PopUpPartyTimeBuyMove.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
+#include "services/GoogleMobileAdsManager.h"
+#include "services/UserADLimitInfo.h"
 
 namespace {
 
@@ -67,14 +77,10 @@ void SendLevelFailedEvents(const IngameDataStorage& storage) {
 }  // namespace
 
 void LevelResultChecker::RegisterPopups() {
-    PlainLevelPopup::Register(SUCCESS_POPUP, {.title = "Level cleared", .message = "", .buttons = {"OK"}});
-    for (const std::string& name : {FAIL_SLIDE_POPUP, FAIL_SLIDE_POPUP_HARD})
-        PlainLevelPopup::Register(name, {.title = "Out of moves",
-                                         .message = "5 more moves for 50 jewels?",
-                                         .buttons = {"+5 moves", "Give up"},
-                                         .isOffer = true});
-    for (const std::string& name : {RESTART_POPUP, RESTART_POPUP_HARD})
-        PlainLevelPopup::Register(name, {.title = "Level failed", .message = "", .buttons = {"OK"}});
+    PopUpLevelFailSlide::RegisterTemplates();
+    PopUpPartyTimeBuyMove::RegisterTemplates();
+    PopUpIngameMoveRewardAD::RegisterTemplates();
+    PopUpLevelRestart::RegisterTemplates();
 }
 
 void LevelResultChecker::Awake() {
@@ -181,23 +187,25 @@ void LevelResultChecker::SuccessRoad() {
         .Subscribe([this] {
             currentResult = CURRENT_LEVEL_RESULT::END;
             ShowSuccessPopup();
+            engine::Audio::FadeOutMusic(1);
+            engine::Audio::PlayMusic(CLEAR_JINGLE);
             Announce(CURRENT_LEVEL_RESULT::SUCCESS);
         })
         .AddTo(this);
 }
 
 void LevelResultChecker::ShowSuccessPopup() {
-    PlainLevelPopup* popup = PlainLevelPopup::Open(SUCCESS_POPUP);
-    if (!popup)
+    PopUpLevelSuccess* popup = popUpLevelSuccess;
+    if (!popup) {
+        // A board scene without the popup (a tool's own scene) leaves at once.
+        if (GameManager* gm = GameManager::Instance())
+            gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
         return;
+    }
     const IngameDataStorage* storage = IngameDataStorage::Instance();
-    popup->SetMessage("Coins " + std::to_string(storage ? storage->totalCoin : 0));
-    engine::WeakRef<LevelResultChecker> self(this);
-    popup->OnPopupClosedAction = [self] {
-        if (self.Get())
-            if (GameManager* gm = GameManager::Instance())
-                gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
-    };
+    popup->Show();
+    popup->SetCoin(storage ? storage->totalCoin : 0, storage ? storage->loadedLevelData : LevelData{},
+                   finaleController ? finaleController->GetRemainSpecialBlocks() : std::nullopt);
 }
 
 void LevelResultChecker::CheckCanShowInterstitial() {
@@ -227,71 +235,134 @@ void LevelResultChecker::LevelFail() {
         SendLevelFailedEvents(*storage);
     }
     currentResult = CURRENT_LEVEL_RESULT::END;
-    OfferMoves();
+    engine::Audio::FadeOutMusic(1);
+    engine::Audio::PlayMusic(FAIL_JINGLE);
+    OfferMove5();
 }
 
-void LevelResultChecker::OfferMoves() {
-    PlainLevelPopup* popup =
-        PlainLevelPopup::Open(IsHardLevel() ? FAIL_SLIDE_POPUP_HARD : FAIL_SLIDE_POPUP, true);
+int32_t LevelResultChecker::PartyTimeStep() const {
+    if (partyTimeStep)
+        return partyTimeStep();
+    if (finaleController && finaleController->partyTimeStep)
+        return finaleController->partyTimeStep();
+    return 0;
+}
+
+void LevelResultChecker::OfferMove5() {
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelFailSlide>(
+        IsHardLevel() ? PopUpLevelFailSlide::NAME_HARD : PopUpLevelFailSlide::NAME, true);
+    if (!popup) {
+        OfferPartyTime();
+        return;
+    }
+    engine::WeakRef<LevelResultChecker> self(this);
+    engine::WeakRef<PopUpLevelFailSlide> offer(popup);
+    popup->OnPopupClosedAction = [self, offer] {
+        LevelResultChecker* checker = self.Get();
+        if (!checker)
+            return;
+        const PopUpLevelFailSlide* closed = offer.Get();
+        if (closed && closed->Bought())
+            checker->AddMove5();
+        else
+            checker->OfferPartyTime();
+    };
+}
+
+void LevelResultChecker::OfferPartyTime() {
+    if (PartyTimeStep() <= 0) {
+        OfferMove3ByAD();
+        return;
+    }
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpPartyTimeBuyMove>(
+        IsHardLevel() ? PopUpPartyTimeBuyMove::NAME_HARD : PopUpPartyTimeBuyMove::NAME, true);
+    if (!popup) {
+        OfferMove3ByAD();
+        return;
+    }
+    engine::WeakRef<LevelResultChecker> self(this);
+    engine::WeakRef<PopUpPartyTimeBuyMove> offer(popup);
+    popup->OnPopupClosedAction = [self, offer] {
+        LevelResultChecker* checker = self.Get();
+        if (!checker)
+            return;
+        const PopUpPartyTimeBuyMove* closed = offer.Get();
+        if (closed && closed->Bought())
+            checker->AddMove5();
+        else
+            checker->OfferMove3ByAD();
+    };
+}
+
+void LevelResultChecker::OfferMove3ByAD() {
+    if (UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::LEVEL_FAIL_MOVE_3)) {
+        ExecuteAfterLevelFail();
+        return;
+    }
+    // After three moves won by a video, the next run-out of moves makes no video offer; the one
+    // after makes it again.
+    if (_shown3moveAD) {
+        _shown3moveAD = false;
+        ExecuteAfterLevelFail();
+        return;
+    }
+    _shown3moveAD = true;
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpIngameMoveRewardAD>(
+        IsHardLevel() ? PopUpIngameMoveRewardAD::NAME_HARD : PopUpIngameMoveRewardAD::NAME, false);
     if (!popup) {
         ExecuteAfterLevelFail();
         return;
     }
     engine::WeakRef<LevelResultChecker> self(this);
-    popup->onAccept = [self](PlainLevelPopup& offer) {
-        if (LevelResultChecker* checker = self.Get())
-            checker->BuyMove5(offer);
-    };
-    popup->OnPopupClosedAction = [self] {
+    engine::WeakRef<PopUpIngameMoveRewardAD> offer(popup);
+    popup->OnPopupClosedAction = [self, offer] {
         LevelResultChecker* checker = self.Get();
         if (!checker)
             return;
-        if (checker->_boughtMove5) {
-            checker->_boughtMove5 = false;
-            if (IngameDataStorage* storage = IngameDataStorage::Instance())
-                ++storage->addMove5;
-            checker->AddMoves(5);
+        PopUpIngameMoveRewardAD* closed = offer.Get();
+        if (closed && closed->isAdded) {
+            closed->isAdded = false;
+            checker->AddMove3();
             return;
         }
         checker->ExecuteAfterLevelFail();
     };
 }
 
-void LevelResultChecker::BuyMove5(PlainLevelPopup& popup) {
-    // With too few jewels the store opens and the offer stays.
-    if (!PaymentManager::Instance()->CheckJewel(MOVE5_PRICE))
-        return;
-    engine::WeakRef<LevelResultChecker> self(this);
-    engine::WeakRef<PlainLevelPopup> offer(&popup);
-    VexaFramework::Network::NetworkMessageFunctions::Net_UseJewel(
-        VexaFramework::Network::Enum_JewelUseType::Move5, MOVE5_PRICE, [self, offer](bool grant) {
-            LevelResultChecker* checker = self.Get();
-            if (grant && checker) {
-                checker->_boughtMove5 = true;
-                AppEventManager::AppEvent_JEWEL_CONSUMED("Move5", MOVE5_PRICE);
-                DataManager::StatisticInfo().boughtMove = 1;
-                if (IngameDataStorage* storage = IngameDataStorage::Instance())
-                    storage->SaveBigqueryData(BIGQUERY_ACTION::BUY_MOVE);
-            } else if (!grant) {
-                // A delivered refusal: no moves; the server's jewels were taken by the reply.
-                VexaFramework::SharedLog::Error("The server refused the five moves: none granted");
-            }
-            if (PlainLevelPopup* popupLive = offer.Get())
-                popupLive->Decline();
-        });
+void LevelResultChecker::AddMove5() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        ++storage->addMove5;
+    AddMoves(5);
+}
+
+void LevelResultChecker::AddMove3() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        ++storage->addMove3;
+        storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_ON_FAIL);
+    }
+    AddMoves(3);
 }
 
 void LevelResultChecker::AddMoves(int32_t moves) {
     currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
-        storage->moveCount.SetValue(storage->moveCount.Value() + moves);
-    NextLogic();
+    engine::Audio::PlaySound(MOVES_ADD_SOUND);
+    // The moves arrive at the counter after the effect's flight; then the turn completes and
+    // input opens again.
+    engine::Observable::Timer(MOVES_FLIGHT_DURATION)
+        .Subscribe([this, moves] {
+            engine::Audio::PlayMusic(LEVEL_MUSIC);
+            if (IngameDataStorage* storage = IngameDataStorage::Instance())
+                storage->moveCount.SetValue(storage->moveCount.Value() + moves);
+            NextLogic();
+        })
+        .AddTo(this);
 }
 
 void LevelResultChecker::ForceGameOverOnCantShuffle() {
     if (_givenUp)
         return;
-    // The board can give nothing more: the loss is recorded as a loss, and no offer is made.
+    // The board can give nothing more: the loss is recorded as a loss (statistics, streak,
+    // outcome, report) and the level ends, with no offer.
     currentResult = CURRENT_LEVEL_RESULT::END;
     level_finish = true;
     if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
@@ -302,20 +373,62 @@ void LevelResultChecker::ForceGameOverOnCantShuffle() {
     ExecuteAfterLevelFail();
 }
 
+void LevelResultChecker::CheckInterstitialAfterLosses() {
+    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    if (!store || UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2))
+        return;
+    const ADSpec* placement =
+        UserADLimitInfo::Instance()->GetADSpec(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2);
+    // Reached, not only equal: a count that went past the threshold (a changed row, a loss
+    // counted while the ad could not show) still brings the interstitial.
+    if (!placement || store->levelFailTotalCount < placement->clear_count ||
+        !GameOptionInfo::Ad_interstitial_on())
+        return;
+    GoogleMobileAdsManager::Instance()->ShowInterstitial(
+        {"LevelResultChecker.InterstitialAfterLosses",
+         [](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
+             if (sender)
+                 VexaFramework::Network::NetworkMessageFunctions::Net_ADView(
+                     VexaFramework::Network::TO_SERVER_LOG_ADID::INTERSTITIAL);
+         }});
+    store->levelFailTotalCount = 0;
+    AppEventManager::AppEvent_INTERSTITAL_AD_WATCHING_STARTED(Enum_AD_Type::Fail_Count);
+}
+
 void LevelResultChecker::ExecuteAfterLevelFail() {
     if (_givenUp)
         return;
     _givenUp = true;
     level_finish = true;
     ++DataManager::StatisticInfo().level_fail_continue_count;
-    SetStoreResult(2);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+    CheckInterstitialAfterLosses();
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
         storage->SaveBigqueryData(BIGQUERY_ACTION::FAIL);
+    if (onPartyTimeLoss)
+        onPartyTimeLoss();
+    SetStoreResult(2);
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
         LevelEndReport::Send(LevelEndReport::CreateLevelEndNetworkParams(*storage),
                              AnswerNotice(engine::WeakRef<LevelResultChecker>(this), false));
-    }
     Announce(CURRENT_LEVEL_RESULT::FAIL);
-    PlainLevelPopup* popup = PlainLevelPopup::Open(IsHardLevel() ? RESTART_POPUP_HARD : RESTART_POPUP, true);
+    engine::WeakRef<LevelResultChecker> self(this);
+    auto restart = [self] {
+        if (LevelResultChecker* checker = self.Get())
+            checker->ShowRestartPopup();
+    };
+    // The start-booster recommendation, when it has something to say, comes before the restart
+    // popup and hands over when it closes.
+    if (BoosterRecommendPopUpChecker().Check())
+        if (PopUpBoosterRecommend* recommend = PopUpBoosterRecommend::Open()) {
+            recommend->OnPopupClosedAction = restart;
+            return;
+        }
+    restart();
+}
+
+void LevelResultChecker::ShowRestartPopup() {
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelRestart>(
+        IsHardLevel() ? PopUpLevelRestart::NAME_HARD : PopUpLevelRestart::NAME, true);
     if (!popup) {
         PlayDisappearBoardEffect(true);
         return;

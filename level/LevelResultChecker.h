@@ -6,9 +6,11 @@
 // A win runs the finale (clear coins), writes the success row, sends the level-end report, lets
 // the board disappear and opens the success popup 0.5 s later; its OK finishes the level (back
 // to the lobby). The report's answer moves the player on (LevelEndReport). A loss counts, then
-// offers five more moves for 50 jewels; declining gives the level up: the loss row and report,
-// the restart popup, and when it closes the board disappears and the level finishes. A board
-// that cannot be shuffled a fourth time gives up at once, with the loss recorded and no offer.
+// the continue offers come one after another: five moves for 50 jewels, the same again while the
+// party-time streak runs, three moves for a video (not twice running); declining the last gives
+// the level up: the loss row and report, the restart popup, and when it closes the board
+// disappears and the level finishes. A board that cannot be shuffled a fourth time gives up at
+// once, with the loss recorded and no offer.
 //
 // `onResult` is told SUCCESS when the success popup opens and FAIL when the loss is final
 // (once per level); `onLevelEndAnswered` when the report's answer has been applied.
@@ -26,21 +28,19 @@
 
 class FinaleController;
 class MapAppearAndDisAppearEffect;
-class PlainLevelPopup;
+class PopUpLevelSuccess;
 
 class LevelResultChecker : public engine::Component, public IController, public IFlowController {
 public:
     static constexpr float RESULT_POPUP_DELAY = 0.5f;
-    static constexpr int32_t MOVE5_PRICE = 50;
     static constexpr int32_t INTERSTITIAL_LEVEL_COUNT_2 = 5;
+    static constexpr float MOVES_FLIGHT_DURATION = 0.8f;
+    static inline const char* const MOVES_ADD_SOUND = "zk_sfx_ui_in_moves_add";
+    static inline const char* const LEVEL_MUSIC = "BGM_Ingame";
+    static inline const char* const FAIL_JINGLE = "zk_in_popup_fail_jingle";
+    static inline const char* const CLEAR_JINGLE = "zk_in_popup_clear_jingle";
 
-    // The names the flow opens its popups by.
-    static inline const std::string SUCCESS_POPUP = "PopUpLevelSuccess";
-    static inline const std::string FAIL_SLIDE_POPUP = "LevelFailSlidePopup";
-    static inline const std::string FAIL_SLIDE_POPUP_HARD = "LevelFailSlidePopupHard";
-    static inline const std::string RESTART_POPUP = "PopUpLevelRestart";
-    static inline const std::string RESTART_POPUP_HARD = "PopUpLevelRestartHard";
-    // Registers the plain forms of those popups (once per process).
+    // Registers the templates of the offers and the restart popup (once per process).
     static void RegisterPopups();
 
     // DEFAULT while the level has no result; spawners, hints and the item recommendation run
@@ -52,6 +52,13 @@ public:
     // The board's appear-and-disappear effect; found on the board root when not set.
     MapAppearAndDisAppearEffect* mapEffect = nullptr;
     FinaleController* finaleController = nullptr;
+    // The success popup, an object of the board scene shown by the success road.
+    PopUpLevelSuccess* popUpLevelSuccess = nullptr;
+    // The party-time streak step while party time is on, else 0 (the finale's when not set):
+    // above 0, a second five-move offer comes before the video offer.
+    std::function<int32_t()> partyTimeStep;
+    // Party time keeps the step it shows as lost at the next start.
+    std::function<void()> onPartyTimeLoss;
     std::function<void(CURRENT_LEVEL_RESULT)> onResult;
     std::function<void(bool won, LevelEndDelivery delivery)> onLevelEndAnswered;
 
@@ -78,11 +85,12 @@ public:
     void ForceGameOverOnCantShuffle();
     // Goals open and no moves left: the loss is counted and the offers begin.
     void LevelFail();
-    // Giving up after the last offer was declined.
+    // Giving up after the last offer was declined: the loss row and report, the interstitial
+    // after losses, the restart popup; when it closes the board disappears and the level ends.
     void ExecuteAfterLevelFail();
     // The board disappears; with `IsLevelFinish` the level then finishes (GameManager).
     void PlayDisappearBoardEffect(bool IsLevelFinish);
-    // Five more moves (a bought offer): play goes on.
+    // Moves granted by an offer: the result goes back to DEFAULT and play goes on.
     void AddMoves(int32_t moves);
 
     void Awake() override;
@@ -95,9 +103,15 @@ private:
     void OnFinaleComplete(const std::string& type);
     void SuccessRoad();
     void ShowSuccessPopup();
-    void OfferMoves();
-    void BuyMove5(PlainLevelPopup& popup);
+    void OfferMove5();
+    void OfferPartyTime();
+    void OfferMove3ByAD();
+    void AddMove5();
+    void AddMove3();
+    int32_t PartyTimeStep() const;
+    void ShowRestartPopup();
     void CheckCanShowInterstitial();
+    void CheckInterstitialAfterLosses();
     void OnBoardHidden(const std::string& type);
     void Announce(CURRENT_LEVEL_RESULT result);
     MapAppearAndDisAppearEffect* Effect();
@@ -106,5 +120,4 @@ private:
     bool _successStarted = false;
     bool _givenUp = false;
     bool _announced = false;
-    bool _boughtMove5 = false;
 };

@@ -365,9 +365,8 @@ void NetworkMessageFunctions::Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnC
     event->onFailed = [onComplete, earnCoins, watchAd, useCash] {
         int32_t extra = 0;
         if (watchAd) {
-            const float factor = DataManager::GameInfo().gameResultCalcTable.GetClearAddCoinRateByAD();
-            // Half goes to the even neighbour (the default rounding mode).
-            extra = static_cast<int32_t>(std::nearbyint(static_cast<double>((factor - 1.0f) * earnCoins)));
+            // The same figure as the success popup shows: the raised coins less the clear coins.
+            extra = DataManager::GameInfo().gameResultCalcTable.GetADRaisedCoin(earnCoins) - earnCoins;
         } else if (useCash) {
             extra = earnCoins;
         }

@@ -11,7 +11,6 @@
 #include "framework/PopupManager.h"
 #include "level/FinaleController.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace levelplay {
@@ -83,7 +82,7 @@ TEST_F(LevelEndTest, TheReportCarriesTheWinAndEveryRowUpToTheSuccessRow) {
 TEST_F(LevelEndTest, TheSuccessPopupOpensHalfASecondAfterTheReportAndItsOkLeavesTheLevel) {
     Win();
     ASSERT_NE(WaitFor("/game/end"), nullptr);
-    PlainLevelPopup* popup = Shown(LevelResultChecker::SUCCESS_POPUP);
+    PopUpLevelSuccess* popup = SuccessShown();
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::SUCCESS}));
     EXPECT_EQ(scene.result->currentResult, CURRENT_LEVEL_RESULT::END);
@@ -98,20 +97,20 @@ TEST_P(LevelEndMovesTest, FiveMovesBoughtForJewelsLetPlayGoOnAndARefusalGrantsNo
     const bool refuse = GetParam();
     RunOutOfMoves();
     EXPECT_EQ(DataManager::StatisticInfo().current_level_fail_count, 1);
-    PlainLevelPopup* offer = Shown(LevelResultChecker::FAIL_SLIDE_POPUP);
+    PopUpLevelFailSlide* offer = Shown<PopUpLevelFailSlide>();
     ASSERT_NE(offer, nullptr);
-    EXPECT_TRUE(offer->isOffer);
     offer->Answer(true);
     ScriptedServer::Request* spend = WaitFor("/cash/use");
     ASSERT_NE(spend, nullptr);
     server.Answer(*spend, refuse ? ScriptedServer::Refusal(2, "NotEnoughCoin")
                                  : ScriptedServer::Ok(nullptr, {{"remain_cash", 10}}));
-    Step(60);
+    // The offer plays out, then the moves fly to the counter.
+    Step(150);
     EXPECT_EQ(scene.storage->moveCount.Value(), refuse ? 0 : 5);
     EXPECT_EQ(DataManager::MyInfo().cash, refuse ? 60 : 10);
     EXPECT_EQ(scene.storage->addMove5, refuse ? 0 : 1);
     if (refuse) {
-        EXPECT_NE(Shown(LevelResultChecker::RESTART_POPUP), nullptr) << "no moves: the level is given up";
+        EXPECT_NE(Shown<PopUpLevelRestart>(), nullptr) << "no moves: the level is given up";
         EXPECT_NE(WaitFor("/game/end"), nullptr);
     } else {
         EXPECT_EQ(scene.result->currentResult, CURRENT_LEVEL_RESULT::DEFAULT);
@@ -130,9 +129,9 @@ TEST_F(LevelEndTest, TooFewJewelsOpenTheStoreAndTheOfferStays) {
     PaymentManager::Instance()->storeRoad.isOffline = [] { return false; };
     PaymentManager::Instance()->storeRoad.showStore = [&](EnumGoodsType t) { opened.push_back(t); };
     RunOutOfMoves();
-    PlainLevelPopup* offer = Shown(LevelResultChecker::FAIL_SLIDE_POPUP);
+    PopUpLevelFailSlide* offer = Shown<PopUpLevelFailSlide>();
     ASSERT_NE(offer, nullptr);
-    offer->Answer(true);
+    offer->BuyMove();
     Step(30);
     EXPECT_EQ(opened, (std::vector<EnumGoodsType>{EnumGoodsType::Gem}));
     EXPECT_EQ(server.Find("/cash/use"), nullptr);
@@ -141,10 +140,10 @@ TEST_F(LevelEndTest, TooFewJewelsOpenTheStoreAndTheOfferStays) {
 
 TEST_F(LevelEndTest, DecliningTheOfferReportsTheLossOnceAndTheRestartPopupLeavesTheLevel) {
     RunOutOfMoves();
-    PlainLevelPopup* offer = Shown(LevelResultChecker::FAIL_SLIDE_POPUP);
+    PopUpLevelFailSlide* offer = Shown<PopUpLevelFailSlide>();
     ASSERT_NE(offer, nullptr);
     offer->Answer(false);
-    PlainLevelPopup* restart = Shown(LevelResultChecker::RESTART_POPUP);
+    PopUpLevelRestart* restart = Shown<PopUpLevelRestart>();
     ASSERT_NE(restart, nullptr);
     EXPECT_EQ(announced, (std::vector<CURRENT_LEVEL_RESULT>{CURRENT_LEVEL_RESULT::FAIL}));
     ScriptedServer::Request* report = WaitFor("/game/end");

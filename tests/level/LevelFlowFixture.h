@@ -2,6 +2,7 @@
 // The level flow's world: the level suite's board world on a scripted server, a popup library,
 // a player at level 5 with 100 coins, 60 jewels and 3 of 5 lives on a manual Unix clock, and a
 // clear-coin table (basic 40 / 80, 2 coins a move, version 7).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,11 @@
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
 #include "level/NestwellGlobalDataStorage.h"
-#include "level/PlainLevelPopup.h"
+#include "level/PopUpIngameMoveRewardAD.h"
+#include "level/PopUpLevelFailSlide.h"
+#include "level/PopUpLevelRestart.h"
+#include "level/PopUpLevelSuccess.h"
+#include "level/PopUpPartyTimeBuyMove.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace levelplay {
@@ -62,6 +67,13 @@ protected:
         scene.storage->DecreaseMoveCount();
         scene.result->execute({});
     }
+    // The same, with `decide` running the result check (or holding it back) in place of it.
+    void RunOutOfMovesWhile(const std::function<void()>& decide) {
+        Start(Record(PlainRows(), 1, "b1_3"));
+        scene.result->onResult = [this](CURRENT_LEVEL_RESULT r) { announced.push_back(r); };
+        scene.storage->DecreaseMoveCount();
+        decide();
+    }
     ScriptedServer::Request* WaitFor(const std::string& path) {
         ScriptedServer::Request* found = nullptr;
         RunUntil([&] { return (found = server.Find(path)) != nullptr; }, 120);
@@ -70,17 +82,24 @@ protected:
     bool Answered(int count = 1) {
         return RunUntil([&] { return store->levelEndAnswerCount >= count; }, 120);
     }
-    PlainLevelPopup* Shown(const std::string& name) {
-        PlainLevelPopup* shown = nullptr;
+    // The popup of class T once it is the current popup and takes taps.
+    template <class T>
+    T* Shown(int frames = 180) {
+        T* shown = nullptr;
         RunUntil(
             [&] {
-                auto* current = dynamic_cast<PlainLevelPopup*>(
-                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-                shown = current && current->popupName == name && current->IsShown() ? current : nullptr;
+                auto* current =
+                    dynamic_cast<T*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+                shown = current && current->IsAnswerable() ? current : nullptr;
                 return shown != nullptr;
             },
-            180);
+            frames);
         return shown;
+    }
+    // The success popup once its buttons have come.
+    PopUpLevelSuccess* SuccessShown() {
+        PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
+        return RunUntil([&] { return popup && popup->IsAnswerable(); }, 400) ? popup : nullptr;
     }
 
     ScriptedServer server;

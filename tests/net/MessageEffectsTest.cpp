@@ -143,8 +143,11 @@ TEST_F(MessageEffectsTest, OfflineExtraCoinsRoundHalfToEven) {
         bool watchAd, useCash;
         int32_t extra;
     } cases[] = {{2.0f, 40, true, false, 40},
-                 {1.5f, 5, true, false, 2},
-                 {1.5f, 7, true, false, 4},
+                 // The raised coins are rounded (the figure the success popup shows), then the
+                 // clear coins taken off: 7.5 -> 8 gives 3, 10.5 -> 10 gives 3.
+                 {1.5f, 5, true, false, 3},
+                 {1.5f, 7, true, false, 3},
+                 {1.5f, 145, true, false, 73},
                  {1.5f, 9, false, true, 9},
                  {1.5f, 9, false, false, 0}};
     for (const Case& c : cases) {

@@ -1,0 +1,96 @@
+#pragma once
+// The success popup of a won level: an object of the board scene (not on the popup stack) that
+// the result check shows. The clear coins count up; then the buttons come: OK ends the level,
+// and once per level the coins can be raised by a watched video (the game data's advertisement
+// multiplier) or doubled for 30 jewels. A tap skips the count.
+//
+// The extra is worked out once: the raised figure is shown, the difference is reported with the
+// extra-coins message and granted. When the server answers, its figure is the one shown and
+// granted; when the message could not be delivered, the popup's own; on a refusal nothing.
+//
+//   PopUpLevelSuccess* popup = PopUpLevelSuccess::Create(sceneRoot);
+//   popup->Show(); popup->SetCoin(coins, record, specials);
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "data/LevelData.h"
+#include "engine/Disposable.h"
+#include "engine/Object.h"
+#include "engine/ReactiveProperty.h"
+#include "framework/DefaultPopup.h"
+#include "level/IAutoAnswerPopup.h"
+
+class NumberAutoCountEffect;
+namespace engine {
+class Button;
+class GameObject;
+class Text;
+}  // namespace engine
+
+class PopUpLevelSuccess : public DefaultPopup, public IAutoAnswerPopup {
+public:
+    static constexpr int32_t JEWEL_PRICE = 30;
+    static constexpr float COUNT_DURATION = 2.5f;
+    static constexpr float EXTRA_COUNT_DURATION = 0.5f;
+
+    // Made hidden under `parent`, on a canvas of its own above the board.
+    static PopUpLevelSuccess* Create(engine::GameObject* parent);
+
+    engine::WeakRef<engine::Text> txtObtainCoin;
+    engine::WeakRef<NumberAutoCountEffect> autoCoinCountEffect;
+    engine::WeakRef<engine::GameObject> coinIcon;
+    engine::WeakRef<engine::GameObject> blocker;
+    engine::WeakRef<engine::Text> txtGreat;
+    engine::WeakRef<engine::GameObject> buttonPanel;
+    engine::WeakRef<engine::Button> goADButton;
+    engine::WeakRef<engine::GameObject> goDisabledADButton;
+    engine::WeakRef<engine::GameObject> ADButtonPanel;
+    engine::WeakRef<engine::Button> BtnAddCoinByJewel;
+    engine::WeakRef<engine::Text> txtJewelAddCoin;
+    engine::WeakRef<engine::Button> btnOK;
+    engine::WeakRef<engine::Button> TabToSkipObject;
+
+    int32_t nEarnedCoin = 0;
+    int32_t nEarnOriginCoin = 0;
+    engine::ReactiveProperty<bool> AlreadyGotPlusCoin{false};
+    bool IsSkip = false;
+    bool WasPlayedFinaleEffect = false;
+
+    // Activates the popup (its first-frame set-up included).
+    void Show();
+    void SetCoin(int32_t coins, const LevelData& level,
+                 const std::optional<std::array<int32_t, 4>>& specials);
+    void Skip();
+    void OnShowADFor2XCoin();
+    void AddCoinByJewel();
+    void PlayCloseAnimation();
+    // Ends the popup and the level (no extra).
+    void Close() override;
+
+    bool IsAnswerable() const override;
+    // Declining: OK. Accepting: the video first (when offered), then OK.
+    void Answer(bool acceptOffers) override;
+    bool EndsLevel() const override { return !_acceptPending; }
+    // Set once the level has been left through OK or an extra's report.
+    bool Finished() const { return _finished; }
+
+    void OnDisable() override;
+
+private:
+    void Build();
+    void StartCoinSequence();
+    void PlayFinaleEffect();
+    void RefreshExtraButtons();
+    void ReportToServerAndClose(bool isRewarded, bool useCash);
+    void OnExtraCoins(bool useCash, bool answered, int32_t coins);
+    void FinishLevel();
+
+    LevelData _level;
+    engine::Disposable coinAutoDisposable;
+    engine::Disposable buttonDisposable;
+    engine::Disposable IdisposablePigCollectingComplete;
+    bool _acceptPending = false;
+    bool _finished = false;
+    bool _extraRequested = false;
+};

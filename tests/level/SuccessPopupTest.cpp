@@ -1,0 +1,176 @@
+// The success popup: the clear coins counting up (or skipped), and the video and jewel extras,
+// whose figure is worked out once and is the one shown and granted (the server's when it
+// answers), on a scripted server and a scripted ad network.
+#include <memory>
+
+#include "LevelFlowFixture.h"
+#include "engine/Button.h"
+#include "engine/Text.h"
+#include "platform/ScriptedAdProvider.h"
+#include "services/GoogleMobileAdsManager.h"
+#include "services/UserADLimitInfo.h"
+
+namespace levelplay {
+namespace {
+
+using platform::AdKind;
+
+class SuccessPopupTest : public LevelFlowFixture {
+protected:
+    void SetUp() override {
+        LevelFlowFixture::SetUp();
+        auto made = std::make_unique<platform::ScriptedAdProvider>();
+        network = made.get();
+        GoogleMobileAdsManager::Instance()->SetAdProvider(std::move(made));
+        GoogleMobileAdsManager::Instance()->InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
+        network->SetDefaultLoad(AdKind::Rewarded, {platform::LoadOutcome::Ready});
+        Step(10);
+        ADSpec coin;
+        coin.aid = static_cast<int32_t>(SPEC_AD_ID::COIN_50_PERCENT);
+        coin.ad_activation = 1;
+        coin.unlock_level = 1;
+        coin.shown_to_payer = 1;
+        UserADLimitInfo::Instance()->dicSpecADData.clear();
+        UserADLimitInfo::Instance()->dicViewCount.clear();
+        UserADLimitInfo::Instance()->Init({coin});
+        DataManager::GameInfo().gameResultCalcTable.adClearCoin = 1.25f;
+    }
+    // Won with 60 clear coins; the report answered with them (the player has 160 coins).
+    PopUpLevelSuccess* WinAndAnswer() {
+        Win();
+        ScriptedServer::Request* report = WaitFor("/game/end");
+        if (!report)
+            return nullptr;
+        server.Answer(*report, ScriptedServer::Ok({{"user_earn_coins", 60}, {"game_result", true}}));
+        if (!Answered())
+            return nullptr;
+        if (ScriptedServer::Request* piggy = WaitFor("/ev_piggy_bank/info"))
+            server.Answer(*piggy, ScriptedServer::Refusal());
+        return SuccessShown();
+    }
+    std::string Shown(const PopUpLevelSuccess& popup) const { return popup.txtObtainCoin.Get()->text(); }
+
+    platform::ScriptedAdProvider* network = nullptr;
+};
+
+TEST_F(SuccessPopupTest, TheCoinsCountUpToTheClearCoinsAndATapShowsThemAtOnce) {
+    Win();
+    PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return popup->gameObject()->activeInHierarchy(); }, 60));
+    EXPECT_FALSE(popup->IsAnswerable()) << "the buttons come after the count";
+    Step(30);
+    EXPECT_NE(Shown(*popup), "60");
+    popup->Skip();
+    EXPECT_EQ(Shown(*popup), "60");
+    EXPECT_TRUE(popup->WasPlayedFinaleEffect);
+    EXPECT_TRUE(RunUntil([&] { return popup->IsAnswerable(); }, 90));
+}
+
+enum class Reply { Confirm, Fail, Refuse };
+
+struct ExtraCase {
+    const char* name;
+    Reply reply;
+    const char* shown;
+    int32_t coins;
+};
+
+class SuccessVideoTest : public SuccessPopupTest, public ::testing::WithParamInterface<ExtraCase> {};
+
+TEST_P(SuccessVideoTest, TheVideoExtraShownIsTheExtraGranted) {
+    const ExtraCase& c = GetParam();
+    PopUpLevelSuccess* popup = WinAndAnswer();
+    ASSERT_NE(popup, nullptr);
+    popup->OnShowADFor2XCoin();
+    ScriptedServer::Request* view = WaitFor("/ad/view");
+    ASSERT_NE(view, nullptr);
+    server.Answer(*view, ScriptedServer::Ok());
+    ScriptedServer::Request* extra = WaitFor("/game/end_extra_coins");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(Shown(*popup), "75") << "1.25 x 60 before the answer";
+    EXPECT_EQ(extra->Json()["earn_coins"], 60);
+    EXPECT_EQ(extra->Json()["view_ad"], true);
+    if (c.reply == Reply::Confirm)
+        server.Answer(*extra, ScriptedServer::Ok({{"user_earn_coins", 10}}));
+    else if (c.reply == Reply::Fail)
+        server.Fail(*extra);
+    else
+        server.Answer(*extra, ScriptedServer::Refusal());
+    ASSERT_TRUE(RunUntil([&] { return popup->Finished(); }, 60));
+    EXPECT_EQ(Shown(*popup), c.shown);
+    EXPECT_EQ(DataManager::MyInfo().coin, c.coins);
+    EXPECT_EQ(UserADLimitInfo::Instance()->GetViewCount(SPEC_AD_ID::COIN_50_PERCENT), 1);
+    EXPECT_TRUE(RunUntil([&] { return scene.gameManager->IsLevelFinish; }, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(LevelEnd, SuccessVideoTest,
+                         ::testing::Values(ExtraCase{"TheServersFigure", Reply::Confirm, "70", 170},
+                                           ExtraCase{"UndeliveredThePopupsFigure", Reply::Fail, "75", 175},
+                                           ExtraCase{"RefusedNothing", Reply::Refuse, "60", 160}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SuccessPopupTest, OfflineTheHalfWayFigureGrantedIsTheRoundedOneShown) {
+    // 145 x 1.5 = 217.5 shows 218 (halves to even): 73 more, not the 72 of rounding 72.5 alone.
+    DataManager::GameInfo().gameResultCalcTable.adClearCoin = 1.5f;
+    PopUpLevelSuccess* popup = WinAndAnswer();
+    ASSERT_NE(popup, nullptr);
+    popup->SetCoin(145, scene.storage->loadedLevelData, std::nullopt);
+    popup->Skip();
+    popup->OnShowADFor2XCoin();
+    ScriptedServer::Request* view = WaitFor("/ad/view");
+    ASSERT_NE(view, nullptr);
+    server.Answer(*view, ScriptedServer::Ok());
+    ScriptedServer::Request* extra = WaitFor("/game/end_extra_coins");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(Shown(*popup), "218");
+    server.Fail(*extra);
+    ASSERT_TRUE(RunUntil([&] { return popup->Finished(); }, 60));
+    EXPECT_EQ(Shown(*popup), "218");
+    EXPECT_EQ(DataManager::MyInfo().coin, 160 + 73);
+}
+
+TEST_F(SuccessPopupTest, ADeclinedVideoEnablesBothExtrasAgainAndATakenOneDisablesBoth) {
+    network->SetDefaultShow(AdKind::Rewarded, platform::ShowOutcome::NotRewarded);
+    PopUpLevelSuccess* popup = WinAndAnswer();
+    ASSERT_NE(popup, nullptr);
+    popup->OnShowADFor2XCoin();
+    Step(30);
+    EXPECT_FALSE(popup->AlreadyGotPlusCoin.Value());
+    EXPECT_TRUE(popup->goADButton.Get()->interactable());
+    EXPECT_TRUE(popup->BtnAddCoinByJewel.Get()->interactable());
+    EXPECT_EQ(server.Find("/game/end_extra_coins"), nullptr);
+
+    popup->AddCoinByJewel();
+    EXPECT_FALSE(popup->goADButton.Get()->interactable());
+    EXPECT_FALSE(popup->BtnAddCoinByJewel.Get()->interactable());
+    ScriptedServer::Request* pay = WaitFor("/cash/use");
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->Json()["type"], 4);
+    server.Answer(*pay, ScriptedServer::Ok(nullptr, {{"remain_cash", 30}}));
+    ScriptedServer::Request* extra = WaitFor("/game/end_extra_coins");
+    ASSERT_NE(extra, nullptr);
+    EXPECT_EQ(extra->Json()["use_cash"], true);
+    EXPECT_EQ(Shown(*popup), "120");
+    server.Answer(*extra, ScriptedServer::Ok({{"user_earn_coins", 60}}));
+    ASSERT_TRUE(RunUntil([&] { return popup->Finished(); }, 60));
+    EXPECT_EQ(DataManager::MyInfo().coin, 220);
+    EXPECT_EQ(DataManager::MyInfo().cash, 30);
+}
+
+TEST_F(SuccessPopupTest, ARefusedJewelPaymentDoublesNothing) {
+    PopUpLevelSuccess* popup = WinAndAnswer();
+    ASSERT_NE(popup, nullptr);
+    popup->AddCoinByJewel();
+    ScriptedServer::Request* pay = WaitFor("/cash/use");
+    ASSERT_NE(pay, nullptr);
+    server.Answer(*pay, ScriptedServer::Refusal(2, "NotEnoughCoin"));
+    ASSERT_TRUE(RunUntil([&] { return popup->Finished(); }, 60));
+    EXPECT_EQ(server.Find("/game/end_extra_coins"), nullptr);
+    EXPECT_EQ(Shown(*popup), "60");
+    EXPECT_EQ(DataManager::MyInfo().coin, 160);
+    EXPECT_EQ(DataManager::MyInfo().cash, 60);
+}
+
+}  // namespace
+}  // namespace levelplay
