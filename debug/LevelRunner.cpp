@@ -236,6 +236,8 @@ void LevelRunner::AnswerPopups() {
 
 void LevelRunner::Stuck(const std::string& why) {
     _error = why;
+    if (auto* popup = VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        _error += " (popup on show: " + popup->PopupClassName() + ")";
     _state = LevelRunState::STUCK;
     _simulated = engine::Time::time() - _startTime;
     _wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();

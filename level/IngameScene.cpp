@@ -34,15 +34,9 @@ void IngameScene::Load(const std::vector<ToolMaker>& tools) {
     holder->scene = BoardScene::Build(holder->content);
     holder->scene.startItems->boosterTables = store;
     for (IBoardSceneTool* tool : made) tool->OnBoardSceneBuilt(holder->scene);
-    // The level starts once the level-enter animation of the lobby has ended (at once when
-    // none plays); the blocker closes then.
-    engine::WeakRef<IngameScene> self(holder);
-    auto start = [self] {
-        if (IngameScene* scene = self.Get(); scene && NestwellGlobalDataStorage::HasInstance())
-            scene->scene.StartLevel(NestwellGlobalDataStorage::Instance()->loadLevelData);
-    };
+    holder->scene.StartLevel(store->loadLevelData);
+    // The lobby's level-enter blocker closes once its animation has ended (at once when none
+    // plays); the level does not wait for it.
     if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
-        blocker->LetsLevelStart(start);
-    else
-        start();
+        blocker->LetsLevelStart([] {});
 }
