@@ -1,6 +1,8 @@
 #include "app/GameStartup.h"
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 
 #include "data/DataManager.h"
 #include "data/DefineValues.h"
@@ -9,14 +11,20 @@
 #include "data/LoginScene.h"
 #include "data/SceneController.h"
 #include "data/StartupScenes.h"
+#include "economy/LifeSystem.h"
 #include "engine/Assets.h"
 #include "engine/Button.h"
+#include "engine/GameObject.h"
 #include "engine/HttpClient.h"
+#include "engine/Input.h"
 #include "engine/RectTransform.h"
+#include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/sdl/SdlBackend.h"
+#include "meta/LobbyScene.h"
 #include "meta/MetaGameServices.h"
-#include "meta/PlainLobbyScene.h"
+#include "meta/UITopUIGroupInfo.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
@@ -69,15 +77,26 @@ bool GameStartup::Prepare(const Options& options) {
         };
     environment->onLoginSceneStart = [] {
         GoogleMobileAdsManager::Instance()->InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
+        // The login scene holds a top bar, out of sight, for the login answer to start.
+        if (engine::GameObject* group = engine::World::Current().Find("UITopUIGroupInfo"))
+            if (!group->GetComponentInChildren<UITopUIGroupInfo>(true))
+                UITopUIGroupInfo::Build(*group)->PlaceOut();
     };
     environment->onLoginAnswered = [] {
         UserADLimitInfo::Instance()->Init(DataManager::GameInfo());
         GameSessionTimer::Instance()->Init();
+        // The lives service runs from the login answer on, and the top bar's life timer with it.
+        if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised()) {
+            lives->InstallDataHooks(*DataManager::Instance());
+            lives->Init(DataManager::UserInfo().lifeData);
+        }
+        if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
+            bar->InitTopUI();
     };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
-    PlainLobbyScene::Register();
+    LobbyScene::Register();
     return true;
 }
 
@@ -104,19 +123,24 @@ void GameStartup::Shutdown() {
     }
 }
 
-int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, int64_t frameBudget) {
-    engine::HeadlessOptions headlessOptions;
-    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
-    headlessOptions.realFonts = false;
-    engine::HeadlessBackend headless(world, headlessOptions);
+namespace {
+
+// Drives the world a frame at a time and taps a screen point, in the window or headless.
+struct UntilSceneDriver {
+    std::function<void()> step;
+    std::function<void(engine::Vector2)> tap;
+    std::function<void()> wait = [] {};
+};
+
+int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget, UntilSceneDriver& driver,
+             const std::string& screenshot) {
     const auto wallStart = std::chrono::steady_clock::now();
     world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    auto http = world.GetService<engine::HttpClient>();
     bool pressed = false;
     int64_t activeSince = -1;
     int64_t frames = 0;
     while (frames < frameBudget && !world.quitRequested()) {
-        headless.Step(1);
+        driver.step();
         ++frames;
         if (!pressed)
             if (auto* login = world.FindObjectOfType<LoginScene>(); login && login->startButtonShown())
@@ -124,7 +148,7 @@ int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, i
                     // A tap in the middle of the button, through input and the event system.
                     const engine::Rect r =
                         engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
-                    headless.Tap({r.x + r.width / 2, r.y + r.height / 2});
+                    driver.tap({r.x + r.width / 2, r.y + r.height / 2});
                     pressed = true;
                 }
         const bool active = world.activeSceneName() == scene && !world.sceneLoading() &&
@@ -139,12 +163,82 @@ int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, i
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             std::printf("scene %s reached frames %lld simulated %.3f wall %.3f\n", scene.c_str(),
                         static_cast<long long>(frames), static_cast<double>(world.time().time), wall);
+            if (screenshot.empty())
+                return 0;
+            const double settleUntil = world.time().time + GameStartup::kSettleSeconds;
+            while (world.time().time < settleUntil && !world.quitRequested()) driver.step();
+            std::optional<std::string> result;
+            world.GetService<engine::RenderSystem>()->CaptureScreen(
+                screenshot, [&result](const std::string& error) { result = error; });
+            for (int i = 0; i < 3 && !result && !world.quitRequested(); ++i) driver.step();
+            if (!result || !result->empty()) {
+                std::fprintf(stderr, "nestwell: %s\n",
+                             result ? result->c_str() : "the screen was not drawn; no screenshot");
+                return 1;
+            }
+            std::printf("nestwell: screenshot written to %s\n", screenshot.c_str());
             return 0;
         }
         // While a request is out, give the sockets a moment instead of racing the clock ahead.
-        http->WaitForActivity(1);
+        driver.wait();
     }
     std::fprintf(stderr, "nestwell: the scene %s was not reached within %lld frames (now in \"%s\")\n",
                  scene.c_str(), static_cast<long long>(frameBudget), world.activeSceneName().c_str());
     return 1;
+}
+
+}  // namespace
+
+int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, int64_t frameBudget) {
+    Options options;
+    options.headless = true;
+    options.untilScene = scene;
+    options.frames = frameBudget;
+    return RunUntilScene(world, options);
+}
+
+int GameStartup::RunUntilScene(engine::World& world, const Options& options) {
+    const int64_t budget = options.frames.value_or(36000);
+    auto http = world.GetService<engine::HttpClient>();
+    if (options.headless) {
+        engine::HeadlessOptions headlessOptions;
+        headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
+        headlessOptions.width = options.windowWidth;
+        headlessOptions.height = options.windowHeight;
+        // Text is measured and drawn with the window's font only when someone looks at the screen.
+        headlessOptions.realFonts = !options.screenshot.empty();
+        engine::HeadlessBackend headless(world, headlessOptions);
+        UntilSceneDriver driver{[&headless] { headless.Step(1); },
+                                [&headless](engine::Vector2 p) { headless.Tap(p); },
+                                [&http] { http->WaitForActivity(1); }};
+        return RunUntil(world, options.untilScene, budget, driver, options.screenshot);
+    }
+    engine::SdlBackendOptions windowOptions;
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    engine::SdlBackend window(world, windowOptions);
+    std::string error;
+    if (!window.Open(&error)) {
+        std::fprintf(stderr, "nestwell: cannot open a window (%s); add --headless\n", error.c_str());
+        return 1;
+    }
+    // The start button is pressed as the mouse would press it, after the window's own events.
+    int64_t pressAt = -1;
+    engine::Vector2 pressPoint;
+    const engine::HookId tapHook = world.AddHook(engine::FramePhase::Input, [&] {
+        const int64_t frame = world.time().frameCount;
+        if (pressAt < 0 || frame < pressAt)
+            return;
+        engine::Input::PushMouseButton(0, frame == pressAt, pressPoint);
+        if (frame > pressAt)
+            pressAt = -1;
+    });
+    UntilSceneDriver driver{[&world] { world.RunFrame(); },
+                            [&](engine::Vector2 p) {
+                                pressPoint = p;
+                                pressAt = world.time().frameCount + 1;
+                            }};
+    const int code = RunUntil(world, options.untilScene, budget, driver, options.screenshot);
+    world.RemoveHook(tapHook);
+    return code;
 }

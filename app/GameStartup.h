@@ -36,6 +36,13 @@ public:
     // frames have run. Prints "scene NAME reached frames F simulated S wall W" and answers 0, or
     // answers 1 when the budget ran out first.
     static int RunUntilScene(engine::World& world, const std::string& scene, int64_t frameBudget);
+    // --until-scene in the window or headless (`options.headless`), on a screen of the options'
+    // size, with the budget of --frames (36000 by default). With --screenshot, once the scene is
+    // reached its slide-ins are given `kSettleSeconds` of game time and the screen is captured
+    // from the renderer at the end of the next frame. 1 also when the window cannot open or the
+    // screenshot cannot be written.
+    static int RunUntilScene(engine::World& world, const Options& options);
+    static constexpr double kSettleSeconds = 1.0;
 
 private:
     nestwell::server::LocalServer _server;

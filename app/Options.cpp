@@ -46,12 +46,25 @@ std::string ParseSwap(const std::string& text, SwapOption& out) {
     return {};
 }
 
+std::string ParseWindowSize(const std::string& text, int& width, int& height) {
+    const size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !ReadInt(text, 0, x, w) || !ReadInt(text, x + 1, text.size(), h))
+        return "is not of the form WxH (width and height in pixels, for example 1280x720)";
+    if (w < 64 || h < 64 || w > 8192 || h > 8192)
+        return "is outside 64 to 8192 pixels per side";
+    width = w;
+    height = h;
+    return {};
+}
+
 int ParseOptions(int argc, char** argv, Options& out) {
     CLI::App app{"Nestwell: a match-three board inside a home-decoration game."};
     app.add_flag("--headless", out.headless,
                  "Run without a window: free-running clock, silent audio, 60 frames unless --frames");
     app.add_option("--screenshot", out.screenshot,
-                   "Write a PNG of the screen after the frames of --frames (60 by default)")
+                   "Write a PNG of the screen after the frames of --frames (60 by default), or once the "
+                   "scene of --until-scene is reached")
         ->type_name("FILE");
     int64_t frames = 0;
     auto* framesOpt = app.add_option("--frames", frames, "Run N frames, then exit")
@@ -74,6 +87,11 @@ int ParseOptions(int argc, char** argv, Options& out) {
            "--accept-offers", out.acceptOffers,
            "Automatic play accepts the level's offers (five more moves for jewels) instead of declining")
         ->needs(levelOpt);
+    std::vector<std::string> decorate;
+    app.add_option(
+        "--decorate", decorate,
+        "Headless: place this choice in the lobby's room as a player would (EPISODE:SLOT:VARIANT, "
+        "repeat for more), then print each slot's variant and the episode's stars, coins and jewels");
     std::vector<std::string> swaps;
     app.add_option("--swap", swaps,
                    "Play this swap after the first fill; repeat for more, played in turn (replay)")
@@ -87,9 +105,13 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->type_name("URL");
     app.add_flag("--offline", out.offline, "The device reports no internet connection");
     app.add_option("--until-scene", out.untilScene,
-                   "Headless: run until this scene is active and its entry has finished (presses the login "
-                   "screen's start button), then print the frames and seconds it took")
+                   "Run until this scene is active and its entry has finished (presses the login screen's "
+                   "start button), then print the frames and seconds it took; in the window too")
         ->type_name("NAME");
+    std::string windowSize;
+    app.add_option("--window-size", windowSize,
+                   "The window's size (and the headless screen's), 1280x720 by default")
+        ->type_name("WxH");
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -103,12 +125,26 @@ int ParseOptions(int argc, char** argv, Options& out) {
                      out.server.c_str());
         return 2;
     }
-    if (!out.untilScene.empty() && !out.headless) {
-        std::fprintf(stderr, "nestwell: --until-scene runs headless: add --headless\n");
-        return 2;
-    }
+    if (!windowSize.empty())
+        if (std::string error = ParseWindowSize(windowSize, out.windowWidth, out.windowHeight);
+            !error.empty()) {
+            std::fprintf(stderr, "nestwell: --window-size %s %s\n", windowSize.c_str(), error.c_str());
+            return 2;
+        }
     if (seedOpt->count())
         out.seed = seed;
+    for (const std::string& text : decorate) {
+        DecorateChoice choice;
+        if (std::string error = LobbyDecorator::Parse(text, choice); !error.empty()) {
+            std::fprintf(stderr, "nestwell: --decorate %s %s\n", text.c_str(), error.c_str());
+            return 2;
+        }
+        out.decorate.push_back(choice);
+    }
+    if (!out.decorate.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --decorate runs headless: add --headless\n");
+        return 2;
+    }
     for (const std::string& text : swaps) {
         SwapOption swap;
         if (std::string error = ParseSwap(text, swap); !error.empty()) {

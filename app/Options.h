@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "debug/LobbyDecorator.h"
+
 // One --swap C1,R1:C2,R2: two orthogonally neighbouring cells of the 9 by 9 board.
 struct SwapOption {
     int c1 = 0, r1 = 0, c2 = 0, r2 = 0;
@@ -13,19 +15,22 @@ struct SwapOption {
 
 struct Options {
     bool headless = false;
-    std::string screenshot;         // PNG written after the run's frames
-    std::optional<int64_t> frames;  // run this many frames, then exit
-    std::optional<uint32_t> seed;   // the seeded random source
-    std::string dataDir;            // the persistent data folder
-    std::string scene;              // a registered scene to open instead of the first one
-    std::string level;              // a level record to play on the board scene
-    bool autoplay = false;          // automatic play makes every move
-    bool acceptOffers = false;      // automatic play accepts the level's offers (more moves)
-    std::vector<SwapOption> swaps;  // played in turn after the first fill (replay)
-    bool dump = false;              // print the board after the first fill and after every turn
-    std::string server;             // the game server's base address; empty: the embedded one
-    bool offline = false;           // the device reports no internet
-    std::string untilScene;         // headless: run until this scene is active and has started
+    std::string screenshot;                // PNG written after the run's frames
+    std::optional<int64_t> frames;         // run this many frames, then exit
+    std::optional<uint32_t> seed;          // the seeded random source
+    std::string dataDir;                   // the persistent data folder
+    std::string scene;                     // a registered scene to open instead of the first one
+    std::string level;                     // a level record to play on the board scene
+    bool autoplay = false;                 // automatic play makes every move
+    bool acceptOffers = false;             // automatic play accepts the level's offers (more moves)
+    std::vector<SwapOption> swaps;         // played in turn after the first fill (replay)
+    bool dump = false;                     // print the board after the first fill and after every turn
+    std::string server;                    // the game server's base address; empty: the embedded one
+    bool offline = false;                  // the device reports no internet
+    std::string untilScene;                // run until this scene is active and has started
+    std::vector<DecorateChoice> decorate;  // headless: choices placed in the lobby's room
+    int windowWidth = 1280;                // the window's size (and the headless screen's), in pixels
+    int windowHeight = 720;
 
     // Frames before the screenshot: --frames, else 60.
     int64_t screenshotFrame() const { return frames.value_or(60); }
@@ -33,6 +38,10 @@ struct Options {
 
 // Reads "C1,R1:C2,R2". Answers the empty text, or what is wrong with it.
 std::string ParseSwap(const std::string& text, SwapOption& out);
+
+// Reads "WxH" (for example 1280x720): whole numbers of 64 to 8192 pixels each. Answers the empty
+// text, or what is wrong with it.
+std::string ParseWindowSize(const std::string& text, int& width, int& height);
 
 // Fills `out` from the command line. Returns -1 to go on, or the exit code when the program should
 // stop at once (0 after --help, 2 after a usage error, whose message is already printed).

@@ -17,6 +17,7 @@
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
+#include "debug/LobbyDecorator.h"
 #include "economy/LifeSystem.h"
 #include "engine/Assets.h"
 #include "engine/Button.h"
@@ -196,6 +197,8 @@ int RunHeadless(World& world, const Options& opt, const std::string& scene) {
         return RunHeadlessLevel(world, opt, scene);
     HeadlessOptions ho;
     ho.clock = HeadlessClockMode::FreeRunning;
+    ho.width = opt.windowWidth;
+    ho.height = opt.windowHeight;
     HeadlessBackend headless(world, ho);
     std::optional<FrameFault> fault;
     if (!opt.level.empty())
@@ -223,7 +226,10 @@ int RunHeadless(World& world, const Options& opt, const std::string& scene) {
 }
 
 int RunWindow(World& world, const Options& opt, const std::string& scene) {
-    SdlBackend window(world);
+    SdlBackendOptions windowOptions;
+    windowOptions.width = opt.windowWidth;
+    windowOptions.height = opt.windowHeight;
+    SdlBackend window(world, windowOptions);
     std::string error;
     if (!window.Open(&error)) {
         std::fprintf(
@@ -333,7 +339,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
-    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty();
+    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -362,8 +368,13 @@ int main(int argc, char** argv) {
             world.NotifyApplicationQuit();
             return code;
         }
+        if (!opt.decorate.empty()) {
+            const int code = LobbyDecorator::Run(world, opt.decorate, opt.frames.value_or(72000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
         if (!opt.untilScene.empty()) {
-            const int code = GameStartup::RunUntilScene(world, opt.untilScene, opt.frames.value_or(36000));
+            const int code = GameStartup::RunUntilScene(world, opt);
             world.NotifyApplicationQuit();
             return code;
         }

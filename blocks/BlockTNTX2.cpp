@@ -23,11 +23,13 @@ void BlockTNTX2::ShowFromPool() {
     _isDiggingBoom = false;
     if (!dropper)
         dropper = gameObject()->GetComponent<BlockDropper>();
+    DropFactsChanged();
 }
 
 void BlockTNTX2::OnReturnToPool() {
     BlockMix::OnReturnToPool();
     _isDropEnable = false;
+    DropFactsChanged();
     _isDiggingBoom = false;
     if (DropController* drop = DropController::Instance())
         drop->RemoveDiggingTNT(this);
@@ -74,6 +76,7 @@ void BlockTNTX2::PlayActionEffect(TileSlot* centre) {
         return;
     }
     _isDropEnable = true;
+    DropFactsChanged();
     if (DropController* drop = DropController::Instance())
         drop->AddDiggingTNT(this);
     _diggingEffect = SpecialBlockEffects::TakeHeld(kDiggingEffect, &gameObject()->transform());

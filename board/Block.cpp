@@ -78,6 +78,7 @@ void Block::SetData(const BlockSpec* spec) {
     specData = spec;
     if (spec && spec->IsDropEnable && !dropper)
         dropper = gameObject()->AddComponent<BlockDropper>();
+    DropFactsChanged();
 }
 
 void Block::OnDamageByWindPress(Block* block) {
@@ -183,16 +184,25 @@ void Block::OnDamageComplete() {
 }
 
 void Block::ConnectSlot(TileSlot* slot) {
+    // Both the cell left and the cell taken see another owner.
+    DropFactsChanged();
     _connectedSlot = slot;
     if (!slot)
         return;
+    slot->DropFactsChanged();
     col = slot->col();
     row = slot->row();
     gameObject()->set_name(slot->gameObject()->name());
 }
 
 void Block::DisConnectSlot() {
+    DropFactsChanged();
     _connectedSlot = nullptr;
+}
+
+void Block::DropFactsChanged() const {
+    if (_connectedSlot)
+        _connectedSlot->DropFactsChanged();
 }
 
 void Block::ChangeLayer(const std::string& layerName, int32_t order) {
@@ -222,6 +232,7 @@ const std::string& Block::GetIconSprite() const {
 
 void Block::AddBlockCover(BlockCover* blockCover) {
     _blockCover = blockCover;
+    DropFactsChanged();
     if (!blockCover)
         return;
     blockCover->gameObject()->transform().SetParent(&gameObject()->transform(), false);
@@ -231,6 +242,7 @@ void Block::AddBlockCover(BlockCover* blockCover) {
 
 void Block::DisconnectBlockCover() {
     _blockCover.Reset();
+    DropFactsChanged();
 }
 
 void Block::DestroyBlockCover() {
@@ -240,6 +252,7 @@ void Block::DestroyBlockCover() {
     if (BlockFactory* factory = BlockFactory::Instance())
         factory->ReturnBlock(cover);
     _blockCover.Reset();
+    DropFactsChanged();
 }
 
 float Block::getGoalMoveScale() const {

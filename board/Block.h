@@ -79,6 +79,9 @@ public:
     // Called by the cell only.
     void ConnectSlot(TileSlot* slot);
     void DisConnectSlot();
+    // The piece's cell reads again what gravity asks of it: called by whatever changes the
+    // piece's drop state or destination, cover or drop rule (IsDropEnableBlock).
+    void DropFactsChanged() const;
     TileSlot* getConnectedSlot() const { return _connectedSlot; }
 
     void ChangeLayer(const std::string& layerName, int32_t order);

@@ -40,6 +40,22 @@ void BlockDropper::OnDestroy() {
     RemovePauseTimer();
 }
 
+void BlockDropper::SetState(BLOCK_DROP_STATE state) {
+    if (currentDropState == state)
+        return;
+    currentDropState = state;
+    if (_connectedBlock)
+        _connectedBlock->DropFactsChanged();
+}
+
+void BlockDropper::SetDestination(TileSlot* cell) {
+    if (_destTileSlot == cell)
+        return;
+    _destTileSlot = cell;
+    if (_connectedBlock)
+        _connectedBlock->DropFactsChanged();
+}
+
 engine::Vector3 BlockDropper::position() const {
     return gameObject()->transform().localPosition();
 }
@@ -83,6 +99,10 @@ bool BlockDropper::TrySlides() {
     if (own && map && !DropEnable(map->getTileSlot(own->col() - 1, own->row() - 1)) &&
         !DropEnable(map->getTileSlot(own->col() + 1, own->row() - 1)))
         return false;
+    return TrySlidesAfterDraw(rightFirst);
+}
+
+bool BlockDropper::TrySlidesAfterDraw(bool rightFirst) {
     if (rightFirst)
         return RightSideDropCheck() || LeftSideDropCheck();
     return LeftSideDropCheck() || RightSideDropCheck();
@@ -94,12 +114,12 @@ bool BlockDropper::CheckDrop() {
 
 void BlockDropper::SetDrop(TileSlot* destTile, BLOCK_DROP_DIRECTION direction, float vel) {
     if (currentDropState != BLOCK_DROP_STATE::PAUSE)
-        currentDropState = BLOCK_DROP_STATE::DROP;
+        SetState(BLOCK_DROP_STATE::DROP);
     if (TileSlot* own = _connectedBlock->getConnectedSlot())
         own->disconnectBlock();
     destTile->connectBlock(_connectedBlock);
     _drop_direction = direction;
-    _destTileSlot = destTile;
+    SetDestination(destTile);
     engine::Vector3 p = destTile->gameObject()->transform().localPosition();
     _destPos = {p.x, p.y};
     _connectedBlock->DoDropStartPerform();
@@ -219,7 +239,7 @@ void BlockDropper::MoveDrop() {
         !_connectedBlock->IsDropEnableBlock())
         return;
     if (_connectedBlock->IsReturnedPool || !_connectedBlock->getConnectedSlot() || !_destTileSlot) {
-        currentDropState = BLOCK_DROP_STATE::IDLE;
+        SetState(BLOCK_DROP_STATE::IDLE);
         return;
     }
     const engine::Vector3 p = position();
@@ -236,7 +256,7 @@ void BlockDropper::MoveDrop() {
             return;
         }
         if (currentDropState == BLOCK_DROP_STATE::BREAK_OWNER)
-            currentDropState = BLOCK_DROP_STATE::DROP;
+            SetState(BLOCK_DROP_STATE::DROP);
         Advance();
         if (position().y <= _destPos.y)
             Arrive();
@@ -303,7 +323,7 @@ void BlockDropper::Advance() {
 void BlockDropper::Arrive() {
     const engine::Vector3 p = position();
     set_position({_destPos.x, _destPos.y, p.z});
-    currentDropState = BLOCK_DROP_STATE::DROP_END;
+    SetState(BLOCK_DROP_STATE::DROP_END);
     if (CheckDrop())
         return;
     if (_connectedBlock->IsReturnedPool)
@@ -337,14 +357,14 @@ void BlockDropper::Bounce() {
 
 void BlockDropper::CompleteLanding() {
     if (!_destTileSlot) {
-        currentDropState = BLOCK_DROP_STATE::IDLE;
+        SetState(BLOCK_DROP_STATE::IDLE);
         return;
     }
     _bounceCount = 0;
     velocity = 0;
     const engine::Vector3 p = position();
     set_position({_destPos.x, _destPos.y, p.z});
-    _destTileSlot = nullptr;
+    SetDestination(nullptr);
     CheckDrop();
 }
 
@@ -374,7 +394,7 @@ void BlockDropper::OnTickLockTimer(float remain) {
     if (remain > 0)
         return;
     if (currentDropState == BLOCK_DROP_STATE::PAUSE)
-        currentDropState = BLOCK_DROP_STATE::DROP;
+        SetState(BLOCK_DROP_STATE::DROP);
     RemovePauseTimer();
 }
 
@@ -392,11 +412,11 @@ void BlockDropper::DropRestart() {
         return;
     if (currentDropState != BLOCK_DROP_STATE::PAUSE || !_connectedBlock->IsDropEnableBlock())
         return;
-    currentDropState = BLOCK_DROP_STATE::DROP;
+    SetState(BLOCK_DROP_STATE::DROP);
 }
 
 void BlockDropper::ChangeDropState(BLOCK_DROP_STATE state) {
-    currentDropState = state;
+    SetState(state);
     if (state == BLOCK_DROP_STATE::PAUSE || state == BLOCK_DROP_STATE::BREAK ||
         state == BLOCK_DROP_STATE::BREAK_OWNER) {
         lastVelocity = velocity;
@@ -408,7 +428,7 @@ void BlockDropper::OnReturnToPool() {
     velocity = 0;
     _foundWater = false;
     _bounceCount = 0;
-    _destTileSlot = nullptr;
+    SetDestination(nullptr);
     RemovePauseTimer();
-    currentDropState = BLOCK_DROP_STATE::IDLE;
+    SetState(BLOCK_DROP_STATE::IDLE);
 }

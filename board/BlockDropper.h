@@ -18,6 +18,7 @@ class TileSlot;
 
 class BlockDropper : public engine::Component {
 public:
+    // Read freely; written only through ChangeDropState and the drop's own steps.
     BLOCK_DROP_STATE currentDropState = BLOCK_DROP_STATE::IDLE;
     float velocity = 0;
     float lastVelocity = 0;
@@ -33,6 +34,10 @@ public:
     bool IsMoving() const { return currentDropState != BLOCK_DROP_STATE::IDLE || _destTileSlot; }
     void CheckBasicDirectionDropOnUpdate();
     void CheckDiaDirectionDropOnUpdate();
+    // The diagonal check after its coin: the side drawn first, then the other. The drop step
+    // calls it itself for a block in its own cell once it has drawn the coin and found a
+    // drop-enable cell diagonally below (the test that CheckDiaDirectionDropOnUpdate makes).
+    bool TrySlidesAfterDraw(bool rightFirst);
     void MoveDrop();
     void OnDropUpdate() { MoveDrop(); }
 
@@ -58,6 +63,10 @@ public:
     void OnDestroy() override;
 
 private:
+    // Every change of the drop state or the destination goes through these, so that the block's
+    // cell reads its drop facts again (TileSlot::DropFacts).
+    void SetState(BLOCK_DROP_STATE state);
+    void SetDestination(TileSlot* cell);
     bool SideDropCheck(int32_t side);
     bool CheckOnMyLine(const TileSlot* own) const;
     bool CheckOnNextToLine(const TileSlot* side) const;

@@ -20,6 +20,7 @@ void BlockSpawner::ConnectSlot(TileSlot* slot) {
         return;
     _col = slot->col();
     slot->blockSpawner = this;
+    slot->DropFactsChanged();
     if (MapDataManager* map = MapDataManager::Instance()) {
         auto it = map->dicDefaultDropBlocks.find(_col);
         if (it != map->dicDefaultDropBlocks.end())

@@ -14,13 +14,13 @@
 
 #include "board/IController.h"
 #include "board/IFlowController.h"
+#include "board/TileSlot.h"
 #include "engine/Object.h"
 #include "framework/Singleton.h"
 
 class IDiggingBlock;
 class MapDataManager;
 class SpecialBlock;
-class TileSlot;
 
 class DropController : public Singleton<DropController>, public IController, public IFlowController {
 public:
@@ -53,15 +53,28 @@ private:
     void SettleTest();
     void PlaceStandbySpecialBlocks();
     void HandOn();
-    void BuildPassOrders();
+    void BuildPassOrders(const MapDataManager* gravityMap);
+
+    // A cell of a pass with the neighbours its tests read in the registry gravity reads: the
+    // cell below (straight pass), or the cells below to the left and right (diagonal pass).
+    // Each with the place its drop facts are kept (the registry's table, read in one sweep).
+    struct PassCell {
+        TileSlot* cell = nullptr;
+        const TileSlot* first = nullptr;
+        const TileSlot* second = nullptr;
+        const TileSlot::DropFactsEntry* cellFacts = nullptr;
+        const TileSlot::DropFactsEntry* firstFacts = nullptr;
+        const TileSlot::DropFactsEntry* secondFacts = nullptr;
+    };
 
     MapDataManager* _mapDataManager = nullptr;
     std::vector<TileSlot*> allTiles;
     // The cells in the order of the straight and movement passes (columns, then rows bottom up)
     // and of the diagonal pass (rows top down, then columns), made from the registry once.
-    std::vector<TileSlot*> _straightOrder;
-    std::vector<TileSlot*> _diagonalOrder;
+    std::vector<PassCell> _straightOrder;
+    std::vector<PassCell> _diagonalOrder;
     size_t _orderedCellCount = 0;
+    const MapDataManager* _orderedGravityMap = nullptr;
     std::unordered_map<std::string, int32_t> _dicDropLockedObjects;
     std::vector<engine::WeakRef<SpecialBlock>> _standbySpecialBlocks;
     std::vector<IDiggingBlock*> diggingTNTS;

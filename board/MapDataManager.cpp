@@ -39,8 +39,14 @@ bool MapDataManager::Is_random_special_block_code(const std::string& code) const
 void MapDataManager::addTileSlot(TileSlot* cell) {
     _mapTileSlotDictionary[cell->col()][cell->row()] = cell;
     _mapTileSlot1D.push_back(cell);
-    if (IsInBoard(cell->col(), cell->row()))
-        _grid[static_cast<size_t>(cell->col() * 9 + cell->row())] = cell;
+    if (IsInBoard(cell->col(), cell->row())) {
+        const size_t at = static_cast<size_t>(cell->col() * 9 + cell->row());
+        // The first cell of a position keeps its drop facts in the table; a second one keeps its
+        // own, so that no two cells share an entry.
+        if (!_grid[at])
+            cell->KeepDropFactsIn(_dropFacts, at);
+        _grid[at] = cell;
+    }
 }
 
 Block* MapDataManager::GetBlockFromTile(const TileSlot* cell) const {

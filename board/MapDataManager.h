@@ -9,11 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "board/BoardTypes.h"
 #include "board/LevelDropTables.h"
+#include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
@@ -84,4 +86,6 @@ private:
     std::map<int32_t, std::map<int32_t, TileSlot*>> _mapTileSlotDictionary;
     std::vector<TileSlot*> _mapTileSlot1D;
     std::array<TileSlot*, 81> _grid{};  // the same cells, indexed col * 9 + row, for fast lookups
+    // The drop facts of the cells of _grid, side by side (TileSlot::KeepDropFactsIn).
+    std::shared_ptr<TileSlot::DropFactsTable> _dropFacts = std::make_shared<TileSlot::DropFactsTable>();
 };

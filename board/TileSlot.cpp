@@ -3,6 +3,7 @@
 #include "board/Block.h"
 #include "board/BlockBoard.h"
 #include "board/BlockCover.h"
+#include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
 #include "board/ILevelPlay.h"
 #include "board/IMatchingAroundObs.h"
@@ -91,7 +92,7 @@ void TileSlot::HideBG() {
 void TileSlot::Lock() {
     if (currentState == TILE_SLOT_STATE::SLEEP || currentState == TILE_SLOT_STATE::BLOCKING)
         return;
-    currentState = TILE_SLOT_STATE::LOCK;
+    SetState(TILE_SLOT_STATE::LOCK);
 }
 
 void TileSlot::UnLock() {
@@ -99,7 +100,7 @@ void TileSlot::UnLock() {
         return;
     if (Lock_Duration > 0)
         return;
-    currentState = TILE_SLOT_STATE::OPEN;
+    SetState(TILE_SLOT_STATE::OPEN);
 }
 
 void TileSlot::SetOpenUnlessFixed() {
@@ -109,7 +110,7 @@ void TileSlot::SetOpenUnlessFixed() {
 void TileSlot::LockByTime(float duration) {
     if (currentState == TILE_SLOT_STATE::SLEEP || currentState == TILE_SLOT_STATE::BLOCKING)
         return;
-    currentState = TILE_SLOT_STATE::LOCK;
+    SetState(TILE_SLOT_STATE::LOCK);
     const std::string& key = lockTimerName();
     if (!TimeManager::Contain(key)) {
         TimeManager::Add(key, duration, 0.1f);
@@ -124,7 +125,7 @@ void TileSlot::LockByTime(float duration) {
 void TileSlot::OnTickLockTimer(float remain) {
     if (remain > 0) {
         if (currentState != TILE_SLOT_STATE::SLEEP && currentState != TILE_SLOT_STATE::BLOCKING)
-            currentState = TILE_SLOT_STATE::LOCK;
+            SetState(TILE_SLOT_STATE::LOCK);
         return;
     }
     SetOpenUnlessFixed();
@@ -141,27 +142,60 @@ void TileSlot::RemoveLockTimer() {
 }
 
 void TileSlot::Sleep() {
-    currentState = TILE_SLOT_STATE::SLEEP;
+    SetState(TILE_SLOT_STATE::SLEEP);
     maskOn = true;
     HideBG();
 }
 
 void TileSlot::Blocking() {
-    currentState = TILE_SLOT_STATE::BLOCKING;
+    SetState(TILE_SLOT_STATE::BLOCKING);
     gameObject()->SetActive(false);
 }
 
 // ---------------------------------------------------------------- block
+
+void TileSlot::RefreshDropFacts() const {
+    uint8_t facts = 0;
+    if (Block* b = connectedBlock()) {
+        facts |= HAS_BLOCK;
+        if (b->getConnectedSlot() == this)
+            facts |= OWNS_BLOCK;
+        if (const BlockDropper* dropper = b->dropper) {
+            if (dropper->CanStartDrop())
+                facts |= CAN_START_DROP;
+            if (dropper->IsMoving())
+                facts |= MOVING;
+            if (dropper->currentDropState != BLOCK_DROP_STATE::IDLE)
+                facts |= NOT_IDLE;
+        }
+    } else if (currentState == TILE_SLOT_STATE::OPEN && !blockSpawner) {
+        facts |= DROP_ENABLE;
+    }
+    if (currentState == TILE_SLOT_STATE::SLEEP || (facts & DROP_ENABLE))
+        facts |= MAY_FALL_INTO;
+    if (currentState == TILE_SLOT_STATE::LOCK)
+        facts |= LOCKED;
+    _dropFacts->facts = facts;
+    _dropFacts->epoch = engine::LifeEpoch();
+}
+
+void TileSlot::KeepDropFactsIn(std::shared_ptr<DropFactsTable> table, size_t index) {
+    if (!table || index >= table->size())
+        return;
+    _dropFactsTable = std::move(table);
+    _dropFacts = &(*_dropFactsTable)[index];
+    DropFactsChanged();
+}
 
 void TileSlot::AddBlock(Block* block) {
     if (!block)
         return;
     if (block->code() == "0") {
         gameObject()->SetActive(false);
-        currentState = TILE_SLOT_STATE::BLOCKING;
+        SetState(TILE_SLOT_STATE::BLOCKING);
         return;
     }
-    currentState = TILE_SLOT_STATE::OPEN;
+    SetState(TILE_SLOT_STATE::OPEN);
     block->col = _col;
     block->row = _row;
     if (BlockBoard* board = BlockBoard::Instance())
@@ -173,6 +207,7 @@ void TileSlot::AddBlock(Block* block) {
 void TileSlot::connectBlock(Block* block) {
     _connectedBlock = block;
     _occupantEpoch = UINT64_MAX;
+    DropFactsChanged();
     if (!block)
         return;
     block->ConnectSlot(this);
@@ -182,6 +217,7 @@ Block* TileSlot::disconnectBlock() {
     Block* block = connectedBlock();
     _connectedBlock.Reset();
     _occupantEpoch = UINT64_MAX;
+    DropFactsChanged();
     if (block && block->getConnectedSlot() == this)
         block->DisConnectSlot();
     return block;

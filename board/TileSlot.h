@@ -5,7 +5,9 @@
 // goal tile of tile mode and the column spawner that may sit on it. Whatever reaches a position
 // (a match, a match next door, a blast, an item, a collected sofa) is handed to the cell, which
 // decides which layer takes it. The cell also owns the position's lock.
+#include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "board/BoardTypes.h"
@@ -51,6 +53,47 @@ public:
     std::string bg1 = "tile_bg1";
     std::string bg2 = "tile_bg2";
     bool maskOn = false;  // the sprite mask, on once the cell sleeps
+
+    // The facts of the drop step's tests on this cell, one bit each. The steps read them for
+    // every cell several times a fixed step, mostly of blocks at rest; the bits spare them the
+    // block and its drop component, which lie elsewhere in memory.
+    enum DropFact : uint8_t {
+        HAS_BLOCK = 1,       // a block is connected
+        OWNS_BLOCK = 2,      // ... and that block's own cell is this one
+        CAN_START_DROP = 4,  // ... and it has a drop component whose CanStartDrop holds
+        MOVING = 8,          // ... whose IsMoving holds
+        NOT_IDLE = 16,       // ... whose drop state is not IDLE
+        DROP_ENABLE = 32,    // no block, OPEN, no spawner (BlockDropper::IsDropEnableCell)
+        MAY_FALL_INTO = 64,  // SLEEP or DROP_ENABLE (BlockDropper::MayFallInto)
+        LOCKED = 128,        // state LOCK
+    };
+    // The kept facts and the life epoch they were read at (UINT64_MAX: to be read again).
+    struct DropFactsEntry {
+        uint64_t epoch = UINT64_MAX;
+        uint8_t facts = 0;
+    };
+    // The registry keeps the entries of its cells side by side, so that a pass over the board
+    // reads one small table instead of 81 cells (see KeepDropFactsIn).
+    using DropFactsTable = std::array<DropFactsEntry, 81>;
+
+    uint8_t DropFacts() const {
+        if (_dropFacts->epoch != engine::LifeEpoch())
+            RefreshDropFacts();
+        return _dropFacts->facts;
+    }
+    // DropFacts of a cell whose entry the caller keeps at hand.
+    static uint8_t DropFacts(const TileSlot* cell, const DropFactsEntry* entry) {
+        if (entry->epoch != engine::LifeEpoch())
+            cell->RefreshDropFacts();
+        return entry->facts;
+    }
+    const DropFactsEntry* dropFactsEntry() const { return _dropFacts; }
+    // Called by whatever changes this cell's state, block or spawner, or the block's cell, drop
+    // state, destination, cover or drop rule.
+    void DropFactsChanged() const { _dropFacts->epoch = UINT64_MAX; }
+    // From now on the facts are kept in `table` at `index` (which no other cell uses); the table
+    // lives as long as its last user.
+    void KeepDropFactsIn(std::shared_ptr<DropFactsTable> table, size_t index);
 
     int32_t col() const { return _col; }
     int32_t row() const { return _row; }
@@ -124,6 +167,11 @@ public:
     void OnDestroy() override;
 
 private:
+    void RefreshDropFacts() const;
+    void SetState(TILE_SLOT_STATE state) {
+        currentState = state;
+        DropFactsChanged();
+    }
     void IceRule();
     engine::Routine ClearBoomerangTargetNextFrame();
     void OnTickLockTimer(float remain);
@@ -136,4 +184,9 @@ private:
     engine::WeakRef<TileHideGoal> _tileModeGoalTile;
     engine::SpriteRenderer* _background = nullptr;
     bool _hasLockTimer = false;
+    // Where the drop facts are kept: in the cell itself until the registry gives it a place in
+    // its table.
+    DropFactsEntry _ownDropFacts;
+    DropFactsEntry* _dropFacts = &_ownDropFacts;
+    std::shared_ptr<DropFactsTable> _dropFactsTable;
 };

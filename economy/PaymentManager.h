@@ -25,6 +25,9 @@ public:
         std::function<bool()> canOfferStarterPack;
         std::function<void(std::function<void()> onClosed)> showStarterPack;
         std::function<void(EnumGoodsType)> showStore;
+        // The time-limited sale, which the top bar's store button offers before the store.
+        std::function<bool()> canShowSale;
+        std::function<void()> showSale;
     };
     StoreRoad storeRoad;
 

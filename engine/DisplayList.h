@@ -35,6 +35,7 @@ struct DrawCommand {
     int order = 0;      // order in layer, or canvas sort order
     InstanceId source = 0;
     std::string sourceName;  // name of the object that drew it
+    bool ui = false;         // drawn by a UI graphic of a canvas (not a world renderer)
 };
 
 struct DisplayList {

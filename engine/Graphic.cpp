@@ -58,6 +58,7 @@ bool Graphic::PrepareCommand(const UIDrawContext& ctx, DrawKind kind, DrawComman
     out.order = ctx.order;
     out.source = gameObject()->GetInstanceID();
     out.sourceName = gameObject()->name();
+    out.ui = true;
     return true;
 }
 

@@ -114,12 +114,13 @@ void ReactiveScheduler::RunAfterUpdate() {
     const int64_t frame = world_.time().frameCount;
     // Callbacks may subscribe (push_back): index the vector afresh after each delivery, and leave
     // entries added during this pass for the next frame.
+    // An entry's observer is held by a handle of its own only while it is delivered to (a callback
+    // may end the subscription or add entries); most entries are not due in a frame.
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries_[i].done)
             continue;
-        std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
-        if (!o->IsActive()) {
+        if (!entries_[i].observer->IsActive()) {
             entries_[i].done = true;
             continue;
         }
@@ -128,26 +129,34 @@ void ReactiveScheduler::RunAfterUpdate() {
         switch (entries_[i].kind) {
             case Kind::Frames:
                 if (frame >= entries_[i].dueFrame) {
+                    std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
                     entries_[i].done = true;
                     Deliver(o, 0);
                     o->OnCompleted();
                 }
                 break;
-            case Kind::EveryUpdate:
+            case Kind::EveryUpdate: {
+                std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
                 Deliver(o, entries_[i].period < 0 ? entries_[i].ticks++ : frame);
                 break;
+            }
             case Kind::Timer: {
                 const double now = Now(entries_[i].source);
                 const double elapsed = now - entries_[i].start;
                 const double tolerance = DueTolerance(now);
                 if (entries_[i].period <= 0) {
                     if (elapsed + tolerance >= entries_[i].due) {
+                        std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
                         entries_[i].done = true;
                         Deliver(o, 0);
                         o->OnCompleted();
                     }
                     break;
                 }
+                // The next tick is not due: the loop below would end at once.
+                if (elapsed + tolerance < static_cast<double>(entries_[i].ticks + 1) * entries_[i].period)
+                    break;
+                std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
                 while (!entries_[i].done && o->IsActive()) {
                     const double due = static_cast<double>(entries_[i].ticks + 1) * entries_[i].period;
                     if (elapsed + tolerance < due)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
@@ -32,6 +33,7 @@ void ResetCommand(DrawCommand& c, DrawKind kind) {
     c.order = 0;
     c.source = 0;
     c.sourceName.clear();
+    c.ui = false;
 }
 
 template <class T>
@@ -57,7 +59,7 @@ RenderSystem::RenderSystem(World& world) : world_(world), context_(*this) {
     entries_.reserve(256);
     list_.commands.reserve(256);
     hook_ = world_.AddHook(FramePhase::Render, [this] {
-        if (enabled_)
+        if (enabled_ || !captures_.empty())
             Render();
     });
     // The UI canvases are the first overlay, above every camera's sprites.
@@ -203,8 +205,38 @@ void RenderSystem::Render() {
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
     rendering_ = false;
     ++framesRendered_;
-    if (backend_)
+    if (!backend_)
+        return;
+    if (captures_.empty()) {
         backend_->Present(list_);
+        return;
+    }
+    // The callbacks may ask for another capture: that one waits for the next frame.
+    std::vector<Capture> due;
+    due.swap(captures_);
+    std::string error = backend_->PresentAndCapture(list_, due.front().path);
+    for (size_t i = 1; i < due.size() && error.empty(); ++i) {
+        std::error_code ec;
+        std::filesystem::copy_file(due.front().path, due[i].path,
+                                   std::filesystem::copy_options::overwrite_existing, ec);
+        if (ec) {
+            due[i].done("cannot write " + due[i].path + ": " + ec.message());
+            due[i].done = nullptr;
+        }
+    }
+    for (Capture& c : due)
+        if (c.done)
+            c.done(error);
+}
+
+void RenderSystem::CaptureScreen(std::string path, CaptureDone done) {
+    if (!done)
+        done = [](const std::string&) {};
+    if (!backend_) {
+        done("no renderer to capture " + path + " from");
+        return;
+    }
+    captures_.push_back({std::move(path), std::move(done)});
 }
 
 void RenderSystem::DrawCamera(Camera& camera) {

@@ -12,6 +12,7 @@
 // AddCommand(list) instead of growing the list themselves.
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/DisplayList.h"
@@ -49,6 +50,14 @@ public:
     // A fresh command at the end of the list, reusing the storage of earlier frames.
     DrawCommand& AddCommand(DisplayList& list);
 
+    // Writes the screen at the end of the next rendered frame to a PNG at `path`, as the backend
+    // draws it (the window's renderer, or the headless software renderer), then calls `done` with
+    // "" or what went wrong. That frame is drawn even while rendering is switched off; requests
+    // made before it are all served by it, in order. Without a backend `done` hears so at once.
+    using CaptureDone = std::function<void(const std::string& error)>;
+    void CaptureScreen(std::string path, CaptureDone done);
+    bool capturePending() const { return !captures_.empty(); }
+
     // Builds the frame's list and presents it (the Render hook calls it; tests may too).
     void Render();
     const DisplayList& lastDisplayList() const { return list_; }
@@ -74,6 +83,10 @@ private:
         uint64_t creation;
         Renderer* renderer;
     };
+    struct Capture {
+        std::string path;
+        CaptureDone done;
+    };
     struct Overlay {
         OverlayPassId id;
         std::function<void(DisplayList&)> pass;
@@ -89,6 +102,7 @@ private:
     std::vector<Camera*> cameras_;
     std::vector<SpriteMask*> masks_;
     std::vector<Overlay> overlays_;
+    std::vector<Capture> captures_;
     OverlayPassId nextOverlayId_ = 1;
 
     DisplayList list_;

@@ -291,6 +291,8 @@ void LevelStartPopup::OnStartLevel() {
     if (_closing)
         return;
     _closing = true;
+    if (onStartPressed)
+        onStartPressed();
     Close();
     StartLevel(levelData.gid);
 }

@@ -14,6 +14,7 @@
 // list, and a code met again takes the later count in its first place.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -62,6 +63,8 @@ public:
     BlockCodeTable goalCodeTable;
     GoalEntries dicGoalData;
     LevelData levelData;  // the record shown and started
+    // Runs when the start button is pressed, before the level starts (the lobby tutorial's step).
+    std::function<void()> onStartPressed;
 
     void OnEnable() override;
     void PlayPopupInAnimation() override;

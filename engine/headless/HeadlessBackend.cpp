@@ -81,6 +81,11 @@ void HeadlessBackend::Present(const DisplayList& list) {
     ++presented_;
 }
 
+std::string HeadlessBackend::PresentAndCapture(const DisplayList& list, const std::string& path) {
+    Present(list);
+    return SaveScreenshot(path);
+}
+
 std::string HeadlessBackend::SaveScreenshot(const std::string& path) const {
     DisplayList list = last_;
     if (list.width <= 0 || list.height <= 0) {

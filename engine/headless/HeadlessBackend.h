@@ -72,6 +72,8 @@ public:
 
     // --- what was drawn
     void Present(const DisplayList& list) override;
+    // Keeps the frame and draws it into the PNG with the software renderer.
+    std::string PresentAndCapture(const DisplayList& list, const std::string& path) override;
     const DisplayList& displayList() const { return last_; }
     int64_t framesPresented() const { return presented_; }
     // Empty when written, else what went wrong.

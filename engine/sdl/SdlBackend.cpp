@@ -270,6 +270,14 @@ void SdlBackend::Present(const DisplayList& list) {
     lastPresent_ = SDL_GetPerformanceCounter();
 }
 
+std::string SdlBackend::PresentAndCapture(const DisplayList& list, const std::string& path) {
+    if (!renderer_)
+        return "no window to capture " + path + " from";
+    screenshotPath_ = path;
+    Present(list);
+    return screenshotError_;
+}
+
 void SdlBackend::Pace() {
     if (options_.targetFps <= 0)
         return;

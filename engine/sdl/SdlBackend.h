@@ -49,6 +49,8 @@ public:
     bool isOpen() const { return renderer_ != nullptr; }
 
     void Present(const DisplayList& list) override;
+    // Draws the frame, reads it back from the renderer into the PNG, then presents it.
+    std::string PresentAndCapture(const DisplayList& list, const std::string& path) override;
     // Writes the next presented frame to a PNG; the result shows in lastScreenshotError().
     void RequestScreenshot(std::string path) { screenshotPath_ = std::move(path); }
     bool screenshotPending() const { return !screenshotPath_.empty(); }

@@ -325,9 +325,10 @@ void SdlPainter::DrawPanel(const SpriteTexture& s, const DrawCommand& c) {
                 SDL_RenderCopy(renderer_, tex, &src, &dst);
             }
     }
-    // The sprite's name as a small tag in the top-left corner: it tells what art is missing without
-    // covering what the element shows on top of it.
-    if (!s.look || s.look->label.empty() || r.height < 24 || r.width < 40)
+    // A world sprite's name as a small tag in the top-left corner: it tells what art is missing
+    // without covering what the element shows on top of it. UI images show their shape and colour
+    // only, so that a screen reads as the game's before its art exists.
+    if (c.ui || !s.look || s.look->label.empty() || r.height < 24 || r.width < 40)
         return;
     float size = std::clamp(r.height * 0.2f, 10.f, 16.f);
     Color col = s.look->labelColor;

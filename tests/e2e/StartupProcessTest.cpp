@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/HeadlessBackend.h"
+
 extern char** environ;
 
 namespace {
@@ -113,6 +115,25 @@ TEST_F(StartupProcessTest, TheFrameBudgetRunningOutFirstExitsWithOne) {
     EXPECT_EQ(run.status, 1) << run.err;
     EXPECT_EQ(run.out.find("reached"), std::string::npos);
     EXPECT_EQ(Nestwell({"--until-scene", "NoSuchScene"}).status, 2);
+}
+
+TEST_F(StartupProcessTest, AScreenshotOfTheReachedSceneHasTheWindowSizeAndABadSizeIsRefused) {
+    const fs::path shot = root / "login.png";
+    Process run =
+        Nestwell({"--until-scene", "_1_Login", "--window-size", "1024x768", "--screenshot", shot.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(Reached(run, "_1_Login")) << run.out;
+    EXPECT_NE(run.out.find("screenshot written to " + shot.string()), std::string::npos) << run.out;
+    engine::ScreenPixels px;
+    ASSERT_EQ(engine::HeadlessBackend::LoadPng(shot.string(), px), "");
+    EXPECT_EQ(px.width, 1024);
+    EXPECT_EQ(px.height, 768);
+
+    for (const char* bad : {"1024", "1024x", "x768", "10x10", "1024x768x2", "-5x100"})
+        EXPECT_EQ(Nestwell({"--until-scene", "_1_Login", "--window-size", bad}).status, 2) << bad;
+    Process unwritable =
+        Nestwell({"--until-scene", "_1_Login", "--screenshot", (root / "no-such-dir" / "x.png").string()});
+    EXPECT_EQ(unwritable.status, 1) << "a screenshot that cannot be written is a failure";
 }
 
 TEST_F(StartupProcessTest, TheLoginSceneIsReachedWithoutPressingStart) {

@@ -1,0 +1,284 @@
+#include "debug/LobbyDecorator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+
+#include "data/DataManager.h"
+#include "data/DefineValues.h"
+#include "data/EnumSceneNames.h"
+#include "data/LoginScene.h"
+#include "data/SceneController.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/HttpClient.h"
+#include "engine/RectTransform.h"
+#include "engine/RenderSystem.h"
+#include "engine/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "framework/GlobalFunctions.h"
+#include "framework/PopupManager.h"
+#include "framework/UILoadingBlocker.h"
+#include "meta/LobbyScene.h"
+#include "meta/UICareerEpisodeCoverFlowController.h"
+#include "meta/UICutscene.h"
+#include "meta/UIDragDrop.h"
+#include "meta/UIDropArea.h"
+#include "meta/UIEpisodeDataContainer.h"
+#include "meta/UIEpisodeSlotItem.h"
+#include "meta/UISlotItemSelectWindow.h"
+
+namespace {
+
+enum class Phase { Enter, Tap, Drag, Pick, Confirm, Saved, Next };
+
+UIDragDrop* FindDrag(engine::GameObject* under) {
+    if (!under)
+        return nullptr;
+    if (auto* own = under->GetComponent<UIDragDrop>())
+        return own;
+    engine::Transform& t = under->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (UIDragDrop* found = FindDrag(t.GetChild(i)->gameObject()))
+            return found;
+    return nullptr;
+}
+
+UIEpisodeSlotItem* FindSlot(LobbyScene& lobby, int32_t slotID) {
+    UIEpisodeDataContainer* room = lobby.episodeDataContainer.Get();
+    if (!room)
+        return nullptr;
+    for (const auto& ref : room->SlotList())
+        if (UIEpisodeSlotItem* item = ref.Get();
+            item && item->MySlotInfo() && item->MySlotInfo()->slotID == slotID)
+            return item;
+    return nullptr;
+}
+
+bool RoomShows(LobbyScene& lobby, int32_t episodeCode) {
+    UIEpisodeDataContainer* room = lobby.episodeDataContainer.Get();
+    const auto data = DataManager::EpisodeProgress().GetCurrentEpisodeData();
+    return room && data && data->EpisodeCode() == episodeCode && !room->SlotList().empty() &&
+           !room->IsActiveCutscene();
+}
+
+// What stands between the player and the room: a cutscene to tap through, a popup to close.
+bool ClearTheWay(engine::World& world, int64_t frame) {
+    if (frame % 10 != 0)
+        return false;
+    if (UICutscene* cutscene = world.FindObjectOfType<UICutscene>(); cutscene && cutscene->IsPlaying()) {
+        cutscene->OnClick();
+        return true;
+    }
+    auto* popups = VexaFramework::Popup::PopupManager::Instance();
+    if (VexaFramework::Popup::PopupBase* popup = popups->currentPopup();
+        popup && frame - popup->FrameCreated > 180) {
+        popup->Close();
+        return true;
+    }
+    return false;
+}
+
+void PrintResult() {
+    const EpisodeProgressContainer& career = DataManager::EpisodeProgress();
+    const bool special = DataManager::CurrentEnteredEpisodeType() == EPISODE_TYPE::SPECIAL;
+    const auto data = special ? DataManager::SpecialEpisodeProgress().GetCurrentEpisodeData()
+                              : career.GetCurrentEpisodeData();
+    if (data)
+        for (const DecorationItemSlot& slot : data->listDecorationSlots)
+            std::printf("slot %d variant %d\n", slot.slotID, std::max(-1, slot.CurrnetSelectedItemIdx));
+    const int32_t code = DataManager::CurrentEpisodeCode();
+    const EpisodeProgressInfo* record = special ? DataManager::SpecialEpisodeProgress().GetEpisodeInfo(code)
+                                                : DataManager::EpisodeProgress().GetEpisodeInfo(code);
+    const UserInfo& me = DataManager::MyInfo();
+    std::printf("episode %d stars %d coins %d jewels %d\n", code, record ? record->episodeStars : 0,
+                me.GetCoin(), me.GetCash());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+std::string LobbyDecorator::Parse(const std::string& text, DecorateChoice& out) {
+    int episode = 0, slot = 0, variant = 0;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d:%d:%d%c", &episode, &slot, &variant, &tail) != 3)
+        return "is not EPISODE:SLOT:VARIANT (for example 10011:1:0)";
+    if (episode < 10011 || slot < 1 || slot > 99 || variant < 0 || variant > 4)
+        return "names no episode code, slot number (1 to 99) or variant (0 to 4)";
+    out = {episode, slot, variant};
+    return {};
+}
+
+int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>& choices,
+                        int64_t frameBudget) {
+    engine::HeadlessOptions headlessOptions;
+    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
+    headlessOptions.realFonts = false;
+    engine::HeadlessBackend headless(world, headlessOptions);
+    world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
+    auto http = world.GetService<engine::HttpClient>();
+    const std::string lobbyName = ToSceneName(EnumSceneNames::_2_Lobby);
+    bool pressed = false;
+    size_t next = 0;
+    Phase phase = Phase::Enter;
+    int64_t phaseFrame = 0;
+    engine::WeakRef<UIEpisodeSlotItem> slotRef;
+    auto fail = [](const std::string& why) {
+        std::fprintf(stderr, "nestwell: --decorate: %s\n", why.c_str());
+        return 1;
+    };
+    for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
+        headless.Step(1);
+        http->WaitForActivity(1);
+        if (!pressed)
+            if (auto* login = world.FindObjectOfType<LoginScene>(); login && login->startButtonShown())
+                if (engine::Button* start = login->startButtonControl()) {
+                    const engine::Rect r =
+                        engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
+                    headless.Tap({r.x + r.width / 2, r.y + r.height / 2});
+                    pressed = true;
+                }
+        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
+                             !VexaFramework::SceneController::IsSwitching();
+        LobbyScene* lobby = inLobby ? LobbyScene::Find() : nullptr;
+        if (!lobby)
+            continue;
+        if (next == choices.size()) {
+            PrintResult();
+            return 0;
+        }
+        const DecorateChoice& choice = choices[next];
+        const int32_t slotID = choice.episode * 100 + choice.slot;
+        const bool busy = UILoadingBlocker::HasInstance() && UILoadingBlocker::Instance()->IsShowing();
+        switch (phase) {
+            case Phase::Enter: {
+                if (RoomShows(*lobby, choice.episode)) {
+                    phase = Phase::Tap;
+                    phaseFrame = frame;
+                    break;
+                }
+                if (busy || ClearTheWay(world, frame))
+                    break;
+                const auto data = DataManager::EpisodeProgress().GetCurrentEpisodeData();
+                const bool otherEpisode = data && data->EpisodeCode() != choice.episode;
+                if (otherEpisode && frame - phaseFrame > 60) {
+                    if (DataManager::EpisodeProgress().GetEpisodeInfo(choice.episode) == nullptr)
+                        return fail("episode " + std::to_string(choice.episode) + " is not reached");
+                    if (UICareerEpisodeCoverFlowController* career =
+                            lobby->careerEpisodeWindowController.Get())
+                        career->SwitchEpisode(
+                            VexaFramework::GlobalFunctions::GetCareerEpisodeNo(choice.episode),
+                            VexaFramework::GlobalFunctions::GetEpisodeSubNo(choice.episode), true);
+                    phaseFrame = frame;
+                }
+                break;
+            }
+            case Phase::Tap: {
+                if (busy || ClearTheWay(world, frame))
+                    break;
+                UIEpisodeSlotItem* item = FindSlot(*lobby, slotID);
+                if (!item)
+                    return fail("episode " + std::to_string(choice.episode) + " has no slot " +
+                                std::to_string(choice.slot));
+                slotRef = item;
+                const EnumEpisodeSlotState state = item->currentState();
+                if (state == EnumEpisodeSlotState::IconActivated) {
+                    item->OnClickIcon();
+                } else if (state == EnumEpisodeSlotState::IconSelectConfirm) {
+                    phase = Phase::Drag;
+                } else if (state == EnumEpisodeSlotState::ItemSelected ||
+                           state == EnumEpisodeSlotState::ItemSelectable) {
+                    item->ClickCurrentState();  // a placed item opens its variant window
+                    phase = Phase::Pick;
+                } else if (frame - phaseFrame > 600) {
+                    std::string offered;
+                    for (const auto& ref : lobby->episodeDataContainer->SlotList())
+                        if (UIEpisodeSlotItem* other = ref.Get();
+                            other && other->MySlotInfo() &&
+                            other->currentState() == EnumEpisodeSlotState::IconActivated)
+                            offered += " " + std::to_string(other->MySlotInfo()->slotID % 100);
+                    return fail("slot " + std::to_string(slotID) + " is not offered yet (offered now:" +
+                                (offered.empty() ? std::string(" none") : offered) + ")");
+                }
+                break;
+            }
+            case Phase::Drag: {
+                UIEpisodeSlotItem* item = slotRef.Get();
+                UIDragDrop* drag = item ? FindDrag(item->goIconSelectable.Get()) : nullptr;
+                UIDropArea* area = drag ? drag->targetDropArea.Get() : nullptr;
+                engine::RectTransform* handle = drag ? drag->dragDropRect.Get() : nullptr;
+                if (!drag || !area || !handle)
+                    return fail("slot " + std::to_string(slotID) + " has no drag handle");
+                const engine::Vector2 to =
+                    engine::RectTransform::Ensure(area->gameObject())->anchoredPosition();
+                const engine::Vector2 from = handle->anchoredPosition();
+                const float scale =
+                    DefineValues::CanvasScaleFactor() > 0 ? DefineValues::CanvasScaleFactor() : 1.0f;
+                drag->OnDragBegin({0, 0});
+                drag->OnDrag({(to.x - from.x) * scale, (to.y - from.y) * scale});
+                drag->OnDragEnd();
+                phase = Phase::Pick;
+                phaseFrame = frame;
+                break;
+            }
+            case Phase::Pick: {
+                UIEpisodeSlotItem* item = slotRef.Get();
+                UISlotItemSelectWindow* window = item ? item->SelectWindow() : nullptr;
+                // A demolition slot has no variants to choose: the drop itself places it.
+                if (item && item->MySlotInfo() && item->MySlotInfo()->IsDemolitionSlot()) {
+                    phase = Phase::Saved;
+                    phaseFrame = frame;
+                    break;
+                }
+                if (!window || !window->IsSlotOpen()) {
+                    ClearTheWay(world, frame);
+                    if (frame - phaseFrame > 900)
+                        return fail("the variant window of slot " + std::to_string(slotID) +
+                                    " did not open (slot state " +
+                                    std::to_string(item ? static_cast<int>(item->currentState()) : -1) + ")");
+                    break;
+                }
+                window->OnSelectObject(choice.variant);
+                phase = Phase::Confirm;
+                phaseFrame = frame;
+                break;
+            }
+            case Phase::Confirm: {
+                UIEpisodeSlotItem* item = slotRef.Get();
+                UISlotItemSelectWindow* window = item ? item->SelectWindow() : nullptr;
+                if (window && frame - phaseFrame > 30) {
+                    window->OnConfirmButton();
+                    phase = Phase::Saved;
+                    phaseFrame = frame;
+                }
+                break;
+            }
+            case Phase::Saved: {
+                UIEpisodeSlotItem* item = slotRef.Get();
+                DecorationItemSlot* slot = item ? item->MySlotInfo() : nullptr;
+                const bool placed =
+                    slot && (slot->IsDemolitionSlot() ? slot->CurrnetSelectedItemIdx >= 0
+                                                      : slot->CurrnetSelectedItemIdx == choice.variant);
+                if (placed && !busy) {
+                    phase = Phase::Next;
+                    phaseFrame = frame;
+                } else if (ClearTheWay(world, frame)) {
+                } else if (frame - phaseFrame > 1200) {
+                    return fail("slot " + std::to_string(slotID) + " variant " +
+                                std::to_string(choice.variant) +
+                                " was not placed (not enough coins or jewels?)");
+                }
+                break;
+            }
+            case Phase::Next:
+                if (frame - phaseFrame > 60 && !busy) {
+                    ++next;
+                    phase = Phase::Enter;
+                    phaseFrame = frame;
+                }
+                break;
+        }
+    }
+    return fail("the frames ran out");
+}

@@ -1,0 +1,19 @@
+#include "meta/LobbySceneInstaller.h"
+
+#include "engine/DiContainer.h"
+#include "engine/SceneScope.h"
+#include "engine/World.h"
+
+LobbySceneInstaller* LobbySceneInstaller::Instance() {
+    return engine::World::Current().FindObjectOfType<LobbySceneInstaller>();
+}
+
+void LobbySceneInstaller::Inject(engine::Component* target) {
+    auto* injectable = dynamic_cast<engine::IInjectable*>(target);
+    if (!injectable)
+        return;
+    if (engine::SceneScope* scope = engine::SceneScope::Current())
+        scope->container().Inject(*injectable);
+    else
+        engine::SceneScope::Project().Inject(*injectable);
+}

@@ -1,0 +1,110 @@
+#include "meta/UIEpisodeView.h"
+
+#include "data/DecorationItemSlot.h"
+#include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/Tweens.h"
+#include "engine/World.h"
+#include "framework/SignalManager.h"
+#include "framework/SignalTypes.h"
+#include "meta/LobbyScreenLinks.h"
+#include "meta/UIEpisodeProgressSlotWindow.h"
+#include "meta/UIEpisodeSlotItem.h"
+
+namespace {
+bool& AllSlotMode() {
+    static bool on = false;
+    return on;
+}
+}  // namespace
+
+bool UIEpisodeView::IsAllSlotModeOn() {
+    return AllSlotMode();
+}
+
+void UIEpisodeView::SetAllSlotModeOn(bool on) {
+    AllSlotMode() = on;
+}
+
+void UIEpisodeView::Awake() {
+    SetAllSlotModeOn(false);
+    if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
+        layer->gameObject()->SetActive(false);
+}
+
+void UIEpisodeView::OnEnable() {
+    SignalManager<DecorationItemSlot*>::AddListener(SignalTypes::OPEN_SLOT_WINDOW,
+                                                    {this, &UIEpisodeView::CheckMoveUpAndDown});
+    SignalManager<DecorationItemSlot*>::AddListener(SignalTypes::CLOSE_SLOT_WINDOW,
+                                                    {this, &UIEpisodeView::CheckReturnDefaultPos});
+}
+
+void UIEpisodeView::OnDisable() {
+    SignalManager<DecorationItemSlot*>::RemoveListener(SignalTypes::OPEN_SLOT_WINDOW,
+                                                       {this, &UIEpisodeView::CheckMoveUpAndDown});
+    SignalManager<DecorationItemSlot*>::RemoveListener(SignalTypes::CLOSE_SLOT_WINDOW,
+                                                       {this, &UIEpisodeView::CheckReturnDefaultPos});
+}
+
+void UIEpisodeView::OnShowAllProgressSlots() {
+    SetAllSlotModeOn(true);
+    LobbyScreenLinks::HideObjects();
+    if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
+        layer->Open(mySlotList);
+    for (auto& ref : mySlotList)
+        if (UIEpisodeSlotItem* item = ref.Get();
+            item && item->currentState() == EnumEpisodeSlotState::IconActivated)
+            if (engine::GameObject* icon = item->goIconActivated.Get())
+                icon->SetActive(false);
+}
+
+void UIEpisodeView::OnCloseAllProgressSlots() {
+    SetAllSlotModeOn(false);
+    LobbyScreenLinks::ShowObjects(false);
+    if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
+        layer->HideSlotsOnExitWindow();
+    for (auto& ref : mySlotList)
+        if (UIEpisodeSlotItem* item = ref.Get();
+            item && item->currentState() == EnumEpisodeSlotState::IconActivated)
+            if (engine::GameObject* icon = item->goIconActivated.Get())
+                icon->SetActive(true);
+}
+
+void UIEpisodeView::ClearSlots() {
+    for (auto& ref : mySlotList)
+        if (UIEpisodeSlotItem* item = ref.Get())
+            engine::World::Current().Destroy(item->gameObject());
+    mySlotList.clear();
+}
+
+float UIEpisodeView::SlideTargetY(float iconPosY, float screenWidth, float screenHeight) {
+    if (screenHeight <= 0 || screenWidth / screenHeight <= 1.34f)
+        return 0;
+    const float k = 1920.f / screenWidth * screenHeight;
+    const float d = 1440.f - k;
+    if (iconPosY < -0.25f * screenHeight)
+        return d * 0.5f;
+    if (iconPosY > 0.25f * screenHeight)
+        return d * -0.5f;
+    return 0;
+}
+
+void UIEpisodeView::SlideTo(float y) {
+    engine::Tweens::LocalMoveY(transform(), y, SlideSeconds);
+    if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
+        engine::Tweens::LocalMoveY(layer->transform(), y, SlideSeconds);
+}
+
+void UIEpisodeView::CheckMoveUpAndDown(DecorationItemSlot* const& slot) {
+    if (!slot)
+        return;
+    const engine::Vector2 screen = engine::Screen::size();
+    if (screen.y <= 0 || screen.x / screen.y <= 1.34f)
+        return;
+    SlideTo(SlideTargetY(slot->iconPos.y, screen.x, screen.y));
+}
+
+void UIEpisodeView::CheckReturnDefaultPos(DecorationItemSlot* const&) {
+    if (transform()->localPosition().y != 0)
+        SlideTo(0);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The parent of a room's slot items, and the all-slot view over them: while it is open every slot
+// has a progress slot and the lobby's controls stay hidden. On screens wider than 4:3 it slides
+// the room up or down so that the slot the variant window serves stays visible above the window.
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Object.h"
+
+class DecorationItemSlot;
+class UIEpisodeSlotItem;
+class UIEpisodeProgressSlotWindow;
+
+class UIEpisodeView : public engine::Component {
+public:
+    static constexpr float SlideSeconds = 0.5f;
+
+    // True from OnShowAllProgressSlots to OnCloseAllProgressSlots; false when a lobby starts.
+    static bool IsAllSlotModeOn();
+    static void SetAllSlotModeOn(bool on);
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    void OnShowAllProgressSlots();
+    void OnCloseAllProgressSlots();
+    // Destroys the room's slot items (before a rebuild).
+    void ClearSlots();
+    void SetMySlotList(const std::vector<engine::WeakRef<UIEpisodeSlotItem>>& mySlots) {
+        mySlotList = mySlots;
+    }
+    // The room's target y for a slot at iconPos y on a screen of that size (0 on 4:3 and
+    // narrower).
+    static float SlideTargetY(float iconPosY, float screenWidth, float screenHeight);
+    void CheckMoveUpAndDown(DecorationItemSlot* const& slot);
+    void CheckReturnDefaultPos(DecorationItemSlot* const& slot);
+
+    engine::WeakRef<UIEpisodeProgressSlotWindow> uiEpisodeProgressSlotWindow;
+    std::vector<engine::WeakRef<UIEpisodeSlotItem>> mySlotList;
+
+private:
+    void SlideTo(float y);
+};

@@ -1,0 +1,49 @@
+#include "meta/UILobbyStartButton.h"
+
+#include "data/DataManager.h"
+#include "data/GameOptionInfo.h"
+#include "engine/GameObject.h"
+#include "engine/MessageBroker.h"
+#include "level/LevelCache.h"
+
+namespace {
+constexpr int32_t kArrowLastLevel = 15;
+
+void SetShown(const engine::WeakRef<engine::GameObject>& object, bool shown) {
+    if (engine::GameObject* o = object.Get())
+        o->SetActive(shown);
+}
+}  // namespace
+
+void UILobbyStartButton::Start() {
+    if (!fxArrow.Get())
+        return;
+    int32_t level = DataManager::MyInfo().GetCurrentGameLevel();
+    if (GameOptionInfo::MaxLevel() > 0 && level > GameOptionInfo::MaxLevel())
+        level = GameOptionInfo::MaxLevel();
+    SetShown(fxArrow, level <= kArrowLastLevel && DataManager::EpisodeProgress().GetPlacedSlotCount() > 0);
+    engine::WeakRef<UILobbyStartButton> self(this);
+    engine::MessageBroker::Default()
+        .Receive<LevelDataFromServer>()
+        .Subscribe([self](const LevelDataFromServer& arrived) {
+            UILobbyStartButton* button = self.Get();
+            const LevelData* current = LevelCache::GetNowLevelData();
+            if (button && current && current->gid == arrived.level.gid)
+                button->CheckHardLevel();
+        })
+        .AddTo(this);
+    CheckHardLevel();
+}
+
+void UILobbyStartButton::ShowStartButtonArrow() {
+    SetShown(fxArrow, true);
+}
+
+void UILobbyStartButton::HideStartButtonArrow() {
+    SetShown(fxArrow, false);
+}
+
+void UILobbyStartButton::CheckHardLevel() {
+    if (const LevelData* record = LevelCache::GetNowLevelData())
+        SetShown(hardLevelFrame, record->isHardLevel);
+}

@@ -1,0 +1,29 @@
+#pragma once
+// The base of the five decoration slot states: the slot item it drives, and the back-key callback
+// that returns the slot to the state it came from. A choice is saved through the progress of the
+// entered episode kind (career or special).
+#include <cstdint>
+#include <functional>
+
+#include "engine/Object.h"
+#include "meta/UIState.h"
+
+class UIEpisodeSlotItem;
+class DecorationItemSlot;
+
+class UISlotBase : public StateMachine::UIState {
+public:
+    UISlotBase(EnumEpisodeSlotState stateId, UIEpisodeSlotItem* slotItem);
+
+    void OnExit(Enum_TransitionState exitState) override;
+
+    // Saves variant nIdx for the slot in the progress of the entered kind; when the choice is
+    // refused (the server says no, or it cannot be paid) the slot item shows its previous state.
+    static void SaveSlotItem(UIEpisodeSlotItem* slotItem, int32_t nIdx);
+
+protected:
+    UIEpisodeSlotItem* SlotItem() const { return uiSlotItem.Get(); }
+    void ChangeSlotState(EnumEpisodeSlotState state) const;
+
+    engine::WeakRef<UIEpisodeSlotItem> uiSlotItem;
+};

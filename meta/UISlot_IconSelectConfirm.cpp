@@ -1,0 +1,97 @@
+#include "meta/UISlot_IconSelectConfirm.h"
+
+#include "data/DecorationItemSlot.h"
+#include "engine/Audio.h"
+#include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "framework/BackButtonHandler.h"
+#include "framework/ObjectPool.h"
+#include "framework/TLog.h"
+#include "meta/LobbyScreenLinks.h"
+#include "meta/ParticlePoolManager.h"
+#include "meta/UIDragDrop.h"
+#include "meta/UIEpisodeSlotItem.h"
+
+using VexaFramework::Pooling::ObjectPoolExtensions;
+
+namespace {
+UIDragDrop* FindHandle(engine::GameObject* under) {
+    if (!under)
+        return nullptr;
+    if (auto* own = under->GetComponent<UIDragDrop>())
+        return own;
+    engine::Transform& t = under->transform();
+    for (int i = 0; i < t.childCount(); ++i)
+        if (UIDragDrop* found = FindHandle(t.GetChild(i)->gameObject()))
+            return found;
+    return nullptr;
+}
+}  // namespace
+
+UISlot_IconSelectConfirm::UISlot_IconSelectConfirm(UIEpisodeSlotItem* slotItem)
+    : UISlotBase(EnumEpisodeSlotState::IconSelectConfirm, slotItem) {
+    UIDragDrop* handle = slotItem ? FindHandle(slotItem->goIconSelectable.Get()) : nullptr;
+    if (!handle) {
+        VexaFramework::TLog("UISlot_IconSelectConfirm").LogError("uiDragDrop == null");
+        return;
+    }
+    uiDragDrop = handle;
+    handle->onDropSuccess = [this] { OnDropSuccess(); };
+    mySlotAngle = handle->SetPosition();
+}
+
+void UISlot_IconSelectConfirm::OnEnter() {
+    UIEpisodeSlotItem* item = SlotItem();
+    if (!item)
+        return;
+    ParticlePoolManager* particles = ParticlePoolManager::Instance();
+    DecorationItemSlot* slot = item->MySlotInfo();
+    // The first career and special episodes show the way with a finger.
+    if (particles && slot && (slot->slotID / 100) % 10000 == 11) {
+        if (engine::GameObject* finger =
+                ObjectPoolExtensions::Spawn(particles->FX_TutoFinger, {}, item->transform())) {
+            finger->transform().set_localScale({1, 1, 1});
+            finger->transform().set_localEulerAngles({0, 0, mySlotAngle});
+            spawnedFinger = finger;
+        }
+    }
+    if (engine::GameObject* icon = item->goIconActivated.Get())
+        icon->SetActive(false);
+    if (engine::GameObject* drag = item->goIconSelectable.Get())
+        drag->SetActive(true);
+    if (engine::Button* button = item->slotButton.Get())
+        button->set_interactable(true);
+    if (UIDragDrop* handle = uiDragDrop.Get()) {
+        if (particles)
+            spawnedDragSlotEffect =
+                ObjectPoolExtensions::Spawn(particles->FX_SlotIconSelect, {}, handle->transform());
+        handle->SetEffect(spawnedDragSlotEffect.Get(), spawnedFinger.Get());
+    }
+    item->IsOpenSelectWindow();
+    if (onCloseByButton)
+        BackButtonHandler::Instance()->RegisterEvent(onCloseByButton);
+}
+
+void UISlot_IconSelectConfirm::OnDropSuccess() {
+    engine::Audio::PlaySound("zk_sfx_ui_deco_slot_drop_install");
+    LobbyScreenLinks::HideStartButtonArrow();
+    ChangeSlotState(EnumEpisodeSlotState::ItemSelectable);
+    LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
+}
+
+void UISlot_IconSelectConfirm::OnExit(Enum_TransitionState exitState) {
+    UISlotBase::OnExit(exitState);
+    if (engine::GameObject* finger = spawnedFinger.Get()) {
+        finger->SetActive(false);
+        ObjectPoolExtensions::Recycle(finger);
+    }
+    spawnedFinger = {};
+    if (engine::GameObject* effect = spawnedDragSlotEffect.Get()) {
+        effect->SetActive(false);
+        ObjectPoolExtensions::Recycle(effect);
+    }
+    spawnedDragSlotEffect = {};
+    if (UIEpisodeSlotItem* item = SlotItem())
+        if (engine::GameObject* drag = item->goIconSelectable.Get())
+            drag->SetActive(false);
+}

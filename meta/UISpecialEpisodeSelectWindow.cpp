@@ -1,0 +1,25 @@
+#include "meta/UISpecialEpisodeSelectWindow.h"
+
+#include "data/DataManager.h"
+#include "engine/GameObject.h"
+#include "engine/World.h"
+#include "meta/UISpecialEpisodeSelectCell.h"
+
+void UISpecialEpisodeSelectWindow::RegisterTemplate() {
+    UISpecialEpisodeSelectCell::RegisterTemplate();
+    if (engine::World::HasTemplate(Template))
+        return;
+    engine::World::RegisterTemplate(Template, [](engine::GameObject& root) {
+        auto* window = root.AddComponent<UISpecialEpisodeSelectWindow>();
+        BuildLook(root, *window, "Special Episodes",
+                  {UISpecialEpisodeSelectCell::CellNameText, UISpecialEpisodeSelectCell::Template});
+    });
+}
+
+void UISpecialEpisodeSelectWindow::OpenEpisodeSelectWindow(const std::vector<EpisodeProgressInfo>& records,
+                                                           UICoverFlowView::SwitchAction switchAction) {
+    CreateCells(records);
+    if (UICoverFlowView* view = coverFlow.Get())
+        view->UpdateAllCellsData();
+    ShowAt(DataManager::SpecialEpisodeProgress().GetCurrentEpisodeIndex(), std::move(switchAction));
+}
