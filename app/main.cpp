@@ -18,6 +18,7 @@
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
+#include "economy/LifeSystem.h"
 #include "engine/Assets.h"
 #include "engine/Button.h"
 #include "engine/Clock.h"
@@ -30,6 +31,8 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "framework/CrashManager.h"
+#include "framework/PopupManager.h"
+#include "level/IAutoAnswerPopup.h"
 #include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelStartPopup.h"
@@ -118,7 +121,7 @@ int RunHeadlessLevel(World& world, const Options& opt, const std::string& scene)
 // the lobby's start button does (a life, the start report, the board scene with its tools),
 // played until the level's result has been reported and the lobby is back. 0, or 1 when the
 // record is missing, no life can be spent, the level got stuck or the budget ran out.
-int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget) {
+int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget, bool acceptOffers) {
     engine::HeadlessOptions headlessOptions;
     headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
     headlessOptions.realFonts = false;
@@ -148,13 +151,27 @@ int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget) {
                 std::fprintf(stderr, "nestwell: level %d is not in the level cache\n", gid);
                 return 1;
             }
-            if (!LevelStartPopup::StartLevel(*record)) {
+            LifeSystem* lives = LifeSystem::Instance();
+            if (lives && !lives->IsInitialised())
+                lives->Init(DataManager::UserInfo().lifeData);
+            if (!lives || !lives->IsAbleToStartGame()) {
+                std::fprintf(stderr, "nestwell: no life left to start level %d\n", gid);
+                return 1;
+            }
+            // The start popup as the lobby's start button opens it; automatic play answers it
+            // below. Without a popup library the level starts at once.
+            if (!LevelStartPopup::Open(*record) && !LevelStartPopup::StartLevel(*record)) {
                 std::fprintf(stderr, "nestwell: no life left to start level %d\n", gid);
                 return 1;
             }
             started = true;
             continue;
         }
+        if (started && !onBoard)
+            if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(
+                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+                popup && popup->IsAnswerable() && !popup->EndsLevel())
+                popup->Answer(acceptOffers);
         if (LevelRunner* runner = world.FindObjectOfType<LevelRunner>()) {
             onBoard = true;
             if (runner->state() == LevelRunState::STUCK) {
@@ -346,7 +363,8 @@ int main(int argc, char** argv) {
         if (gameStart)
             startup.Install(world);
         if (levelNumber) {
-            const int code = RunLevelFromLobby(world, std::stoi(opt.level), opt.frames.value_or(2000000));
+            const int code = RunLevelFromLobby(world, std::stoi(opt.level), opt.frames.value_or(2000000),
+                                               opt.acceptOffers);
             world.NotifyApplicationQuit();
             return code;
         }

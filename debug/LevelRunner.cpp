@@ -29,6 +29,7 @@
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PopUpLevelSuccess.h"
+#include "level/TutorialManager.h"
 #include "level/UIHardItemTutorialView.h"
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
@@ -102,6 +103,8 @@ void LevelRunner::Update() {
                                    std::to_string(_settings.turnTimeout) + " s of game time");
         return;
     }
+    if (_settings.autoplay)
+        PlayTutorialStep();
     if (_scene.gameManager->currentState != IN_GAME_STATE::PLAYING)
         return;
     if (_turnPending) {
@@ -134,6 +137,27 @@ void LevelRunner::PassItemTutorial() {
         return;
     view->CompleteTutorial();
     _scene.input->ChangeState(INPUT_STATE::DEFAULT);
+}
+
+void LevelRunner::PlayTutorialStep() {
+    Ingame::TutorialManager* tutorial = _scene.tutorial;
+    if (!tutorial || !tutorial->IsTutorialPlaying() || _scene.input->CurrentState != INPUT_STATE::TUTORIAL)
+        return;
+    if (VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        return;
+    // A message step takes a tap; an action step the swap it shows.
+    if (tutorial->currentData.is_action != 1) {
+        tutorial->Touch();
+        return;
+    }
+    // A swap the board refused leaves the step on show: the second time it is put away.
+    const std::vector<TileSlot*>& cells = tutorial->touchTargetTiles;
+    if (cells.size() >= 2 && _tutorialSwapTried != tutorial->currentDataIndex) {
+        _tutorialSwapTried = tutorial->currentDataIndex;
+        _scene.input->CheckSelectedTiles(cells[0], cells[1]);
+        return;
+    }
+    tutorial->CompleteCurrentTutorial(false);
 }
 
 void LevelRunner::PlayNext() {
@@ -212,6 +236,8 @@ void LevelRunner::AnswerPopups() {
 
 void LevelRunner::Stuck(const std::string& why) {
     _error = why;
+    if (auto* popup = VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+        _error += " (popup on show: " + popup->PopupClassName() + ")";
     _state = LevelRunState::STUCK;
     _simulated = engine::Time::time() - _startTime;
     _wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();

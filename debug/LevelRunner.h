@@ -102,6 +102,8 @@ private:
     void Report();
     void PassItemTutorial();
     void PlayNext();
+    // Automatic play through the level's tutorial: taps message steps away, swaps action steps.
+    void PlayTutorialStep();
     void Emit(const std::string& text);
     void DumpTurn();
     void Stuck(const std::string& why);
@@ -117,6 +119,7 @@ private:
     size_t _nextSwap = 0;
     int32_t _turn = 0;
     bool _awaitingAnswer = false;
+    int32_t _tutorialSwapTried = -1;
     int32_t _answersAtStart = 0;
     bool _turnPending = true;  // the first fill, then each swap, until its dump is out
     float _startTime = 0;

@@ -49,6 +49,7 @@
 #include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
+#include "level/IngameText.h"
 #include "level/LevelDataParser.h"
 #include "level/LevelResultChecker.h"
 #include "level/NestwellGlobalDataStorage.h"
@@ -59,7 +60,9 @@
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameBottomController.h"
+#include "level/UIIngameTopController.h"
 #include "level/UIIngameTopGoal.h"
+#include "level/UIIngameTutorialView.h"
 #include "services/AppEventManager.h"
 
 namespace {
@@ -152,9 +155,17 @@ BoardScene BoardScene::Build(const BlockContent& content) {
         p.goalCodeTable = content.goalCodeTable;
         p.blockContent = &content;
     });
-    // The game data's tutorial rows are not loaded into the board scene yet: with none, every
-    // level starts without a tutorial.
+    // The in-level tutorial: the game data's rows, and its view.
     s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
+    s.tutorial->gameTutorialRows = DataManager::GameInfo().tutorialIngameList;
+    UIIngameTutorialView* tutorialView = UIIngameTutorialView::Create(s.root);
+    engine::WeakRef<Ingame::TutorialManager> tutorialRef(s.tutorial);
+    tutorialView->onTouch = [tutorialRef] {
+        if (Ingame::TutorialManager* tutorial = tutorialRef.Get())
+            tutorial->Touch();
+    };
+    tutorialView->textOf = [](const std::string& key) { return IngameText::Get(key, key); };
+    s.tutorial->tutorialView = tutorialView;
     s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
     // Every effect the run-time table names gets a template (a placeholder until its art exists).
     std::vector<std::string> effectNames;
@@ -193,7 +204,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
 
     // The top bar is registered after the board's controllers, so that its level start reads
     // the goals and moves the level state has just taken.
-    s.topGoal = UIIngameTopGoal::Create(s.root);
+    s.topBar = UIIngameTopController::Create(s.root);
+    s.topGoal = s.topBar->goal;
     // The item bar under the board, with the ready icon of waiting start boosters, and the layer
     // that dims the board while an item is chosen (between the tiles and the pieces it may hit).
     s.bottomBar = UIIngameBottomController::Create(s.root);
@@ -214,7 +226,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.gameManager = MakeConfigured<GameManager>(s.root, "GameManager", [&](GameManager& gm) {
         for (int i = 0; i < controllers->transform().childCount(); ++i)
             gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
-        gm.refControllers.push_back(s.topGoal->gameObject());
+        gm.refControllers.push_back(s.topBar->gameObject());
         gm.refControllers.push_back(s.bottomBar->gameObject());
     });
 

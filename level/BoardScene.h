@@ -23,6 +23,7 @@ class HardItemManager;
 class MapAppearAndDisAppearEffect;
 class StartItemController;
 class UIIngameBottomController;
+class UIIngameTopController;
 class UIIngameTopGoal;
 class BlockFactory;
 class BlockPlaceController;
@@ -77,7 +78,8 @@ struct BoardScene {
     HardItemManager* hardItems = nullptr;
     HardItemFactory* hardItemFactory = nullptr;
     Ingame::TutorialManager* tutorial = nullptr;
-    UIIngameTopGoal* topGoal = nullptr;  // the in-level top bar (moves and goals), a registered controller
+    UIIngameTopController* topBar = nullptr;        // the in-level top bar, a registered controller
+    UIIngameTopGoal* topGoal = nullptr;             // its goal part
     UIIngameBottomController* bottomBar = nullptr;  // the item bar under the board, a registered controller
     engine::Camera* camera = nullptr;
     DynamicBalancingTables balancingTables;  // the rows the level start balanced the moves by

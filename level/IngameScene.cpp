@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "framework/PopupLibrary.h"
+#include "framework/UILoadingBlocker.h"
 #include "level/IBoardSceneTool.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/StartItemController.h"
@@ -34,4 +35,8 @@ void IngameScene::Load(const std::vector<ToolMaker>& tools) {
     holder->scene.startItems->boosterTables = store;
     for (IBoardSceneTool* tool : made) tool->OnBoardSceneBuilt(holder->scene);
     holder->scene.StartLevel(store->loadLevelData);
+    // The lobby's level-enter blocker closes once its animation has ended (at once when none
+    // plays); the level does not wait for it.
+    if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+        blocker->LetsLevelStart([] {});
 }

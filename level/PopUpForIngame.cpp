@@ -47,11 +47,13 @@ void PopUpForIngame::PlayPopupInAnimation() {
     seq.SetTarget(this);
     seq.Append(
         engine::Tweens::LocalMove(transform(), {0, 0, 0}, DROP_DURATION).SetEase(engine::Ease::OutExpo));
-    seq.AppendCallback([this] {
-        EnableColliders();
-        _arrived = true;
-        OnArrived();
-    });
+    seq.AppendCallback([this] { Arrive(); });
     seq.OnComplete([this] { _inAnimation = {}; });
     _inAnimation = seq;
+}
+
+void PopUpForIngame::Arrive() {
+    EnableColliders();
+    _arrived = true;
+    OnArrived();
 }

@@ -38,6 +38,8 @@ public:
     void Answer(bool acceptOffers) override { Close(); }
 
 protected:
+    // The end of the in-animation: buttons on, taps taken, then OnArrived.
+    void Arrive();
     // Called once the drop has arrived and the buttons are on.
     virtual void OnArrived() {}
 

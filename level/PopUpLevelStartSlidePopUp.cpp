@@ -78,8 +78,8 @@ PopUpLevelStartSlidePopUp* PopUpLevelStartSlidePopUp::Open(bool isHardLevel) {
         isHardLevel ? TEMPLATE_HARD : TEMPLATE);
 }
 
-void PopUpLevelStartSlidePopUp::Awake() {
-    PopUpForIngame::Awake();
+void PopUpLevelStartSlidePopUp::PopupCreated() {
+    PopUpForIngame::PopupCreated();
     Refresh();
     if (engine::Image* area = otherClickCheckButton.Get())
         area->color.a = 0;
@@ -124,7 +124,7 @@ void PopUpLevelStartSlidePopUp::PlayPopupInAnimation() {
     seq.SetTarget(this);
     seq.Append(engine::Tweens::LocalMove(transform(), {0, 0, 1}, SLIDE_DURATION));
     seq.AppendCallback([this] {
-        EnableColliders();
+        Arrive();
         _closeTimer.Dispose();
         _closeTimer = engine::Observable::Timer(AUTO_CLOSE_DELAY).Subscribe([this] {
             if (!_useBoost)

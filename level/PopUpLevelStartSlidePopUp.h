@@ -37,7 +37,8 @@ public:
     bool _useBoost = false;
     engine::Disposable _closeTimer;
 
-    void Awake() override;
+    // Made from its template: the goal row, the invisible tap area.
+    void PopupCreated() override;
     void OnEnable() override;
     void PlayPopupInAnimation() override;
     void Close() override;

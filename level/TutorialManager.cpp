@@ -10,11 +10,41 @@
 
 namespace Ingame {
 
+namespace {
+
+// Every cell a position text names is a cell of this board (an empty text names none). A text
+// that does not parse names no cell either.
+bool NamesOnlyBoardCells(const std::string& positions) {
+    if (positions.empty())
+        return true;
+    const MapDataManager* map = MapDataManager::Instance();
+    const std::vector<Coordi> cells = TutorialIngameRow::ParsePositions(positions);
+    if (cells.empty())
+        return false;
+    for (const Coordi& at : cells)
+        if (!map || !map->getTileSlot(at.col, at.row))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool TutorialManager::IsPlayableRow(const TutorialIngameData& row) {
+    return NamesOnlyBoardCells(row.finger_position) && NamesOnlyBoardCells(row.text_location_y) &&
+           NamesOnlyBoardCells(row.blocker_position);
+}
+
 std::vector<TutorialIngameData> TutorialManager::GetTargetTutorials(int32_t gid) const {
     std::vector<TutorialIngameData> rows;
-    for (const TutorialIngameData& row : gameTutorialRows)
-        if (row.gid == gid && row.t_type != TutorialIngameRow::ITEM_TUTORIAL_TYPE)
-            rows.push_back(row);
+    for (const TutorialIngameData& row : gameTutorialRows) {
+        if (row.gid != gid || row.t_type == TutorialIngameRow::ITEM_TUTORIAL_TYPE)
+            continue;
+        // A step that points at cells this board does not have could not be shown or done (an
+        // action step would wait for a swap no one can make): it is left out.
+        if (!IsPlayableRow(row))
+            continue;
+        rows.push_back(row);
+    }
     std::stable_sort(rows.begin(), rows.end(), [](const TutorialIngameData& a, const TutorialIngameData& b) {
         return a.order < b.order;
     });

@@ -52,7 +52,10 @@ public:
     const TutorialIngameData& GetCurrentData() const { return currentData; }
     void RemoveCallBack() { OnTutorialComplete = nullptr; }
 
-    // The level's rows: item rows dropped, ordered by `order` (ties keep the server's order).
+    // Every cell the row names (finger, text anchor, lifted cells) is on the board.
+    static bool IsPlayableRow(const TutorialIngameData& row);
+    // The level's rows: item rows and rows naming cells off the board dropped, ordered by
+    // `order` (ties keep the server's order).
     std::vector<TutorialIngameData> GetTargetTutorials(int32_t gid) const;
     void InitData();
     void ShowTutorial();

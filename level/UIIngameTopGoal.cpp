@@ -1,7 +1,6 @@
 #include "level/UIIngameTopGoal.h"
 
 #include "board/BlockBoard.h"
-#include "engine/Button.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasScaler.h"
@@ -12,7 +11,6 @@
 #include "engine/World.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
-#include "level/GameManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/IngameScreenPoint.h"
 #include "level/UIIngameTopGoalItem.h"
@@ -56,20 +54,9 @@ UIIngameTopGoal* UIIngameTopGoal::Create(engine::GameObject* parent) {
     auto* background = bar->gameObject()->AddComponent<engine::Image>();
     background->color = {0.08f, 0.09f, 0.14f, 0.85f};
     background->raycastTarget = false;
-    top->txtMove = MakeText(bar->gameObject(), "txtMove", {0, 0}, {0, 1}, {0, 0.5f}, {40, 0}, {420, 0}, 56,
-                            engine::TextAnchor::MiddleLeft);
-    // The pause button, at the right end of the bar.
-    engine::RectTransform* pause =
-        Element(bar->gameObject(), "btnPause", {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-30, 0}, {110, 110});
-    pause->gameObject()->AddComponent<engine::Image>()->sprite = "ui_button_pause";
-    auto* pauseButton = pause->gameObject()->AddComponent<engine::Button>();
-    pauseButton->onClick.AddListener(top, [] {
-        if (GameManager* gm = GameManager::Instance())
-            gm->BtnPause();
-    });
-    top->btnPause = pauseButton;
+    top->bar = bar->gameObject();
     top->goalRow =
-        Element(bar->gameObject(), "Goals", {0.3f, 0}, {1, 1}, {0, 0.5f}, {0, 0}, {0, 0})->gameObject();
+        Element(bar->gameObject(), "Goals", {0.2f, 0}, {0.7f, 1}, {0, 0.5f}, {0, 0}, {0, 0})->gameObject();
     return top;
 }
 
@@ -95,9 +82,6 @@ void UIIngameTopGoal::LevelStart() {
                                                        {this, &UIIngameTopGoal::OnGoalDisplay});
         _listening = true;
     }
-    _moves.Dispose();
-    _moves = storage->moveCount.Subscribe([this](int32_t moves) { SetMoves(moves); });
-    _moves.AddTo(this);
 
     engine::GameObject* row = goalRow.Get();
     engine::Transform* anchorParent = gameObject()->transform().parent();
@@ -134,11 +118,6 @@ void UIIngameTopGoal::LevelStart() {
     LateUpdate();
 }
 
-void UIIngameTopGoal::SetMoves(int32_t moves) {
-    if (engine::Text* text = txtMove.Get())
-        text->set_text("Moves " + std::to_string(moves));
-}
-
 UIIngameTopGoalItem* UIIngameTopGoal::ItemOf(const std::string& code) const {
     for (UIIngameTopGoalItem* item : items)
         if (item->code == code)
@@ -166,6 +145,10 @@ void UIIngameTopGoal::LateUpdate() {
         if (a->transform().localPosition() != point || a->transform().parent())
             a->transform().set_position(point);
     }
+}
+
+void UIIngameTopGoal::LevelFinish() {
+    OnDestroy();
 }
 
 void UIIngameTopGoal::OnDestroy() {

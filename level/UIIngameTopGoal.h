@@ -1,12 +1,11 @@
 #pragma once
-// The in-level top bar, plain for now: the moves left and one item per goal (icon and count, a
-// done mark once reached). It follows the signal UPDATE_GOAL_BLOCK_DISPLAY, which each landing
-// goal piece (or a goal counted at once) raises with the goal's code and -1, and the observable
-// moves of the level's state. Registered with the GameManager as an IController: LevelStart
-// builds the goal items from the level's goals.
+// The goal part of the in-level top bar: one item per goal (icon and count, a done mark once
+// reached), as many as the level has goals (none without goals). It follows the signal
+// UPDATE_GOAL_BLOCK_DISPLAY, which each landing goal piece (or a goal counted at once) raises
+// with the goal's code and -1. The top controller (UIIngameTopController) makes it and runs its
+// level start and finish.
 //
-//   UIIngameTopGoal* top = UIIngameTopGoal::Create(sceneRoot);   // canvas and bar
-//   gameManager.refControllers.push_back(top->gameObject());
+//   UIIngameTopGoal* goals = UIIngameTopGoal::Create(sceneRoot);   // canvas, bar and goal row
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -29,8 +28,7 @@ public:
     static constexpr float BAR_HEIGHT = 150;
     static constexpr float ITEM_WIDTH = 150;
 
-    engine::WeakRef<engine::Text> txtMove;
-    engine::WeakRef<engine::Button> btnPause;     // GameManager::BtnPause
+    engine::WeakRef<engine::GameObject> bar;      // the bar the top controller fills
     engine::WeakRef<engine::GameObject> goalRow;  // the goal items' parent
     std::vector<UIIngameTopGoalItem*> items;
     // Every goal code of the level to its icon (filled at level start).
@@ -41,7 +39,7 @@ public:
 
     void Init() override {}
     void LevelStart() override;
-    void LevelFinish() override {}
+    void LevelFinish() override;
 
     void OnGoalDisplay(const GoalCollectingData& data);
     UIIngameTopGoalItem* ItemOf(const std::string& code) const;
@@ -51,9 +49,6 @@ public:
 
 private:
     void ClearItems();
-    void SetMoves(int32_t moves);
-
-    engine::Disposable _moves;
     bool _listening = false;
     // World points under the goal icons, where the goal flights aim.
     std::vector<std::pair<engine::WeakRef<engine::GameObject>, engine::WeakRef<engine::GameObject>>> _anchors;

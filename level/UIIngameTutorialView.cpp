@@ -2,11 +2,19 @@
 
 #include "board/MapDataManager.h"
 #include "board/TileSlot.h"
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
 #include "engine/Observable.h"
+#include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
 #include "engine/Text.h"
 #include "engine/Tweens.h"
+#include "framework/PopupLayout.h"
 #include "level/IngameScreenPoint.h"
+#include "level/IngameText.h"
 
 std::vector<TileSlot*> UIIngameTutorialView::CellsOf(const std::string& positions) {
     std::vector<TileSlot*> cells;
@@ -23,8 +31,49 @@ std::vector<TileSlot*> UIIngameTutorialView::GetFingerTargetTiles() const {
     return CellsOf(currentData.finger_position);
 }
 
+UIIngameTutorialView* UIIngameTutorialView::Create(engine::GameObject* parent) {
+    using namespace VexaFramework::Popup;
+    engine::GameObject* go = engine::GameObject::Create("UIIngameTutorialView", parent);
+    auto* view = go->AddComponent<UIIngameTutorialView>();
+    engine::GameObject* hand = engine::GameObject::Create("finger", go);
+    hand->AddComponent<engine::SpriteRenderer>("tutorial_finger")->SetSorting("UI", 8);
+    hand->SetActive(false);
+    view->finger = hand;
+    engine::GameObject* pointer = engine::GameObject::Create("arrow", go);
+    pointer->AddComponent<engine::SpriteRenderer>("tutorial_arrow")->SetSorting("UI", 8);
+    pointer->SetActive(false);
+    view->arrow = pointer;
+    view->txtDescPanel = engine::GameObject::Create("txtDescPanel", go);
+
+    engine::GameObject* canvasObject = engine::GameObject::Create("TutorialCanvas", go);
+    canvasObject->AddComponent<engine::CanvasScaler>();
+    canvasObject->AddComponent<engine::Canvas>()->sortingOrder = 30;
+    engine::RectTransform* root = engine::RectTransform::Ensure(canvasObject);
+    root->SetAnchors({0, 0}, {1, 1});
+    root->set_sizeDelta({0, 0});
+    engine::Image* area = BuildImage(*canvasObject, "tapArea", "", {0, 0}, {0, 0}, {0, 0, 0, 0});
+    engine::RectTransform::Ensure(area->gameObject())->SetAnchors({0, 0}, {1, 1});
+    auto* tap = area->gameObject()->AddComponent<engine::Button>();
+    tap->onClick.AddListener(view, [view] { view->Touch(); });
+    view->tapArea = area->gameObject();
+    engine::Image* panel = BuildImage(*canvasObject, "panel", "ui_tutorial_panel", {0, -330}, {1300, 190},
+                                      {0.08f, 0.09f, 0.14f, 0.88f});
+    panel->raycastTarget = false;
+    view->txtDesc =
+        BuildText(*panel->gameObject(), "txtDesc", "", {0, 0}, {1240, 170}, 42, engine::Color::white());
+    engine::Text* skip = BuildText(*canvasObject, "touchToSkipText",
+                                   IngameText::Get("UI_Tutorial_TapToSkip", "Tap to continue"), {0, -460},
+                                   {900, 60}, 34, {1, 1, 1, 0.85f});
+    skip->gameObject()->SetActive(false);
+    view->touchToSkipText = skip->gameObject();
+    go->SetActive(false);
+    return view;
+}
+
 void UIIngameTutorialView::Show(const TutorialIngameData& row) {
     currentData = row;
+    if (engine::GameObject* area = tapArea.Get())
+        area->SetActive(row.is_action != 1);
     ReplaceScriptPanel();
     PlayFinger();
     PlayArrow();
@@ -60,7 +109,9 @@ void UIIngameTutorialView::PlayFinger() {
         return;
     StopFinger();
     const std::vector<TileSlot*> cells = GetFingerTargetTiles();
-    if (cells.empty()) {
+    // A hand needs every cell it names: one that is missing hides it.
+    const size_t named = TutorialIngameRow::ParsePositions(currentData.finger_position).size();
+    if (cells.empty() || cells.size() != named) {
         hand->SetActive(false);
         return;
     }

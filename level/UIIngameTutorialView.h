@@ -27,6 +27,9 @@ public:
     static inline const engine::Vector3 FINGER_OFFSET{0.2f, -0.5f, 0};
 
     engine::WeakRef<engine::GameObject> finger, arrow, txtDescPanel, touchToSkipText;
+    // The screen-wide tap area of message steps (off during action steps, so the swap reaches
+    // the board).
+    engine::WeakRef<engine::GameObject> tapArea;
     std::vector<engine::WeakRef<engine::GameObject>> uiHardItems;
     engine::WeakRef<engine::Text> txtDesc;
     // The localised text of a key; the key itself when unset.
@@ -39,6 +42,10 @@ public:
     engine::Sequence _fingerTweenSequence;
     engine::Disposable _fingerLoop;
     std::vector<TileSlot*> floatedTiles;
+
+    // The view of the board scene under `parent`, hidden: hand and arrow in board coordinates, the
+    // text panel, the tap area and the tap-to-skip hint on a canvas of its own.
+    static UIIngameTutorialView* Create(engine::GameObject* parent);
 
     void Show(const TutorialIngameData& row);
     void Touch();

@@ -35,6 +35,7 @@
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PlainLevelPopup.h"
+#include "level/PopUpRandomLevelStart.h"
 #include "meta/CellPoolService.h"
 #include "meta/EpisodeRewardPopup.h"
 #include "meta/EpisodeScreenShotCapture.h"
@@ -463,14 +464,11 @@ void LobbyScene::OnLevelStart() {
 
 void LobbyScene::CheckHardLevelAndShowPopUp() {
     if (const LevelData* record = LevelCache::GetNowLevelData()) {
-        if (PlainLevelPopup* popup = LevelStartPopup::Open(*record)) {
+        if (LevelStartPopup* popup = LevelStartPopup::Open(*record)) {
             // Starting the level from the popup is the lobby tutorial's last step.
-            auto start = popup->onAccept;
-            popup->onAccept = [start](PlainLevelPopup& self) {
+            popup->onStartPressed = [] {
                 if (TutorialManager* tutorial = TutorialManager::Instance())
                     tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
-                if (start)
-                    start(self);
             };
             return;
         }
@@ -513,6 +511,7 @@ void LobbyScene::OnRandomLevelStart() {
         return;
     }
     BackButtonHandler::Instance()->ExecuteAll();
+    PopUpRandomLevelStart::RegisterTemplate();
     PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpRandomLevelStart, true);
 }
 
@@ -527,6 +526,7 @@ void LobbyScene::RequestAllLevel() {
         GameOptionInfo::MaxLevel(), [] {
             UILoadingBlocker::Instance()->CloseLoadingBlocker();
             BackButtonHandler::Instance()->ExecuteAll();
+            PopUpRandomLevelStart::RegisterTemplate();
             PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpRandomLevelStart, true);
         });
 }

@@ -20,6 +20,7 @@
 #include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/TutorialManager.h"
 
 namespace debugtest {
 namespace {
@@ -340,6 +341,45 @@ TEST(LevelRunnerTest, AutomaticPlayPutsAnItemTutorialAwayAndPlaysOn) {
     EXPECT_EQ(runner->state(), LevelRunState::FINISHED) << runner->error();
     EXPECT_GT(runner->turns(), 0);
     GameOptionInfo::MaxLevel() = 0;
+    VexaFramework::TimeManager::RemoveAll();
+}
+
+}  // namespace
+}  // namespace debugtest
+
+namespace debugtest {
+namespace {
+
+TEST(LevelRunnerTest, AutomaticPlayTapsMessageStepsAndSwapsActionStepsOfTheLevelsTutorial) {
+    VexaFramework::TimeManager::RemoveAll();
+    engine::Random::InitState(4);
+    engine::FreeRunningClock clock;
+    engine::World world{&clock};
+    world.MakeCurrent();
+    world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    auto step = [](int32_t order, int32_t isAction, const std::string& finger) {
+        TutorialIngameData row;
+        row.tid = 100 + order;
+        row.gid = 1;
+        row.order = order;
+        row.is_action = isAction;
+        row.text_key = "step";
+        row.finger_position = finger;
+        row.text_location_y = "4_4";
+        row.t_type = 1;
+        return row;
+    };
+    DataManager::GameInfo().tutorialIngameList = {step(1, 0, ""), step(2, 1, "3_4^4_4"), step(3, 0, "")};
+    LevelRunSettings settings;
+    settings.level = LevelData::LoadFromFile(ContentLevels().front());
+    settings.level.gid = 1;
+    settings.autoplay = true;
+    settings.content = &Content();
+    LevelRunner* runner = LevelRunner::Create(std::move(settings));
+    for (int64_t i = 0; i < 200000 && !runner->done(); ++i) world.RunFrame();
+    EXPECT_EQ(runner->state(), LevelRunState::FINISHED) << runner->error();
+    EXPECT_FALSE(runner->scene().tutorial->IsInit()) << "every step was done";
+    DataManager::GameInfo().tutorialIngameList.clear();
     VexaFramework::TimeManager::RemoveAll();
 }
 

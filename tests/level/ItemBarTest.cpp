@@ -11,6 +11,7 @@
 #include "level/HardItemManager.h"
 #include "level/HardItemRecommendController.h"
 #include "level/PopUpIngameItemShopSaltmere.h"
+#include "level/TutorialIngameRow.h"
 #include "level/UIHardItem.h"
 #include "level/UIHardItemTutorialView.h"
 #include "level/UIIngameBottomController.h"
@@ -192,6 +193,8 @@ protected:
             r.tid = tid;
             r.gid = gid;
             r.text_key = "tutorial_" + std::to_string(tid);
+            // Item rows are type 2; the level's own tutorial (tid 1) is a plain row.
+            r.t_type = tid == 1 ? 0 : TutorialIngameRow::ITEM_TUTORIAL_TYPE;
             return r;
         };
         DataManager::GameInfo().tutorialIngameList = {row(19, 6), row(20, 10), row(1, 13)};

@@ -4,11 +4,14 @@
 #include "board/GoalFlights.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
+#include "engine/Slider.h"
 #include "engine/Text.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/UIIngameTopController.h"
 #include "level/UIIngameTopGoal.h"
 #include "level/UIIngameTopGoalItem.h"
+#include "level/UIIngameTopScore.h"
 
 namespace levelplay {
 namespace {
@@ -19,11 +22,11 @@ TEST_F(TopGoalTest, TheBarCountsGoalsDownAndMarksThemDone) {
     Start(Record(PlainRows(), 12, "b1_2/b3_5"));
     UIIngameTopGoal* top = scene.topGoal;
     ASSERT_NE(top, nullptr);
-    EXPECT_NE(scene.gameManager->findController<UIIngameTopGoal>(), nullptr)
+    EXPECT_NE(scene.gameManager->findController<UIIngameTopController>(), nullptr)
         << "the bar is a level controller";
     Step();
     ASSERT_EQ(top->items.size(), 2u);
-    EXPECT_EQ(top->txtMove->text(), "Moves 12");
+    EXPECT_EQ(scene.topBar->txtMove->text(), "12");
     UIIngameTopGoalItem* b1 = top->ItemOf("b1");
     ASSERT_NE(b1, nullptr);
     EXPECT_EQ(b1->txtCount->text(), "2");
@@ -48,7 +51,60 @@ TEST_F(TopGoalTest, TheBarCountsGoalsDownAndMarksThemDone) {
     EXPECT_EQ(top->ItemOf("b3")->count, 5) << "other goals are untouched";
 
     scene.storage->DecreaseMoveCount();
-    EXPECT_EQ(top->txtMove->text(), "Moves 11");
+    EXPECT_EQ(scene.topBar->txtMove->text(), "11");
+}
+
+TEST_F(TopGoalTest, FromFiveMovesTheWarningLabelShows) {
+    Start(Record(PlainRows(), 6, "b1_2"));
+    UIIngameTopController* top = scene.topBar;
+    EXPECT_TRUE(top->txtMove->gameObject()->activeSelf());
+    EXPECT_FALSE(top->txt5MoveForEffect->gameObject()->activeSelf());
+    scene.storage->DecreaseMoveCount();
+    EXPECT_FALSE(top->txtMove->gameObject()->activeSelf());
+    EXPECT_TRUE(top->txt5MoveForEffect->gameObject()->activeSelf());
+    EXPECT_EQ(top->txt5MoveForEffect->text(), "5");
+}
+
+TEST_F(TopGoalTest, GrantedMovesCountUpThenTheLabelReturns) {
+    Start(Record(PlainRows(), 1, "b1_2"));
+    UIIngameTopController* top = scene.topBar;
+    scene.storage->DecreaseMoveCount();
+    scene.storage->moveCount.SetValue(3);
+    top->PlayAddMoveEffect(3);
+    EXPECT_TRUE(top->FX_MovesUp_Stars->activeSelf());
+    EXPECT_FALSE(top->txt5MoveForEffect->gameObject()->activeSelf());
+    std::vector<std::string> seen;
+    for (int frame = 0; frame < 70; ++frame) {
+        Step();
+        const std::string now =
+            top->NumMoves_MovesUp->gameObject()->activeSelf() ? top->NumMoves_MovesUp->text() : "-";
+        if (seen.empty() || seen.back() != now)
+            seen.push_back(now);
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"-", "1", "2", "3", "-"}));
+    EXPECT_FALSE(top->FX_MovesUp_Stars->activeSelf());
+    EXPECT_TRUE(top->txt5MoveForEffect->gameObject()->activeSelf());
+    EXPECT_EQ(top->txt5MoveForEffect->text(), "3");
+}
+
+TEST_F(TopGoalTest, LevelLabelHardBackgroundAndScoreBar) {
+    LevelData level = Record(PlainRows(), 12, "b1_2");
+    level.gid = 17;
+    level.isHardLevel = true;
+    level.star_point_1 = 1000;
+    level.star_point_2 = 2000;
+    level.star_point_3 = 5000;
+    Start(level);
+    UIIngameTopController* top = scene.topBar;
+    EXPECT_EQ(top->txtLevel->text(), "Level 17");
+    EXPECT_TRUE(top->bgHardLevel->gameObject()->activeSelf());
+    EXPECT_FLOAT_EQ(top->score->scoreSlider->maxValue, 6000.f);
+}
+
+TEST_F(TopGoalTest, ALevelWithoutGoalsShowsNoGoalItem) {
+    Start(Record(PlainRows(), 12, ""));
+    EXPECT_TRUE(scene.topGoal->items.empty());
+    EXPECT_EQ(scene.topBar->txtMove->text(), "12");
 }
 
 }  // namespace

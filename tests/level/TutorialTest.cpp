@@ -1,9 +1,15 @@
 // The in-level tutorial: step order, message and action steps, the wait for the drop, its view.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "LevelPlayFixture.h"
 #include "board/InputController.h"
 #include "engine/Text.h"
+#include "level/TutorialIngameRow.h"
 #include "level/TutorialManager.h"
 #include "level/UIIngameTutorialView.h"
 
@@ -145,6 +151,51 @@ TEST_F(TutorialTest, TheViewPlacesItsPanelHandAndHint) {
     manager->Touch();
     EXPECT_EQ(Cell(2, 3)->gameObject()->transform().localPosition().z, 0.0f);
     EXPECT_FALSE(hand->activeSelf());
+}
+
+TEST_F(TutorialTest, StepsNamingCellsOffTheBoardAreLeftOut) {
+    TutorialIngameData offFinger = Row(2, 1, "finger off", "8_4^9_4");
+    TutorialIngameData offAnchor = Row(3, 0, "anchor off");
+    offAnchor.text_location_y = "4_9";
+    TutorialIngameData offLifted = Row(4, 0, "lifted off");
+    offLifted.blocker_position = "-1_2";
+    StartWith(PlainRows(), {Row(1, 0, "first"), offFinger, offAnchor, offLifted, Row(5, 0, "last")});
+    Check();
+    std::vector<std::string> seen;
+    while (manager->IsTutorialPlaying() && seen.size() < 6) {
+        seen.push_back(Shown());
+        manager->Touch();
+    }
+    EXPECT_EQ(seen, (std::vector<std::string>{"first", "last"}));
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(TutorialTest, TheHandHidesWhenOneOfItsCellsIsMissing) {
+    StartWith(PlainRows(), {});
+    view->Show(Row(1, 0, "missing", "3_4^12_4"));
+    EXPECT_FALSE(view->finger->activeSelf());
+    view->Show(Row(1, 0, "both", "3_4^4_4"));
+    EXPECT_TRUE(view->finger->activeSelf());
+}
+
+TEST_F(TutorialTest, EveryShippedLevelStepFitsItsLevelsBoard) {
+    const std::filesystem::path content(NESTWELL_CONTENT_DIR);
+    std::ifstream file(content / "gamedata" / "game_info.json");
+    const nlohmann::json info = nlohmann::json::parse(file);
+    size_t checked = 0;
+    for (const nlohmann::json& json : info.at("tutorialIngameList")) {
+        const TutorialIngameData row = TutorialIngameRow::FromJson(json, "game_info.json");
+        if (row.t_type == TutorialIngameRow::ITEM_TUTORIAL_TYPE)
+            continue;
+        char name[32];
+        std::snprintf(name, sizeof name, "level_%04d.json", row.gid);
+        Start(LevelData::LoadFromFile(content / "levels" / name));
+        EXPECT_TRUE(Ingame::TutorialManager::IsPlayableRow(row)) << "tutorial row " << row.tid;
+        engine::Destroy(scene.root);
+        Step(2);
+        ++checked;
+    }
+    EXPECT_GT(checked, 0u);
 }
 
 TEST(TutorialRowTest, CellListsSkipMalformedEntries) {
