@@ -412,8 +412,12 @@ void UILobbyMain::OnShowBluePrintWhenEpisodeEnterEffect(std::function<void()> ca
             callBack();
         return;
     }
-    if (bluePrintPlaying)
+    if (bluePrintPlaying) {
+        // The blueprint already shows: the room's entry goes on rather than waiting for ever.
+        if (callBack)
+            callBack();
         return;
+    }
     bluePrintPlaying = true;
     UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
     HideObjects();

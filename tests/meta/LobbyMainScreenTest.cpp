@@ -71,6 +71,22 @@ TEST_F(MainScreenTest, TheAllSlotViewKeepsTheScreenAsItIs) {
     EXPECT_FALSE(Shown(main->leagueButton)) << "not even the feature buttons change";
 }
 
+TEST_F(MainScreenTest, TheRoomEntryGoesOnWhenItsBlueprintStepFindsTheBlueprintAlreadyShowing) {
+    UILobbyMain* main = BuildMain();
+    std::function<void()> finishShowing;
+    main->features.hasBlueprint = [] { return true; };
+    main->showBluePrint = [&finishShowing](std::function<void()> done) { finishShowing = std::move(done); };
+    int firstEntry = 0, secondEntry = 0;
+    main->OnShowBluePrintWhenEpisodeEnterEffect([&] { ++firstEntry; });
+    ASSERT_TRUE(finishShowing) << "the first entry shows the blueprint";
+    EXPECT_EQ(firstEntry, 0) << "and waits for it";
+    main->OnShowBluePrintWhenEpisodeEnterEffect([&] { ++secondEntry; });
+    EXPECT_EQ(secondEntry, 1) << "a second entry while it shows goes on at once";
+    finishShowing();
+    EXPECT_EQ(firstEntry, 1);
+    EXPECT_EQ(secondEntry, 1);
+}
+
 TEST_F(MainScreenTest, AShowDuringAHideEndsTheHideSoItsEndNoLongerSwitchesTheButtonsOff) {
     UILobbyMain* main = BuildMain();
     engine::Button* rent = main->buttons.front().Get();
