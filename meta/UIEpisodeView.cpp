@@ -11,19 +11,14 @@
 #include "meta/UIEpisodeProgressSlotWindow.h"
 #include "meta/UIEpisodeSlotItem.h"
 
-namespace {
-bool& AllSlotMode() {
-    static bool on = false;
-    return on;
-}
-}  // namespace
-
 bool UIEpisodeView::IsAllSlotModeOn() {
-    return AllSlotMode();
+    // The mode belongs to the room's view of the current scene, so a new lobby starts with it off.
+    const UIEpisodeView* view = engine::World::Current().FindObjectOfType<UIEpisodeView>(true);
+    return view && view->_allSlotModeOn;
 }
 
 void UIEpisodeView::SetAllSlotModeOn(bool on) {
-    AllSlotMode() = on;
+    _allSlotModeOn = on;
 }
 
 void UIEpisodeView::Awake() {

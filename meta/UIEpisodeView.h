@@ -17,7 +17,6 @@ public:
 
     // True from OnShowAllProgressSlots to OnCloseAllProgressSlots; false when a lobby starts.
     static bool IsAllSlotModeOn();
-    static void SetAllSlotModeOn(bool on);
 
     void Awake() override;
     void OnEnable() override;
@@ -40,5 +39,8 @@ public:
     std::vector<engine::WeakRef<UIEpisodeSlotItem>> mySlotList;
 
 private:
+    void SetAllSlotModeOn(bool on);
     void SlideTo(float y);
+
+    bool _allSlotModeOn = false;
 };
