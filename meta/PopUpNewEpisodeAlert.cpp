@@ -1,12 +1,9 @@
 #include "meta/PopUpNewEpisodeAlert.h"
 
 #include "data/LocalizationText.h"
-#include "engine/Screen.h"
-#include "engine/Tweens.h"
 #include "engine/World.h"
 #include "framework/PopupLayout.h"
 #include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
 
 using namespace VexaFramework::Popup;
 
@@ -34,39 +31,12 @@ void PopUpNewEpisodeAlert::RegisterTemplate() {
 PopUpNewEpisodeAlert* PopUpNewEpisodeAlert::Show(std::function<void(PopUpNewEpisodeAlert&)> onClosed) {
     RegisterTemplate();
     PopupLibrary* library = PopupLibrary::Instance();
-    if (!library)
-        return nullptr;
-    auto* popup =
-        PopupManager::Instance()->ShowPopup<PopUpNewEpisodeAlert>(library->PopUpNewEpisodeAlert, true);
-    if (popup && onClosed) {
-        engine::WeakRef<PopUpNewEpisodeAlert> self(popup);
-        popup->SetPopupClosedAction([self, onClosed] {
-            if (PopUpNewEpisodeAlert* p = self.Get())
-                onClosed(*p);
-        });
-    }
-    return popup;
+    return library ? ShowAlert<PopUpNewEpisodeAlert>(library->PopUpNewEpisodeAlert, std::move(onClosed))
+                   : nullptr;
 }
 
 void PopUpNewEpisodeAlert::OnEnable() {
     IsGo = false;
-}
-
-void PopUpNewEpisodeAlert::PopupCreated() {
-    const float h = static_cast<float>(engine::Screen::height());
-    startPos = {0, 1.5f * (h > 0 ? h : 1080.f), 0};
-    DefaultPopup::PopupCreated();
-}
-
-void PopUpNewEpisodeAlert::PlayPopupInAnimation() {
-    StopInAnimation();
-    engine::Sequence seq = engine::Tweens::CreateSequence();
-    seq.SetTarget(this);
-    seq.Append(
-        engine::Tweens::LocalMove(transform(), {0, 0, 0}, DropDuration).SetEase(engine::Ease::OutExpo));
-    seq.AppendCallback([this] { EnableColliders(); });
-    seq.OnComplete([this] { _inAnimation = {}; });
-    _inAnimation = seq;
 }
 
 void PopUpNewEpisodeAlert::GoNewEpisode() {
