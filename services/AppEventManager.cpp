@@ -492,6 +492,8 @@ void AppEventManager::APPEVENT_SESSION_SOUND_SETTING(const std::string& place) {
     if (!service || service->Already__SOUND_SETTING_SEND_ON_LOBBY)
         return;
     platform::AnalyticsParams* p = Begin();
+    if (!p)
+        return;
     Add(*p, "SOUND_SETTING_STATUS", VexaFramework::AndroidNativeUtils::GetMediaVolume());
     Add(*p, "SOUND_RECORD_SCENCE", place);
     Add(*p, "SOUND_CHANGED_STATUS", GetSoundStateForAppEvent());
