@@ -122,7 +122,8 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
     list.clear();
     list.push_back(_keySlot);
     NoteBubble(_keySlot);
-    const MatchKey key = KeyOf(base);
+    // Every run of a check is scanned with the key's colour, worked out once per check.
+    const MatchKey key = base == _keySlot ? _key : KeyOf(base);
     return MatchScan::CountRun(
         *_map, from, step, max, [this, &key](const TileSlot* cell) { return Matches(key, cell); }, list,
         _listContainedBubbleBlock);
@@ -196,7 +197,7 @@ bool ComboChecker::Check3By3() {
 
 bool ComboChecker::Is2By2Matching(TileSlot* k) {
     static constexpr Coordi kUpperLeft[4] = {{-1, 1}, {0, 1}, {0, 0}, {-1, 0}};
-    const MatchKey key = KeyOf(k);
+    const MatchKey key = k == _keySlot ? _key : KeyOf(k);
     for (Coordi o : kUpperLeft) {
         TileSlot* upperLeft = _map->getTileSlot(k->col() + o.col, k->row() + o.row);
         if (!upperLeft)
@@ -243,16 +244,27 @@ MATCHING_TYPE ComboChecker::CheckByOrder() {
     const int32_t col = _keySlot->col(), row = _keySlot->row();
     // No neighbour on either line matches: every 2x2 square around the key holds one of those
     // neighbours, so no shape can form. Most landing steps end here, before any line is built
-    // (what a failed check noted is never read).
+    // (what a failed check noted is never read). The colour alone settles most of them: a
+    // neighbour of another colour never matches, whatever its state or place.
     {
         static constexpr Coordi kDirs[4] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-        const MatchKey key = KeyOf(_keySlot);
+        const Block* keyBlock = _keySlot->connectedBlock();
+        if (!keyBlock)
+            return MATCHING_TYPE::FAIL;
+        const std::string& keyCode = keyBlock->Matching_Code();
+        TileSlot* sameColour[4];
+        size_t sameColourCount = 0;
+        for (Coordi d : kDirs) {
+            TileSlot* n = _map->getTileSlot(col + d.col, row + d.row);
+            const Block* nb = n ? n->connectedBlock() : nullptr;
+            if (nb && MatchScan::SameCode(keyCode, nb->Matching_Code()))
+                sameColour[sameColourCount++] = n;
+        }
+        if (sameColourCount == 0)
+            return MATCHING_TYPE::FAIL;
+        _key = KeyOf(_keySlot);
         bool any = false;
-        for (Coordi d : kDirs)
-            if (Matches(key, _map->getTileSlot(col + d.col, row + d.row))) {
-                any = true;
-                break;
-            }
+        for (size_t i = 0; i < sameColourCount && !any; ++i) any = Matches(_key, sameColour[i]);
         if (!any)
             return MATCHING_TYPE::FAIL;
     }

@@ -66,6 +66,7 @@ private:
     std::vector<TileSlot*> _hasLayerdObtacleTiles;
     std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _neighbours, _sorted;
     TileSlot* _keySlot = nullptr;
+    MatchKey _key;  // the examined cell's half of the matching rule, for the check under way
     int32_t _rowStreak = 1;
     int32_t _colStreak = 1;
     std::string _matchingCode;
