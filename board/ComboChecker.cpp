@@ -129,6 +129,17 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
         _listContainedBubbleBlock);
 }
 
+int32_t ComboChecker::RunLength(Coordi from, Coordi step, int32_t max) const {
+    // The walk of MatchScan::CountRun, counting only.
+    int32_t count = 1;
+    for (int32_t sign : {-1, 1})
+        for (Coordi at{from.col + sign * step.col, from.row + sign * step.row};
+             count < max && Matches(_key, _map->getTileSlot(at.col, at.row));
+             at = {at.col + sign * step.col, at.row + sign * step.row})
+            ++count;
+    return count;
+}
+
 int32_t ComboChecker::RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
                                    std::vector<TileSlot*>& list) {
     return LineCheck(base, {col, row}, {1, 0}, max, list);
@@ -268,13 +279,18 @@ MATCHING_TYPE ComboChecker::CheckByOrder() {
         if (!any)
             return MATCHING_TYPE::FAIL;
     }
-    _rowStreak = RowLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _rowList);
-    _colStreak = ColLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _colList);
     // Neither line reaches three and one of them is the key alone: no run, and every square
     // around the key holds a neighbour of that line, so the key's square fails and nothing is
-    // left for the squares of the runs' cells to join.
-    if (_rowStreak < 3 && _colStreak < 3 && (_rowStreak == 1 || _colStreak == 1))
-        return MATCHING_TYPE::FAIL;
+    // left for the squares of the runs' cells to join. The lengths alone decide it, before the
+    // lines are listed.
+    {
+        const int32_t across = RunLength({col, row}, {1, 0}, MatchingController::MAX_STREAK);
+        const int32_t upDown = RunLength({col, row}, {0, 1}, MatchingController::MAX_STREAK);
+        if (across < 3 && upDown < 3 && (across == 1 || upDown == 1))
+            return MATCHING_TYPE::FAIL;
+    }
+    _rowStreak = RowLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _rowList);
+    _colStreak = ColLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _colList);
     if (_rowStreak >= 5) {
         _matchingSlots = _rowList;
         return MATCHING_TYPE::M_5_BY_1;

@@ -48,6 +48,8 @@ private:
     void NextMemoEpoch() const;
     int32_t LineCheck(const TileSlot* base, Coordi from, Coordi step, int32_t max,
                       std::vector<TileSlot*>& list);
+    // The length of the key's run through `from` along `step`, as LineCheck counts it.
+    int32_t RunLength(Coordi from, Coordi step, int32_t max) const;
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
                          std::vector<TileSlot*>& list);
     int32_t ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,

@@ -75,6 +75,8 @@ void DropController::FixedUpdate() {
 void DropController::BuildPassOrders(const MapDataManager* gravityMap) {
     _straightOrder.clear();
     _diagonalOrder.clear();
+    _straightAt.fill(nullptr);
+    _diagonalAt.fill(nullptr);
     _orderedCellCount = _mapDataManager->GetAllSlots().size();
     _orderedGravityMap = gravityMap;
     const MapDataManager& map = *_mapDataManager;
@@ -95,6 +97,24 @@ void DropController::BuildPassOrders(const MapDataManager* gravityMap) {
                 const TileSlot* right = at(cell->col() + 1, cell->row() - 1);
                 _diagonalOrder.push_back({cell, left, right, facts(cell), facts(left), facts(right)});
             }
+    // The walks over the facts table stand for the passes only where the table holds what the
+    // passes read: gravity reads this registry, and every cell keeps its facts there at its
+    // grid index.
+    _factsTable = nullptr;
+    DropFactsTable* table = _straightOrder.empty() ? nullptr : _straightOrder.front().cell->dropFactsTable();
+    bool sameTable = table && gravityMap == &map;
+    for (const PassCell& pass : _straightOrder) {
+        const TileSlot* cell = pass.cell;
+        sameTable = sameTable && cell->dropFactsTable() == table &&
+                    cell->dropFactsIndex() == CellBits::Index(cell->col(), cell->row());
+    }
+    if (!sameTable)
+        return;
+    _factsTable = table;
+    for (const PassCell& pass : _straightOrder)
+        _straightAt[CellBits::Index(pass.cell->col(), pass.cell->row())] = &pass;
+    for (const PassCell& pass : _diagonalOrder)
+        _diagonalAt[CellBits::Index(pass.cell->col(), pass.cell->row())] = &pass;
 }
 
 namespace {
@@ -108,6 +128,162 @@ constexpr uint8_t kOwnedBlock = TileSlot::HAS_BLOCK | TileSlot::OWNS_BLOCK;
 
 }  // namespace
 
+// Each pass asks a cell's drop facts first: a block at rest in its own cell, which most cells
+// hold, is passed over without reaching the block. A block in a cell not its own is asked as
+// such a block always was.
+//
+// Straight pass: a cell's block before its spawner. A block in its own cell above one that takes
+// no fall starts none: the straight check would end at that cell, so neither its drop component
+// nor its kind is asked.
+void DropController::StraightPassAt(const PassCell& pass, bool gravityMap) {
+    TileSlot* cell = pass.cell;
+    const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
+    if (facts & TileSlot::HAS_BLOCK) {
+        const bool noFall = gravityMap && (facts & TileSlot::OWNS_BLOCK) &&
+                            !(FactsOf(pass.first, pass.firstFacts) & TileSlot::MAY_FALL_INTO);
+        if (!noFall)
+            if (Block* b = cell->connectedBlock(); b->dropper)
+                b->dropper->CheckBasicDirectionDropOnUpdate();
+    }
+    if (cell->blockSpawner)
+        cell->blockSpawner->SpawnUpdate();
+}
+
+// Diagonal pass: every block that may start a drop draws its coin; only one with a drop-enable
+// cell diagonally below can slide.
+void DropController::DiagonalPassAt(const PassCell& pass, bool gravityMap, engine::RandomGenerator& coins) {
+    TileSlot* cell = pass.cell;
+    const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
+    if (!(facts & TileSlot::HAS_BLOCK))
+        return;
+    if ((facts & kOwnedBlock) != kOwnedBlock || !gravityMap) {
+        if (Block* b = cell->connectedBlock(); b->dropper)
+            b->dropper->CheckDiaDirectionDropOnUpdate();
+        return;
+    }
+    if (!(facts & TileSlot::CAN_START_DROP))
+        return;
+    const bool rightFirst = coins.Range(0, 2) == 1;
+    if (!(FactsOf(pass.first, pass.firstFacts) & TileSlot::DROP_ENABLE) &&
+        !(FactsOf(pass.second, pass.secondFacts) & TileSlot::DROP_ENABLE))
+        return;
+    cell->connectedBlock()->dropper->TrySlidesAfterDraw(rightFirst);
+}
+
+// Movement pass: a block at rest in its own cell does not move.
+void DropController::MovementPassAt(const PassCell& pass) {
+    TileSlot* cell = pass.cell;
+    const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
+    if (!(facts & TileSlot::HAS_BLOCK) ||
+        ((facts & kOwnedBlock) == kOwnedBlock && !(facts & TileSlot::MOVING)))
+        return;
+    if (Block* b = cell->connectedBlock(); b->dropper && b->dropper->IsMoving())
+        b->dropper->MoveDrop();
+}
+
+void DropController::PassesOverEveryCell(bool gravityMap) {
+    // Straight pass: columns left to right, rows bottom to top.
+    for (const PassCell& pass : _straightOrder) StraightPassAt(pass, gravityMap);
+    // Diagonal pass: rows top to bottom, columns left to right.
+    engine::RandomGenerator& coins = BoardRandom::Generator();
+    for (const PassCell& pass : _diagonalOrder) DiagonalPassAt(pass, gravityMap, coins);
+    // Movement pass: the straight pass's order.
+    for (const PassCell& pass : _straightOrder) MovementPassAt(pass);
+}
+
+namespace {
+
+using Fact = TileSlot::DropFact;
+
+constexpr std::array<CellBits, 9> kRows = [] {
+    std::array<CellBits, 9> rows{};
+    for (int32_t r = 0; r < 9; ++r) rows[static_cast<size_t>(r)] = CellBits::Row(r);
+    return rows;
+}();
+constexpr CellBits kNotRow0 = ~CellBits::Row(0);
+constexpr CellBits kNotColumn0 = ~CellBits::Column(0);
+constexpr CellBits kNotColumn8 = ~CellBits::Column(8);
+
+// The cells the straight pass acts on: a spawner, or a block that may fall (one in its own cell
+// only when the cell below may be fallen into).
+CellBits StraightVisits(const DropFactsTable& t) {
+    const CellBits mayFallBelow = t.With(Fact::MAY_FALL_INTO).Up(1) & kNotRow0;
+    const CellBits strangers = ~t.With(Fact::OWNS_BLOCK);
+    return t.Spawners() | (t.With(Fact::HAS_BLOCK) & (strangers | mayFallBelow));
+}
+
+// The blocks in their own cells that draw a coin and no more: no drop-enable cell diagonally below.
+struct DiagonalVisits {
+    CellBits visit;      // the cells the pass acts on
+    CellBits coinsOnly;  // the cells that only draw their coin
+};
+DiagonalVisits DiagonalVisitsOf(const DropFactsTable& t) {
+    const CellBits enable = t.With(Fact::DROP_ENABLE);
+    const CellBits downLeft = enable.Up(10) & kNotColumn0 & kNotRow0;
+    const CellBits downRight = enable.Down(8) & kNotColumn8 & kNotRow0;
+    const CellBits blocks = t.With(Fact::HAS_BLOCK);
+    const CellBits owned = blocks & t.With(Fact::OWNS_BLOCK);
+    const CellBits coins = owned & t.With(Fact::CAN_START_DROP);
+    const CellBits slides = coins & (downLeft | downRight);
+    return {(blocks & ~t.With(Fact::OWNS_BLOCK)) | slides, coins & ~slides};
+}
+
+// The blocks that move: every block not in its own cell, and the moving ones in theirs.
+CellBits MovementVisits(const DropFactsTable& t) {
+    return t.With(Fact::HAS_BLOCK) & (~t.With(Fact::OWNS_BLOCK) | t.With(Fact::MOVING));
+}
+
+}  // namespace
+
+void DropController::PassesOverFactsTable(DropFactsTable& table) {
+    // The same passes, visiting only the cells where a pass would act as the facts stand now.
+    // Whatever a visit changes on the board marks cells stale in the table; the sets are then
+    // read again before the next cell is chosen.
+    if (!table.InSync())
+        table.Sync();
+    CellBits visit = StraightVisits(table);
+    for (size_t i = visit.Next(0); i != CellBits::kNone; i = visit.Next(i + 1)) {
+        StraightPassAt(*_straightAt[i], true);
+        if (!table.InSync()) {
+            table.Sync();
+            visit = StraightVisits(table);
+        }
+    }
+    // The coins of the blocks passed over are drawn, in pass order, before the next visit.
+    engine::RandomGenerator& coins = BoardRandom::Generator();
+    DiagonalVisits diagonal = DiagonalVisitsOf(table);
+    size_t owedCoins = 0;
+    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
+        const CellBits& row = kRows[static_cast<size_t>(r)];
+        if (!(diagonal.visit & row).Any()) {
+            owedCoins += (diagonal.coinsOnly & row).Count();
+            continue;
+        }
+        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
+            const size_t i = CellBits::Index(c, r);
+            if (!diagonal.visit.Test(i)) {
+                owedCoins += diagonal.coinsOnly.Test(i) ? 1 : 0;
+                continue;
+            }
+            for (; owedCoins > 0; --owedCoins) coins.Range(0, 2);
+            DiagonalPassAt(*_diagonalAt[i], true, coins);
+            if (!table.InSync()) {
+                table.Sync();
+                diagonal = DiagonalVisitsOf(table);
+            }
+        }
+    }
+    for (; owedCoins > 0; --owedCoins) coins.Range(0, 2);
+    visit = MovementVisits(table);
+    for (size_t i = visit.Next(0); i != CellBits::kNone; i = visit.Next(i + 1)) {
+        MovementPassAt(*_straightAt[i]);
+        if (!table.InSync()) {
+            table.Sync();
+            visit = MovementVisits(table);
+        }
+    }
+}
+
 void DropController::DropStep() {
     if (!_isInit || !_isCheckEnable || !_mapDataManager)
         return;
@@ -116,57 +292,10 @@ void DropController::DropStep() {
     // registered after the level started, or gravity reads another registry.
     if (_orderedCellCount != _mapDataManager->GetAllSlots().size() || _orderedGravityMap != current)
         BuildPassOrders(current);
-    // Each pass asks a cell's drop facts first: a block at rest in its own cell, which most
-    // cells hold, is passed over without reaching the block. A block in a cell not its own is
-    // asked as such a block always was.
-    //
-    // Straight pass: columns left to right, rows bottom to top; a cell's block before its spawner.
-    // A block in its own cell above one that takes no fall starts none: the straight check would
-    // end at that cell, so neither its drop component nor its kind is asked.
-    for (const PassCell& pass : _straightOrder) {
-        TileSlot* cell = pass.cell;
-        const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
-        if (facts & TileSlot::HAS_BLOCK) {
-            const bool noFall = current && (facts & TileSlot::OWNS_BLOCK) &&
-                                !(FactsOf(pass.first, pass.firstFacts) & TileSlot::MAY_FALL_INTO);
-            if (!noFall)
-                if (Block* b = cell->connectedBlock(); b->dropper)
-                    b->dropper->CheckBasicDirectionDropOnUpdate();
-        }
-        if (cell->blockSpawner)
-            cell->blockSpawner->SpawnUpdate();
-    }
-    // Diagonal pass: rows top to bottom, columns left to right. Every block that may start a
-    // drop draws its coin; only one with a drop-enable cell diagonally below can slide.
-    engine::RandomGenerator& coins = BoardRandom::Generator();
-    for (const PassCell& pass : _diagonalOrder) {
-        TileSlot* cell = pass.cell;
-        const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
-        if (!(facts & TileSlot::HAS_BLOCK))
-            continue;
-        if ((facts & kOwnedBlock) != kOwnedBlock || !current) {
-            if (Block* b = cell->connectedBlock(); b->dropper)
-                b->dropper->CheckDiaDirectionDropOnUpdate();
-            continue;
-        }
-        if (!(facts & TileSlot::CAN_START_DROP))
-            continue;
-        const bool rightFirst = coins.Range(0, 2) == 1;
-        if (!(FactsOf(pass.first, pass.firstFacts) & TileSlot::DROP_ENABLE) &&
-            !(FactsOf(pass.second, pass.secondFacts) & TileSlot::DROP_ENABLE))
-            continue;
-        cell->connectedBlock()->dropper->TrySlidesAfterDraw(rightFirst);
-    }
-    // Movement pass: the straight pass's order; a block at rest in its own cell does not move.
-    for (const PassCell& pass : _straightOrder) {
-        TileSlot* cell = pass.cell;
-        const uint8_t facts = TileSlot::DropFacts(cell, pass.cellFacts);
-        if (!(facts & TileSlot::HAS_BLOCK) ||
-            ((facts & kOwnedBlock) == kOwnedBlock && !(facts & TileSlot::MOVING)))
-            continue;
-        if (Block* b = cell->connectedBlock(); b->dropper && b->dropper->IsMoving())
-            b->dropper->MoveDrop();
-    }
+    if (_factsTable)
+        PassesOverFactsTable(*_factsTable);
+    else
+        PassesOverEveryCell(current != nullptr);
     if (_isCheckEnable)
         SettleTest();
 }

@@ -7,15 +7,18 @@
 //
 // Pieces whose effects span several frames hold the turn with AddDropLockObject and release it
 // with RemoveDropLockObject; the step waits until every holder has released what it took.
+#include <array>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "board/CellBits.h"
 #include "board/IController.h"
 #include "board/IFlowController.h"
 #include "board/TileSlot.h"
 #include "engine/Object.h"
+#include "engine/Random.h"
 #include "framework/Singleton.h"
 
 class IDiggingBlock;
@@ -67,6 +70,14 @@ private:
         const TileSlot::DropFactsEntry* secondFacts = nullptr;
     };
 
+    // One cell of each pass: what the pass does there, read from the cell's drop facts.
+    static void StraightPassAt(const PassCell& pass, bool gravityMap);
+    static void DiagonalPassAt(const PassCell& pass, bool gravityMap, engine::RandomGenerator& coins);
+    static void MovementPassAt(const PassCell& pass);
+    // The passes over every cell in pass order, or only over the cells the facts table names.
+    void PassesOverEveryCell(bool gravityMap);
+    void PassesOverFactsTable(DropFactsTable& table);
+
     MapDataManager* _mapDataManager = nullptr;
     std::vector<TileSlot*> allTiles;
     // The cells in the order of the straight and movement passes (columns, then rows bottom up)
@@ -75,6 +86,12 @@ private:
     std::vector<PassCell> _diagonalOrder;
     size_t _orderedCellCount = 0;
     const MapDataManager* _orderedGravityMap = nullptr;
+    // The table every pass cell and every neighbour it reads keeps its facts in, at its grid
+    // index; none when they are kept apart (the passes then ask every cell).
+    DropFactsTable* _factsTable = nullptr;
+    // The straight pass's cells by grid index (col * 9 + row), for the walks over the table.
+    std::array<const PassCell*, CellBits::kCells> _straightAt{};
+    std::array<const PassCell*, CellBits::kCells> _diagonalAt{};
     std::unordered_map<std::string, int32_t> _dicDropLockedObjects;
     std::vector<engine::WeakRef<SpecialBlock>> _standbySpecialBlocks;
     std::vector<IDiggingBlock*> diggingTNTS;

@@ -34,6 +34,8 @@ void TileSlot::Awake() {
 
 void TileSlot::OnDestroy() {
     RemoveLockTimer();
+    if (_dropFactsTable)
+        _dropFactsTable->Forget(_dropFactsIndex, this);
 }
 
 void TileSlot::setCoordi(Coordi coordi) {
@@ -180,10 +182,12 @@ void TileSlot::RefreshDropFacts() const {
 }
 
 void TileSlot::KeepDropFactsIn(std::shared_ptr<DropFactsTable> table, size_t index) {
-    if (!table || index >= table->size())
+    if (!table || index >= table->entries.size())
         return;
     _dropFactsTable = std::move(table);
-    _dropFacts = &(*_dropFactsTable)[index];
+    _dropFactsIndex = index;
+    _dropFacts = &_dropFactsTable->entries[index];
+    _dropFactsTable->Keep(index, this);
     DropFactsChanged();
 }
 

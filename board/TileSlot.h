@@ -11,6 +11,7 @@
 #include <string>
 
 #include "board/BoardTypes.h"
+#include "board/DropFactsTable.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "framework/EventDispatcherGeneric.h"
@@ -67,14 +68,11 @@ public:
         MAY_FALL_INTO = 64,  // SLEEP or DROP_ENABLE (BlockDropper::MayFallInto)
         LOCKED = 128,        // state LOCK
     };
-    // The kept facts and the life epoch they were read at (UINT64_MAX: to be read again).
-    struct DropFactsEntry {
-        uint64_t epoch = UINT64_MAX;
-        uint8_t facts = 0;
-    };
+    using DropFactsEntry = ::DropFactsEntry;
     // The registry keeps the entries of its cells side by side, so that a pass over the board
-    // reads one small table instead of 81 cells (see KeepDropFactsIn).
-    using DropFactsTable = std::array<DropFactsEntry, 81>;
+    // reads one small table instead of 81 cells, and the facts as sets of cells (see
+    // KeepDropFactsIn).
+    using DropFactsTable = ::DropFactsTable;
 
     uint8_t DropFacts() const {
         if (_dropFacts->epoch != engine::LifeEpoch())
@@ -88,9 +86,17 @@ public:
         return entry->facts;
     }
     const DropFactsEntry* dropFactsEntry() const { return _dropFacts; }
+    // The table the facts are kept in and their index there; none until the registry gives the
+    // cell a place.
+    DropFactsTable* dropFactsTable() const { return _dropFactsTable.get(); }
+    size_t dropFactsIndex() const { return _dropFactsIndex; }
     // Called by whatever changes this cell's state, block or spawner, or the block's cell, drop
     // state, destination, cover or drop rule.
-    void DropFactsChanged() const { _dropFacts->epoch = UINT64_MAX; }
+    void DropFactsChanged() const {
+        _dropFacts->epoch = UINT64_MAX;
+        if (_dropFactsTable)
+            _dropFactsTable->MarkStale(_dropFactsIndex);
+    }
     // From now on the facts are kept in `table` at `index` (which no other cell uses); the table
     // lives as long as its last user.
     void KeepDropFactsIn(std::shared_ptr<DropFactsTable> table, size_t index);
@@ -189,4 +195,5 @@ private:
     DropFactsEntry _ownDropFacts;
     DropFactsEntry* _dropFacts = &_ownDropFacts;
     std::shared_ptr<DropFactsTable> _dropFactsTable;
+    size_t _dropFactsIndex = 0;
 };
