@@ -301,6 +301,22 @@ void DropController::DropStep() {
 }
 
 bool DropController::IsBoardSettled() const {
+    // The facts table answers for the board when it holds every cell: a locked cell or a block
+    // not at rest in its own cell; a block in a cell not its own is asked itself.
+    if (_factsTable && allTiles.size() == _straightOrder.size()) {
+        DropFactsTable& table = *_factsTable;
+        if (!table.InSync())
+            table.Sync();
+        const CellBits blocks = table.With(TileSlot::HAS_BLOCK);
+        const CellBits owned = blocks & table.With(TileSlot::OWNS_BLOCK);
+        if ((table.With(TileSlot::LOCKED) | (owned & table.With(TileSlot::NOT_IDLE))).Any())
+            return false;
+        const CellBits strangers = blocks & ~table.With(TileSlot::OWNS_BLOCK);
+        for (size_t i = strangers.Next(0); i != CellBits::kNone; i = strangers.Next(i + 1))
+            if (_straightAt[i]->cell->connectedBlock()->currentDropState() != BLOCK_DROP_STATE::IDLE)
+                return false;
+        return true;
+    }
     for (TileSlot* cell : allTiles) {
         const uint8_t facts = cell->DropFacts();
         if (facts & TileSlot::LOCKED)
@@ -318,9 +334,10 @@ bool DropController::IsBoardSettled() const {
 }
 
 void DropController::SettleTest() {
-    if (ILevelPlay* level = LogicDispatcher::Level(); level && level->level_finish())
-        return;
+    // Both are only read; the board's own test is the cheaper and fails in most steps.
     if (!IsBoardSettled())
+        return;
+    if (ILevelPlay* level = LogicDispatcher::Level(); level && level->level_finish())
         return;
     if (!diggingTNTS.empty()) {
         std::vector<IDiggingBlock*> digging;

@@ -1,7 +1,7 @@
 // A cell keeps the facts of gravity's tests on it and its block (TileSlot::DropFacts) until one
 // of them changes. Each case changes one thing on a board at rest, with no piece's life ending
 // (which would make every cell read its facts again anyway), and every cell's kept facts must
-// then equal the facts read afresh.
+// then equal the facts read afresh, and so must the drop step's sets of cells (DropFactsTable).
 #include <functional>
 #include <ostream>
 
@@ -9,6 +9,7 @@
 #include "board/BlockCover.h"
 #include "board/BlockDropper.h"
 #include "engine/Object.h"
+#include "tests/support/DropFactsProbe.h"
 
 namespace boardtest {
 namespace {
@@ -49,10 +50,13 @@ TEST_P(DropFactsTest, FollowWhatChangesOnTheBoard) {
     Start(level);
     FirstFill();
     ASSERT_NE(At(*map, 2, 2)->GetBlockCover(), nullptr);
-    ASSERT_EQ(FirstStaleCell(), "");  // every cell has read its facts
+    ASSERT_EQ(FirstStaleCell(), "");                      // every cell has read its facts
+    ASSERT_EQ(testsupport::FirstWrongCellSet(*map), "");  // ... and the drop step's sets hold them
     const uint64_t epoch = engine::LifeEpoch();
     GetParam().change(*map);
     ASSERT_EQ(engine::LifeEpoch(), epoch) << "the change ended a piece's life: the case shows nothing";
+    // The sets first: a cell that was not told of the change is not read again by them.
+    EXPECT_EQ(testsupport::FirstWrongCellSet(*map), "");
     EXPECT_EQ(FirstStaleCell(), "");
 }
 

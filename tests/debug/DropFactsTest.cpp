@@ -2,7 +2,7 @@
 // cell and its block say: a change that forgets to tell the cell would let the drop step pass
 // over a block that should fall, or draw a coin for one that cannot. Every shipped level is
 // played by automatic play, and after every fixed step and every frame each cell's kept facts
-// are held against the facts read afresh.
+// are held against the facts read afresh, and so are the drop step's sets of cells built on them.
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "DebugFixture.h"
 #include "debug/LevelRunner.h"
 #include "engine/RenderSystem.h"
+#include "tests/support/DropFactsProbe.h"
 
 namespace debugtest {
 namespace {
@@ -69,6 +70,12 @@ TEST_P(DropFactsUnderAutoplay, AgreeWithTheBoardAfterEveryStep) {
     auto check = [&](const char* when) {
         if (!stale.empty())
             return;
+        // The drop step's sets of cells first: reading every cell afresh marks them all stale.
+        if (const MapDataManager* map = MapDataManager::Instance())
+            if (std::string cell = testsupport::FirstWrongCellSet(*map); !cell.empty()) {
+                stale = "sets: " + cell + " " + when + " of frame " + std::to_string(frame);
+                return;
+            }
         if (std::string cell = FirstStaleCell(); !cell.empty())
             stale = cell + " " + when + " of frame " + std::to_string(frame);
     };
