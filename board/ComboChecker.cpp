@@ -130,13 +130,21 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
 }
 
 int32_t ComboChecker::RunLength(Coordi from, Coordi step, int32_t max) const {
-    // The walk of MatchScan::CountRun, counting only.
+    // The walk of MatchScan::CountRun, counting only. A cell of another colour ends a run
+    // whatever else holds, and most runs end on one.
+    auto sameColour = [this](const TileSlot* cell) {
+        const Block* b = cell ? cell->connectedBlock() : nullptr;
+        return b && MatchScan::SameCode(*_key.code, b->Matching_Code());
+    };
     int32_t count = 1;
     for (int32_t sign : {-1, 1})
-        for (Coordi at{from.col + sign * step.col, from.row + sign * step.row};
-             count < max && Matches(_key, _map->getTileSlot(at.col, at.row));
-             at = {at.col + sign * step.col, at.row + sign * step.row})
+        for (Coordi at{from.col + sign * step.col, from.row + sign * step.row}; count < max;
+             at = {at.col + sign * step.col, at.row + sign * step.row}) {
+            const TileSlot* cell = _map->getTileSlot(at.col, at.row);
+            if (!sameColour(cell) || !Matches(_key, cell))
+                break;
             ++count;
+        }
     return count;
 }
 

@@ -3,6 +3,7 @@
 // cell, and the walk over a set must find every member in order across its two words.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "board/CellBits.h"
@@ -38,6 +39,7 @@ struct NeighbourCase {
     const char* name;
     CellBits moved;
     std::vector<size_t> expected;
+    friend void PrintTo(const NeighbourCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CellBitsNeighbours : public ::testing::TestWithParam<NeighbourCase> {};
