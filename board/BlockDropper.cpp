@@ -18,6 +18,9 @@
 
 namespace {
 
+// The landing sound, made once rather than at every landing.
+const std::string kDropSound = "zk_sfx_in_block_drop";
+
 MapDataManager* Map() {
     return MapDataManager::Instance();
 }
@@ -329,7 +332,7 @@ void BlockDropper::Arrive() {
     if (_connectedBlock->IsReturnedPool)
         return;
     velocity *= IngameConfig::Instance()->COLLISION_VELOCITY;
-    BoardSound::Play("zk_sfx_in_block_drop");
+    BoardSound::Play(kDropSound);
 }
 
 void BlockDropper::Bounce() {

@@ -249,23 +249,18 @@ void DropController::PassesOverFactsTable(DropFactsTable& table) {
             visit = StraightVisits(table);
         }
     }
-    // The coins of the blocks passed over are drawn, in pass order, before the next visit.
+    // The blocks passed over still draw their coins, each in its place in the pass's order.
     engine::RandomGenerator& coins = BoardRandom::Generator();
     DiagonalVisits diagonal = DiagonalVisitsOf(table);
-    size_t owedCoins = 0;
     for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
         const CellBits& row = kRows[static_cast<size_t>(r)];
-        if (!(diagonal.visit & row).Any()) {
-            owedCoins += (diagonal.coinsOnly & row).Count();
-            continue;
-        }
-        for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
-            const size_t i = CellBits::Index(c, r);
+        // Within a row the indices run with the columns, left to right.
+        for (size_t i = ((diagonal.visit | diagonal.coinsOnly) & row).Next(0); i != CellBits::kNone;
+             i = ((diagonal.visit | diagonal.coinsOnly) & row).Next(i + 1)) {
             if (!diagonal.visit.Test(i)) {
-                owedCoins += diagonal.coinsOnly.Test(i) ? 1 : 0;
+                coins.Range(0, 2);
                 continue;
             }
-            for (; owedCoins > 0; --owedCoins) coins.Range(0, 2);
             DiagonalPassAt(*_diagonalAt[i], true, coins);
             if (!table.InSync()) {
                 table.Sync();
@@ -273,7 +268,6 @@ void DropController::PassesOverFactsTable(DropFactsTable& table) {
             }
         }
     }
-    for (; owedCoins > 0; --owedCoins) coins.Range(0, 2);
     visit = MovementVisits(table);
     for (size_t i = visit.Next(0); i != CellBits::kNone; i = visit.Next(i + 1)) {
         MovementPassAt(*_straightAt[i]);

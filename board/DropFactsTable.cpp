@@ -24,10 +24,6 @@ void DropFactsTable::Forget(size_t index, const TileSlot* cell) {
     _spawners.Assign(index, false);
 }
 
-bool DropFactsTable::InSync() const {
-    return !_stale.Any() && _syncedEpoch == engine::LifeEpoch();
-}
-
 void DropFactsTable::Sync() {
     if (_syncedEpoch != engine::LifeEpoch()) {
         _stale = _kept;

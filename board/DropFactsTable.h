@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "board/CellBits.h"
+#include "engine/Object.h"
 
 class TileSlot;
 
@@ -29,7 +30,7 @@ public:
     void Forget(size_t index, const TileSlot* cell);
     void MarkStale(size_t index) { _stale.Set(index); }
     // Whether the sets below still hold: nothing marked stale, no life ended since the last Sync.
-    bool InSync() const;
+    bool InSync() const { return !_stale.Any() && _syncedEpoch == engine::LifeEpoch(); }
     // Reads the stale cells again (every cell after a life ended) and brings the sets up to date.
     void Sync();
 
