@@ -18,6 +18,13 @@
 
 namespace {
 
+// floor(v) as an integer, for board coordinates (far inside the integer range), without the
+// library call that std::floor is on the baseline instruction set.
+inline int32_t FloorToInt(float v) {
+    const int32_t truncated = static_cast<int32_t>(v);
+    return v < static_cast<float>(truncated) ? truncated - 1 : truncated;
+}
+
 // The landing sound, made once rather than at every landing.
 const std::string kDropSound = "zk_sfx_in_block_drop";
 
@@ -246,8 +253,8 @@ void BlockDropper::MoveDrop() {
         return;
     }
     const engine::Vector3 p = position();
-    _currentCoordiOnDrop = {static_cast<int32_t>(std::floor(p.x / GameDefine::TILE_COL_INTERVAL)),
-                            static_cast<int32_t>(std::floor(p.y / GameDefine::TILE_ROW_INTERVAL))};
+    _currentCoordiOnDrop = {FloorToInt(p.x / GameDefine::TILE_COL_INTERVAL),
+                            FloorToInt(p.y / GameDefine::TILE_ROW_INTERVAL)};
     if (currentDropState == BLOCK_DROP_STATE::DROP || currentDropState == BLOCK_DROP_STATE::BREAK_OWNER) {
         const int32_t dc = _drop_direction == BLOCK_DROP_DIRECTION::RIGHT  ? 1
                            : _drop_direction == BLOCK_DROP_DIRECTION::LEFT ? -1
