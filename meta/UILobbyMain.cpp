@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/GameOptionInfo.h"
 #include "data/LocalizationText.h"
 #include "engine/Random.h"
 #include "engine/TextFormat.h"
@@ -407,7 +408,8 @@ void UILobbyMain::HideBluePrint() {
 }
 
 void UILobbyMain::OnShowBluePrintWhenEpisodeEnterEffect(std::function<void()> callBack) {
-    if (!Ask(features.hasBlueprint) || !showBluePrint) {
+    // The entry shows the blueprint only while the server's option asks for it.
+    if (!Ask(features.hasBlueprint) || !showBluePrint || GameOptionInfo::Episode_enter_blueprint_on() != 1) {
         if (callBack)
             callBack();
         return;
