@@ -93,8 +93,9 @@ void SetShown(VexaFramework::PartRef<engine::GameObject>& go, bool visible) {
 }  // namespace
 
 void OptionPopup::RegisterTemplate() {
-    if (!engine::World::HasTemplate(NAME))
-        engine::World::RegisterTemplate(NAME, BuildOptionPopup);
+    // The game's own popup replaces any stand-in registered under the name before it (the test
+    // scenes register one at start-up for the back key).
+    engine::World::RegisterTemplate(NAME, BuildOptionPopup);
 }
 
 OptionPopup* OptionPopup::Show() {
