@@ -52,7 +52,7 @@ void BuildOptionPopup(engine::GameObject& root) {
     BuildSwitch(panel, popup, "BGM", 80, popup->btnBGMOn, popup->btnBGMOff, &OptionPopup::OnToggleBGM);
     engine::Button* fb =
         BuildLabelButton(panel, "FBLoginButton", LocalizationText::GetText("UI_Title_FacebookLogin"),
-                         {-170, -60}, {540, 100}, {0.26f, 0.4f, 0.7f, 1}, "ui_box_label");
+                         {-205, -60}, {460, 100}, {0.26f, 0.4f, 0.7f, 1}, "ui_box_label");
     engine::Button* fbOut =
         BuildLabelButton(panel, "FBDisconnectButton", LocalizationText::GetText("UI_Option_FacebookLogout"),
                          {-200, -60}, {400, 100}, {0.45f, 0.5f, 0.6f, 1}, "ui_box_label");
