@@ -13,6 +13,7 @@
 #include "data/LocalizationText.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
+#include "engine/AspectRatioFitter.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -143,7 +144,10 @@ LobbyScene* LobbyScene::Build() {
 // The room: the career and special room screens and the item-variant window they share.
 void LobbyScene::BuildRoomLayer(engine::GameObject& root) {
     using namespace VexaFramework::Popup;
-    BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
+    // Behind the room, covering every screen shape at its own 16:9 (cropped, never stretched).
+    engine::Image* background =
+        BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
+    background->gameObject()->AddComponent<engine::AspectRatioFitter>()->aspectRatio = 16.f / 9.f;
     UIEpisodeDataContainer* room = UIEpisodeDataContainer::Build(root);
     episodeDataContainer = room;
     specialEpisodeDataContainer = room->specialRoom;
