@@ -72,7 +72,7 @@ EpisodeSelectCardParts BuildEpisodeSelectCard(engine::GameObject& root, bool wit
         parts.stars = starRow->AddComponent<UIEpisodeSelectCellStarPointProgress>();
         parts.stars->gage = BuildBar(*starRow, "Gauge", {0, 0}, {360, 28}, {1, 0.8f, 0.2f, 1});
         parts.stars->txtProgress =
-            BuildText(*starRow, "Progress", "", {0, 0}, {360, 28}, 24, engine::Color::white());
+            BuildText(*starRow, "Progress", "", {0, 0}, {360, 40}, 24, engine::Color::white());
         for (int i = 0; i < 3; ++i)
             parts.stars->iconStar.emplace_back(BuildImage(*starRow, "Star" + std::to_string(i + 1), "ui_star",
                                                           {210.f + 40.f * i, 0}, {36, 36}, {1, 0.8f, 0.2f, 1})
