@@ -86,9 +86,11 @@ void UIEpisodeSelectCell::SetData(const std::any& data) {
         if (UIEpisodeSelectCell* cell = self.Get(); cell && ok)
             cell->SetEpisodeText();
     };
-    if (LocalizationText::IsCachedEpisodeScriptTextFile(code))
+    if (LocalizationText::IsCachedEpisodeScriptTextFile(code)) {
+        // A cached table is merged at once and calls nobody back: set the texts again now.
         DownloadLanguageText::Instance()->LoadTextData(code, refill);
-    else
+        SetEpisodeText();
+    } else
         DownloadLanguageText::Instance()->CheckAndUpdateEpisodeText(code, refill);
     SetShown(completeObj, record->IsClear());
     SetShown(lockObj, !record->IsAbleToEnter());

@@ -70,9 +70,11 @@ void UISpecialEpisodeSelectCell::SetData(const std::any& data) {
         if (UISpecialEpisodeSelectCell* cell = self.Get())
             cell->SetEpisodeText();
     };
-    if (LocalizationText::IsCachedEpisodeScriptTextFile(code))
+    if (LocalizationText::IsCachedEpisodeScriptTextFile(code)) {
+        // A cached table is merged at once and calls nobody back: set the texts now.
         DownloadLanguageText::Instance()->LoadTextData(code, fill);
-    else
+        SetEpisodeText();
+    } else
         DownloadLanguageText::Instance()->CheckAndUpdateEpisodeText(code, fill);
     SetShown(completeObj, record->IsClear());
     SetShown(lockObj, !record->isOpened);
