@@ -346,12 +346,7 @@ void UIEpisodeDataContainer::RequestEpisodeInfo(int32_t episodeCode) {
 
 void UIEpisodeDataContainer::PlayEpisodeClearEffect(int32_t episodeCode) {
     NoteClearStep("clear effect");
-    LobbyScreenLinks::HideObjects();
-    engine::WeakRef<UIEpisodeDataContainer> self = this;
-    PlayClearEffect([self, episodeCode] {
-        if (UIEpisodeDataContainer* s = self.Get())
-            s->ShowClearRewardPopups(episodeCode);
-    });
+    PlayClearEffectThenRewards(episodeCode);
 }
 
 void UIEpisodeDataContainer::OnAfterEpisodeEnd() {

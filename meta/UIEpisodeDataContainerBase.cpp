@@ -300,6 +300,15 @@ void UIEpisodeDataContainerBase::PlayClearEffect(std::function<void()> onEnd) {
     effect->PlayEpisodeClearEffect(mySlotList, std::move(onEnd));
 }
 
+void UIEpisodeDataContainerBase::PlayClearEffectThenRewards(int32_t episodeCode) {
+    LobbyScreenLinks::HideObjects();
+    engine::WeakRef<UIEpisodeDataContainerBase> self = this;
+    PlayClearEffect([self, episodeCode] {
+        if (UIEpisodeDataContainerBase* s = self.Get())
+            s->ShowClearRewardPopups(episodeCode);
+    });
+}
+
 void UIEpisodeDataContainerBase::ShowClearRewardPopups(int32_t episodeCode) {
     NoteClearStep("clear effect end");
     engine::WeakRef<UIEpisodeDataContainerBase> self = this;

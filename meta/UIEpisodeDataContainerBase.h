@@ -112,14 +112,15 @@ protected:
     void PlayPrologueCutscene(std::function<void()> callBack);
     // The clear effect over the slot items, then onEnd.
     void PlayClearEffect(std::function<void()> onEnd);
-    // After the clear effect: the capture, the reward popup, the review popup unless the player has
-    // rated the game, then EpisodeSharePopUp.
-    void ShowClearRewardPopups(int32_t episodeCode);
+    // The lobby's controls slide out and the clear effect plays; after it: the capture, the reward
+    // popup, the review popup unless the player has rated the game, then EpisodeSharePopUp.
+    void PlayClearEffectThenRewards(int32_t episodeCode);
     void NoteClearStep(const std::string& step) { _clearSteps.push_back(step); }
 
     VexaFramework::TLog myLog;
 
 private:
     void EpilogueStart();
+    void ShowClearRewardPopups(int32_t episodeCode);
     std::vector<std::string> _clearSteps;
 };

@@ -78,12 +78,7 @@ void UISpecialEpisodeDataContainer::EpilogueEffectEnd() {
     });
     // Marked once the clear is queued to the server (it is must-send).
     DataManager::SpecialEpisodeProgress().SetAsPlayedEpilogueCutscene();
-    LobbyScreenLinks::HideObjects();
-    engine::WeakRef<UISpecialEpisodeDataContainer> self = this;
-    PlayClearEffect([self, code] {
-        if (UISpecialEpisodeDataContainer* s = self.Get())
-            s->ShowClearRewardPopups(code);
-    });
+    PlayClearEffectThenRewards(code);
 }
 
 void UISpecialEpisodeDataContainer::OnAfterEpisodeEnd() {
