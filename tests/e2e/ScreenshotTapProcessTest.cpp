@@ -1,73 +1,23 @@
 // `nestwell --headless --until-scene _2_Lobby --tap NAME --screenshot FILE` as its own process: the
 // lobby's button is tapped through the event system once the lobby has settled, and the picture
 // shows what it opened; a name that cannot be tapped ends the run without a picture.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/headless/HeadlessBackend.h"
-
-extern char** environ;
+#include "tests/support/GameStartFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-class ScreenshotTapProcessTest : public ::testing::Test {
+class ScreenshotTapProcessTest : public testsupport::GameStartFixture {
 protected:
-    struct Run {
-        int status = -1;
-        std::string out, err;
-    };
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root =
-            fs::temp_directory_path() / ("nestwell-tap-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    static std::string Read(const fs::path& path) {
-        std::ifstream in(path);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-    Run Nestwell(std::vector<std::string> args) {
-        const std::string tag = std::to_string(++runs);
-        const fs::path outPath = root / ("out" + tag), errPath = root / ("err" + tag);
-        std::vector<std::string> all{NESTWELL_EXE, "--headless", "--data-dir", (root / "data").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Run run;
-        if (posix_spawn(&pid, NESTWELL_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-            int wstatus = 0;
-            waitpid(pid, &wstatus, 0);
-            run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = Read(outPath);
-        run.err = Read(errPath);
-        return run;
-    }
+    using Run = testsupport::GameRun;
+
     static std::string Tail(const std::string& text) {
         return text.substr(text.size() > 2000 ? text.size() - 2000 : 0);
     }
@@ -77,9 +27,6 @@ protected:
         const engine::ScreenPixels::Rgba c = px.At(8, px.height / 2);
         return c.r + c.g + c.b;
     }
-
-    fs::path root;
-    int runs = 0;
 };
 
 TEST_F(ScreenshotTapProcessTest, TheTappedEpisodeButtonOpensTheSelectWindowBeforeThePicture) {
