@@ -25,6 +25,9 @@ void DropController::LevelStart() {
 
 void DropController::LevelFinish() {
     _isInit = false;
+    // The cells go with the level; the next level's first step reads its own.
+    _factsTable = nullptr;
+    _orderedCellCount = SIZE_MAX;
 }
 
 void DropController::execute(const ObserverData& data) {
