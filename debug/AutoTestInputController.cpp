@@ -125,17 +125,18 @@ int32_t AutoTestInputController::RowLineCheck(TileSlot* cell) {
     MapDataManager* map = Map();
     _rowCheckList.clear();
     _rowCheckList.push_back(BlockOf(cell));
+    const LineColour colour = ColourOf(cell);
     for (int32_t c = cell->col() - 1;; --c) {
-        TileSlot* next = map->getTileSlot(c, cell->row());
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(c, cell->row())));
+        if (!next)
             break;
-        _rowCheckList.push_back(BlockOf(next));
+        _rowCheckList.push_back(next);
     }
     for (int32_t c = cell->col() + 1;; ++c) {
-        TileSlot* next = map->getTileSlot(c, cell->row());
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(c, cell->row())));
+        if (!next)
             break;
-        _rowCheckList.push_back(BlockOf(next));
+        _rowCheckList.push_back(next);
     }
     return static_cast<int32_t>(_rowCheckList.size());
 }
@@ -144,19 +145,32 @@ int32_t AutoTestInputController::ColLineCheck(TileSlot* cell) {
     MapDataManager* map = Map();
     _colCheckList.clear();
     _colCheckList.push_back(BlockOf(cell));
+    const LineColour colour = ColourOf(cell);
     for (int32_t r = cell->row() - 1;; --r) {
-        TileSlot* next = map->getTileSlot(cell->col(), r);
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(cell->col(), r)));
+        if (!next)
             break;
-        _colCheckList.push_back(BlockOf(next));
+        _colCheckList.push_back(next);
     }
     for (int32_t r = cell->row() + 1;; ++r) {
-        TileSlot* next = map->getTileSlot(cell->col(), r);
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(cell->col(), r)));
+        if (!next)
             break;
-        _colCheckList.push_back(BlockOf(next));
+        _colCheckList.push_back(next);
     }
     return static_cast<int32_t>(_colCheckList.size());
+}
+
+AutoTestInputController::LineColour AutoTestInputController::ColourOf(const TileSlot* cell) const {
+    const Block* block = BlockOf(cell);
+    return {block && block->IsMatchingBlock() ? &block->Matching_Code() : nullptr};
+}
+
+const Block* AutoTestInputController::LineColour::Matches(const Block* other) const {
+    if (!code || !other || !other->IsMatchingBlock())
+        return nullptr;
+    const std::string& own = other->Matching_Code();
+    return (&own == code || own == *code) ? other : nullptr;
 }
 
 bool AutoTestInputController::Check3By3(int32_t rowCount, int32_t colCount) {

@@ -107,6 +107,13 @@ private:
     // reads only the blocks' own facts (spec, cover, state) and the cells' places, so the trial
     // needs no exchange in the board data.
     const Block* BlockOf(const TileSlot* cell) const;
+    // What a line through a cell matches: the cell's colour when its block can match, else
+    // nothing. Matches gives the other block when it lies on the line.
+    struct LineColour {
+        const std::string* code = nullptr;
+        const Block* Matches(const Block* other) const;
+    };
+    LineColour ColourOf(const TileSlot* cell) const;
     const std::string& MatchingCodeOf(const TileSlot* cell) const;
     // What a refused swap leaves unchanged: every cell's block and cover, and the moves.
     struct BoardState {
