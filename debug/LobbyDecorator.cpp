@@ -5,7 +5,6 @@
 #include <memory>
 
 #include "data/DataManager.h"
-#include "data/DefineValues.h"
 #include "data/EnumSceneNames.h"
 #include "data/LoginScene.h"
 #include "data/SceneController.h"
@@ -22,38 +21,12 @@
 #include "meta/LobbyScene.h"
 #include "meta/UICareerEpisodeCoverFlowController.h"
 #include "meta/UICutscene.h"
-#include "meta/UIDragDrop.h"
-#include "meta/UIDropArea.h"
 #include "meta/UIEpisodeDataContainer.h"
 #include "meta/UIEpisodeSlotItem.h"
-#include "meta/UISlotItemSelectWindow.h"
 
 namespace {
 
-enum class Phase { Enter, Tap, Drag, Pick, Confirm, Saved, Next };
-
-UIDragDrop* FindDrag(engine::GameObject* under) {
-    if (!under)
-        return nullptr;
-    if (auto* own = under->GetComponent<UIDragDrop>())
-        return own;
-    engine::Transform& t = under->transform();
-    for (int i = 0; i < t.childCount(); ++i)
-        if (UIDragDrop* found = FindDrag(t.GetChild(i)->gameObject()))
-            return found;
-    return nullptr;
-}
-
-UIEpisodeSlotItem* FindSlot(LobbyScene& lobby, int32_t slotID) {
-    UIEpisodeDataContainer* room = lobby.episodeDataContainer.Get();
-    if (!room)
-        return nullptr;
-    for (const auto& ref : room->SlotList())
-        if (UIEpisodeSlotItem* item = ref.Get();
-            item && item->MySlotInfo() && item->MySlotInfo()->slotID == slotID)
-            return item;
-    return nullptr;
-}
+enum class Phase { Enter, Place, Saved, Next };
 
 bool RoomShows(LobbyScene& lobby, int32_t episodeCode) {
     UIEpisodeDataContainer* room = lobby.episodeDataContainer.Get();
@@ -154,7 +127,7 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
         switch (phase) {
             case Phase::Enter: {
                 if (RoomShows(*lobby, choice.episode)) {
-                    phase = Phase::Tap;
+                    phase = Phase::Place;
                     phaseFrame = frame;
                     break;
                 }
@@ -174,84 +147,39 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
                 }
                 break;
             }
-            case Phase::Tap: {
+            case Phase::Place: {
                 if (busy || ClearTheWay(world, frame))
                     break;
-                UIEpisodeSlotItem* item = FindSlot(*lobby, slotID);
+                UIEpisodeDataContainer* room = lobby->episodeDataContainer.Get();
+                UIEpisodeSlotItem* item = room ? room->SlotItemByID(slotID) : nullptr;
                 if (!item)
                     return fail("episode " + std::to_string(choice.episode) + " has no slot " +
                                 std::to_string(choice.slot));
                 slotRef = item;
-                const EnumEpisodeSlotState state = item->currentState();
-                if (state == EnumEpisodeSlotState::IconActivated) {
-                    item->OnClickIcon();
-                } else if (state == EnumEpisodeSlotState::IconSelectConfirm) {
-                    phase = Phase::Drag;
-                } else if (state == EnumEpisodeSlotState::ItemSelected ||
-                           state == EnumEpisodeSlotState::ItemSelectable) {
-                    item->ClickCurrentState();  // a placed item opens its variant window
-                    phase = Phase::Pick;
-                } else if (frame - phaseFrame > 600) {
-                    std::string offered;
-                    for (const auto& ref : lobby->episodeDataContainer->SlotList())
-                        if (UIEpisodeSlotItem* other = ref.Get();
-                            other && other->MySlotInfo() &&
-                            other->currentState() == EnumEpisodeSlotState::IconActivated)
-                            offered += " " + std::to_string(other->MySlotInfo()->slotID % 100);
-                    return fail("slot " + std::to_string(slotID) + " is not offered yet (offered now:" +
-                                (offered.empty() ? std::string(" none") : offered) + ")");
-                }
-                break;
-            }
-            case Phase::Drag: {
-                UIEpisodeSlotItem* item = slotRef.Get();
-                UIDragDrop* drag = item ? FindDrag(item->goIconSelectable.Get()) : nullptr;
-                UIDropArea* area = drag ? drag->targetDropArea.Get() : nullptr;
-                engine::RectTransform* handle = drag ? drag->dragDropRect.Get() : nullptr;
-                if (!drag || !area || !handle)
-                    return fail("slot " + std::to_string(slotID) + " has no drag handle");
-                const engine::Vector2 to =
-                    engine::RectTransform::Ensure(area->gameObject())->anchoredPosition();
-                const engine::Vector2 from = handle->anchoredPosition();
-                const float scale =
-                    DefineValues::CanvasScaleFactor() > 0 ? DefineValues::CanvasScaleFactor() : 1.0f;
-                drag->OnDragBegin({0, 0});
-                drag->OnDrag({(to.x - from.x) * scale, (to.y - from.y) * scale});
-                drag->OnDragEnd();
-                phase = Phase::Pick;
-                phaseFrame = frame;
-                break;
-            }
-            case Phase::Pick: {
-                UIEpisodeSlotItem* item = slotRef.Get();
-                UISlotItemSelectWindow* window = item ? item->SelectWindow() : nullptr;
-                // A demolition slot has no variants to choose: the drop itself places it.
-                if (item && item->MySlotInfo() && item->MySlotInfo()->IsDemolitionSlot()) {
-                    phase = Phase::Saved;
-                    phaseFrame = frame;
+                if (item->currentState() == EnumEpisodeSlotState::NotActivated) {
+                    if (frame - phaseFrame > 600) {
+                        std::string offered;
+                        for (const auto& ref : room->SlotList())
+                            if (UIEpisodeSlotItem* other = ref.Get();
+                                other && other->MySlotInfo() &&
+                                other->currentState() == EnumEpisodeSlotState::IconActivated)
+                                offered += " " + std::to_string(other->MySlotInfo()->slotID % 100);
+                        return fail("slot " + std::to_string(slotID) + " is not offered yet (offered now:" +
+                                    (offered.empty() ? std::string(" none") : offered) + ")");
+                    }
                     break;
                 }
-                if (!window || !window->IsSlotOpen()) {
-                    ClearTheWay(world, frame);
-                    if (frame - phaseFrame > 900)
-                        return fail("the variant window of slot " + std::to_string(slotID) +
-                                    " did not open (slot state " +
-                                    std::to_string(item ? static_cast<int>(item->currentState()) : -1) + ")");
+                // A cutscene or a popup over the room is tapped through or closed above first.
+                if (room->IsActiveCutscene() ||
+                    VexaFramework::Popup::PopupManager::Instance()->currentPopup())
                     break;
-                }
-                window->OnSelectObject(choice.variant);
-                phase = Phase::Confirm;
+                if (!room->PlaceSlotItemAsPlayer(slotID, choice.variant))
+                    return fail("slot " + std::to_string(slotID) + " variant " +
+                                std::to_string(choice.variant) + " was not placed (slot state " +
+                                std::to_string(static_cast<int>(item->currentState())) +
+                                "; not enough coins or jewels?)");
+                phase = Phase::Saved;
                 phaseFrame = frame;
-                break;
-            }
-            case Phase::Confirm: {
-                UIEpisodeSlotItem* item = slotRef.Get();
-                UISlotItemSelectWindow* window = item ? item->SelectWindow() : nullptr;
-                if (window && frame - phaseFrame > 30) {
-                    window->OnConfirmButton();
-                    phase = Phase::Saved;
-                    phaseFrame = frame;
-                }
                 break;
             }
             case Phase::Saved: {

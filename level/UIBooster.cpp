@@ -20,35 +20,6 @@ using VexaFramework::TimeManager;
 
 namespace {
 
-engine::RectTransform* Element(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
-                               engine::Vector2 size) {
-    auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->set_pivot({0.5f, 0.5f});
-    rt->set_sizeDelta(size);
-    rt->set_anchoredPosition(position);
-    return rt;
-}
-
-engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, const std::string& sprite,
-                         engine::Vector2 position, engine::Vector2 size, engine::Color color = {1, 1, 1, 1}) {
-    auto* image = Element(parent, name, position, size)->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-engine::Text* MakeText(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
-                       engine::Vector2 size, int fontSize) {
-    auto* text = Element(parent, name, position, size)->gameObject()->AddComponent<engine::Text>();
-    text->fontSize = fontSize;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    return text;
-}
-
 Enum_Ingame_TutorialCode TutorialOf(BOOSTER_IID id) {
     switch (id) {
         case BOOSTER_IID::ROCKET:
@@ -84,17 +55,6 @@ const char* SpriteOf(BOOSTER_IID id) {
             return "booster_wild";
     }
     return "booster_rocket";
-}
-
-void SetActive(const engine::WeakRef<engine::GameObject>& ref, bool active) {
-    if (engine::GameObject* go = ref.Get())
-        go->SetActive(active);
-}
-
-template <class T>
-void SetActive(const engine::WeakRef<T>& ref, bool active) {
-    if (T* c = ref.Get())
-        c->gameObject()->SetActive(active);
 }
 
 }  // namespace
@@ -167,8 +127,7 @@ std::string UIBooster::KindName() const {
 }
 
 int32_t UIBooster::Stock() const {
-    const MyItemInfo* item = DataManager::MyInfo().GetMyItemInfo(static_cast<int32_t>(iid));
-    return item ? item->ItemCount() : 0;
+    return StockOf(static_cast<int32_t>(iid));
 }
 
 void UIBooster::OnEnable() {
@@ -204,8 +163,7 @@ void UIBooster::ShowChosenMark() {
 
 void UIBooster::UpdateCount() {
     SetActive(goCount, !isLock);
-    if (engine::Text* text = txtCount.Get())
-        text->set_text(std::to_string(Stock()));
+    ShowCount(txtCount, Stock());
 }
 
 void UIBooster::CheckRecommendBooster() {
@@ -302,8 +260,8 @@ void UIBooster::SetUse() {
     if (BoosterTutorialView* view = tutorialView.Get()) {
         view->CompleteTutorial();
         data.IsTutorial = true;
-    } else if (engine::Text* text = txtCount.Get()) {
-        text->set_text(std::to_string(Stock() - 1));
+    } else {
+        ShowCount(txtCount, Stock() - 1);
     }
     SetActive(iconFree, false);
     Tables()->AddBooster(data);
@@ -332,10 +290,7 @@ void UIBooster::PopUpBoosterShop() {
 }
 
 void UIBooster::Shake() {
-    engine::Transform* t = &gameObject()->transform();
-    engine::Tweens::KillByTarget(t);
-    engine::Tweens::ShakePosition(t, ShakeDuration, {ShakeStrength, ShakeStrength, 0}, ShakeVibrato,
-                                  ShakeRandomness, false, false);
+    ShakeButton(*gameObject());
 }
 
 void UIBooster::SetTutorialMode(BoosterTutorialView* view) {

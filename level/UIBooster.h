@@ -21,6 +21,7 @@
 #include "engine/Object.h"
 #include "framework/TLog.h"
 #include "level/ItemIID.h"
+#include "level/UIItemButtonBase.h"
 
 class BoosterTutorialView;
 class StartBoosterTables;
@@ -30,7 +31,7 @@ class Image;
 class Text;
 }  // namespace engine
 
-class UIBooster : public engine::Component {
+class UIBooster : public engine::Component, public UIItemButtonBase {
 public:
     static constexpr float TOGGLE_SIZE = 170;
     static constexpr float TOGGLE_SPACING = 220;
@@ -47,10 +48,7 @@ public:
     engine::WeakRef<engine::GameObject> limitObject;
     int32_t PartyTimeStep = 1;
     Enum_Ingame_TutorialCode tutorialProgressCode = Enum_Ingame_TutorialCode::Rocket;
-    float ShakeDuration = 0.5f;
-    float ShakeStrength = 10;
-    int32_t ShakeVibrato = 20;
-    float ShakeRandomness = 90;
+    // ShakeDuration, ShakeStrength, ShakeVibrato, ShakeRandomness: UIItemButtonBase.
 
     // State.
     bool isLock = false;

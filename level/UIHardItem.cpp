@@ -21,25 +21,6 @@
 
 namespace {
 
-engine::RectTransform* Element(engine::GameObject* parent, const std::string& name, engine::Vector2 position,
-                               engine::Vector2 size) {
-    auto* rt = engine::GameObject::Create(name, parent)->AddComponent<engine::RectTransform>();
-    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-    rt->set_pivot({0.5f, 0.5f});
-    rt->set_sizeDelta(size);
-    rt->set_anchoredPosition(position);
-    return rt;
-}
-
-engine::Image* MakeImage(engine::GameObject* parent, const std::string& name, const std::string& sprite,
-                         engine::Vector2 position, engine::Vector2 size, engine::Color color = {1, 1, 1, 1}) {
-    auto* image = Element(parent, name, position, size)->gameObject()->AddComponent<engine::Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
 Enum_Ingame_TutorialCode TutorialOf(Enum_ItemIID id) {
     switch (id) {
         case Enum_ItemIID::Hammer:
@@ -66,16 +47,6 @@ const char* SpriteOf(Enum_ItemIID id) {
             return "item_vacuum";
     }
     return "item_hammer";
-}
-
-template <class T>
-void SetActive(const engine::WeakRef<T>& ref, bool active) {
-    if constexpr (std::is_same_v<T, engine::GameObject>) {
-        if (engine::GameObject* go = ref.Get())
-            go->SetActive(active);
-    } else if (T* c = ref.Get()) {
-        c->gameObject()->SetActive(active);
-    }
 }
 
 }  // namespace
@@ -113,14 +84,7 @@ UIHardItem* UIHardItem::Create(engine::GameObject* parent, Enum_ItemIID id, engi
     engine::Image* count = MakeImage(go, "countObject", "ui_item_count", {half - 26, -half + 26}, {64, 56},
                                      {0.15f, 0.15f, 0.2f, 0.9f});
     item->countObject = count->gameObject();
-    auto* text = Element(count->gameObject(), "txtCount", {0, 0}, {64, 56})
-                     ->gameObject()
-                     ->AddComponent<engine::Text>();
-    text->fontSize = 36;
-    text->alignment = engine::TextAnchor::MiddleCenter;
-    text->raycastTarget = false;
-    text->horizontalOverflow = engine::HorizontalWrapMode::Overflow;
-    item->txtCount = text;
+    item->txtCount = MakeText(count->gameObject(), "txtCount", {0, 0}, {64, 56}, 36);
     item->iconPlus =
         MakeImage(go, "iconPlus", "ui_item_plus", {half - 26, -half + 26}, {56, 56}, {0.3f, 0.8f, 0.3f, 1});
     item->iconFree = MakeImage(go, "iconFree", "ui_item_free", {0, -half + 20}, {110, 44});
@@ -137,8 +101,7 @@ UIHardItem* UIHardItem::Create(engine::GameObject* parent, Enum_ItemIID id, engi
 }
 
 int32_t UIHardItem::Stock() const {
-    const MyItemInfo* item = DataManager::MyInfo().GetMyItemInfo(static_cast<int32_t>(iid));
-    return item ? item->ItemCount() : 0;
+    return StockOf(static_cast<int32_t>(iid));
 }
 
 void UIHardItem::LevelStart() {
@@ -189,8 +152,7 @@ void UIHardItem::UpdateCount() {
     }
     const int32_t stock = Stock();
     if (stock > 0 || isTutorialOn) {
-        if (engine::Text* text = txtCount.Get())
-            text->set_text(std::to_string(stock));
+        ShowCount(txtCount, stock);
         SetActive(countObject, !isTutorialOn);
         SetActive(iconPlus, false);
         currentState = INGAME_HARD_ITEM_UI_STATE::USE;
@@ -254,10 +216,7 @@ void UIHardItem::UseCompleteTutorial() {
 }
 
 void UIHardItem::Shake() {
-    engine::Transform* t = &gameObject()->transform();
-    engine::Tweens::KillByTarget(t);
-    engine::Tweens::ShakePosition(t, ShakeDuration, {ShakeStrength, ShakeStrength, 0}, ShakeVibrato,
-                                  ShakeRandomness, false, false);
+    ShakeButton(*gameObject());
 }
 
 void UIHardItem::ChangeLayerForTutorial() {

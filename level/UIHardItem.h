@@ -16,6 +16,7 @@
 #include "framework/EventDispatcher.h"
 #include "level/IHardItemButton.h"
 #include "level/ItemIID.h"
+#include "level/UIItemButtonBase.h"
 
 class UIHardItemTutorialView;
 namespace engine {
@@ -27,7 +28,7 @@ class Text;
 
 enum class INGAME_HARD_ITEM_UI_STATE : int32_t { LOCK = 0, BUY = 1, USE = 2 };
 
-class UIHardItem : public EventDispatcher, public IHardItemButton {
+class UIHardItem : public EventDispatcher, public IHardItemButton, public UIItemButtonBase {
 public:
     static inline const std::string CLICK = "click";
     // Levels below this one play without items.
@@ -45,10 +46,7 @@ public:
     engine::WeakRef<engine::Button> button;
     std::vector<engine::WeakRef<VexaFramework::CanvasChangeOrder>> canvasChangeOrders;
     Enum_Ingame_TutorialCode tutorialProgressServerCode = Enum_Ingame_TutorialCode::Hammer;
-    float ShakeDuration = 0.5f;
-    float ShakeStrength = 10;
-    int32_t ShakeVibrato = 20;
-    float ShakeRandomness = 90;
+    // ShakeDuration, ShakeStrength, ShakeVibrato, ShakeRandomness: UIItemButtonBase.
 
     // State.
     INGAME_HARD_ITEM_UI_STATE currentState = INGAME_HARD_ITEM_UI_STATE::LOCK;

@@ -1,17 +1,13 @@
 #include "meta/UIEpisodeDataContainer.h"
 
-#include <algorithm>
-#include <set>
-
 #include "data/AlteredDecorationItemSlotInfoContainer.h"
-#include "data/AssetBundleDataManager.h"
 #include "data/DataError.h"
 #include "data/DataManager.h"
+#include "data/DefineValues.h"
 #include "data/EpisodeAssetManager.h"
 #include "data/EpisodeData.h"
 #include "data/EpisodeProgressContainer.h"
 #include "data/GameOptionInfo.h"
-#include "data/UserStatisticInfo.h"
 #include "engine/Animator.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -19,8 +15,6 @@
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/World.h"
-#include "framework/BackButtonHandler.h"
-#include "framework/PopUpHelper.h"
 #include "framework/PopupLayout.h"
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
@@ -29,6 +23,8 @@
 #include "meta/ParticlePoolManager.h"
 #include "meta/PopUpEpisodeEnterEffect.h"
 #include "meta/UICutscene.h"
+#include "meta/UIDragDrop.h"
+#include "meta/UIDropArea.h"
 #include "meta/UIEpisodeClearEffect.h"
 #include "meta/UIEpisodeProgressSlotWindow.h"
 #include "meta/UIEpisodeSlotItem.h"
@@ -41,7 +37,6 @@
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 
-using AssetBundleManager::AssetBundleDataManager;
 using AssetBundleManager::EpisodeAssetManager;
 using VexaFramework::Network::NetworkMessageFunctions;
 
@@ -161,56 +156,9 @@ void UIEpisodeDataContainer::LoadEpisodeData(int32_t nEpisodeNo, int32_t nEpisod
                                              UISlotItemSelectWindow* selectWindow,
                                              std::function<void()> onLoadDone, bool isUserSwitch,
                                              std::function<void()> onLoadFailed) {
-    const std::string name = EpisodeAssetManager::GetEpisodeAssetFileName(nEpisodeNo, nEpisodeSubNo);
-    if (!AssetBundleDataManager::HasInstance()) {
-        OnEpisodeBundleMissing(name, onLoadFailed);
-        return;
-    }
-    engine::WeakRef<UIEpisodeDataContainer> self = this;
-    engine::WeakRef<UISlotItemSelectWindow> window = selectWindow;
-    AssetBundleDataManager::Instance()->GetAssetBundle(
-        name,
-        [self](float p) {
-            if (UIEpisodeDataContainer* s = self.Get())
-                s->OnProgress(p);
-        },
-        [self, window, name, onLoadDone = std::move(onLoadDone), isUserSwitch,
-         onLoadFailed](AssetBundleManager::BundlePtr bundle) {
-            UIEpisodeDataContainer* s = self.Get();
-            if (!s)
-                return;
-            if (!bundle) {
-                s->OnEpisodeBundleMissing(name, onLoadFailed);
-                return;
-            }
-            std::shared_ptr<EpisodeData> data;
-            try {
-                data = EpisodeData::LoadFromBundle(*bundle);
-            } catch (const std::exception& e) {
-                s->myLog.LogError(std::string("episode record: ") + e.what());
-            }
-            if (!data) {
-                s->OnEpisodeBundleMissing(name, onLoadFailed);
-                return;
-            }
-            if (!s->currentEpisodeAssetBundleName.empty() && s->currentEpisodeAssetBundleName != name)
-                AssetBundleDataManager::Instance()->UnloadAssetBundle(s->currentEpisodeAssetBundleName);
-            s->currentEpisodeAssetBundleName = name;
-            s->LoadEpsodeData(data, window.Get(), onLoadDone, isUserSwitch);
-        },
-        CareerCode(nEpisodeNo, nEpisodeSubNo));
-}
-
-void UIEpisodeDataContainer::OnEpisodeBundleMissing(const std::string& bundleName,
-                                                    const std::function<void()>& onLoadFailed) {
-    // The room shown before stays; the player is told the episode could not come.
-    myLog.LogError("episode bundle " + bundleName + " did not come; the room stays as it was");
-    if (UILoadingBlocker::HasInstance())
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
-    if (onLoadFailed)
-        onLoadFailed();
-    else
-        PopUpHelper::PopUpNetworkError();
+    LoadEpisodeBundle(EpisodeAssetManager::GetEpisodeAssetFileName(nEpisodeNo, nEpisodeSubNo),
+                      CareerCode(nEpisodeNo, nEpisodeSubNo), selectWindow, std::move(onLoadDone),
+                      isUserSwitch, std::move(onLoadFailed));
 }
 
 void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,
@@ -225,10 +173,7 @@ void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,
     episodeData = epData;
     EpisodeProgressContainer& career = DataManager::EpisodeProgress();
     career.SetCurrentEpisodeData(epData);
-    if (engine::Image* bg = mainBG.Get()) {
-        bg->sprite = epData->spriteMainBG;
-        bg->gameObject()->SetActive(!epData->spriteMainBG.empty());
-    }
+    ShowMainBackground(*epData);
     UpdateSlotPriority();
 
     const bool firstSlotTutorial = LobbyScreenLinks::IsFirstSlotTutorialAvailable() &&
@@ -281,173 +226,26 @@ void UIEpisodeDataContainer::FinishReportedClear() {
         myLog.Log("finished the advance of cleared episode " + std::to_string(career.currentEpisodeCode));
 }
 
-void UIEpisodeDataContainer::ClearAllData() {
-    if (UIEpisodeView* view = View.Get())
-        view->ClearSlots();
-    mySlotList.clear();
-    slotPriority.clear();
-    episodeData.reset();
-    if (engine::Image* bg = mainBG.Get()) {
-        bg->sprite.clear();
-        bg->gameObject()->SetActive(false);
-    }
-}
-
-// ---- Offered slots
-
-std::vector<int32_t> UIEpisodeDataContainer::ComputeSlotPriority(
-    const std::vector<DecorationItemSlot>& listSlots) {
-    std::set<int32_t> openGroups;
-    for (const DecorationItemSlot& slot : listSlots)
-        if (slot.CurrnetSelectedItemIdx < 0 && slot.priority_2 == 0)
-            openGroups.insert(slot.priority_1);
-    std::vector<const DecorationItemSlot*> candidates;
-    for (const DecorationItemSlot& slot : listSlots)
-        if (slot.CurrnetSelectedItemIdx < 0 && (slot.priority_2 == 0 || !openGroups.count(slot.priority_1)))
-            candidates.push_back(&slot);
-    std::stable_sort(candidates.begin(), candidates.end(),
-                     [](const DecorationItemSlot* a, const DecorationItemSlot* b) {
-                         if (a->priority_1 != b->priority_1)
-                             return a->priority_1 < b->priority_1;
-                         return a->priority_2 < b->priority_2;
-                     });
-    std::vector<int32_t> offer;
-    for (const DecorationItemSlot* slot : candidates) offer.push_back(slot->slotID);
-    if (offer.empty())
-        return offer;
-    const int32_t firstIndex = offer.front() % 100 - 1;
-    const bool demolition = firstIndex >= 0 && firstIndex < static_cast<int32_t>(listSlots.size()) &&
-                            listSlots[static_cast<size_t>(firstIndex)].IsDemolitionSlot();
-    const size_t keep = demolition ? 1 : static_cast<size_t>(SlotItemShowingNum);
-    if (offer.size() > keep)
-        offer.resize(keep);
-    return offer;
-}
-
-void UIEpisodeDataContainer::UpdateSlotPriority() {
-    if (LobbyScreenLinks::IsTutorialInProgress())
-        LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
-    slotPriority =
-        episodeData ? ComputeSlotPriority(episodeData->listDecorationSlots) : std::vector<int32_t>{};
-}
-
-bool UIEpisodeDataContainer::AbleToBePlaced(int32_t nItemID) const {
-    return std::find(slotPriority.begin(), slotPriority.end(), nItemID) != slotPriority.end();
-}
-
-// ---- Slot items
-
-std::vector<int32_t> UIEpisodeDataContainer::DrawingOrder(const std::vector<DecorationItemSlot>& listSlots) {
-    std::vector<const DecorationItemSlot*> ordered;
-    for (const DecorationItemSlot& slot : listSlots) ordered.push_back(&slot);
-    std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const DecorationItemSlot* a, const DecorationItemSlot* b) {
-                         return a->layerPriority < b->layerPriority;
-                     });
-    std::vector<int32_t> indices;
-    for (const DecorationItemSlot* slot : ordered) indices.push_back(slot->SlotIndex());
-    return indices;
-}
+// ---- Slot items and taps
 
 void UIEpisodeDataContainer::GenerateSlots(std::vector<DecorationItemSlot>& listSlots,
                                            UISlotItemSelectWindow* selectWindow) {
     CheckScreenShotButtonActive();
-    UIEpisodeView* view = View.Get();
-    const std::vector<int32_t> order = DrawingOrder(listSlots);
-    mySlotList.clear();
-    for (size_t n = 0; n < order.size(); ++n) {
-        const int32_t index = order[n];
-        if (index < 0 || index >= static_cast<int32_t>(listSlots.size())) {
-            myLog.LogError("slot index " + std::to_string(index) +
-                           " is not a position of the episode's slots");
-            continue;
-        }
-        engine::GameObject* made =
-            engine::World::Current().Instantiate(prefSlotItem, view ? view->transform() : transform());
-        UIEpisodeSlotItem* item = made ? made->GetComponent<UIEpisodeSlotItem>() : nullptr;
-        if (!item)
-            continue;
-        mySlotList.emplace_back(item);
-        engine::WeakRef<UIEpisodeDataContainer> self = this;
-        std::shared_ptr<DecorationItemSlot> slot(episodeData, &listSlots[static_cast<size_t>(index)]);
-        item->Init(
-            slot, selectWindow, uiCutscene.Get(),
-            [self](int32_t i) {
-                if (UIEpisodeDataContainer* s = self.Get())
-                    s->SlotSelected(i);
-            },
-            static_cast<int32_t>(mySlotList.size() - 1),
-            [self](int32_t id) {
-                UIEpisodeDataContainer* s = self.Get();
-                return s && s->AbleToBePlaced(id);
-            },
-            [self] {
-                if (UIEpisodeDataContainer* s = self.Get())
-                    s->ConfirmSlotItem();
-            });
-    }
-    if (view)
-        view->SetMySlotList(mySlotList);
-    for (auto& ref : epClearEffectObjects)
-        if (engine::GameObject* g = ref.Get())
-            g->transform().SetAsLastSibling();
-}
-
-UIEpisodeSlotItem* UIEpisodeDataContainer::SlotItemByID(int32_t slotID) const {
-    for (const auto& ref : mySlotList)
-        if (UIEpisodeSlotItem* item = ref.Get();
-            item && item->MySlotInfo() && item->MySlotInfo()->slotID == slotID)
-            return item;
-    return nullptr;
-}
-
-bool UIEpisodeDataContainer::SetAsDefaultStateIfThereIsSelectedSlot(int32_t nSlotIdx) {
-    bool wasSelecting = false;
-    for (size_t i = 0; i < mySlotList.size(); ++i) {
-        if (static_cast<int32_t>(i) == nSlotIdx)
-            continue;
-        if (UIEpisodeSlotItem* item = mySlotList[i].Get()) {
-            wasSelecting = wasSelecting || item->IsNowSelected();
-            item->SetSlotAsDefaultState();
-        }
-    }
-    return wasSelecting;
-}
-
-void UIEpisodeDataContainer::SlotSelected(int32_t nSlotIdx) {
-    if (SetAsDefaultStateIfThereIsSelectedSlot(nSlotIdx)) {
-        if (UISlotItemSelectWindow* window = slotSelectWindow.Get(); window && window->IsSlotOpen())
-            window->Close();
-        LobbyScreenLinks::ShowObjects(false);
-        return;
-    }
-    if (nSlotIdx >= 0 && nSlotIdx < static_cast<int32_t>(mySlotList.size()))
-        if (UIEpisodeSlotItem* item = mySlotList[static_cast<size_t>(nSlotIdx)].Get())
-            item->ClickCurrentState();
-    SetAsDefaultStateIfThereIsSelectedSlot(nSlotIdx);
-}
-
-void UIEpisodeDataContainer::ConfirmSlotItem() {
-    UpdateSlotPriority();
-    SetAsDefaultStateIfThereIsSelectedSlot(-1);
-    if (DataManager::EpisodeProgress().IsAbleToPlayEpilogueCutscene())
-        PlayEpilogueEffect();
-}
-
-bool UIEpisodeDataContainer::IsActiveCutscene() const {
-    const UICutscene* cutscene = uiCutscene.Get();
-    return cutscene && cutscene->IsPlaying();
+    UIEpisodeDataContainerBase::GenerateSlots(listSlots, selectWindow);
 }
 
 void UIEpisodeDataContainer::OnClickBackground() {
     if (LobbyScreenLinks::IsTutorialInProgress())
         return;
-    BackButtonHandler::Instance()->ExecuteAll();
+    UIEpisodeDataContainerBase::OnClickBackground();
 }
 
-void UIEpisodeDataContainer::CheckScreenShotButtonActive() {
-    const EpisodeProgressInfo* record = DataManager::EpisodeProgress().CurrentEpisodeProgressInfo();
-    LobbyScreenLinks::SetCaptureButtonActive(record && record->IsClear());
+const EpisodeProgressInfo* UIEpisodeDataContainer::CurrentProgressRecord() const {
+    return DataManager::EpisodeProgress().CurrentEpisodeProgressInfo();
+}
+
+bool UIEpisodeDataContainer::IsAbleToPlayEpilogueCutscene() const {
+    return DataManager::EpisodeProgress().IsAbleToPlayEpilogueCutscene();
 }
 
 // ---- Entry
@@ -479,15 +277,7 @@ void UIEpisodeDataContainer::PlayBluePrintEffectOnEnterEpisode(std::function<voi
 
 void UIEpisodeDataContainer::PlayPrologueEffect(std::function<void()> callBack) {
     myLog.Log("PlayPrologueEffect start");
-    UICutscene* cutscene = uiCutscene.Get();
-    if (!cutscene || !episodeData) {
-        if (callBack)
-            callBack();
-        return;
-    }
-    cutscene->SetCutSceneInfo(episodeData->cutscenePrologue);
-    cutscene->UIOpen();
-    cutscene->AddNextOrPlay({this, "OnPrologueEnd", std::move(callBack)});
+    PlayPrologueCutscene(std::move(callBack));
 }
 
 void UIEpisodeDataContainer::PlayPrologueEffectForGeneral() {
@@ -515,29 +305,6 @@ void UIEpisodeDataContainer::PlayPrologueEffectForNewUser() {
 }
 
 // ---- Clear sequence
-
-void UIEpisodeDataContainer::PlayEpilogueEffect() {
-    UICutscene* cutscene = uiCutscene.Get();
-    NoteClearStep("epilogue asked");
-    if (!cutscene) {
-        EpilogueStart();
-        return;
-    }
-    cutscene->AddNextOrPlay({this, "EpilogueStart", [this] { EpilogueStart(); }});
-}
-
-void UIEpisodeDataContainer::EpilogueStart() {
-    NoteClearStep("epilogue");
-    UICutscene* cutscene = uiCutscene.Get();
-    if (!cutscene || !episodeData) {
-        EpilogueEffectEnd();
-        return;
-    }
-    cutscene->SetCutSceneInfo(episodeData->cutsceneEpilogue);
-    cutscene->UIOpen();
-    myLog.Log("EpisodeRewardPopup OnComplete.");
-    cutscene->AddNextOrPlay({this, "EpilogueEffectEnd", [this] { EpilogueEffectEnd(); }});
-}
 
 void UIEpisodeDataContainer::EpilogueEffectEnd() {
     NoteClearStep("epilogue end");
@@ -579,54 +346,7 @@ void UIEpisodeDataContainer::RequestEpisodeInfo(int32_t episodeCode) {
 
 void UIEpisodeDataContainer::PlayEpisodeClearEffect(int32_t episodeCode) {
     NoteClearStep("clear effect");
-    LobbyScreenLinks::HideObjects();
-    UIEpisodeClearEffect* effect = episodeClearEffect.Get();
-    engine::WeakRef<UIEpisodeDataContainer> self = this;
-    auto afterEffect = [self, episodeCode] {
-        UIEpisodeDataContainer* s = self.Get();
-        if (!s)
-            return;
-        s->NoteClearStep("clear effect end");
-        LobbyScreenLinks::TakeScreenShot([self](const std::string& capture) {
-            if (UIEpisodeDataContainer* c = self.Get(); c && !capture.empty())
-                c->sc = capture;
-        });
-        const bool clickedReview = DataManager::StatisticInfo().ClickedReviewButton();
-        s->NoteClearStep("reward popup");
-        LobbyScreenLinks::ShowEpisodeRewardPopup(episodeCode, [self, clickedReview] {
-            UIEpisodeDataContainer* c = self.Get();
-            if (!c)
-                return;
-            if (clickedReview) {
-                c->EpisodeSharePopUp();
-                return;
-            }
-            c->NoteClearStep("review popup");
-            LobbyScreenLinks::ShowReviewPopup([self] {
-                if (UIEpisodeDataContainer* r = self.Get())
-                    r->EpisodeSharePopUp();
-            });
-        });
-    };
-    if (!effect) {
-        afterEffect();
-        return;
-    }
-    effect->onComplete = afterEffect;
-    effect->StartCoroutine(effect->CoEpisodeClearEffect(mySlotList));
-}
-
-void UIEpisodeDataContainer::EpisodeSharePopUp() {
-    if (sc.empty()) {
-        OnAfterEpisodeEnd();
-        return;
-    }
-    NoteClearStep("share popup");
-    engine::WeakRef<UIEpisodeDataContainer> self = this;
-    LobbyScreenLinks::ShowEpisodeSharePopup(sc, [self] {
-        if (UIEpisodeDataContainer* s = self.Get())
-            s->OnAfterEpisodeEnd();
-    });
+    PlayClearEffectThenRewards(episodeCode);
 }
 
 void UIEpisodeDataContainer::OnAfterEpisodeEnd() {
@@ -643,6 +363,26 @@ void UIEpisodeDataContainer::CheckStarterPackPopUp() {
 
 // ---- The player's way through a placement, for the headless drivers
 
+namespace {
+
+// The slot's drag handle dragged by a finger from where it rests onto its drop area, in one go.
+void DragHandleOntoSlot(UIEpisodeSlotItem& item) {
+    auto* state = dynamic_cast<UISlot_IconSelectConfirm*>(item.Fsm().CurrentState());
+    UIDragDrop* drag = state ? state->uiDragDrop.Get() : nullptr;
+    UIDropArea* area = drag ? drag->targetDropArea.Get() : nullptr;
+    engine::RectTransform* handle = drag ? drag->dragDropRect.Get() : nullptr;
+    if (!area || !handle)
+        return;
+    const engine::Vector2 to = engine::RectTransform::Ensure(area->gameObject())->anchoredPosition();
+    const engine::Vector2 from = handle->anchoredPosition();
+    const float scale = DefineValues::CanvasScaleFactor() > 0 ? DefineValues::CanvasScaleFactor() : 1.0f;
+    drag->OnDragBegin({0, 0});
+    drag->OnDrag({(to.x - from.x) * scale, (to.y - from.y) * scale});
+    drag->OnDragEnd();
+}
+
+}  // namespace
+
 bool UIEpisodeDataContainer::PlaceSlotItemAsPlayer(int32_t slotID, int32_t variant) {
     UIEpisodeSlotItem* item = SlotItemByID(slotID);
     UISlotItemSelectWindow* window = slotSelectWindow.Get();
@@ -651,19 +391,13 @@ bool UIEpisodeDataContainer::PlaceSlotItemAsPlayer(int32_t slotID, int32_t varia
     // A player cannot reach the room while a cutscene or a popup covers it.
     if (IsActiveCutscene() || VexaFramework::Popup::PopupManager::Instance()->currentPopup())
         return false;
-    const int32_t index =
-        static_cast<int32_t>(std::find_if(mySlotList.begin(), mySlotList.end(),
-                                          [item](const auto& r) { return r.Get() == item; }) -
-                             mySlotList.begin());
-    if (item->currentState() == EnumEpisodeSlotState::IconActivated) {
-        SlotSelected(index);  // the drag handle shows
-        if (item->currentState() != EnumEpisodeSlotState::IconSelectConfirm)
-            return false;
-        if (auto* state = dynamic_cast<UISlot_IconSelectConfirm*>(item->Fsm().CurrentState()))
-            state->OnDropSuccess();
-    } else if (item->currentState() == EnumEpisodeSlotState::ItemSelected) {
-        SlotSelected(index);  // the variant window opens again
-    }
+    // A tap on an offered icon shows the drag handle; on a placed item it opens the variant window.
+    if (item->currentState() == EnumEpisodeSlotState::IconActivated ||
+        item->currentState() == EnumEpisodeSlotState::ItemSelected)
+        item->OnClickIcon();
+    if (item->currentState() == EnumEpisodeSlotState::IconSelectConfirm)
+        DragHandleOntoSlot(*item);
+    // A demolition slot has no variants to choose: the drop itself places it.
     if (item->currentState() != EnumEpisodeSlotState::ItemSelectable)
         return item->currentState() == EnumEpisodeSlotState::ItemSelected &&
                item->MySlotInfo()->IsDemolitionSlot();
@@ -671,5 +405,9 @@ bool UIEpisodeDataContainer::PlaceSlotItemAsPlayer(int32_t slotID, int32_t varia
         return false;
     window->OnSelectObject(variant);
     window->OnConfirmButton();
-    return !window->IsSlotOpen() && item->currentState() == EnumEpisodeSlotState::ItemSelected;
+    // A variant priced in a video is placed once the video has been watched: the window waits
+    // for it open.
+    if (window->IsSlotOpen())
+        return item->MySlotInfo()->GetPayType(variant) == EnumSlotPayType::AD;
+    return item->currentState() == EnumEpisodeSlotState::ItemSelected;
 }

@@ -8,21 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "data/EpisodeProgressInfo.h"
 #include "engine/Object.h"
-#include "meta/UICoverflowCellBase.h"
+#include "meta/UIEpisodeSelectCellBase.h"
 
-namespace engine {
-class Canvas;
-class GameObject;
-class Slider;
-class Text;
-}  // namespace engine
-class DownloadTexture;
 class UIEpisodeSelectCellStarPointProgress;
 class UIEpisodeSelectCellTimeLocker;
 
-class UIEpisodeSelectCell : public CoverFlow::UICoverflowCellBase {
+class UIEpisodeSelectCell : public UIEpisodeSelectCellBase {
 public:
     static constexpr const char* CellNameText = "UGUICell";
     static constexpr const char* Template = "UIEpisodeSelectCell";
@@ -31,28 +23,21 @@ public:
 
     std::string CellName() const override { return CellNameText; }
     void OnClick() override;
-    void SetData(const std::any& data) override;
     void CurrentFocused(bool isFocused) override;
 
-    void OnSelectCell();
-    void SetUIForAssetBundleDownload(bool isStart);
-    void OnProgress(float fraction);
-    void OnCompleteDownload(bool arrived);
+    void OnCompleteDownload(bool arrived) override;
+    // Only while both texts are there.
     void SetEpisodeText();
     bool IsFocusted() const { return AmIFocused; }
-    // The record shown, or null before the card has its data.
-    const EpisodeProgressInfo* Record() const { return std::any_cast<EpisodeProgressInfo>(&Data); }
 
-    engine::WeakRef<engine::Text> textTitle, textDesc;
-    engine::WeakRef<engine::Canvas> myCanvas;
-    int32_t defaultSortingOrder = 0;
-    engine::WeakRef<DownloadTexture> dtEpisodeImage;
-    engine::WeakRef<engine::GameObject> completeObj, lockObj;
-    engine::WeakRef<engine::GameObject> buttonEnterEnabled, buttonEnterDisabled;
-    engine::WeakRef<engine::Slider> downloadSlider;
-    engine::WeakRef<engine::Text> downloadProgressText;
     engine::WeakRef<UIEpisodeSelectCellTimeLocker> uiEpisodeSelectCellTimeLocker;
     engine::WeakRef<UIEpisodeSelectCellStarPointProgress> uiEpisodeStarProgress;
     bool isDownloading = false;
-    bool AmIFocused = false;
+
+protected:
+    // The time locker, the star progress and the texts as they stand.
+    void SetRecordParts(const EpisodeProgressInfo& record) override;
+    // The texts again, unless the text table could not be had.
+    void OnEpisodeTextLoaded(bool ok) override;
+    bool IsLockShown(const EpisodeProgressInfo& record) const override { return !record.IsAbleToEnter(); }
 };

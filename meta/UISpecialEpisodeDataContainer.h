@@ -7,71 +7,33 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "framework/TLog.h"
+#include "meta/UIEpisodeDataContainerBase.h"
 
-namespace engine {
-class GameObject;
-class Image;
-class Transform;
-}  // namespace engine
-class DecorationItemSlot;
 class EpisodeData;
-class UICutscene;
-class UIEpisodeClearEffect;
-class UIEpisodeSlotItem;
-class UIEpisodeView;
 class UISlotItemSelectWindow;
 
-class UISpecialEpisodeDataContainer : public engine::Component {
+class UISpecialEpisodeDataContainer : public UIEpisodeDataContainerBase {
 public:
+    UISpecialEpisodeDataContainer() : UIEpisodeDataContainerBase("UISpecialEpisodeDataContainer") {}
+
     // Loads the episode's bundle and builds the room. When the bundle does not come, the room
     // shown stays, the loading blocker closes and onLoadFailed runs (without one, the
     // connection-lost popup shows).
     void LoadEpsodeData(int32_t nEpisodeNo, int32_t nEpisodeSubNo, UISlotItemSelectWindow* selectWindow,
                         std::function<void()> onLoadDone, bool isUserSwitch,
                         std::function<void()> onLoadFailed = {});
+    // A switch chosen by the player plays the clear effect over the slots.
     void LoadEpsodeData(std::shared_ptr<EpisodeData> epData, UISlotItemSelectWindow* selectWindow,
-                        std::function<void()> onLoadDone, bool isUserSwitch);
-    void OnProgress(float fProgress);
-    void ClearAllData();
-    void UpdateSlotPriority();
-    void GenerateSlots(std::vector<DecorationItemSlot>& listSlots, UISlotItemSelectWindow* selectWindow);
-    void SlotSelected(int32_t nSlotIdx);
-    bool AbleToBePlaced(int32_t nItemID) const;
-    void ConfirmSlotItem();
-    bool SetAsDefaultStateIfThereIsSelectedSlot(int32_t nSlotIdx);
+                        std::function<void()> onLoadDone, bool isUserSwitch) override;
+    // Logged at error level.
+    void OnProgress(float fProgress) override;
     void PlayPrologueEffect(std::function<void()> callBack);
-    void PlayEpilogueEffect();
-    void EpilogueEffectEnd();
-    void EpisodeSharePopUp();
-    void OnAfterEpisodeEnd();
-    void CheckScreenShotButtonActive();
-    void OnClickBackground();
-    void OnFirstSlotTutorialCallBack() {}
-    bool IsActiveCutscene() const;
+    // The clear is sent and, without waiting for its answer, the clear effect and the popups play.
+    void EpilogueEffectEnd() override;
+    void OnAfterEpisodeEnd() override;
 
-    const std::vector<int32_t>& SlotPriority() const { return slotPriority; }
-    const std::vector<engine::WeakRef<UIEpisodeSlotItem>>& SlotList() const { return mySlotList; }
-
-    engine::WeakRef<engine::Image> mainBG;
-    std::shared_ptr<EpisodeData> episodeData;
-    engine::WeakRef<UICutscene> uiCutscene;
-    std::vector<engine::WeakRef<engine::GameObject>> epClearEffectObjects;
-    engine::WeakRef<UIEpisodeClearEffect> episodeClearEffect;
-    engine::WeakRef<UIEpisodeView> View;
-    engine::WeakRef<UISlotItemSelectWindow> slotSelectWindow;
-    std::string prefSlotItem;
-    std::vector<engine::WeakRef<UIEpisodeSlotItem>> mySlotList;
-    std::vector<int32_t> slotPriority;
-    std::string currentEpisodeAssetBundleName;
-    std::string sc;
-
-private:
-    void OnEpisodeBundleMissing(const std::string& bundleName, const std::function<void()>& onLoadFailed);
-    void PlayClearEffect(std::function<void()> onEnd);
-    VexaFramework::TLog myLog{"UISpecialEpisodeDataContainer", true};
+protected:
+    const EpisodeProgressInfo* CurrentProgressRecord() const override;
+    bool IsAbleToPlayEpilogueCutscene() const override;
 };

@@ -7,19 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "data/EpisodeProgressInfo.h"
-#include "engine/Object.h"
-#include "meta/UICoverflowCellBase.h"
+#include "meta/UIEpisodeSelectCellBase.h"
 
-namespace engine {
-class Canvas;
-class GameObject;
-class Slider;
-class Text;
-}  // namespace engine
-class DownloadTexture;
-
-class UISpecialEpisodeSelectCell : public CoverFlow::UICoverflowCellBase {
+class UISpecialEpisodeSelectCell : public UIEpisodeSelectCellBase {
 public:
     static constexpr const char* CellNameText = "UGUISpecialCell";
     static constexpr const char* Template = "UISpecialEpisodeSelectCell";
@@ -27,23 +17,14 @@ public:
 
     std::string CellName() const override { return CellNameText; }
     void OnClick() override;
-    void SetData(const std::any& data) override;
     void CurrentFocused(bool focused) override;
 
-    void OnSelectCell();
     void SetEpisodeText();
-    void SetUIForAssetBundleDownload(bool start);
-    void OnProgress(float p);
-    void OnCompleteDownload(bool arrived);
-    const EpisodeProgressInfo* Record() const { return std::any_cast<EpisodeProgressInfo>(&Data); }
+    // A bundle that came puts the bar away; none leaves it as it was.
+    void OnCompleteDownload(bool arrived) override;
 
-    engine::WeakRef<engine::Text> textTitle, textDesc;
-    int32_t defaultSortingOrder = 0;
-    engine::WeakRef<engine::Canvas> myCanvas;
-    engine::WeakRef<DownloadTexture> dtEpisodeImage;
-    engine::WeakRef<engine::GameObject> completeObj, lockObj;
-    engine::WeakRef<engine::GameObject> buttonEnterEnabled, buttonEnterDisabled;
-    engine::WeakRef<engine::Slider> downloadSlider;
-    engine::WeakRef<engine::Text> downloadProgressText;
-    bool AmIFocused = false;
+protected:
+    // The texts, whatever the text table's answer.
+    void OnEpisodeTextLoaded(bool) override { SetEpisodeText(); }
+    bool IsLockShown(const EpisodeProgressInfo& record) const override { return !record.isOpened; }
 };

@@ -1,12 +1,9 @@
 // `nestwell --headless --level FILE ...` run as a separate process: the replay of scripted swaps
 // with its board dumps, automatic play to a result, and the exit status 2 for bad input.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -14,65 +11,15 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/GameStartFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Process = testsupport::GameRun;
 
-struct Process {
-    int status = -1;  // the exit status; -1 when the program did not exit normally (a crash)
-    std::string out;
-    std::string err;
-};
-
-// A folder of this test process for the captured output and the broken records; removed at exit.
-fs::path TempDir() {
-    struct Folder {
-        fs::path path = fs::temp_directory_path() / ("nestwell_app_tests_" + std::to_string(::getpid()));
-        Folder() { fs::create_directories(path); }
-        ~Folder() {
-            std::error_code ignored;
-            fs::remove_all(path, ignored);
-        }
-    };
-    static const Folder folder;
-    return folder.path;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-// Runs the game with `args`, standard output and error captured in files.
-Process Nestwell(const std::vector<std::string>& args) {
-    static int counter = 0;
-    const std::string tag = std::to_string(::getpid()) + "_" + std::to_string(++counter);
-    const fs::path outPath = TempDir() / ("out_" + tag), errPath = TempDir() / ("err_" + tag);
-    std::vector<std::string> all{NESTWELL_EXE};
-    all.insert(all.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& a : all) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = 0;
-    Process run;
-    if (posix_spawn(&pid, NESTWELL_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-        int wstatus = 0;
-        waitpid(pid, &wstatus, 0);
-        run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    run.out = ReadFile(outPath);
-    run.err = ReadFile(errPath);
-    return run;
-}
+// Each test runs the game on a data folder of its own, which also holds the broken records.
+class ReplayTest : public testsupport::GameStartFixture {};
 
 std::string Level(int id) {
     char name[32];
@@ -164,9 +111,9 @@ std::string WithoutWall(const std::string& out) {
     return out.substr(0, out.rfind(" wall "));
 }
 
-TEST(ReplayTest, SwapsReplayTheSameForASeedAndOneWithoutMatchIsSwappedBackForFree) {
+TEST_F(ReplayTest, SwapsReplayTheSameForASeedAndOneWithoutMatchIsSwappedBackForFree) {
     const std::string level = Level(1);
-    const Process first = Nestwell({"--headless", "--level", level, "--seed", "21", "--dump"});
+    const Process first = Nestwell({"--level", level, "--seed", "21", "--dump"});
     ASSERT_EQ(first.status, 0) << first.err;
     const std::vector<Dump> start = Dumps(first.out);
     ASSERT_EQ(start.size(), 1u) << first.out;
@@ -176,8 +123,8 @@ TEST(ReplayTest, SwapsReplayTheSameForASeedAndOneWithoutMatchIsSwappedBackForFre
     ASSERT_FALSE(noMatch.empty());
     ASSERT_FALSE(match.empty());
 
-    const std::vector<std::string> args{"--headless", "--level", level,    "--seed", "21",
-                                        "--swap",     noMatch,   "--swap", match,    "--dump"};
+    const std::vector<std::string> args{"--level", level,    "--seed", "21",    "--swap",
+                                        noMatch,   "--swap", match,    "--dump"};
     const Process a = Nestwell(args);
     const Process b = Nestwell(args);
     ASSERT_EQ(a.status, 0) << a.err;
@@ -192,12 +139,12 @@ TEST(ReplayTest, SwapsReplayTheSameForASeedAndOneWithoutMatchIsSwappedBackForFre
     EXPECT_EQ(dumps[2].moves, dumps[0].moves - 1) << "a swap that matches costs one move";
     EXPECT_NE(dumps[2].rows, dumps[1].rows);
 
-    const Process other = Nestwell({"--headless", "--level", level, "--seed", "22", "--dump"});
+    const Process other = Nestwell({"--level", level, "--seed", "22", "--dump"});
     EXPECT_NE(Dumps(other.out).at(0).rows, start[0].rows) << "the seed draws the first fill";
 }
 
-TEST(ReplayTest, AutomaticPlayEndsTheLevelWithOneResultLine) {
-    const Process run = Nestwell({"--headless", "--level", Level(3), "--seed", "4", "--autoplay", "--dump"});
+TEST_F(ReplayTest, AutomaticPlayEndsTheLevelWithOneResultLine) {
+    const Process run = Nestwell({"--level", Level(3), "--seed", "4", "--autoplay", "--dump"});
     ASSERT_EQ(run.status, 0) << run.err;
     const std::vector<Dump> dumps = Dumps(run.out);
     ASSERT_GE(dumps.size(), 2u);
@@ -211,8 +158,8 @@ TEST(ReplayTest, AutomaticPlayEndsTheLevelWithOneResultLine) {
     EXPECT_EQ(run.out.find("result"), run.out.rfind("result")) << "one result line";
 }
 
-TEST(ReplayTest, BadInputExitsWithTwoAndSaysWhy) {
-    const fs::path dir = TempDir();
+TEST_F(ReplayTest, BadInputExitsWithTwoAndSaysWhy) {
+    const fs::path& dir = root;
     std::ofstream(dir / "broken.json") << "{\"gid\": 1, \"block_data\": ";
     std::ofstream(dir / "short.json") << R"({"gid": 1, "move": 10, "game_mode": 0, "goal_data": "b1_5",
         "general_generator": "0_8", "drop_rate": "b1_50/b2_50", "block_data": "b1/b2/b3"})";
@@ -233,7 +180,7 @@ TEST(ReplayTest, BadInputExitsWithTwoAndSaysWhy) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<std::string> args{"--headless", "--dump"};
+        std::vector<std::string> args{"--dump"};
         args.insert(args.end(), c.args.begin(), c.args.end());
         const Process run = Nestwell(args);
         EXPECT_EQ(run.status, 2) << run.err;

@@ -2,49 +2,25 @@
 // login answer, the login scene's top bar had its life timer started, and the lobby arrives with
 // its own top bar counting and showing the player's record.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 
 #include "app/GameStartup.h"
 #include "data/DataManager.h"
 #include "data/LoginScene.h"
 #include "economy/LifeSystem.h"
-#include "engine/Assets.h"
-#include "engine/Preferences.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "meta/UILobbyMain.h"
 #include "meta/UITopUIGroupInfo.h"
-#include "server/LocalServer.h"
+#include "tests/support/GameStartFixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class LobbyArrivalTest : public ::testing::Test {
+// The game in this test's world on the test's data folder, against a local server on port 0.
+class LobbyArrivalTest : public testsupport::GameStartFixture {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("nestwell-arrival-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        engine::Assets::SetPersistentDataPath(root / "data");
-        engine::Preferences::ResetShared();
-        ASSERT_TRUE(server.Start({.port = 0,
-                                  .db = root / "server.db",
-                                  .content = engine::Assets::ContentPath(),
-                                  .logRequests = false}));
-    }
-    void TearDown() override {
-        server.Stop();
-        engine::Preferences::ResetShared();
-        engine::Assets::ResetPaths();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
-    nestwell::server::LocalServer server;
+    LobbyArrivalTest() : GameStartFixture(testsupport::GameStart::THIS_PROCESS) {}
 };
 
 TEST_F(LobbyArrivalTest, TheLivesRunFromTheLoginAndTheLobbysTopBarCountsThem) {

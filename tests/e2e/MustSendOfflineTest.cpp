@@ -3,21 +3,19 @@
 // before its login, and not again by the start after that (the server's database shows it).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "app/GameStartup.h"
 #include "data/DataManager.h"
-#include "engine/Assets.h"
 #include "engine/HttpClient.h"
-#include "engine/Preferences.h"
 #include "engine/World.h"
 #include "net/NetworkMessageFunctions.h"
-#include "server/LocalServer.h"
+#include "tests/support/GameStartFixture.h"
 
 namespace {
 
@@ -25,26 +23,9 @@ namespace fs = std::filesystem;
 using VexaFramework::Network::NetLevelEndParams;
 using VexaFramework::Network::NetworkMessageFunctions;
 
-class MustSendOfflineTest : public ::testing::Test {
+class MustSendOfflineTest : public testsupport::GameStartFixture {
 protected:
-    void SetUp() override {
-        root = fs::temp_directory_path() / ("nestwell-mustsend-" + std::to_string(::getpid()));
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-        engine::Assets::SetPersistentDataPath(root / "data");
-        engine::Preferences::ResetShared();
-        ASSERT_TRUE(server.Start({.port = 0,
-                                  .db = root / "server.db",
-                                  .content = engine::Assets::ContentPath(),
-                                  .logRequests = false}));
-    }
-    void TearDown() override {
-        server.Stop();
-        engine::Preferences::ResetShared();
-        engine::Assets::ResetPaths();
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
+    MustSendOfflineTest() : GameStartFixture(testsupport::GameStart::THIS_PROCESS) {}
 
     // One run of the game to the lobby; `inLobby` runs there, then the game loses focus (which
     // writes the caches and the must-send store) and ends.
@@ -89,9 +70,6 @@ protected:
         sqlite3_close(db);
         return state;
     }
-
-    fs::path root;
-    nestwell::server::LocalServer server;
 };
 
 TEST_F(MustSendOfflineTest, ALevelWonOfflineReachesTheServerOnceAtTheNextOnlineStart) {

@@ -1,87 +1,28 @@
 // `nestwell --headless --until-scene ...` as its own process: a fresh start reaches the lobby
 // against the embedded server, a second start with --offline reaches it from the caches, and a
 // server that does not answer or a budget too small end as they should.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/headless/HeadlessBackend.h"
-
-extern char** environ;
+#include "tests/support/GameStartFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Process = testsupport::GameRun;
 
-struct Process {
-    int status = -1;  // -1 when the program did not exit normally (a crash)
-    std::string out;
-    std::string err;
-};
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-class StartupProcessTest : public ::testing::Test {
+class StartupProcessTest : public testsupport::GameStartFixture {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        root =
-            fs::temp_directory_path() / ("nestwell-e2e-" + std::to_string(::getpid()) + "-" + info->name());
-        fs::remove_all(root);
-        fs::create_directories(root / "data");
-    }
-    void TearDown() override {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-
-    Process Nestwell(std::vector<std::string> args) {
-        const std::string tag = std::to_string(++runs);
-        const fs::path outPath = root / ("out" + tag), errPath = root / ("err" + tag);
-        std::vector<std::string> all{NESTWELL_EXE, "--headless", "--data-dir", (root / "data").string()};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = 0;
-        Process run;
-        if (posix_spawn(&pid, NESTWELL_EXE, &actions, nullptr, argv.data(), environ) == 0) {
-            int wstatus = 0;
-            waitpid(pid, &wstatus, 0);
-            run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-        }
-        posix_spawn_file_actions_destroy(&actions);
-        run.out = ReadFile(outPath);
-        run.err = ReadFile(errPath);
-        return run;
-    }
-
     static bool Reached(const Process& run, const std::string& scene) {
         return std::regex_search(
             run.out,
             std::regex("^scene " + scene + " reached frames [0-9]+ simulated [0-9.]+ wall [0-9.]+\n"));
     }
-
-    fs::path root;
-    int runs = 0;
 };
 
 TEST_F(StartupProcessTest, AFreshStartReachesTheLobbyAndASecondOfflineStartReachesItFromTheCaches) {

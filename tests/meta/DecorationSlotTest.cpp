@@ -209,6 +209,18 @@ TEST_F(DecorationSlotTest, TheDriversEntryPlacesAVariantAsAPlayerWould) {
     EXPECT_FALSE(room->PlaceSlotItemAsPlayer(Slot(0).slotID + 50, 0)) << "no such slot";
 }
 
+TEST_F(DecorationSlotTest, TheDriversEntryTakesAVideoPriceAndPlacesItOnceWatched) {
+    LoadThree();
+    ads->SetDefaultShow(platform::AdKind::Rewarded, platform::ShowOutcome::Rewarded);
+    ads->SetLoaded(platform::AdKind::Rewarded, true);
+    EXPECT_TRUE(room->PlaceSlotItemAsPlayer(Slot(0).slotID, 3)) << "the video is asked for";
+    EXPECT_TRUE(sent.empty()) << "nothing is sent before the video is watched";
+    Run(1.f);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].variant, 3);
+    EXPECT_EQ(sent[0].payType, EnumSlotPayType::AD);
+}
+
 TEST(UIFSMTest, AnUnknownStateIsLoggedAndAReenteredStateExitsFirst) {
     struct Probe : StateMachine::UIState {
         Probe(int id, std::vector<std::string>& log) : UIState(id), events(log) {}
