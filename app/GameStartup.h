@@ -40,11 +40,15 @@ public:
     // size, with the budget of --frames (36000 by default). With --screenshot, once the scene is
     // reached its slide-ins are given `kSettleSeconds` of game time and the screen is captured
     // from the renderer at the end of the next frame. 1 also when the window cannot open or the
-    // screenshot cannot be written.
+    // screenshot cannot be written. Before the screenshot, once the scene has settled, each of
+    // `options.taps` is tapped in turn through input and the event system, as a player taps it,
+    // and what it opened is given `kSettleSeconds`; 1 when one is not shown, is off the screen or
+    // lies under something else that catches the touch.
     static int RunUntilScene(engine::World& world, const Options& options);
     static constexpr double kSettleSeconds = 1.0;
-    // At most this much more game time for entry popups that close by themselves.
-    static constexpr double kEntryPopupSeconds = 6.0;
+    // At most this much more game time for entry popups and effects that end by themselves (the
+    // room's map popup and its blueprint take about 7 s together).
+    static constexpr double kEntryPopupSeconds = 10.0;
 
 private:
     nestwell::server::LocalServer _server;

@@ -104,10 +104,19 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "The game server's base address (http://HOST:PORT); without it the game starts its own")
         ->type_name("URL");
     app.add_flag("--offline", out.offline, "The device reports no internet connection");
-    app.add_option("--until-scene", out.untilScene,
-                   "Run until this scene is active and its entry has finished (presses the login screen's "
-                   "start button), then print the frames and seconds it took; in the window too")
-        ->type_name("NAME");
+    auto* untilOpt =
+        app.add_option(
+               "--until-scene", out.untilScene,
+               "Run until this scene is active and its entry has finished (presses the login screen's "
+               "start button), then print the frames and seconds it took; in the window too")
+            ->type_name("NAME");
+    app.add_option("--tap", out.taps,
+                   "Once the scene of --until-scene has settled, tap the object of this name (a button, or "
+                   "slot:N for the room's slot N) through the event system and give what it opens 1 s; "
+                   "repeat for more, tapped in turn, before the screenshot")
+        ->type_name("NAME")
+        ->allow_extra_args(false)
+        ->needs(untilOpt);
     std::string windowSize;
     app.add_option("--window-size", windowSize,
                    "The window's size (and the headless screen's), 1280x720 by default")

@@ -28,6 +28,7 @@ struct Options {
     std::string server;                    // the game server's base address; empty: the embedded one
     bool offline = false;                  // the device reports no internet
     std::string untilScene;                // run until this scene is active and has started
+    std::vector<std::string> taps;         // with untilScene: objects tapped in turn once it settled
     std::vector<DecorateChoice> decorate;  // headless: choices placed in the lobby's room
     int windowWidth = 1280;                // the window's size (and the headless screen's), in pixels
     int windowHeight = 720;

@@ -279,6 +279,8 @@ const PlaceholderLook& PlaceholderArt::LookFor(std::string_view spriteName) {
 std::vector<Vector2> PlaceholderArt::Outline(PlaceholderShape shape, int segments) {
     const int quarter = std::max(2, segments / 4);
     switch (shape) {
+        case PlaceholderShape::Hole:
+            return {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         case PlaceholderShape::Circle: {
             std::vector<Vector2> out;
             Arc(out, {0.5f, 0.5f}, 0.46f, 0.46f, 0, 360 - 360.f / static_cast<float>(segments), segments - 1);

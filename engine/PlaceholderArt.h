@@ -35,6 +35,7 @@ enum class PlaceholderShape : uint8_t {
     Octagon = 12,
     TriangleDown = 13,
     Burst = 14,
+    Hole = 15,  // the fill over the whole square but a see-through circle in its middle (a spotlight dim)
 };
 
 enum class PlaceholderMark : uint8_t {
@@ -59,6 +60,7 @@ struct PlaceholderLook {
     std::string label;
     Color labelColor;
     std::string kind;  // which row of the rules gave it ("ui", "effect", "other", or a game table's own)
+    float holeRadius = 0.07f;  // Hole: the see-through circle's radius, as a fraction of the side
 
     // Shapes other than RoundedRect are drawn as square icons with the label inside.
     bool stretches() const { return shape == PlaceholderShape::RoundedRect; }

@@ -29,5 +29,8 @@ struct EpisodeSelectCardParts {
     UIEpisodeSelectCellStarPointProgress* stars = nullptr;
 };
 
+// The cards' canvas order: above the select window (60) that holds them.
+constexpr int kCardSortingOrder = 62;
+
 // Builds the card under `root` (the card template's object).
 EpisodeSelectCardParts BuildEpisodeSelectCard(engine::GameObject& root, bool withStars);

@@ -13,6 +13,7 @@
 #include "data/LocalizationText.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
+#include "engine/AspectRatioFitter.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
@@ -23,6 +24,7 @@
 #include "engine/Preferences.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/TextFormat.h"
 #include "engine/World.h"
 #include "framework/BackButtonHandler.h"
 #include "framework/DefaultPopup.h"
@@ -142,7 +144,10 @@ LobbyScene* LobbyScene::Build() {
 // The room: the career and special room screens and the item-variant window they share.
 void LobbyScene::BuildRoomLayer(engine::GameObject& root) {
     using namespace VexaFramework::Popup;
-    BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
+    // Behind the room, covering every screen shape at its own 16:9 (cropped, never stretched).
+    engine::Image* background =
+        BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
+    background->gameObject()->AddComponent<engine::AspectRatioFitter>()->aspectRatio = 16.f / 9.f;
     UIEpisodeDataContainer* room = UIEpisodeDataContainer::Build(root);
     episodeDataContainer = room;
     specialEpisodeDataContainer = room->specialRoom;
@@ -167,10 +172,14 @@ void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
     main->onRewardAd = [this] { OnRewardAdJewelButtonClick(); };
     main->onScreenShotShare = [this] { ScreenShotShare(); };
     engine::GameObject& bar = *main->bottomObjects->gameObject();
-    playLevelNo = BuildText(bar, "PlayLevelNo", "", {0, 150}, {600, 90}, 56, kInk);
     messageText = BuildText(root, "Message", "", {0, -260}, {1400, 70}, 36, kInk);
     engine::Button* play = BuildLabelButton(bar, "StartButton", LocalizationText::GetText("UI_Lobby_Play"),
                                             {0, 10}, {520, 160}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
+    // The level stands on the start button, under "Play", so that it slides with the bar.
+    if (engine::Transform* label = play->gameObject()->transform().Find("Label"))
+        engine::RectTransform::Ensure(label->gameObject())->set_anchoredPosition({0, 25});
+    playLevelNo = BuildText(*play->gameObject(), "PlayLevelNo", "", {0, -42}, {500, 60}, 38, {1, 1, 1, 1});
+    playLevelNo->raycastTarget = false;
     play->onClick.AddListener(this, [this] { OnLevelStart(); });
     main->btnLevelStart = play;
     main->buttons.emplace_back(play);
@@ -209,8 +218,14 @@ void LobbyScene::BuildEpisodeSelectLayer(engine::GameObject& root) {
             EventDispatcher::CLOSE,
             EventDispatcher::ListenerDelegate(broker, "closeToggleGroup",
                                               [broker](const std::string&) { broker->closeToggleGroup(); }));
-    engine::Button* open = BuildLabelButton(root, "EpisodeButton", "Episodes", {-760, -420}, {300, 120},
-                                            {0.93f, 0.6f, 0.25f, 1});
+    // The episode button stands at the left end of the main screen's bottom bar and slides with it.
+    UILobbyMain* main = UILobbyMain::Instance();
+    engine::RectTransform* bottom = main ? main->bottomObjects.Get() : nullptr;
+    engine::Button* open = BuildLabelButton(bottom ? *bottom->gameObject() : root, "EpisodeButton",
+                                            LocalizationText::GetText("UI_Lobby_Episodes"), {-780, 10},
+                                            {300, 130}, {0.93f, 0.6f, 0.25f, 1}, "ui_box_label");
+    if (main)
+        main->buttons.emplace_back(open);
     auto* badge = open->gameObject()->AddComponent<UIButtonOpenEpisodeWidnow>();
     engine::Image* icon =
         BuildImage(*open->gameObject(), "IconNew", "ui_icon_new", {130, 50}, {50, 50}, {0.9f, 0.2f, 0.2f, 1});
@@ -298,7 +313,7 @@ void LobbyScene::Start() {
     SwitchEpisode();
     BackButtonHandler::Instance()->StartBackButtonEvent();
     if (engine::Text* t = playLevelNo.Get())
-        t->set_text(std::to_string(ShownLevel()));
+        t->set_text(engine::TextFormat::Format(LocalizationText::GetText("UI_Lobby_Level"), ShownLevel()));
     if (RentalTimeManager* rent = RentalTimeManager::Instance())
         rent->Init();
 

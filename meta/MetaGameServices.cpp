@@ -1,6 +1,7 @@
 #include "meta/MetaGameServices.h"
 
 #include "data/DataManager.h"
+#include "meta/OptionPopup.h"
 #include "meta/PopupEpisodeStarPointReward.h"
 #include "net/NetworkMessageFunctions.h"
 
@@ -9,4 +10,6 @@ void MetaGameServices::Install() {
         data->SetSelectEpisodeSlotSender(
             VexaFramework::Network::NetworkMessageFunctions::EpisodeSlotSender());
     PopupEpisodeStarPointReward::RegisterTemplate();
+    // The back key's option popup in the lobby is the game's own as well.
+    OptionPopup::RegisterTemplate();
 }

@@ -52,7 +52,7 @@ void BuildOptionPopup(engine::GameObject& root) {
     BuildSwitch(panel, popup, "BGM", 80, popup->btnBGMOn, popup->btnBGMOff, &OptionPopup::OnToggleBGM);
     engine::Button* fb =
         BuildLabelButton(panel, "FBLoginButton", LocalizationText::GetText("UI_Title_FacebookLogin"),
-                         {-170, -60}, {540, 100}, {0.26f, 0.4f, 0.7f, 1}, "ui_box_label");
+                         {-205, -60}, {460, 100}, {0.26f, 0.4f, 0.7f, 1}, "ui_box_label");
     engine::Button* fbOut =
         BuildLabelButton(panel, "FBDisconnectButton", LocalizationText::GetText("UI_Option_FacebookLogout"),
                          {-200, -60}, {400, 100}, {0.45f, 0.5f, 0.6f, 1}, "ui_box_label");
@@ -93,8 +93,9 @@ void SetShown(VexaFramework::PartRef<engine::GameObject>& go, bool visible) {
 }  // namespace
 
 void OptionPopup::RegisterTemplate() {
-    if (!engine::World::HasTemplate(NAME))
-        engine::World::RegisterTemplate(NAME, BuildOptionPopup);
+    // The game's own popup replaces any stand-in registered under the name before it (the test
+    // scenes register one at start-up for the back key).
+    engine::World::RegisterTemplate(NAME, BuildOptionPopup);
 }
 
 OptionPopup* OptionPopup::Show() {

@@ -11,6 +11,7 @@
 #include "framework/BackButtonHandler.h"
 #include "framework/PopupLayout.h"
 #include "framework/TLog.h"
+#include "meta/LobbyPlaceholderArt.h"
 #include "meta/Tutorial_FirstSlot.h"
 #include "net/NetworkMessageFunctions.h"
 
@@ -33,6 +34,7 @@ VexaFramework::TLog Log() {
 }  // namespace
 
 TutorialManager* TutorialManager::Build(engine::GameObject& parent) {
+    LobbyPlaceholderArt::Register();
     engine::GameObject* root = engine::GameObject::Create("TutorialManager", &parent);
     engine::RectTransform::Ensure(root)->SetAnchors({0, 0}, {1, 1});
     auto* manager = root->AddComponent<TutorialManager>();
@@ -60,12 +62,18 @@ TutorialManager* TutorialManager::Instance() {
     return engine::World::Current().FindObjectOfType<TutorialManager>();
 }
 
-void TutorialManager::CreateTutorial(Enum_TutorialCode code, const std::vector<engine::GameObject*>&) {
+void TutorialManager::CreateTutorial(Enum_TutorialCode code,
+                                     const std::vector<engine::GameObject*>& targets) {
     if (code != Enum_TutorialCode::FirstSlot || dicTutorialInfo.count(code))
         return;
     Tutorial_FirstSlot* scenario = first_step.Get();
     if (!scenario)
         return;
+    // The tagged object is what the first step's circle frames.
+    scenario->step1Targets.clear();
+    for (engine::GameObject* target : targets)
+        if (target)
+            scenario->step1Targets.emplace_back(target);
     Log().Log(
         "원래는 prefab 걸어두고 인스턴스를 여기서 생성해야 한다. ASO ver 에선 그냥 하나 만들어두고 간다.");
     scenario->gameObject()->SetActive(true);

@@ -37,7 +37,12 @@ engine::Routine TutorialSenarioBase::RunSteps() {
         SetTargetDepth(*step);
         if (step->onCustomAction)
             step->onCustomAction();
-        while (_pendingSignals == 0) co_await engine::NextFrame();
+        while (_pendingSignals == 0) {
+            co_await engine::NextFrame();
+            // The circle keeps framing a target that slides (the start button coming back in).
+            if (TutorialStepInfo* running = tutorialStepList[i].Get(); running && running->circleTarget.Get())
+                SetBlocker(*running);
+        }
         --_pendingSignals;
         IsAbleToMoveNext = _pendingSignals > 0;
         if (TutorialStepInfo* done = tutorialStepList[i].Get())
@@ -62,7 +67,12 @@ void TutorialSenarioBase::SetBlocker(TutorialStepInfo& step) {
         image->raycastTarget = step.blockInfo->blockingEnable;
     const float s = static_cast<float>(step.blockInfo->scale);
     circle->transform().set_localScale({s, s, s});
-    circle->transform().set_position({step.blockInfo->pos.x, step.blockInfo->pos.y, 0});
+    engine::Vector2 at = step.blockInfo->pos;
+    if (engine::GameObject* target = step.circleTarget.Get()) {
+        const engine::Vector3 p = target->transform().position();
+        at = {p.x, p.y};
+    }
+    circle->transform().set_position({at.x, at.y, 0});
 }
 
 void TutorialSenarioBase::SetSpeaker(TutorialStepInfo& step) {

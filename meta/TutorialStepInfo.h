@@ -35,6 +35,9 @@ public:
     static constexpr int32_t KeepDepth = -999;
 
     std::optional<TutorialBlockerInfo> blockInfo;
+    // When set, the circle stands on this object while the step runs (in place of
+    // `blockInfo->pos`), so that it frames the target wherever the layout put it.
+    engine::WeakRef<engine::GameObject> circleTarget;
     std::optional<TutorialSpeakerInfo> speakerInfo;
     std::vector<engine::WeakRef<engine::Canvas>> showingObjects;
     std::vector<engine::WeakRef<engine::GameObject>> createdObjects;

@@ -31,6 +31,8 @@ void Tutorial_FirstSlot::BuildSteps() {
     };
     TutorialStepInfo* step1 = add(1);
     step1->blockInfo = TutorialBlockerInfo{true, false, centre + engine::Vector2{-28 * f, -170 * f}, 1};
+    if (!step1Targets.empty())
+        step1->circleTarget = step1Targets[0];
     add(2);
     TutorialStepInfo* step3 = add(3);
     step3->prefFinger = prefStartButtonFinger;
@@ -48,6 +50,9 @@ void Tutorial_FirstSlot::BuildSteps() {
             startAt = {p.x, p.y};
         }
     step5->blockInfo = TutorialBlockerInfo{true, true, startAt, 1};
+    // The start button may still be sliding back in when the step was built.
+    if (!step4Targets.empty())
+        step5->circleTarget = step4Targets[0];
     step5->fingerTargets = step4Targets;
     step5->TargetDepth = 31;
     engine::WeakRef<Tutorial_FirstSlot> self(this);

@@ -16,7 +16,9 @@ public:
     // The current career episode is the first one and its prologue is still to be played.
     bool CheckAvailibility() override;
 
-    // The control the player confirms the item with (step 3's finger) and the start button (step 5).
+    // The slot the player is shown first (step 1's circle), the control the player confirms the
+    // item with (step 3's finger) and the start button (step 5).
+    std::vector<engine::WeakRef<engine::GameObject>> step1Targets;
     std::vector<engine::WeakRef<engine::GameObject>> step3Targets;
     std::string prefStartButtonFinger = "TutorialFinger";
     std::vector<engine::WeakRef<engine::GameObject>> step4Targets;

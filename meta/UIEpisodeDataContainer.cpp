@@ -95,7 +95,7 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     engine::GameObject* windowLayer = OverLayer(*room, "VariantWindowLayer", 60);
     UISlotItemSelectWindow* window = UISlotItemSelectWindow::Build(*windowLayer);
     UIEpisodeProgressSlotWindow* layer = UIEpisodeProgressSlotWindow::Build(*zoom, window);
-    engine::Button* back = BuildLabelButton(*layer->gameObject(), "BackButton", "<", {-820, 420}, {120, 120},
+    engine::Button* back = BuildLabelButton(*layer->gameObject(), "BackButton", "<", {-820, 330}, {120, 120},
                                             {0.95f, 0.95f, 0.95f, 1});
     layer->goBackButton = back->gameObject();
     auto* view = viewObject->AddComponent<UIEpisodeView>();

@@ -54,9 +54,11 @@ void UIEpisodeSelectCellBase::SetData(const std::any& data) {
         if (UIEpisodeSelectCellBase* cell = self.Get())
             cell->OnEpisodeTextLoaded(ok);
     };
-    if (LocalizationText::IsCachedEpisodeScriptTextFile(code))
+    if (LocalizationText::IsCachedEpisodeScriptTextFile(code)) {
+        // A cached table is merged at once and calls nobody back: the texts are set again now.
         DownloadLanguageText::Instance()->LoadTextData(code, loaded);
-    else
+        OnEpisodeTextLoaded(true);
+    } else
         DownloadLanguageText::Instance()->CheckAndUpdateEpisodeText(code, loaded);
     SetShown(completeObj, record->IsClear());
     SetShown(lockObj, IsLockShown(*record));

@@ -4,11 +4,13 @@
 #include <any>
 
 #include "data/DataManager.h"
+#include "data/LocalizationText.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Text.h"
 #include "engine/World.h"
 #include "framework/PopupLayout.h"
 #include "meta/CoverFlowLayout.h"
@@ -29,7 +31,7 @@ void UIEpisodeSelectWindow::RegisterTemplate() {
         return;
     engine::World::RegisterTemplate(Template, [](engine::GameObject& root) {
         auto* window = root.AddComponent<UIEpisodeSelectWindow>();
-        BuildLook(root, *window, "Episodes",
+        BuildLook(root, *window, LocalizationText::GetText("UI_EpisodeSelect_Title").c_str(),
                   {UIEpisodeSelectCell::CellNameText, UIEpisodeSelectCell::Template});
     });
 }
@@ -40,11 +42,15 @@ void UIEpisodeSelectWindow::BuildLook(engine::GameObject& root, UIEpisodeSelectW
     auto* canvas = root.AddComponent<engine::Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = kWindowSortingOrder;
-    engine::Image* dim = BuildImage(root, "Dim", "", {0, 0}, {1920, 1080}, {0.1f, 0.08f, 0.12f, 0.75f});
+    engine::Image* dim = BuildImage(root, "Dim", "", {0, 0}, {0, 0}, {0.1f, 0.08f, 0.12f, 0.75f});
     engine::RectTransform::Ensure(dim->gameObject())->SetAnchors({0, 0}, {1, 1});
-    BuildText(root, "Title", title, {0, 440}, {900, 100}, 64, engine::Color::white());
+    // The title and the close button keep to the top edge, the cards to the middle, on every
+    // screen shape (the visible height runs from 864 units at 20:9 to 1440 at 4:3).
+    engine::Text* heading =
+        BuildText(root, "Title", title, {0, -100}, {900, 100}, 64, engine::Color::white());
+    engine::RectTransform::Ensure(heading->gameObject())->SetAnchors({0.5f, 1}, {0.5f, 1});
     engine::GameObject* carousel = engine::GameObject::Create("CoverFlow", &root);
-    engine::RectTransform::Ensure(carousel)->set_anchoredPosition({0, -20});
+    engine::RectTransform::Ensure(carousel)->set_anchoredPosition({0, -40});
     auto* layout = carousel->AddComponent<CoverFlow::CoverFlowLayout>();
     layout->centralGap = 0;
     layout->sideGaps = 0.32f;
@@ -54,7 +60,8 @@ void UIEpisodeSelectWindow::BuildLook(engine::GameObject& root, UIEpisodeSelectW
     view->cell = card;
     window.coverFlow = view;
     engine::Button* close =
-        BuildLabelButton(root, "CloseButton", "X", {860, 440}, {120, 120}, {0.86f, 0.35f, 0.3f, 1});
+        BuildLabelButton(root, "CloseButton", "X", {-100, -100}, {120, 120}, {0.86f, 0.35f, 0.3f, 1});
+    engine::RectTransform::Ensure(close->gameObject())->SetAnchors({1, 1}, {1, 1});
     engine::WeakRef<UIEpisodeSelectWindow> self(&window);
     close->onClick.AddListener(&window, [self] {
         if (UIEpisodeSelectWindow* w = self.Get())
@@ -103,6 +110,7 @@ void UIEpisodeSelectWindow::ShowAt(int32_t index, UICoverFlowView::SwitchAction 
     }));
     UICoverFlowView* view = coverFlow.Get();
     if (view) {
+        FitCardsToScreen(*view);
         view->onSwitchEpisode = std::move(switchAction);
         // An episode missing from the list (index -1) shows the first one.
         view->SelectCellIndex(std::max(0, index));
@@ -111,6 +119,16 @@ void UIEpisodeSelectWindow::ShowAt(int32_t index, UICoverFlowView::SwitchAction 
     gameObject()->SetActive(true);
     if (LobbyScene* lobby = LobbyScene::Find())
         lobby->HideLobbyInterface();
+}
+
+void UIEpisodeSelectWindow::FitCardsToScreen(UICoverFlowView& view) {
+    // The focused card stands 720 x 1.16 units tall; it keeps a band for the title above it and
+    // as much below, and shrinks only on screens lower than that (wider than 16:9).
+    constexpr float kFocusedCardHeight = 720.f * 1.16f;
+    constexpr float kTitleBands = 2 * 120.f;
+    const float height = engine::RectTransform::Ensure(gameObject())->rect().height;
+    const float fit = height > 0 ? std::min(1.f, (height - kTitleBands) / kFocusedCardHeight) : 1.f;
+    view.transform()->set_localScale({fit, fit, 1});
 }
 
 void UIEpisodeSelectWindow::OnClose() {

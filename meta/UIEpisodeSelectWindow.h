@@ -38,6 +38,8 @@ public:
 protected:
     // Shows the window with the carousel at `index`, and the lobby interface out.
     void ShowAt(int32_t index, UICoverFlowView::SwitchAction switchAction);
+    // Scales the carousel so that the focused card and the title fit the window's height.
+    void FitCardsToScreen(UICoverFlowView& view);
     // Builds the window's look under `root` with the carousel of the given card.
     static void BuildLook(engine::GameObject& root, UIEpisodeSelectWindow& window, const char* title,
                           const CoverFlow::CellTemplate& card);

@@ -11,8 +11,13 @@
 
 UILobbyAllSlotButton* UILobbyAllSlotButton::Build(engine::GameObject& parent, UIEpisodeView* episodeView) {
     using namespace VexaFramework::Popup;
-    engine::Button* allSlots = BuildLabelButton(parent, "UILobbyAllSlotButton", "", {820, -300}, {150, 150},
+    engine::Button* allSlots = BuildLabelButton(parent, "UILobbyAllSlotButton", "", {0, 0}, {150, 150},
                                                 {0.98f, 0.8f, 0.4f, 1}, "ui_lobby_all_slot_button");
+    // Held to the bottom-right corner, just above the lobby's bottom bar (220 units), on every
+    // screen shape: centred, it would sink into the bar on a screen wider than 16:9.
+    engine::RectTransform* rect = engine::RectTransform::Ensure(allSlots->gameObject());
+    rect->SetAnchors({1, 0}, {1, 0});
+    rect->set_anchoredPosition({-140, 320});
     engine::Image* arrow = BuildImage(*allSlots->gameObject(), "FxArrow", "fx_tuto_arrow", {0, 130}, {90, 90},
                                       {1, 0.9f, 0.3f, 1});
     arrow->raycastTarget = false;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/GameOptionInfo.h"
 #include "data/LocalizationText.h"
 #include "engine/Random.h"
 #include "engine/TextFormat.h"
@@ -42,6 +43,10 @@ engine::RectTransform* Column(engine::GameObject& parent, const std::string& nam
 engine::Button* FeatureButton(engine::GameObject& column, const std::string& name, const std::string& label,
                               float y, engine::Color color) {
     engine::Button* b = BuildLabelButton(column, name, "", {0, y}, {130, 130}, color, "ui_box_round");
+    // The name on a dark pill, so that it reads over any room.
+    BuildImage(*b->gameObject(), "LabelBack", "ui_topbar_pill", {0, -80}, {190, 44},
+               {0.16f, 0.2f, 0.32f, 0.85f})
+        ->raycastTarget = false;
     BuildText(*b->gameObject(), "Label", label, {0, -80}, {200, 40}, 30, {1, 1, 1, 1})->raycastTarget = false;
     return b;
 }
@@ -407,7 +412,8 @@ void UILobbyMain::HideBluePrint() {
 }
 
 void UILobbyMain::OnShowBluePrintWhenEpisodeEnterEffect(std::function<void()> callBack) {
-    if (!Ask(features.hasBlueprint) || !showBluePrint) {
+    // The entry shows the blueprint only while the server's option asks for it.
+    if (!Ask(features.hasBlueprint) || !showBluePrint || GameOptionInfo::Episode_enter_blueprint_on() != 1) {
         if (callBack)
             callBack();
         return;

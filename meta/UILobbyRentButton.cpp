@@ -12,6 +12,10 @@ using namespace VexaFramework::Popup;
 UILobbyRentButton* UILobbyRentButton::Build(engine::GameObject& parent, engine::Vector2 position) {
     engine::Button* button =
         BuildLabelButton(parent, "RentButton", "", position, {130, 130}, {1, 0.8f, 0.2f, 1}, "ui_box_round");
+    // The name on a dark pill, so that it reads over any room.
+    BuildImage(*button->gameObject(), "LabelBack", "ui_topbar_pill", {0, -80}, {170, 44},
+               {0.16f, 0.2f, 0.32f, 0.85f})
+        ->raycastTarget = false;
     BuildText(*button->gameObject(), "Label", LocalizationText::GetText("UI_Lobby_Rent"), {0, -80}, {200, 40},
               30, {1, 1, 1, 1})
         ->raycastTarget = false;

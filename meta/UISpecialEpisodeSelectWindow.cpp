@@ -1,6 +1,7 @@
 #include "meta/UISpecialEpisodeSelectWindow.h"
 
 #include "data/DataManager.h"
+#include "data/LocalizationText.h"
 #include "engine/GameObject.h"
 #include "engine/World.h"
 #include "meta/UISpecialEpisodeSelectCell.h"
@@ -11,7 +12,7 @@ void UISpecialEpisodeSelectWindow::RegisterTemplate() {
         return;
     engine::World::RegisterTemplate(Template, [](engine::GameObject& root) {
         auto* window = root.AddComponent<UISpecialEpisodeSelectWindow>();
-        BuildLook(root, *window, "Special Episodes",
+        BuildLook(root, *window, LocalizationText::GetText("UI_SpecialEpisodeSelect_Title").c_str(),
                   {UISpecialEpisodeSelectCell::CellNameText, UISpecialEpisodeSelectCell::Template});
     });
 }

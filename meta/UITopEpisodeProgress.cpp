@@ -158,7 +158,10 @@ UITopEpisodeProgress* UITopEpisodeProgress::Build(engine::Transform* parent) {
         BuildImage(*root, "Gage", "ui_star_gage_back", {0, -20}, {640, 44}, {0.55f, 0.45f, 0.38f, 1});
     engine::Image* fill =
         BuildImage(*back->gameObject(), "Fill", "ui_star_gage_fill", {0, 0}, {640, 44}, {1, 0.78f, 0.25f, 1});
+    // The slider moves the fill's anchors over the track; the fill adds no size of its own.
     engine::RectTransform* fillRect = engine::RectTransform::Ensure(fill->gameObject());
+    fillRect->SetAnchors({0, 0}, {1, 1});
+    fillRect->set_sizeDelta({0, 0});
     auto* slider = back->gameObject()->AddComponent<engine::Slider>();
     slider->fillRect = fillRect;
     slider->set_interactable(false);

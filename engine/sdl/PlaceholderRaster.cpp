@@ -231,9 +231,38 @@ float LabelPixels(size_t length, int size) {
     return s * 0.16f;
 }
 
+// The fill everywhere but in a see-through circle in the middle, with an anti-aliased rim one
+// pixel wide.
+SDL_Surface* HoleSurface(const PlaceholderLook& look) {
+    const int n = PlaceholderRaster::kHoleSize;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!s)
+        return nullptr;
+    const float centre = static_cast<float>(n) / 2;
+    const float radius = std::clamp(look.holeRadius, 0.f, 0.5f) * static_cast<float>(n);
+    auto byte = [](float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 1.f) * 255.f + 0.5f); };
+    SDL_LockSurface(s);
+    for (int y = 0; y < n; ++y) {
+        auto* row = static_cast<uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < n; ++x) {
+            const float dx = static_cast<float>(x) + 0.5f - centre,
+                        dy = static_cast<float>(y) + 0.5f - centre;
+            const float outside = std::clamp(std::sqrt(dx * dx + dy * dy) - radius + 0.5f, 0.f, 1.f);
+            row[x * 4 + 0] = byte(look.fill.r);
+            row[x * 4 + 1] = byte(look.fill.g);
+            row[x * 4 + 2] = byte(look.fill.b);
+            row[x * 4 + 3] = byte(look.fill.a * outside);
+        }
+    }
+    SDL_UnlockSurface(s);
+    return s;
+}
+
 }  // namespace
 
 SDL_Surface* PlaceholderRaster::Icon(const PlaceholderLook& look, const SdlFonts* fonts, int size) {
+    if (look.shape == PlaceholderShape::Hole)
+        return HoleSurface(look);
     Canvas cv(size, size);
     float s = static_cast<float>(size);
     std::vector<Vector2> shape = Scaled(PlaceholderArt::Outline(look.shape, 64), s);

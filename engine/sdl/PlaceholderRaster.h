@@ -15,8 +15,10 @@ public:
     static constexpr int kIconSize = 128;
     static constexpr int kPanelSize = 64;
     static constexpr int kPanelCorner = 16;  // pixels of the panel that are corner
+    static constexpr int kHoleSize = 1024;   // a hole is drawn large: it dims a whole screen
 
-    // RGBA32 surfaces; the caller frees them. `fonts` may be null (no labels then).
+    // RGBA32 surfaces; the caller frees them. `fonts` may be null (no labels then). A Hole look is
+    // drawn at kHoleSize, whatever `size` asks.
     static SDL_Surface* Icon(const PlaceholderLook& look, const SdlFonts* fonts, int size = kIconSize);
     static SDL_Surface* Panel(const PlaceholderLook& look);
 };

@@ -76,7 +76,7 @@ TEST(PlaceholderArtTest, NamesAreTakenApartAtSeparatorsAndPrefixes) {
 }
 
 TEST(PlaceholderArtTest, OutlinesStayInsideTheUnitSquare) {
-    for (int s = 0; s <= static_cast<int>(PlaceholderShape::Burst); ++s) {
+    for (int s = 0; s <= static_cast<int>(PlaceholderShape::Hole); ++s) {
         auto pts = PlaceholderArt::Outline(static_cast<PlaceholderShape>(s));
         EXPECT_GE(pts.size(), 3u) << s;
         for (Vector2 p : pts) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/AspectRatioFitter.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/CanvasGroup.h"
@@ -205,6 +206,32 @@ TEST_F(UITest, AnchorsAndPivotPlaceRectsAndFollowTheScreenShape) {
     Input::SetScreenSize({1600, 720});
     for (size_t i = 0; i < rts.size(); ++i)
         ExpectRect(rts[i]->GetCanvasRect(), cases[i].at20by9, cases[i].name);
+}
+
+TEST_F(UITest, AnEnvelopingBackgroundCoversEveryScreenShapeAtItsOwnRatio) {
+    struct Case {
+        Vector2 screen;
+        AspectRatioFitter::AspectMode mode;
+        Rect expected;  // canvas units (the canvas is 1920 wide)
+    };
+    using Mode = AspectRatioFitter::AspectMode;
+    const Case cases[] = {
+        {{1280, 720}, Mode::EnvelopeParent, {0, 0, 1920, 1080}},
+        {{1024, 768}, Mode::EnvelopeParent, {-320, 0, 2560, 1440}},  // 4:3: cropped at the sides
+        {{1600, 720}, Mode::EnvelopeParent, {0, -108, 1920, 1080}},  // 20:9: cropped top and bottom
+        {{1024, 768}, Mode::FitInParent, {0, 180, 1920, 1080}},
+    };
+    GameObject* canvas = MakeCanvas("canvas", 0);
+    auto* background = Element(canvas, "bg", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {}, {1920, 1080});
+    auto* fitter = background->gameObject()->AddComponent<AspectRatioFitter>();
+    for (const Case& c : cases) {
+        Input::SetScreenSize(c.screen);
+        fitter->aspectMode = c.mode;
+        Frame();
+        ExpectRect(background->GetCanvasRect(), c.expected,
+                   std::to_string(static_cast<int>(c.screen.x)) + "x" +
+                       std::to_string(static_cast<int>(c.screen.y)));
+    }
 }
 
 TEST_F(UITest, MovesOfTheTransformAreTakenOverIntoTheAnchoredPosition) {

@@ -12,6 +12,7 @@
 #include "engine/CanvasScaler.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/PlaceholderArt.h"
 #include "engine/RectTransform.h"
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
@@ -120,6 +121,45 @@ TEST_F(ScreenCaptureTest, APlaceholderUIImageShowsItsColourWithoutTheSpriteNameT
                 ++differing;
         }
     EXPECT_EQ(differing, 0) << "the sprite's name is drawn on a UI image";
+}
+
+TEST_F(ScreenCaptureTest, AHolePlaceholderDimsAllButACircleInItsMiddle) {
+    PlaceholderArt::RegisterRules("capture-test-hole",
+                                  {[](const PlaceholderName& name, PlaceholderLook& look) {
+                                      if (name.name != "probe_capture_hole")
+                                          return false;
+                                      look = {};
+                                      look.kind = "spotlight";
+                                      look.shape = PlaceholderShape::Hole;
+                                      look.fill = Color::white();
+                                      look.holeRadius = 0.1f;
+                                      return true;
+                                  }});
+    Panel({1000, 700});  // a light wall under the dim
+    auto* rt = GameObject::Create("dim", world.Find("canvas"))->AddComponent<RectTransform>();
+    rt->SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+    rt->set_sizeDelta({1000, 1000});
+    auto* dim = rt->gameObject()->AddComponent<Image>();
+    dim->sprite = "probe_capture_hole";
+    dim->color = {0, 0, 0, 0.6f};
+    headless->Step(2);
+    const DrawCommand* cmd = headless->displayList().FindSprite(dim->sprite);
+    ASSERT_NE(cmd, nullptr);
+    const std::string path = Path("hole");
+    ASSERT_EQ(headless->SaveScreenshot(path), "");
+    ScreenPixels px;
+    ASSERT_EQ(HeadlessBackend::LoadPng(path, px), "");
+    auto brightness = [&](float dx, float dy) {
+        const ScreenPixels::Rgba c = px.At(static_cast<int>(cmd->rect.center().x + dx * cmd->rect.width),
+                                           static_cast<int>(cmd->rect.center().y + dy * cmd->rect.height));
+        return c.r + c.g + c.b;
+    };
+    const int wall = brightness(0, 0);
+    EXPECT_GT(wall, 600) << "the middle shows the wall as it is";
+    EXPECT_GT(brightness(0.07f, 0), 600) << "inside the circle";
+    for (float d : {0.15f, 0.3f})
+        EXPECT_LT(brightness(d, 0), wall * 0.6) << "outside the circle the dim covers the wall at " << d;
+    EXPECT_LT(brightness(0, -0.3f), wall * 0.6);
 }
 
 }  // namespace

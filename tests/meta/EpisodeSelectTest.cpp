@@ -1,7 +1,11 @@
 // The episode-select windows: where the carousel opens, the broker's choice of window, the badge,
 // and the cards' enter rules, texts, stars and download bar, with a bundle that does not come.
+#include <filesystem>
+#include <fstream>
+
 #include "LobbyWorld.h"
 #include "data/LocalizationText.h"
+#include "engine/Assets.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "engine/Toggle.h"
@@ -169,6 +173,22 @@ TEST_F(EpisodeSelectTest, ACardShowsItsProgressTextsAndDownloadFraction) {
     card->OnProgress(0.457f);
     EXPECT_EQ(card->downloadProgressText->text(), "45%");
     EXPECT_FLOAT_EQ(card->downloadSlider->value(), 0.457f);
+}
+
+TEST_F(EpisodeSelectTest, ACardWhoseTextTableIsCachedShowsItsTitleAtOnce) {
+    // The table of a room that is not the current one, left on the device by an earlier run.
+    const std::filesystem::path folder =
+        engine::Assets::PersistentDataPath() / "Language" / std::to_string(GameOptionInfo::Language_ver());
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "10022.csv")
+        << "Key,English\nEP10022_Title,The Study\nEP10022_Description,Books.\n";
+    ASSERT_TRUE(LocalizationText::IsCachedEpisodeScriptTextFile(10022));
+    UIEpisodeSelectWindow* window = OpenCareer();
+    ASSERT_NE(window, nullptr);
+    UIEpisodeSelectCell* card = Card(window, 3);
+    ASSERT_NE(card, nullptr);
+    EXPECT_EQ(card->textTitle->text(), "The Study") << "not \"Coming Soon\" until some later refresh";
+    EXPECT_EQ(card->textDesc->text(), "Books.");
 }
 
 TEST_F(EpisodeSelectTest, ACareerSwitchWhoseRoomCannotLoadKeepsTheRoomAndSaysSo) {

@@ -71,8 +71,31 @@ TEST_F(MainScreenTest, TheAllSlotViewKeepsTheScreenAsItIs) {
     EXPECT_FALSE(Shown(main->leagueButton)) << "not even the feature buttons change";
 }
 
+TEST_F(MainScreenTest, TheRoomEntryShowsTheBlueprintOnlyWithAnImageAndTheServersOption) {
+    struct Case {
+        bool image;
+        int32_t option;
+        bool shown;
+    };
+    for (const Case& c :
+         {Case{true, 1, true}, Case{true, 0, false}, Case{true, 2, false}, Case{false, 1, false}}) {
+        UILobbyMain* main = BuildMain();
+        GameOptionInfo::Episode_enter_blueprint_on() = c.option;
+        main->features.hasBlueprint = [c] { return c.image; };
+        bool shown = false;
+        main->showBluePrint = [&shown](std::function<void()>) { shown = true; };
+        int entries = 0;
+        main->OnShowBluePrintWhenEpisodeEnterEffect([&] { ++entries; });
+        EXPECT_EQ(shown, c.shown) << "image " << c.image << " option " << c.option;
+        EXPECT_EQ(entries, c.shown ? 0 : 1) << "without the blueprint the entry goes on at once";
+        engine::Destroy(main->gameObject());
+        Step(2);
+    }
+}
+
 TEST_F(MainScreenTest, TheRoomEntryGoesOnWhenItsBlueprintStepFindsTheBlueprintAlreadyShowing) {
     UILobbyMain* main = BuildMain();
+    GameOptionInfo::Episode_enter_blueprint_on() = 1;
     std::function<void()> finishShowing;
     main->features.hasBlueprint = [] { return true; };
     main->showBluePrint = [&finishShowing](std::function<void()> done) { finishShowing = std::move(done); };

@@ -57,6 +57,20 @@ TEST_F(LobbyPopupsTest, OpeningTheOptionsShowsTheStoredSwitchesWithoutCountingAC
     EXPECT_EQ(DataManager::StatisticInfo().GetSoundStateChangeCount(), 1);
 }
 
+TEST_F(LobbyPopupsTest, TheOptionButtonOpensTheGamesOptionPopupEvenOverAStandIn) {
+    // The test scenes register a stand-in under the same name when the game starts.
+    engine::World::RegisterTemplate(OptionPopup::NAME, [](engine::GameObject& root) {
+        engine::RectTransform::Ensure(&root);
+        root.AddComponent<DefaultPopup>();
+    });
+    UITopUIGroupInfo* bar = BuildTopBar();
+    Step(2);
+    bar->OnOptionButton();
+    Run(1.0f);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_NE(dynamic_cast<OptionPopup*>(Current()), nullptr) << CurrentName();
+}
+
 TEST_F(LobbyPopupsTest, MusicOffStopsTheMusicOnlyAndOnAgainRestartsTheTitleTrack) {
     OptionPopup* popup = OpenOptions();
     ASSERT_TRUE(engine::Audio::IsMusicPlaying(DefineValues::BGM_Title));

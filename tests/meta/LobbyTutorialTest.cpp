@@ -1,11 +1,15 @@
 // The lobby tutorial: its start and end (blocker, back key, the server told, the record updated,
 // the end callback once), a tutorial already done, signals of another code or with nothing
-// running, latched signals that arrive early or together, and the blocker of steps 1 and 5.
+// running, latched signals that arrive early or together, and the blocker of steps 1 and 5, which
+// frames its target wherever that stands or slides to.
 #include "LobbyWorld.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
+#include "engine/PlaceholderArt.h"
+#include "engine/RectTransform.h"
 #include "meta/TutorialManager.h"
 #include "meta/Tutorial_FirstSlot.h"
+#include "meta/UILobbyMain.h"
 
 namespace lobby_test {
 namespace {
@@ -18,7 +22,10 @@ protected:
         ASSERT_NE(EnterLobby(), nullptr);
         tutorial = TutorialManager::Instance();
         ASSERT_NE(tutorial, nullptr);
-        tutorial->CreateTutorial(Enum_TutorialCode::FirstSlot);
+        // The room's tagged slot stands in for the first step's target.
+        target = engine::GameObject::Create("TaggedSlot", LobbyScene::Find()->gameObject());
+        engine::RectTransform::Ensure(target)->set_anchoredPosition({300, 200});
+        tutorial->CreateTutorial(Enum_TutorialCode::FirstSlot, {target});
         AnswerPending();
     }
     bool Start() {
@@ -29,7 +36,14 @@ protected:
         for (int i = 0; i < n; ++i) tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
     }
 
+    static void ExpectOn(engine::GameObject* circle, engine::GameObject* on, const char* what) {
+        const engine::Vector3 at = on->transform().position();
+        EXPECT_NEAR(circle->transform().position().x, at.x, 1e-3) << what;
+        EXPECT_NEAR(circle->transform().position().y, at.y, 1e-3) << what;
+    }
+
     TutorialManager* tutorial = nullptr;
+    engine::GameObject* target = nullptr;
     int ended = 0;
 };
 
@@ -103,9 +117,36 @@ TEST_F(LobbyTutorialTest, TheFirstCircleLetsTouchesThroughAndTheLastRaisesTheSta
     ASSERT_NE(canvas, nullptr);
     EXPECT_TRUE(canvas->overrideSorting);
     EXPECT_EQ(canvas->sortingOrder, 31);
-    const engine::Vector3 at = lobby->startButton->transform().position();
-    EXPECT_NEAR(circle->transform().position().x, at.x, 1e-3);
-    EXPECT_NEAR(circle->transform().position().y, at.y, 1e-3);
+    ExpectOn(circle, lobby->startButton.Get(), "the start button");
+}
+
+TEST_F(LobbyTutorialTest, TheCircleFramesItsTargetAndFollowsItWhenItSlides) {
+    ASSERT_TRUE(Start());
+    engine::GameObject* circle = tutorial->blocker.Get();
+    ASSERT_TRUE(circle->activeSelf());
+    ExpectOn(circle, target, "the tagged slot, not a fixed point of the screen");
+    // Before art exists the dim is drawn as a spotlight: see-through where the circle stands.
+    const engine::PlaceholderLook look =
+        engine::PlaceholderArt::Describe(circle->GetComponent<engine::Image>()->sprite);
+    EXPECT_EQ(look.shape, engine::PlaceholderShape::Hole);
+    EXPECT_GT(look.holeRadius, 0.f);
+    EXPECT_TRUE(look.label.empty()) << "no sprite name on the dim";
+    engine::RectTransform::Ensure(target)->set_anchoredPosition({-200, -100});
+    LobbyWorld::Step(2);
+    ExpectOn(circle, target, "the slot moved (the room slid)");
+
+    Signal(4);
+    LobbyWorld::Step(10);
+    ASSERT_EQ(Step(), 4);
+    engine::GameObject* start = LobbyScene::Find()->startButton.Get();
+    // The start button comes back with the bottom bar after the step began.
+    engine::RectTransform* bar = UILobbyMain::Instance()->bottomObjects.Get();
+    bar->set_anchoredPosition({bar->anchoredPosition().x, -240});
+    LobbyWorld::Step(2);
+    ExpectOn(circle, start, "the start button sliding in");
+    bar->set_anchoredPosition({bar->anchoredPosition().x, 0});
+    LobbyWorld::Step(2);
+    ExpectOn(circle, start, "the start button in place");
 }
 
 }  // namespace
