@@ -10,7 +10,13 @@
 #include <cstring>
 #include <string>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "bench/BenchLevels.h"
+#include "engine/Assets.h"
 #include "engine/Clock.h"
 #include "engine/Random.h"
 #include "engine/RenderSystem.h"
@@ -124,6 +130,15 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
+    // The runs keep what the game saves (the must-send reports of the level ends, the options)
+    // in a folder of their own, so that what another run of the game left in the player's folder
+    // cannot change the turns played.
+    const std::filesystem::path dataDir =
+        std::filesystem::temp_directory_path() /
+        ("nestwell-bench-" + std::to_string(static_cast<long long>(getpid())));
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    engine::Assets::SetPersistentDataPath(dataDir);
     std::vector<std::filesystem::path> levels = bench::ShippedLevels();
     if (!only.empty())
         levels = {only};
@@ -149,5 +164,7 @@ int main(int argc, char** argv) {
     std::printf("mean cost of one frame:                  %.2f us\n",
                 1e6 * total.wall / static_cast<double>(total.frames));
     std::printf("levels won %d, lost %d, stopped %d\n", total.successes, total.failures, total.stuck);
+    std::error_code ignored;
+    std::filesystem::remove_all(dataDir, ignored);
     return 0;
 }

@@ -66,10 +66,27 @@ void AutoTestInputController::CheckPair(TileSlot* first, TileSlot* second) {
         return;
     if (!IsSwapEnable(first, second))
         return;
-    SwapData(first, second);
+    _trialA = first;
+    _trialB = second;
     MatchingCheck(first, second);
     MatchingCheck(second, first);
-    SwapData(first, second);
+    _trialA = _trialB = nullptr;
+}
+
+const Block* AutoTestInputController::BlockOf(const TileSlot* cell) const {
+    if (!cell)
+        return nullptr;
+    if (cell == _trialA)
+        return _trialB->connectedBlock();
+    if (cell == _trialB)
+        return _trialA->connectedBlock();
+    return cell->connectedBlock();
+}
+
+const std::string& AutoTestInputController::MatchingCodeOf(const TileSlot* cell) const {
+    static const std::string kNone;
+    const Block* block = BlockOf(cell);
+    return block ? block->Matching_Code() : kNone;
 }
 
 bool AutoTestInputController::CheckMixBlocks(TileSlot* first, TileSlot* second) {
@@ -107,18 +124,19 @@ void AutoTestInputController::MatchingCheck(TileSlot* cell, TileSlot* partner) {
 int32_t AutoTestInputController::RowLineCheck(TileSlot* cell) {
     MapDataManager* map = Map();
     _rowCheckList.clear();
-    _rowCheckList.push_back(cell->connectedBlock());
+    _rowCheckList.push_back(BlockOf(cell));
+    const LineColour colour = ColourOf(cell);
     for (int32_t c = cell->col() - 1;; --c) {
-        TileSlot* next = map->getTileSlot(c, cell->row());
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(c, cell->row())));
+        if (!next)
             break;
-        _rowCheckList.push_back(next->connectedBlock());
+        _rowCheckList.push_back(next);
     }
     for (int32_t c = cell->col() + 1;; ++c) {
-        TileSlot* next = map->getTileSlot(c, cell->row());
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(c, cell->row())));
+        if (!next)
             break;
-        _rowCheckList.push_back(next->connectedBlock());
+        _rowCheckList.push_back(next);
     }
     return static_cast<int32_t>(_rowCheckList.size());
 }
@@ -126,27 +144,40 @@ int32_t AutoTestInputController::RowLineCheck(TileSlot* cell) {
 int32_t AutoTestInputController::ColLineCheck(TileSlot* cell) {
     MapDataManager* map = Map();
     _colCheckList.clear();
-    _colCheckList.push_back(cell->connectedBlock());
+    _colCheckList.push_back(BlockOf(cell));
+    const LineColour colour = ColourOf(cell);
     for (int32_t r = cell->row() - 1;; --r) {
-        TileSlot* next = map->getTileSlot(cell->col(), r);
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(cell->col(), r)));
+        if (!next)
             break;
-        _colCheckList.push_back(next->connectedBlock());
+        _colCheckList.push_back(next);
     }
     for (int32_t r = cell->row() + 1;; ++r) {
-        TileSlot* next = map->getTileSlot(cell->col(), r);
-        if (!IsMatching(cell, next))
+        const Block* next = colour.Matches(BlockOf(map->getTileSlot(cell->col(), r)));
+        if (!next)
             break;
-        _colCheckList.push_back(next->connectedBlock());
+        _colCheckList.push_back(next);
     }
     return static_cast<int32_t>(_colCheckList.size());
+}
+
+AutoTestInputController::LineColour AutoTestInputController::ColourOf(const TileSlot* cell) const {
+    const Block* block = BlockOf(cell);
+    return {block && block->IsMatchingBlock() ? &block->Matching_Code() : nullptr};
+}
+
+const Block* AutoTestInputController::LineColour::Matches(const Block* other) const {
+    if (!code || !other || !other->IsMatchingBlock())
+        return nullptr;
+    const std::string& own = other->Matching_Code();
+    return (&own == code || own == *code) ? other : nullptr;
 }
 
 bool AutoTestInputController::Check3By3(int32_t rowCount, int32_t colCount) {
     return rowCount >= 3 && colCount >= 3;
 }
 
-bool AutoTestInputController::SquarePossible(const TileSlot* cell, int32_t rowCount, int32_t colCount) {
+bool AutoTestInputController::SquarePossible(const TileSlot* cell, int32_t rowCount, int32_t colCount) const {
     // Every square around a cell holds one neighbour of its row and one of its column. For a
     // matching block the lines tested those neighbours against its code already: a line of one
     // leaves no square. (A special that does not match has lines of one and is asked anyway.)
@@ -155,7 +186,7 @@ bool AutoTestInputController::SquarePossible(const TileSlot* cell, int32_t rowCo
 
 bool AutoTestInputController::Is2By2Matching(TileSlot* cell) {
     MapDataManager* map = Map();
-    const std::string& code = cell->Matching_code();
+    const std::string& code = MatchingCodeOf(cell);
     if (code.empty())
         return false;
     map->GetRightUnderClockWiseTile(cell, checkedTileFor2by2);
@@ -194,21 +225,21 @@ bool AutoTestInputController::LoopFor2By2Matching(TileSlot* cell, const std::str
     return true;
 }
 
-bool AutoTestInputController::CanMatchingBlock(const TileSlot* cell) {
-    const Block* block = cell ? cell->connectedBlock() : nullptr;
+bool AutoTestInputController::CanMatchingBlock(const TileSlot* cell) const {
+    const Block* block = BlockOf(cell);
     return block && block->IsMatchingBlock();
 }
 
-bool AutoTestInputController::IsMatching(const TileSlot* a, const TileSlot* b) {
+bool AutoTestInputController::IsMatching(const TileSlot* a, const TileSlot* b) const {
     if (!CanMatchingBlock(a) || !CanMatchingBlock(b))
         return false;
-    return a->Matching_code() == b->Matching_code();
+    return MatchingCodeOf(a) == MatchingCodeOf(b);
 }
 
-bool AutoTestInputController::IsMatching(const TileSlot* cell, const std::string& code) {
+bool AutoTestInputController::IsMatching(const TileSlot* cell, const std::string& code) const {
     if (!CanMatchingBlock(cell))
         return false;
-    const std::string& own = cell->Matching_code();
+    const std::string& own = MatchingCodeOf(cell);
     return !own.empty() && own == code;
 }
 
@@ -222,8 +253,8 @@ bool AutoTestInputController::IsTheSwapEnableSpecial(const TileSlot* cell) {
     return block && dynamic_cast<const SpecialBlock*>(block) && block->IsDropEnableBlock();
 }
 
-bool AutoTestInputController::IsHintEnable(const TileSlot* cell) {
-    const Block* block = cell ? cell->connectedBlock() : nullptr;
+bool AutoTestInputController::IsHintEnable(const TileSlot* cell) const {
+    const Block* block = BlockOf(cell);
     return block && block->IsDropEnableBlock() &&
            (block->IsMatchingBlock() || dynamic_cast<const SpecialBlock*>(block));
 }

@@ -63,17 +63,18 @@ public:
     static bool Check3By3(int32_t rowCount, int32_t colCount);
     // One of the four 2 by 2 squares holding the cell matches the cell's colour.
     // False when no 2x2 square of the cell can match, from its lines' lengths.
-    static bool SquarePossible(const TileSlot* cell, int32_t rowCount, int32_t colCount);
+    bool SquarePossible(const TileSlot* cell, int32_t rowCount, int32_t colCount) const;
     bool Is2By2Matching(TileSlot* cell);
     // The square in checkedTileFor2by2 counts for `code`: at least three of its cells other than
     // `cell` match it.
     bool LoopFor2By2Matching(TileSlot* cell, const std::string& code);
-    static bool IsMatching(const TileSlot* a, const TileSlot* b);
-    static bool IsMatching(const TileSlot* cell, const std::string& code);
-    static bool CanMatchingBlock(const TileSlot* cell);
+    // These three read the board as the trial swap leaves it.
+    bool IsMatching(const TileSlot* a, const TileSlot* b) const;
+    bool IsMatching(const TileSlot* cell, const std::string& code) const;
+    bool CanMatchingBlock(const TileSlot* cell) const;
     static bool IsTheSwapEnable(const TileSlot* cell);
     static bool IsTheSwapEnableSpecial(const TileSlot* cell);
-    static bool IsHintEnable(const TileSlot* cell);
+    bool IsHintEnable(const TileSlot* cell) const;
     static bool IsSwapEnable(const TileSlot* a, const TileSlot* b);
     void AddMatchingEnableTiles(int32_t key, TileSlot* owner, TileSlot* sub);
 
@@ -102,6 +103,18 @@ public:
 private:
     MapDataManager* Map();
     void CheckPair(TileSlot* first, TileSlot* second);
+    // The block of a cell as the trial swap of _trialA and _trialB leaves the board. Every test
+    // reads only the blocks' own facts (spec, cover, state) and the cells' places, so the trial
+    // needs no exchange in the board data.
+    const Block* BlockOf(const TileSlot* cell) const;
+    // What a line through a cell matches: the cell's colour when its block can match, else
+    // nothing. Matches gives the other block when it lies on the line.
+    struct LineColour {
+        const std::string* code = nullptr;
+        const Block* Matches(const Block* other) const;
+    };
+    LineColour ColourOf(const TileSlot* cell) const;
+    const std::string& MatchingCodeOf(const TileSlot* cell) const;
     // What a refused swap leaves unchanged: every cell's block and cover, and the moves.
     struct BoardState {
         std::vector<const void*> cells;
@@ -112,8 +125,10 @@ private:
 
     std::array<std::vector<MatchingEnableSlotData>, LENGTH> _allMatchingEnableSlots;
     engine::WeakRef<MapDataManager> _mapDataManager;
-    std::vector<Block*> _rowCheckList;
-    std::vector<Block*> _colCheckList;
+    TileSlot* _trialA = nullptr;
+    TileSlot* _trialB = nullptr;
+    std::vector<const Block*> _rowCheckList;
+    std::vector<const Block*> _colCheckList;
     std::vector<TileSlot*> checkedTileFor2by2;
     std::vector<TileSlot*> _neighbours;
     MatchingEnableSlotData _played;

@@ -22,7 +22,7 @@ BoxCollider2D::~BoxCollider2D() {
 
 void BoxCollider2D::OnEnable() {
     if (GameObject* go = gameObject())
-        go->world()->GetService<ColliderRegistry>()->Register(this);
+        go->world()->ServiceRef<ColliderRegistry>().Register(this);
 }
 
 void BoxCollider2D::OnDisable() {

@@ -22,7 +22,7 @@ Camera* Camera::main() {
     World* w = World::CurrentOrNull();
     if (!w)
         return nullptr;
-    auto rs = w->FindService<RenderSystem>();
+    RenderSystem* rs = w->PeekService<RenderSystem>();
     return rs ? rs->mainCamera() : nullptr;
 }
 
@@ -77,7 +77,7 @@ Rect Camera::WorldBounds() const {
 
 void Camera::OnEnable() {
     if (GameObject* go = gameObject())
-        go->world()->GetService<RenderSystem>()->RegisterCamera(this);
+        go->world()->ServiceRef<RenderSystem>().RegisterCamera(this);
 }
 
 void Camera::OnDisable() {

@@ -30,6 +30,9 @@ public:
     // Enabled and on an object that is active in the hierarchy, and not being destroyed.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyRequested_; }
+    // Whether the component's class derives from IPoolable (set when it is added), so that a pool
+    // asks only those for their hooks.
+    bool poolable() const { return poolable_; }
 
     // Starts a routine owned by this component; it runs at once up to its first wait and is
     // stopped when the component is disabled or destroyed.
@@ -63,6 +66,7 @@ private:
     bool registered_ = false;  // in the world's per-frame lists (OnEnable ran)
     bool destroyRequested_ = false;
     bool wantsUpdate_ = false, wantsFixedUpdate_ = false, wantsLateUpdate_ = false;
+    bool poolable_ = false;
     int32_t updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     int32_t routineCount_ = 0;
 };

@@ -95,7 +95,7 @@ const Disposable& Disposable::AddTo(const OwnerRef& owner) const {
         // Checked before every delivery; its sources drop it when they next look.
         sub->BindOwner(owner);
     } else if (World* w = World::CurrentOrNull()) {
-        w->GetService<ReactiveScheduler>()->Bind(owner, *this);
+        w->ServiceRef<ReactiveScheduler>().Bind(owner, *this);
     }
     return *this;
 }

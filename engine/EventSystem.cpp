@@ -22,8 +22,11 @@ public:
     Router(UISystem& ui, World& world) : ui_(ui), world_(world) {}
 
     void Run() {
-        const std::vector<Touch> touches = Input::touches();
         auto& pointers = ui_.pointers();
+        // No finger down and none followed: nothing to route.
+        if (pointers.empty() && Input::touches().empty())
+            return;
+        const std::vector<Touch> touches = Input::touches();
         std::set<int> present;
         for (const Touch& t : touches) {
             present.insert(t.fingerId);

@@ -1,5 +1,7 @@
 #include "engine/GameObject.h"
 
+#include <array>
+
 #include "engine/World.h"
 
 namespace engine {
@@ -48,13 +50,40 @@ void GameObject::AttachComponent(Component* c) {
         world_->Register(c);
 }
 
+namespace {
+// A copy of a list of owned pointers, kept on the stack while the list is short (as nearly every
+// object's components and children are), so that switching a tree on or off allocates nothing.
+template <class T>
+class Snapshot {
+public:
+    template <class Owners>
+    explicit Snapshot(const Owners& owners) : size_(owners.size()) {
+        T** out = inline_.data();
+        if (size_ > inline_.size()) {
+            heap_.resize(size_);
+            out = heap_.data();
+        }
+        data_ = out;
+        for (auto& p : owners) *out++ = p.get();
+    }
+    Snapshot(const Snapshot&) = delete;
+    Snapshot& operator=(const Snapshot&) = delete;
+    T** begin() const { return data_; }
+    T** end() const { return data_ + size_; }
+
+private:
+    std::array<T*, 16> inline_;
+    std::vector<T*> heap_;
+    T** data_;
+    size_t size_;
+};
+}  // namespace
+
 void GameObject::PropagateActivation(bool nowActive) {
     if (destroyRequested_ && nowActive)
         return;
     // Work on a snapshot: hooks may add components.
-    std::vector<Component*> comps;
-    comps.reserve(components_.size());
-    for (auto& c : components_) comps.push_back(c.get());
+    const Snapshot<Component> comps(components_);
     for (Component* c : comps) {
         if (c->destroyRequested_)
             continue;
@@ -73,8 +102,7 @@ void GameObject::PropagateActivation(bool nowActive) {
             world_->Unregister(c);
         }
     }
-    std::vector<GameObject*> kids;
-    for (auto& ch : transform_.children_) kids.push_back(ch.get());
+    const Snapshot<GameObject> kids(transform_.children_);
     for (GameObject* ch : kids)
         if (ch->activeSelf_)
             ch->PropagateActivation(nowActive);

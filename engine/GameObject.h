@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/IPoolable.h"
 #include "engine/Transform.h"
 
 namespace engine {
@@ -78,6 +79,7 @@ T* GameObject::AddComponent(Args&&... args) {
     base->wantsUpdate_ = OverridesUpdate<T>;
     base->wantsFixedUpdate_ = OverridesFixedUpdate<T>;
     base->wantsLateUpdate_ = OverridesLateUpdate<T>;
+    base->poolable_ = std::is_base_of_v<IPoolable, T>;
     components_.push_back(std::move(owned));
     AttachComponent(base);
     return c;

@@ -385,6 +385,9 @@ void HttpClient::Pump() {
         bool& flag;
         ~Reset() { flag = false; }
     } reset{pumping_};
+    // Nothing in flight and nothing deferred: nothing to drive or deliver.
+    if (transfers_.empty() && deferred_.empty())
+        return;
 
     auto* multi = static_cast<CURLM*>(multi_);
     if (!Reachability::IsReachable()) {

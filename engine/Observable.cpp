@@ -16,7 +16,7 @@ Stream<int64_t> Scheduled(Add add) {
         World* w = World::CurrentOrNull();
         if (!w)
             return;
-        add(*w->GetService<ReactiveScheduler>(), o);
+        add(w->ServiceRef<ReactiveScheduler>(), o);
     });
 }
 }  // namespace

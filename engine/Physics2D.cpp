@@ -14,7 +14,7 @@ const std::vector<BoxCollider2D*>* Colliders() {
     World* w = World::CurrentOrNull();
     if (!w)
         return nullptr;
-    auto reg = w->FindService<ColliderRegistry>();
+    const ColliderRegistry* reg = w->PeekService<ColliderRegistry>();
     return reg ? &reg->colliders() : nullptr;
 }
 

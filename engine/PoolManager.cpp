@@ -5,7 +5,7 @@
 namespace engine {
 
 PoolManager& PoolManager::Current() {
-    return *World::Current().GetService<PoolManager>();
+    return World::Current().ServiceRef<PoolManager>();
 }
 
 SpawnPool& PoolManager::GetPool(const std::string& name, bool persistent) {

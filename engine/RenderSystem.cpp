@@ -36,15 +36,6 @@ void ResetCommand(DrawCommand& c, DrawKind kind) {
     c.ui = false;
 }
 
-template <class T>
-void SwapRemove(std::vector<T*>& v, T* item) {
-    auto it = std::find(v.begin(), v.end(), item);
-    if (it == v.end())
-        return;
-    *it = v.back();
-    v.pop_back();
-}
-
 Rect Intersect(const Rect& a, const Rect& b) {
     float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
     float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
@@ -91,13 +82,20 @@ void RenderSystem::Register(Renderer* r) {
     if (r->system_ == this)
         return;
     r->system_ = this;
+    r->systemIndex_ = renderers_.size();
     renderers_.push_back(r);
 }
 void RenderSystem::Unregister(Renderer* r) {
     if (r->system_ != this)
         return;
     r->system_ = nullptr;
-    SwapRemove(renderers_, r);
+    // The last one takes its place, as a swap-remove does.
+    const size_t at = r->systemIndex_;
+    if (at >= renderers_.size() || renderers_[at] != r)
+        return;
+    renderers_[at] = renderers_.back();
+    renderers_[at]->systemIndex_ = at;
+    renderers_.pop_back();
 }
 void RenderSystem::RegisterCamera(Camera* c) {
     if (c->system_ == this)

@@ -39,7 +39,7 @@ int Renderer::sortingLayerIndex() const {
 
 void Renderer::OnEnable() {
     if (GameObject* go = gameObject())
-        go->world()->GetService<RenderSystem>()->Register(this);
+        go->world()->ServiceRef<RenderSystem>().Register(this);
 }
 
 void Renderer::OnDisable() {

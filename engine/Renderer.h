@@ -50,6 +50,7 @@ private:
     uint64_t creationIndex_;
     int32_t registrySlot_ = -1;
     RenderSystem* system_ = nullptr;
+    size_t systemIndex_ = 0;  // where it sits in the system's list while registered
 };
 
 }  // namespace engine

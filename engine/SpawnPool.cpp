@@ -8,12 +8,25 @@
 namespace engine {
 
 namespace {
-// Every pool hook of the tree, as handles: a hook may destroy or despawn parts of it.
-std::vector<WeakRef<Component>> PoolHooks(GameObject* obj) {
-    std::vector<WeakRef<Component>> out;
-    for (IPoolable* p : obj->GetComponentsInChildren<IPoolable>(true))
-        if (auto* c = dynamic_cast<Component*>(p))
-            out.emplace_back(c);
+struct PoolHook {
+    WeakRef<Component> component;  // a hook may destroy or despawn parts of the tree
+    IPoolable* hook;
+};
+
+// Every pool hook of the tree, active or not, in hierarchy order: an object's own components,
+// then its children's.
+void CollectPoolHooks(GameObject* obj, std::vector<PoolHook>& out) {
+    for (auto& c : obj->components())
+        if (c->poolable() && !c->destroyed())
+            if (auto* hook = dynamic_cast<IPoolable*>(c.get()))
+                out.push_back({WeakRef<Component>(c.get()), hook});
+    Transform& t = obj->transform();
+    for (int i = 0; i < t.childCount(); ++i) CollectPoolHooks(t.GetChild(i)->gameObject(), out);
+}
+
+std::vector<PoolHook> PoolHooks(GameObject* obj) {
+    std::vector<PoolHook> out;
+    CollectPoolHooks(obj, out);
     return out;
 }
 
@@ -121,9 +134,9 @@ GameObject* SpawnPool::SpawnImpl(const std::string& templateName, const Vector3*
     obj->SetActive(true);
     if (!ref || obj->destroyed())
         return nullptr;
-    for (auto& hook : PoolHooks(obj))
-        if (Component* comp = hook.Get(); comp && !comp->destroyed() && IsSpawned(obj))
-            dynamic_cast<IPoolable*>(comp)->OnSpawned();
+    for (const PoolHook& h : PoolHooks(obj))
+        if (Component* comp = h.component.Get(); comp && !comp->destroyed() && IsSpawned(obj))
+            h.hook->OnSpawned();
     return ref.Get();
 }
 
@@ -144,9 +157,9 @@ bool SpawnPool::Despawn(GameObject* obj) {
         return false;
 
     WeakRef<GameObject> ref(obj);
-    for (auto& hook : PoolHooks(obj))
-        if (Component* comp = hook.Get(); comp && !comp->destroyed())
-            dynamic_cast<IPoolable*>(comp)->OnDespawned();
+    for (const PoolHook& h : PoolHooks(obj))
+        if (Component* comp = h.component.Get(); comp && !comp->destroyed())
+            h.hook->OnDespawned();
     if (!ref || obj->destroyed())
         return false;
     if (HasPendingDestroy(obj)) {

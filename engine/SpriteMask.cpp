@@ -23,7 +23,7 @@ Rect SpriteMask::WorldRect() const {
 
 void SpriteMask::OnEnable() {
     if (GameObject* go = gameObject())
-        go->world()->GetService<RenderSystem>()->RegisterMask(this);
+        go->world()->ServiceRef<RenderSystem>().RegisterMask(this);
 }
 
 void SpriteMask::OnDisable() {

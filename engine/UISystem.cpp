@@ -83,11 +83,11 @@ std::vector<int> HierarchyKey(const GameObject* go) {
 }  // namespace
 
 UISystem* UISystem::Of(World* world) {
-    return world ? world->FindService<UISystem>().get() : nullptr;
+    return world ? world->PeekService<UISystem>() : nullptr;
 }
 
 UISystem& UISystem::Ensure(World& world) {
-    return *world.GetService<UISystem>();
+    return world.ServiceRef<UISystem>();
 }
 
 UISystem::UISystem(World& world) : world_(world) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -128,6 +129,12 @@ public:
     std::shared_ptr<T> GetService();
     template <class T>
     std::shared_ptr<T> FindService() const;
+    // The same without taking a share of the service: for lookups on every frame. ServiceRef
+    // makes it on first use as GetService does; PeekService gives nullptr while it is not made.
+    template <class T>
+    T& ServiceRef();
+    template <class T>
+    T* PeekService() const;
 
 private:
     friend class GameObject;
@@ -199,7 +206,14 @@ private:
     bool quitting_ = false;
     bool quitRequested_ = false;
     int iterating_ = 0;
-    std::vector<std::pair<std::type_index, std::shared_ptr<void>>> services_;
+    struct ServiceEntry {
+        // The type's own record: the same type gives the same record within one program, so a
+        // lookup compares addresses first and names only when no address matches.
+        const std::type_info* type;
+        std::shared_ptr<void> service;
+    };
+    const ServiceEntry* FindServiceEntry(const std::type_info& type) const;
+    std::vector<ServiceEntry> services_;
 };
 
 template <class T>
@@ -207,16 +221,37 @@ std::shared_ptr<T> World::GetService() {
     if (auto found = FindService<T>())
         return found;
     auto made = std::make_shared<T>(*this);
-    services_.emplace_back(std::type_index(typeid(T)), made);
+    services_.push_back({&typeid(T), made});
     return made;
+}
+
+inline const World::ServiceEntry* World::FindServiceEntry(const std::type_info& type) const {
+    for (const ServiceEntry& e : services_)
+        if (e.type == &type)
+            return &e;
+    for (const ServiceEntry& e : services_)
+        if (*e.type == type)
+            return &e;
+    return nullptr;
 }
 
 template <class T>
 std::shared_ptr<T> World::FindService() const {
-    for (auto& [type, service] : services_)
-        if (type == std::type_index(typeid(T)))
-            return std::static_pointer_cast<T>(service);
-    return nullptr;
+    const ServiceEntry* e = FindServiceEntry(typeid(T));
+    return e ? std::static_pointer_cast<T>(e->service) : nullptr;
+}
+
+template <class T>
+T& World::ServiceRef() {
+    if (const ServiceEntry* e = FindServiceEntry(typeid(T)))
+        return *static_cast<T*>(e->service.get());
+    return *GetService<T>();
+}
+
+template <class T>
+T* World::PeekService() const {
+    const ServiceEntry* e = FindServiceEntry(typeid(T));
+    return e ? static_cast<T*>(e->service.get()) : nullptr;
 }
 
 template <class Fn>

@@ -63,8 +63,8 @@ UIIngameTopGoal* UIIngameTopGoal::Create(engine::GameObject* parent) {
 void UIIngameTopGoal::ClearItems() {
     for (UIIngameTopGoalItem* item : items) engine::Destroy(item->gameObject());
     items.clear();
-    for (auto& [icon, anchor] : _anchors)
-        if (engine::GameObject* a = anchor.Get())
+    for (Anchor& anchor : _anchors)
+        if (engine::GameObject* a = anchor.target.Get())
             engine::Destroy(a);
     _anchors.clear();
     goalICons.clear();
@@ -112,7 +112,7 @@ void UIIngameTopGoal::LevelStart() {
         engine::GameObject* anchor = engine::GameObject::Create("GoalTarget_" + code, anchorParent);
         if (BlockBoard* board = BlockBoard::Instance())
             board->goalIcons[code] = anchor;
-        _anchors.emplace_back(icon->gameObject(), anchor);
+        _anchors.push_back({icon->gameObject(), anchor});
     }
     engine::Canvas::ForceUpdateCanvases();
     LateUpdate();
@@ -130,20 +130,45 @@ void UIIngameTopGoal::OnGoalDisplay(const GoalCollectingData& data) {
         item->AddCount(data.decreaseCount);
 }
 
+UIIngameTopGoal::AnchorView UIIngameTopGoal::ViewNow(engine::Camera* camera,
+                                                     const engine::Transform* anchorParent) const {
+    AnchorView view;
+    if (camera) {
+        view.camera = camera->transform() ? camera->transform()->position() : engine::Vector3{};
+        view.pixelsPerUnit = camera->PixelsPerUnit();
+        view.screen = {static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
+    }
+    if (anchorParent) {
+        view.parentOrigin = anchorParent->TransformPoint({0, 0, 0});
+        view.parentUnit = anchorParent->TransformPoint({1, 1, 0});
+    }
+    return view;
+}
+
 void UIIngameTopGoal::LateUpdate() {
     if (_anchors.empty())
         return;
     engine::Camera* camera = engine::Camera::main();
-    for (auto& [icon, anchor] : _anchors) {
-        engine::GameObject* i = icon.Get();
-        engine::GameObject* a = anchor.Get();
+    const AnchorView view = ViewNow(camera, gameObject()->transform().parent());
+    const bool viewKept = view == _anchorView;
+    _anchorView = view;
+    for (Anchor& anchor : _anchors) {
+        engine::GameObject* i = anchor.icon.Get();
+        engine::GameObject* a = anchor.target.Get();
         if (!i || !a)
             continue;
+        // The icons are UI elements: their position is in screen pixels.
+        const engine::Vector3 screen = i->transform().position();
+        engine::Transform& t = a->transform();
+        if (viewKept && anchor.placed && screen == anchor.iconScreen &&
+            t.localPosition() == anchor.targetLocal)
+            continue;
         const engine::Vector3 point = IngameScreenPoint::WorldPointOf(i, camera);
-        // An icon at rest leaves its anchor alone: setting a position marks the anchor's world
-        // transform to be worked out again.
-        if (a->transform().localPosition() != point || a->transform().parent())
-            a->transform().set_position(point);
+        if (t.localPosition() != point || t.parent())
+            t.set_position(point);
+        anchor.placed = true;
+        anchor.iconScreen = screen;
+        anchor.targetLocal = t.localPosition();
     }
 }
 

@@ -14,13 +14,16 @@
 #include "engine/Component.h"
 #include "engine/Disposable.h"
 #include "engine/GameObject.h"
+#include "engine/Math.h"
 #include "engine/Object.h"
 
 class UIIngameTopGoalItem;
 struct GoalCollectingData;
 namespace engine {
 class Button;
+class Camera;
 class Text;
+class Transform;
 }  // namespace engine
 
 class UIIngameTopGoal : public engine::Component, public IController {
@@ -50,6 +53,25 @@ public:
 private:
     void ClearItems();
     bool _listening = false;
-    // World points under the goal icons, where the goal flights aim.
-    std::vector<std::pair<engine::WeakRef<engine::GameObject>, engine::WeakRef<engine::GameObject>>> _anchors;
+    // What an anchor's world point depends on besides its icon: the main camera's place and
+    // scale on the screen, and where the anchors' parent lies. While it and the icon's screen
+    // position stay, the anchor stays where it was put.
+    struct AnchorView {
+        engine::Vector3 camera;
+        engine::Vector2 pixelsPerUnit;
+        engine::Vector2 screen;
+        engine::Vector3 parentOrigin, parentUnit;
+        bool operator==(const AnchorView&) const = default;
+    };
+    // A world point under a goal icon, where the goal flights aim.
+    struct Anchor {
+        engine::WeakRef<engine::GameObject> icon;
+        engine::WeakRef<engine::GameObject> target;
+        bool placed = false;
+        engine::Vector3 iconScreen;   // the icon's screen position when last placed
+        engine::Vector3 targetLocal;  // the local position it was given then
+    };
+    AnchorView ViewNow(engine::Camera* camera, const engine::Transform* anchorParent) const;
+    std::vector<Anchor> _anchors;
+    AnchorView _anchorView;
 };
