@@ -250,15 +250,12 @@ int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget
     while (frames < frameBudget && !world.quitRequested()) {
         driver.step();
         ++frames;
-        if (!pressed)
-            if (auto* login = world.FindObjectOfType<LoginScene>(); login && login->startButtonShown())
-                if (engine::Button* start = login->startButtonControl()) {
-                    // A tap in the middle of the button, through input and the event system.
-                    const engine::Rect r =
-                        engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
-                    driver.tap({r.x + r.width / 2, r.y + r.height / 2});
-                    pressed = true;
-                }
+        // A tap in the middle of the start button, through input and the event system.
+        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
+            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
+                driver.tap(*point);
+                pressed = true;
+            }
         const bool active = world.activeSceneName() == scene && !world.sceneLoading() &&
                             !VexaFramework::SceneController::IsSwitching();
         if (!active) {

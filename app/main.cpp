@@ -135,14 +135,11 @@ int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget, bo
     bool onBoard = false;
     for (int64_t frames = 0; frames < frameBudget && !world.quitRequested(); ++frames) {
         headless.Step(1);
-        if (!pressed)
-            if (auto* login = world.FindObjectOfType<LoginScene>(); login && login->startButtonShown())
-                if (engine::Button* start = login->startButtonControl()) {
-                    const engine::Rect r =
-                        engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
-                    headless.Tap({r.x + r.width / 2, r.y + r.height / 2});
-                    pressed = true;
-                }
+        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
+            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
+                headless.Tap(*point);
+                pressed = true;
+            }
         const bool inLobby = world.activeSceneName() == lobby && !world.sceneLoading() &&
                              !VexaFramework::SceneController::IsSwitching();
         if (inLobby && !started) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/GameStartup.h"
@@ -70,11 +71,9 @@ StepTimes ColdStart(const std::filesystem::path& dataDir) {
                     t.data = Since(start);
                 if (t.version < 0 && (login->flags() & LoginScene::VersionChecked))
                     t.version = Since(start);
-                if (!pressed && login->startButtonShown()) {
-                    const engine::Rect r =
-                        engine::RectTransform::Ensure(login->startButtonControl()->gameObject())
-                            ->GetScreenRect();
-                    headless.Tap({r.x + r.width / 2, r.y + r.height / 2});
+                if (std::optional<engine::Vector2> point =
+                        pressed ? std::nullopt : login->startButtonTapPoint()) {
+                    headless.Tap(*point);
                     pressed = true;
                 }
                 if (loginPressedAt < 0 && login->IsReadyToStartLogin())

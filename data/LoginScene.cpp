@@ -1,5 +1,6 @@
 #include "data/LoginScene.h"
 
+#include <optional>
 #include <string>
 
 #include "data/AssetBundleDataManager.h"
@@ -115,6 +116,14 @@ bool LoginScene::startButtonShown() const {
 engine::Button* LoginScene::startButtonControl() const {
     engine::GameObject* start = startButton.Get();
     return start ? start->GetComponent<engine::Button>() : nullptr;
+}
+
+std::optional<engine::Vector2> LoginScene::startButtonTapPoint() const {
+    engine::Button* start = startButtonShown() ? startButtonControl() : nullptr;
+    if (!start)
+        return std::nullopt;
+    const engine::Rect r = engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
+    return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2};
 }
 
 bool LoginScene::IsReadyToLogin() const {

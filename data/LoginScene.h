@@ -11,6 +11,7 @@
 // lobby show the first episode in its place (AssetBundleDataManager::displayEpisodeFallback).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "data/LoginEnvironment.h"
@@ -60,6 +61,9 @@ public:
     int32_t flags() const { return beforeLoginFlag; }
     bool startButtonShown() const;
     engine::Button* startButtonControl() const;
+    // The middle of the start button on screen while it shows and can be pressed: where the
+    // headless drivers tap to log in as a player would.
+    std::optional<engine::Vector2> startButtonTapPoint() const;
 
     engine::WeakRef<engine::GameObject> startButton;
     engine::WeakRef<engine::GameObject> fbLoginButton;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
@@ -104,14 +105,11 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         headless.Step(1);
         http->WaitForActivity(1);
-        if (!pressed)
-            if (auto* login = world.FindObjectOfType<LoginScene>(); login && login->startButtonShown())
-                if (engine::Button* start = login->startButtonControl()) {
-                    const engine::Rect r =
-                        engine::RectTransform::Ensure(start->gameObject())->GetScreenRect();
-                    headless.Tap({r.x + r.width / 2, r.y + r.height / 2});
-                    pressed = true;
-                }
+        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
+            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
+                headless.Tap(*point);
+                pressed = true;
+            }
         const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
                              !VexaFramework::SceneController::IsSwitching();
         LobbyScene* lobby = inLobby ? LobbyScene::Find() : nullptr;
