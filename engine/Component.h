@@ -12,6 +12,7 @@
 namespace engine {
 
 class GameObject;
+class IPoolable;
 class Transform;
 class World;
 class Routine;
@@ -33,6 +34,8 @@ public:
     // Whether the component's class derives from IPoolable (set when it is added), so that a pool
     // asks only those for their hooks.
     bool poolable() const { return poolable_; }
+    // The component as its pool hooks (set when it is added; nullptr when not IPoolable).
+    IPoolable* poolHook() const { return poolHook_; }
 
     // Starts a routine owned by this component; it runs at once up to its first wait and is
     // stopped when the component is disabled or destroyed.
@@ -67,6 +70,7 @@ private:
     bool destroyRequested_ = false;
     bool wantsUpdate_ = false, wantsFixedUpdate_ = false, wantsLateUpdate_ = false;
     bool poolable_ = false;
+    IPoolable* poolHook_ = nullptr;
     int32_t updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     int32_t routineCount_ = 0;
 };

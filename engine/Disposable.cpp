@@ -21,16 +21,9 @@ void SubscriptionState::Dispose() {
             c();
 }
 
-bool SubscriptionState::Active() {
-    if (disposed_)
-        return false;
-    for (const OwnerRef& o : owners_) {
-        if (!o.IsAlive()) {
-            Dispose();
-            return false;
-        }
-    }
-    return true;
+bool SubscriptionState::OwnerGone() {
+    Dispose();
+    return false;
 }
 
 void SubscriptionState::AddCleanup(std::function<void()> cleanup) {

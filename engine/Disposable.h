@@ -35,12 +35,21 @@ public:
     void Dispose() override;
     bool IsDisposed() const override { return disposed_; }
     // Not disposed and every bound owner alive. Disposes itself when an owner is gone.
-    bool Active();
+    bool Active() {
+        if (disposed_)
+            return false;
+        for (const OwnerRef& o : owners_)
+            if (!o.IsAlive())
+                return OwnerGone();
+        return true;
+    }
     // Runs `cleanup` when the subscription ends (at once when it has ended already).
     void AddCleanup(std::function<void()> cleanup);
     void BindOwner(const OwnerRef& owner);
 
 private:
+    bool OwnerGone();
+
     bool disposed_ = false;
     std::vector<OwnerRef> owners_;
     std::vector<std::function<void()>> cleanups_;

@@ -16,6 +16,7 @@ Object::~Object() {
     token_->object = nullptr;
     ++token_->generation;
     detail::lifeEpoch.fetch_add(1, std::memory_order_relaxed);
+    detail::NoteAliveChange();
 }
 
 }  // namespace engine

@@ -21,12 +21,23 @@ struct LifeToken {
 
 namespace detail {
 inline std::atomic<uint64_t> lifeEpoch{0};
+// Starts at 1 so that 0 can mean "never read" to whoever keeps a reading.
+inline std::atomic<uint64_t> aliveEpoch{1};
+inline void NoteAliveChange() {
+    aliveEpoch.fetch_add(1, std::memory_order_relaxed);
 }
+}  // namespace detail
 
 // Grows whenever any object's life ends (destroyed, or recycled by a pool). What a WeakRef read
 // gave stays true while this number has not moved, so a hot reader may keep the result.
 inline uint64_t LifeEpoch() {
     return detail::lifeEpoch.load(std::memory_order_relaxed);
+}
+
+// Grows whenever any object's life ends and whenever an object or component is asked to be
+// destroyed: an owner (OwnerRef) that read as alive stays alive while this has not moved. Never 0.
+inline uint64_t AliveEpoch() {
+    return detail::aliveEpoch.load(std::memory_order_relaxed);
 }
 
 class Object {
@@ -45,6 +56,7 @@ public:
     void BumpGeneration() {
         ++token_->generation;
         detail::lifeEpoch.fetch_add(1, std::memory_order_relaxed);
+        detail::NoteAliveChange();
     }
     const std::shared_ptr<LifeToken>& Token() const { return token_; }
 

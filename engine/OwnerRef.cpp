@@ -21,18 +21,19 @@ OwnerRef::OwnerRef(Component* owner) {
 OwnerRef::OwnerRef(Transform* owner)
     : OwnerRef(owner ? owner->gameObject() : static_cast<GameObject*>(nullptr)) {}
 
-bool OwnerRef::IsAlive() const {
+bool OwnerRef::CheckAlive() const {
     if (id_ == 0)
         return false;
-    if (GameObject* go = gameObject_.Get())
-        return !go->destroyed();
-    if (Component* c = component_.Get()) {
-        if (c->destroyed())
-            return false;
+    bool alive = false;
+    if (GameObject* go = gameObject_.Get()) {
+        alive = !go->destroyed();
+    } else if (Component* c = component_.Get()) {
         GameObject* go = c->gameObject();
-        return go && !go->destroyed();
+        alive = !c->destroyed() && go && !go->destroyed();
     }
-    return false;
+    // A life that ended never comes back, so only a living owner is worth remembering.
+    aliveAt_ = alive ? AliveEpoch() : 0;
+    return alive;
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/ReactiveScheduler.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/World.h"
@@ -23,8 +24,7 @@ double ReactiveScheduler::Now(TimeSource source) const {
 
 void ReactiveScheduler::AddTimer(float dueSeconds, float periodSeconds, TimeSource source,
                                  const Observer<int64_t>& observer) {
-    Entry e;
-    e.observer = std::make_shared<const Observer<int64_t>>(observer);
+    Entry e(observer);
     e.source = source;
     e.startFrame = world_.time().frameCount;
     e.start = Now(source);
@@ -43,8 +43,7 @@ void ReactiveScheduler::AddTimer(float dueSeconds, float periodSeconds, TimeSour
 }
 
 void ReactiveScheduler::AddFrameTimer(int frames, const Observer<int64_t>& observer) {
-    Entry e;
-    e.observer = std::make_shared<const Observer<int64_t>>(observer);
+    Entry e(observer);
     e.kind = Kind::Frames;
     e.startFrame = world_.time().frameCount;
     e.dueFrame = e.startFrame + (frames < 1 ? 1 : frames);
@@ -52,16 +51,14 @@ void ReactiveScheduler::AddFrameTimer(int frames, const Observer<int64_t>& obser
 }
 
 void ReactiveScheduler::AddEveryUpdate(const Observer<int64_t>& observer) {
-    Entry e;
-    e.observer = std::make_shared<const Observer<int64_t>>(observer);
+    Entry e(observer);
     e.kind = Kind::EveryUpdate;
     e.startFrame = world_.time().frameCount;
     entries_.push_back(std::move(e));
 }
 
 void ReactiveScheduler::AddEveryFixedUpdate(const Observer<int64_t>& observer) {
-    Entry e;
-    e.observer = std::make_shared<const Observer<int64_t>>(observer);
+    Entry e(observer);
     e.kind = Kind::EveryFixed;
     // Inside a fixed step (but before this scheduler's hook for it), that step is already running.
     e.startFrame = fixedSteps_ + ((world_.time().inFixedTimeStep && !inFixedHook_) ? 1 : 0);
@@ -69,32 +66,41 @@ void ReactiveScheduler::AddEveryFixedUpdate(const Observer<int64_t>& observer) {
 }
 
 void ReactiveScheduler::Bind(const OwnerRef& owner, Disposable d) {
-    std::erase_if(bindings_, [](const Binding& b) { return b.disposable.IsDisposed(); });
+    // Ended bindings are dropped when the list has doubled since it was last cleaned, so that a
+    // bind costs the same however many there are.
+    if (bindings_.size() >= bindingsCleanAt_) {
+        std::erase_if(bindings_, [](const Binding& b) { return b.disposable.IsDisposed(); });
+        bindingsCleanAt_ = std::max<size_t>(16, 2 * bindings_.size());
+    }
     bindings_.push_back({owner, std::move(d)});
+    // A new binding may have an owner that is already on its way out: the next sweep looks.
+    sweptAt_ = 0;
 }
 
 size_t ReactiveScheduler::PendingCount() const {
     size_t n = 0;
     for (auto& e : entries_)
-        if (!e.done && e.observer->IsActive())
+        if (!e.done && e.observer.IsActive())
             ++n;
     for (auto& e : fixedEntries_)
-        if (!e.done && e.observer->IsActive())
+        if (!e.done && e.observer.IsActive())
             ++n;
     return n;
 }
 
-void ReactiveScheduler::Deliver(const std::shared_ptr<const Observer<int64_t>>& o, int64_t value) {
+void ReactiveScheduler::Deliver(const Observer<int64_t>& o, int64_t value) {
     try {
-        o->OnNext(value);
+        o.OnNext(value);
     } catch (...) {
         world_.ReportException(std::current_exception(), "reactive timer");
     }
 }
 
 void ReactiveScheduler::SweepBindings() {
-    if (bindings_.empty())
+    // No owner's life has changed since the last sweep: every binding left then is still bound.
+    if (bindings_.empty() || sweptAt_ == AliveEpoch())
         return;
+    sweptAt_ = AliveEpoch();
     // Disposing may add bindings: work on the ones there now.
     auto bindings = std::move(bindings_);
     bindings_.clear();
@@ -107,6 +113,7 @@ void ReactiveScheduler::SweepBindings() {
         }
         bindings_.push_back(std::move(b));
     }
+    bindingsCleanAt_ = std::max<size_t>(16, 2 * bindings_.size());
 }
 
 void ReactiveScheduler::RunAfterUpdate() {
@@ -120,7 +127,7 @@ void ReactiveScheduler::RunAfterUpdate() {
     for (size_t i = 0; i < n; ++i) {
         if (entries_[i].done)
             continue;
-        if (!entries_[i].observer->IsActive()) {
+        if (!entries_[i].observer.IsActive()) {
             entries_[i].done = true;
             continue;
         }
@@ -129,14 +136,14 @@ void ReactiveScheduler::RunAfterUpdate() {
         switch (entries_[i].kind) {
             case Kind::Frames:
                 if (frame >= entries_[i].dueFrame) {
-                    std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
+                    const Observer<int64_t> o = entries_[i].observer;
                     entries_[i].done = true;
                     Deliver(o, 0);
-                    o->OnCompleted();
+                    o.OnCompleted();
                 }
                 break;
             case Kind::EveryUpdate: {
-                std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
+                const Observer<int64_t> o = entries_[i].observer;
                 Deliver(o, entries_[i].period < 0 ? entries_[i].ticks++ : frame);
                 break;
             }
@@ -146,18 +153,18 @@ void ReactiveScheduler::RunAfterUpdate() {
                 const double tolerance = DueTolerance(now);
                 if (entries_[i].period <= 0) {
                     if (elapsed + tolerance >= entries_[i].due) {
-                        std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
+                        const Observer<int64_t> o = entries_[i].observer;
                         entries_[i].done = true;
                         Deliver(o, 0);
-                        o->OnCompleted();
+                        o.OnCompleted();
                     }
                     break;
                 }
                 // The next tick is not due: the loop below would end at once.
                 if (elapsed + tolerance < static_cast<double>(entries_[i].ticks + 1) * entries_[i].period)
                     break;
-                std::shared_ptr<const Observer<int64_t>> o = entries_[i].observer;
-                while (!entries_[i].done && o->IsActive()) {
+                const Observer<int64_t> o = entries_[i].observer;
+                while (!entries_[i].done && o.IsActive()) {
                     const double due = static_cast<double>(entries_[i].ticks + 1) * entries_[i].period;
                     if (elapsed + tolerance < due)
                         break;
@@ -169,8 +176,7 @@ void ReactiveScheduler::RunAfterUpdate() {
                 break;
         }
     }
-    std::erase_if(entries_,
-                  [](const Entry& e) { return e.done || e.observer->subscription()->IsDisposed(); });
+    std::erase_if(entries_, [](const Entry& e) { return e.done || e.observer.subscription()->IsDisposed(); });
 }
 
 void ReactiveScheduler::RunAfterFixedStep() {
@@ -180,8 +186,8 @@ void ReactiveScheduler::RunAfterFixedStep() {
     for (size_t i = 0; i < n; ++i) {
         if (fixedEntries_[i].done)
             continue;
-        std::shared_ptr<const Observer<int64_t>> o = fixedEntries_[i].observer;
-        if (!o->IsActive()) {
+        const Observer<int64_t> o = fixedEntries_[i].observer;
+        if (!o.IsActive()) {
             fixedEntries_[i].done = true;
             continue;
         }
@@ -191,7 +197,7 @@ void ReactiveScheduler::RunAfterFixedStep() {
     }
     inFixedHook_ = false;
     std::erase_if(fixedEntries_,
-                  [](const Entry& e) { return e.done || e.observer->subscription()->IsDisposed(); });
+                  [](const Entry& e) { return e.done || e.observer.subscription()->IsDisposed(); });
 }
 
 }  // namespace engine

@@ -59,7 +59,8 @@ public:
 private:
     enum class Kind : uint8_t { Timer = 0, Frames = 1, EveryUpdate = 2, EveryFixed = 3 };
     struct Entry {
-        std::shared_ptr<const Observer<int64_t>> observer;
+        explicit Entry(const Observer<int64_t>& o) : observer(o) {}
+        Observer<int64_t> observer;
         Kind kind = Kind::Timer;
         TimeSource source = TimeSource::Scaled;
         double start = 0;
@@ -79,12 +80,14 @@ private:
     void RunAfterUpdate();
     void RunAfterFixedStep();
     void SweepBindings();
-    void Deliver(const std::shared_ptr<const Observer<int64_t>>& o, int64_t value);
+    void Deliver(const Observer<int64_t>& o, int64_t value);
 
     World& world_;
     std::vector<Entry> entries_;
     std::vector<Entry> fixedEntries_;
     std::vector<Binding> bindings_;
+    size_t bindingsCleanAt_ = 16;
+    uint64_t sweptAt_ = 0;  // the AliveEpoch of the last sweep that found every binding bound
     int64_t fixedSteps_ = 0;
     bool inFixedHook_ = false;
 };

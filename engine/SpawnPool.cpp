@@ -8,26 +8,14 @@
 namespace engine {
 
 namespace {
-struct PoolHook {
-    WeakRef<Component> component;  // a hook may destroy or despawn parts of the tree
-    IPoolable* hook;
-};
-
 // Every pool hook of the tree, active or not, in hierarchy order: an object's own components,
 // then its children's.
-void CollectPoolHooks(GameObject* obj, std::vector<PoolHook>& out) {
+void CollectPoolHooks(GameObject* obj, std::vector<SpawnPool::PoolHook>& out) {
     for (auto& c : obj->components())
-        if (c->poolable() && !c->destroyed())
-            if (auto* hook = dynamic_cast<IPoolable*>(c.get()))
-                out.push_back({WeakRef<Component>(c.get()), hook});
+        if (IPoolable* hook = c->poolHook(); hook && !c->destroyed())
+            out.push_back({WeakRef<Component>(c.get()), hook});
     Transform& t = obj->transform();
     for (int i = 0; i < t.childCount(); ++i) CollectPoolHooks(t.GetChild(i)->gameObject(), out);
-}
-
-std::vector<PoolHook> PoolHooks(GameObject* obj) {
-    std::vector<PoolHook> out;
-    CollectPoolHooks(obj, out);
-    return out;
 }
 
 bool HasPendingDestroy(const GameObject* obj) {
@@ -45,6 +33,19 @@ bool HasPendingDestroy(const GameObject* obj) {
 
 SpawnPool::SpawnPool(World& world, std::string name, bool persistent)
     : world_(world), name_(std::move(name)), persistent_(persistent) {}
+
+SpawnPool::HookList::HookList(SpawnPool& pool, GameObject* obj) : pool_(pool) {
+    if (!pool.spareHookLists_.empty()) {
+        list = std::move(pool.spareHookLists_.back());
+        pool.spareHookLists_.pop_back();
+    }
+    CollectPoolHooks(obj, list);
+}
+
+SpawnPool::HookList::~HookList() {
+    list.clear();
+    pool_.spareHookLists_.push_back(std::move(list));
+}
 
 GameObject* SpawnPool::root() {
     return EnsureRoot();
@@ -129,12 +130,13 @@ GameObject* SpawnPool::SpawnImpl(const std::string& templateName, const Vector3*
     t.set_localPosition(localPosition ? *localPosition : c.position);
     t.set_localEulerAngles(c.euler);
     t.set_localScale(c.scale);
-    spawned_[obj->GetInstanceID()] = Spawned{templateName, c};
+    Remember(obj->GetInstanceID(), templateName, c);
     WeakRef<GameObject> ref(obj);
     obj->SetActive(true);
     if (!ref || obj->destroyed())
         return nullptr;
-    for (const PoolHook& h : PoolHooks(obj))
+    HookList hooks(*this, obj);
+    for (const PoolHook& h : hooks.list)
         if (Component* comp = h.component.Get(); comp && !comp->destroyed() && IsSpawned(obj))
             h.hook->OnSpawned();
     return ref.Get();
@@ -147,19 +149,41 @@ bool SpawnPool::IsSpawned(const GameObject* obj) const {
     return it != spawned_.end() && it->second.copy.ref.Get() == obj;
 }
 
+void SpawnPool::Remember(InstanceId id, const std::string& templateName, const Copy& copy) {
+    if (spareNodes_.empty()) {
+        spawned_[id] = Spawned{templateName, copy};
+        return;
+    }
+    // A node of an earlier record, with its text's storage: a warm pool allocates nothing here.
+    auto node = std::move(spareNodes_.back());
+    spareNodes_.pop_back();
+    node.key() = id;
+    node.mapped().templateName = templateName;
+    node.mapped().copy = copy;
+    auto placed = spawned_.insert(std::move(node));
+    if (!placed.inserted)
+        placed.position->second = std::move(placed.node.mapped());
+}
+
 bool SpawnPool::Despawn(GameObject* obj) {
-    if (!IsSpawned(obj))
+    if (!obj)
         return false;
     auto it = spawned_.find(obj->GetInstanceID());
-    Spawned record = std::move(it->second);
-    spawned_.erase(it);
+    if (it == spawned_.end() || it->second.copy.ref.Get() != obj)
+        return false;
+    auto node = spawned_.extract(it);
+    Spawned record = std::move(node.mapped());
+    spareNodes_.push_back(std::move(node));
     if (obj->destroyed())
         return false;
 
     WeakRef<GameObject> ref(obj);
-    for (const PoolHook& h : PoolHooks(obj))
-        if (Component* comp = h.component.Get(); comp && !comp->destroyed())
-            h.hook->OnDespawned();
+    {
+        HookList hooks(*this, obj);
+        for (const PoolHook& h : hooks.list)
+            if (Component* comp = h.component.Get(); comp && !comp->destroyed())
+                h.hook->OnDespawned();
+    }
     if (!ref || obj->destroyed())
         return false;
     if (HasPendingDestroy(obj)) {

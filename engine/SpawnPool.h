@@ -19,6 +19,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/GameObject.h"
 
@@ -53,7 +54,27 @@ public:
     int IdleCount(const std::string& templateName) const;
     int SpawnedCount(const std::string& templateName) const;
 
+    // One component's pool hooks, found before any of them runs (a hook may destroy or despawn
+    // parts of the tree).
+    struct PoolHook {
+        WeakRef<Component> component;
+        IPoolable* hook;
+    };
+
 private:
+    // The hooks of a tree, in a list lent by the pool for the length of one spawn or despawn (a
+    // hook may spawn or despawn again), so that a warm pool allocates nothing for them.
+    struct HookList {
+        HookList(SpawnPool& pool, GameObject* obj);
+        ~HookList();
+        HookList(const HookList&) = delete;
+        HookList& operator=(const HookList&) = delete;
+        std::vector<PoolHook> list;
+
+    private:
+        SpawnPool& pool_;
+    };
+
     struct Copy {
         WeakRef<GameObject> ref;
         Vector3 position, euler, scale{1, 1, 1};
@@ -64,6 +85,7 @@ private:
     };
 
     GameObject* EnsureRoot();
+    void Remember(InstanceId id, const std::string& templateName, const Copy& copy);
     Copy Make(const std::string& templateName);
     GameObject* SpawnImpl(const std::string& templateName, const Vector3* localPosition, Transform* parent);
 
@@ -74,6 +96,8 @@ private:
     bool hadRoot_ = false;
     std::map<std::string, std::deque<Copy>> idle_;
     std::unordered_map<InstanceId, Spawned> spawned_;
+    std::vector<std::unordered_map<InstanceId, Spawned>::node_type> spareNodes_;
+    std::vector<std::vector<PoolHook>> spareHookLists_;
 };
 
 }  // namespace engine

@@ -29,28 +29,33 @@ struct Unit {
 int64_t CurrentFrameCount();
 
 // One stage's view of a subscription: where values go and the subscription they belong to.
+// Copies share the callbacks (a copy costs two shared handles, not copies of the callbacks).
 template <class T>
 class Observer {
 public:
     Observer(std::shared_ptr<SubscriptionState> sub, std::function<void(const T&)> onNext,
              std::function<void()> onCompleted)
-        : sub_(std::move(sub)), onNext_(std::move(onNext)), onCompleted_(std::move(onCompleted)) {}
+        : sub_(std::move(sub)),
+          calls_(std::make_shared<const Calls>(Calls{std::move(onNext), std::move(onCompleted)})) {}
 
     void OnNext(const T& value) const {
-        if (sub_->Active() && onNext_)
-            onNext_(value);
+        if (sub_->Active() && calls_->onNext)
+            calls_->onNext(value);
     }
     void OnCompleted() const {
-        if (sub_->Active() && onCompleted_)
-            onCompleted_();
+        if (sub_->Active() && calls_->onCompleted)
+            calls_->onCompleted();
     }
     bool IsActive() const { return sub_->Active(); }
     const std::shared_ptr<SubscriptionState>& subscription() const { return sub_; }
 
 private:
+    struct Calls {
+        std::function<void(const T&)> onNext;
+        std::function<void()> onCompleted;
+    };
     std::shared_ptr<SubscriptionState> sub_;
-    std::function<void(const T&)> onNext_;
-    std::function<void()> onCompleted_;
+    std::shared_ptr<const Calls> calls_;
 };
 
 template <class T>

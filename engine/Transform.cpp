@@ -89,9 +89,11 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 Vector3 Transform::TransformPoint(Vector3 local) const {
-    Vector3 s = EffectiveScale(localScale_, localEuler_);
-    Vector3 p = Rotate(Vector3::Scale(local, s), localEuler_.z) + localPosition_;
-    return parent_ ? parent_->TransformPoint(p) : p;
+    Vector3 p = local;
+    for (const Transform* t = this; t; t = t->parent_)
+        p = Rotate(Vector3::Scale(p, EffectiveScale(t->localScale_, t->localEuler_)), t->localEuler_.z) +
+            t->localPosition_;
+    return p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
@@ -132,9 +134,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     if (parent && parent->IsChildOf(this))
         return;  // would make a cycle
     World* w = owner_->world();
-    Vector3 pos = position();
-    Vector3 scale = lossyScale();
-    float rotZ = worldRotationZ();
+    Vector3 pos, scale;
+    float rotZ = 0;
+    if (worldPositionStays) {
+        pos = position();
+        scale = lossyScale();
+        rotZ = worldRotationZ();
+    }
     bool wasActive = owner_->activeInHierarchy();
     bool persistent = !parent && w->IsPersistent(owner_);
 

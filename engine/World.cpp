@@ -87,30 +87,40 @@ void World::ReportException(std::exception_ptr e, const std::string& where) {
 
 HookId World::AddHook(FramePhase phase, std::function<void()> fn) {
     HookId id = nextHookId_++;
-    hooks_[static_cast<int>(phase)].push_back({id, std::move(fn), false});
+    hooks_[static_cast<int>(phase)].push_back(std::make_unique<Hook>(Hook{id, std::move(fn), false}));
     return id;
 }
 
 void World::RemoveHook(HookId id) {
-    for (auto& list : hooks_)
-        for (auto& h : list)
-            if (h.id == id)
-                h.removed = true;
+    for (int phase = 0; phase < static_cast<int>(FramePhase::Count); ++phase)
+        for (auto& h : hooks_[phase])
+            if (h->id == id) {
+                h->removed = true;
+                hooksRemoved_[phase] = true;
+            }
 }
 
 void World::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<int>(phase)];
+    ++runningHooks_;
+    // Hooks added meanwhile run in this pass too (the list is indexed afresh); a removed one is
+    // only marked, and leaves its list after its phase's pass, once no hook is running.
     for (size_t i = 0; i < list.size(); ++i) {
-        if (list[i].removed)
+        Hook* h = list[i].get();
+        if (h->removed)
             continue;
-        auto fn = list[i].fn;  // the hook may add hooks (the vector may grow)
         try {
-            fn();
+            h->fn();
         } catch (...) {
             ReportException(std::current_exception(), "frame hook");
         }
     }
-    std::erase_if(list, [](const Hook& h) { return h.removed; });
+    --runningHooks_;
+    bool& removed = hooksRemoved_[static_cast<int>(phase)];
+    if (removed && runningHooks_ == 0) {
+        removed = false;
+        std::erase_if(list, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    }
 }
 
 // ---------------------------------------------------------------- frame
@@ -333,6 +343,7 @@ void World::Destroy(GameObject* obj) {
         }
     };
     Marker::Mark(*this, obj);
+    detail::NoteAliveChange();
     destroyQueue_.emplace_back(obj);
 }
 
@@ -340,6 +351,7 @@ void World::Destroy(Component* c) {
     if (!c || c->destroyRequested_)
         return;
     c->destroyRequested_ = true;
+    detail::NoteAliveChange();
     if (c->routineCount_ > 0)
         StopRoutinesOf(c);
     componentDestroyQueue_.emplace_back(c);
@@ -349,15 +361,20 @@ void World::DestroyImmediate(GameObject* obj) {
     if (!obj)
         return;
     obj->destroyRequested_ = true;
+    detail::NoteAliveChange();
     DestroyTree(obj);
 }
 
 void World::CallDestroyHooks(GameObject* obj) {
     obj->destroyRequested_ = true;
+    detail::NoteAliveChange();
     std::vector<Component*> comps;
     for (auto& c : obj->components_) comps.push_back(c.get());
     for (Component* c : comps) {
-        c->destroyRequested_ = true;
+        if (!c->destroyRequested_) {
+            c->destroyRequested_ = true;
+            detail::NoteAliveChange();
+        }
         if (c->registered_)
             Unregister(c);
         if (c->routineCount_ > 0)
@@ -384,13 +401,22 @@ void World::DestroyTree(GameObject* obj) {
 }
 
 std::unique_ptr<GameObject> World::DetachOwned(GameObject* obj) {
+    // Searched from both ends at once: a pool hands out its oldest copies, at the front of its
+    // group object's children, and what was made or placed last sits at the back of its list.
     auto take = [&](std::vector<std::unique_ptr<GameObject>>& v) -> std::unique_ptr<GameObject> {
-        for (auto it = v.begin(); it != v.end(); ++it) {
-            if (it->get() == obj) {
-                auto owned = std::move(*it);
-                v.erase(it);
-                return owned;
-            }
+        auto extract = [&](size_t i) {
+            auto owned = std::move(v[i]);
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            return owned;
+        };
+        size_t lo = 0, hi = v.size();
+        while (lo < hi) {
+            if (v[lo].get() == obj)
+                return extract(lo);
+            --hi;
+            if (v[hi].get() == obj)
+                return extract(hi);
+            ++lo;
         }
         return nullptr;
     };

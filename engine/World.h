@@ -200,8 +200,11 @@ private:
     std::vector<std::unique_ptr<RoutineRecord>> routines_;
     bool listsDirty_ = false;
     uint64_t nextRoutineId_ = 1;
-    std::vector<Hook> hooks_[static_cast<int>(FramePhase::Count)];
+    // Each hook in a cell of its own, so that a frame calls it in place (a hook may add hooks).
+    std::vector<std::unique_ptr<Hook>> hooks_[static_cast<int>(FramePhase::Count)];
     HookId nextHookId_ = 1;
+    int runningHooks_ = 0;
+    bool hooksRemoved_[static_cast<int>(FramePhase::Count)] = {};
     std::unique_ptr<PendingLoad> pendingLoad_;
     bool quitting_ = false;
     bool quitRequested_ = false;

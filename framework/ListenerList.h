@@ -56,6 +56,8 @@ public:
 
     // The list as it stands now; later changes do not touch it.
     std::shared_ptr<const Items> Snapshot() const { return items_; }
+    // The same without taking a share of it: valid until the list next changes or goes.
+    const Items* Peek() const { return items_.get(); }
 
     // Calls every live delegate of the current list in order. An exception thrown by a listener
     // stops the call and reaches the caller; the listeners after it are not called.

@@ -10,6 +10,11 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 
+namespace engine {
+class PoolManager;
+class SpawnPool;
+}  // namespace engine
+
 namespace VexaFramework {
 
 class NwPoolManager : public engine::Component {
@@ -41,6 +46,12 @@ private:
     engine::Transform* Get(const std::string& pool, const std::string& templateName);
     // An object the pool did not hand out is destroyed, so that it never lingers.
     void Return(const std::string& pool, engine::GameObject* obj);
+    // The named pool of the current world's pools, found by name once per world.
+    engine::SpawnPool& Pool(const std::string& pool);
+
+    engine::PoolManager* _poolsOf = nullptr;
+    engine::SpawnPool* _blockPool = nullptr;
+    engine::SpawnPool* _effectPool = nullptr;
 
     static inline engine::WeakRef<NwPoolManager> _instance;
 };

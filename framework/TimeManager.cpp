@@ -7,19 +7,20 @@ std::map<std::string, std::shared_ptr<TimeCounter>>& TimeManager::_mTimers() {
     return timers;
 }
 
-std::shared_ptr<TimeCounter> TimeManager::Find(const std::string& key) {
+TimeCounter* TimeManager::Find(const std::string& key) {
     auto it = _mTimers().find(key);
-    return it == _mTimers().end() ? nullptr : it->second;
+    return it == _mTimers().end() ? nullptr : it->second.get();
 }
 
 void TimeManager::Add(const std::string& key, float time, float interval) {
-    if (Contain(key)) {
-        AddTime(key, time);
+    auto [it, made] = _mTimers().try_emplace(key);
+    if (!made) {
+        it->second->_currentTime += time;
+        it->second->StartTicking();
         return;
     }
-    auto counter = std::make_shared<TimeCounter>(time, interval);
-    _mTimers()[key] = counter;
-    counter->StartTicking();
+    it->second = std::make_shared<TimeCounter>(time, interval);
+    it->second->StartTicking();
 }
 
 void TimeManager::RefreshTime(const std::string& key, float time) {

@@ -45,7 +45,8 @@ public:
 
 private:
     static std::map<std::string, std::shared_ptr<TimeCounter>>& _mTimers();
-    static std::shared_ptr<TimeCounter> Find(const std::string& key);
+    // The counter of `key` for the length of one call (nothing it calls removes keys).
+    static TimeCounter* Find(const std::string& key);
 };
 
 }  // namespace VexaFramework

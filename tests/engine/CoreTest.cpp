@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/OwnerRef.h"
 #include "engine/World.h"
 
 using namespace engine;
@@ -174,6 +175,85 @@ TEST_F(CoreTest, RoutineOfDestroyedOrDisabledOwnerNeverResumes) {
         }
         EXPECT_EQ(world.runningRoutineCount(), 0u);
     }
+}
+
+TEST_F(CoreTest, OwnerFoundAliveReadsGoneAtOnceHoweverItsLifeEnds) {
+    // Each way an owner's life can end, after the owner was read as alive (so that a kept
+    // reading would be stale): the next read, in the same frame, must say it is gone.
+    struct Case {
+        const char* name;
+        void (*end)(GameObject* parent, GameObject* child, Recorder* part);
+    };
+    const Case cases[] = {
+        {"Destroy the object", [](GameObject*, GameObject* child, Recorder*) { Destroy(child); }},
+        {"Destroy its parent", [](GameObject* parent, GameObject*, Recorder*) { Destroy(parent); }},
+        {"Destroy the component", [](GameObject*, GameObject*, Recorder* part) { Destroy(part); }},
+        {"DestroyImmediate of the parent",
+         [](GameObject* parent, GameObject*, Recorder*) { DestroyImmediate(parent); }},
+        {"recycle the parent",
+         [](GameObject* parent, GameObject*, Recorder*) { parent->BumpGenerationRecursive(); }},
+    };
+    for (const Case& k : cases) {
+        auto* parent = GameObject::Create("parent");
+        auto* child = GameObject::Create("child", parent);
+        auto* part = child->AddComponent<Recorder>("part");
+        const OwnerRef byObject(child), byComponent(part);
+        ASSERT_TRUE(byObject.IsAlive() && byObject.IsAlive()) << k.name;
+        ASSERT_TRUE(byComponent.IsAlive() && byComponent.IsAlive()) << k.name;
+        k.end(parent, child, part);
+        const bool componentOnly = std::string(k.name) == "Destroy the component";
+        EXPECT_EQ(byObject.IsAlive(), componentOnly) << k.name;
+        EXPECT_FALSE(byComponent.IsAlive()) << k.name;
+        world.StepFrame(0.02);
+        EXPECT_EQ(byObject.IsAlive(), componentOnly) << k.name;
+        EXPECT_FALSE(byComponent.IsAlive()) << k.name;
+    }
+}
+
+TEST_F(CoreTest, FrameHooksRunInPlaceAndChangesDuringAPassFollowTheirRules) {
+    std::vector<std::string> ran;
+    HookId second = 0, added = 0;
+    HookId first = world.AddHook(FramePhase::AfterUpdate, [&] {
+        ran.push_back("first");
+        if (added == 0) {
+            world.RemoveHook(second);  // later in this pass: it does not run
+            added = world.AddHook(FramePhase::AfterUpdate, [&] { ran.push_back("added"); });
+        }
+    });
+    second = world.AddHook(FramePhase::AfterUpdate, [&] { ran.push_back("second"); });
+    world.AddHook(FramePhase::AfterLateUpdate, [&] {
+        ran.push_back("late");
+        world.RemoveHook(first);  // from another phase: gone from the next frame on
+    });
+    world.StepFrame(0.02);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "added", "late"}));
+    ran.clear();
+    world.StepFrame(0.02);
+    EXPECT_EQ(ran, (std::vector<std::string>{"added", "late"}));
+}
+
+TEST_F(CoreTest, ReparentingFromAnyPlaceOfALongListKeepsTheOthersInOrder) {
+    auto* from = GameObject::Create("from");
+    auto* to = GameObject::Create("to");
+    std::vector<GameObject*> kids;
+    for (int i = 0; i < 9; ++i) kids.push_back(GameObject::Create(std::to_string(i), from));
+    // The front, the back, near the front, near the back and the middle of the list.
+    for (int i : {0, 8, 1, 7, 4})
+        kids[static_cast<size_t>(i)]->transform().SetParent(&to->transform(), false);
+    auto names = [](Transform& t) {
+        std::string s;
+        for (int i = 0; i < t.childCount(); ++i) s += t.GetChild(i)->gameObject()->name();
+        return s;
+    };
+    EXPECT_EQ(names(from->transform()), "2356");
+    EXPECT_EQ(names(to->transform()), "08174");
+    // A root taken from the scene's roots, from among many.
+    for (int i = 0; i < 6; ++i) GameObject::Create("root" + std::to_string(i));
+    auto* last = GameObject::Create("last");
+    last->transform().SetParent(&to->transform(), false);
+    EXPECT_EQ(names(to->transform()), "08174last");
+    EXPECT_EQ(last->transform().GetSiblingIndex(), 5);
+    EXPECT_EQ(world.roots().back()->name(), "root5");
 }
 
 TEST_F(CoreTest, ExceptionInUpdateIsReportedAndFrameGoesOn) {

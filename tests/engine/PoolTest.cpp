@@ -101,6 +101,51 @@ TEST_F(PoolTest, PreloadedCopiesSleepUntilSpawnedAndHooksRunAroundActivation) {
     EXPECT_EQ(obj->GetComponent<Piece>()->spawns, 2);
 }
 
+TEST_F(PoolTest, HooksThatSpawnAndDespawnFromThePoolStillReachEveryPartOfTheirOwnTree) {
+    // The spawned head piece spawns a companion and returns an older copy from inside its own
+    // hook: the pool is used again while it is still calling the hooks of the first tree.
+    struct Head : Component, IPoolable {
+        SpawnPool* pool = nullptr;
+        GameObject* companion = nullptr;
+        GameObject* toReturn = nullptr;
+        void OnSpawned() override {
+            if (g_log)
+                g_log->push_back("head spawned");
+            if (companion || !pool)
+                return;
+            companion = pool->Spawn("pool-test-piece");
+            if (toReturn)
+                pool->Despawn(toReturn);
+        }
+        void OnDespawned() override {
+            if (g_log)
+                g_log->push_back("head despawned");
+        }
+    };
+    World::RegisterTemplate("pool-test-head", [](GameObject& go) {
+        go.AddComponent<Head>();
+        GameObject::Create("icon", &go)->AddComponent<Piece>();
+    });
+    SpawnPool& pool = PoolManager::Current().GetPool("Effect");
+    GameObject* older = pool.Spawn("pool-test-piece");
+    log.clear();
+    pool.Preload("pool-test-head", 1);
+    GameObject* idleHead =
+        pool.root()->transform().GetChild(pool.root()->transform().childCount() - 1)->gameObject();
+    idleHead->GetComponent<Head>()->pool = &pool;
+    idleHead->GetComponent<Head>()->toReturn = older;
+    GameObject* head = pool.Spawn("pool-test-head");
+    ASSERT_EQ(head, idleHead);
+    EXPECT_EQ(log, (std::vector<std::string>{"head spawned", "spawned pool-test-piece active=1",
+                                             "spawned icon active=1", "despawned active=1",
+                                             "despawned active=1", "spawned icon active=1"}));
+    EXPECT_TRUE(pool.IsSpawned(head->GetComponent<Head>()->companion));
+    EXPECT_FALSE(pool.IsSpawned(older));
+    log.clear();
+    EXPECT_TRUE(pool.Despawn(head));
+    EXPECT_EQ(log, (std::vector<std::string>{"head despawned", "despawned active=1"}));
+}
+
 TEST_F(PoolTest, RecycledObjectKeepsNothingOfItsPreviousLife) {
     SpawnPool& pool = PoolManager::Current().GetPool("Block");
     GameObject* obj = pool.Spawn("pool-test-piece", {1, 1, 0}, nullptr);

@@ -2,6 +2,7 @@
 // with their objects.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -179,6 +180,77 @@ TEST_F(EventsTest, GenericDispatcherPassesTheEventObjectAndKeepsOneOfEqualListen
     cell->AddEventListener("x", {a, &Listener::OnCell});
     cell->gameObject()->BumpGenerationRecursive();
     EXPECT_FALSE(cell->HasEvent("x"));
+}
+
+TEST_F(EventsTest, GenericDispatchWalksTheListItBeganWithWhateverItsListenersChange) {
+    // What a listener does to the raiser's table, or to the raiser itself, while a dispatch walks
+    // the list: the walk goes on over the list it began with (or ends, when the raiser is gone),
+    // and the change shows in the next dispatch.
+    const std::string name = "combo_check_on_drop_arrive";
+    struct Case {
+        const char* what;
+        std::vector<std::string> first, second;
+    };
+    const Case cases[] = {
+        {"remove every listener", {"a", "b", "c"}, {}},
+        {"remove b, add d and a new name", {"a", "b", "c"}, {"a", "c", "d"}},
+        {"dispatch again inside, which removes c", {"a", "a", "b", "c", "b", "c"}, {"a", "b"}},
+        {"recycle the raiser", {"a"}, {}},
+        {"destroy the raiser at once", {"a"}, {}},
+        {"throw", {"a"}, {"a", "b", "c"}},
+    };
+    for (const Case& k : cases) {
+        const std::string what = k.what;
+        auto* cell = GameObject::Create("cell")->AddComponent<Cell>();
+        WeakRef<Cell> cellRef(cell);
+        std::vector<std::string> heard;
+        Listener* a = MakeListener("a");
+        Listener* b = MakeListener("b");
+        Listener* c = MakeListener("c");
+        Listener* d = MakeListener("d");
+        using D = Cell::ListenerDelegate;
+        auto plain = [&](Listener* l) {
+            return D(l, "hear", [&heard, l](const std::string&, Cell*) { heard.push_back(l->tag); });
+        };
+        bool acted = false;
+        cell->AddEventListener(name, D(a, "act", [&, cell](const std::string&, Cell*) {
+                                   heard.push_back("a");
+                                   if (acted)
+                                       return;
+                                   acted = true;
+                                   if (what == "remove every listener") {
+                                       for (Listener* l : {b, c}) cell->RemoveEventListener(name, plain(l));
+                                       cell->RemoveEventListener(
+                                           name, D(a, "act", [](const std::string&, Cell*) {}));
+                                   } else if (what == "remove b, add d and a new name") {
+                                       cell->RemoveEventListener(name, plain(b));
+                                       cell->AddEventListener("other", plain(d));
+                                       cell->AddEventListener(name, plain(d));
+                                   } else if (what == "dispatch again inside, which removes c") {
+                                       cell->DispatchEvent(name, cell);
+                                       cell->RemoveEventListener(name, plain(c));
+                                   } else if (what == "recycle the raiser") {
+                                       cell->gameObject()->BumpGenerationRecursive();
+                                   } else if (what == "destroy the raiser at once") {
+                                       DestroyImmediate(cell->gameObject());
+                                   } else if (what == "throw") {
+                                       throw std::runtime_error("boom");
+                                   }
+                               }));
+        cell->AddEventListener(name, plain(b));
+        cell->AddEventListener(name, plain(c));
+        if (what == "throw")
+            EXPECT_THROW(cell->DispatchEvent(name, cell), std::runtime_error);
+        else
+            cell->DispatchEvent(name, cell);
+        EXPECT_EQ(heard, k.first) << what;
+        heard.clear();
+        if (Cell* alive = cellRef.Get())
+            alive->DispatchEvent(name, alive);
+        EXPECT_EQ(heard, k.second) << what;
+        if (Cell* alive = cellRef.Get())
+            DestroyImmediate(alive->gameObject());
+    }
 }
 
 TEST_F(EventsTest, SignalsRunDuplicatesKeepEmptyNamesAndSeparateBusesPerPayloadType) {
