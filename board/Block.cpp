@@ -5,10 +5,12 @@
 #include "board/BlockFactory.h"
 #include "board/BlockSpec.h"
 #include "board/GoalFlights.h"
+#include "board/IHPBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/IMatchingAroundObs.h"
 #include "board/IMatchingDirectObs.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
@@ -54,6 +56,24 @@ const std::string& Block::Matching_Code() const {
 
 const std::string& Block::code() const {
     return specData ? specData->code : kEmpty;
+}
+
+void Block::LookUpCasts() {
+    _asHPBlock = dynamic_cast<IHPBlock*>(this);
+    _asSpecialBlock = dynamic_cast<SpecialBlock*>(this);
+    _castsKnown = true;
+}
+
+IHPBlock* Block::AsHPBlock() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asHPBlock;
+}
+
+SpecialBlock* Block::AsSpecialBlock() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asSpecialBlock;
 }
 
 void Block::InitOnAwake() {

@@ -18,6 +18,8 @@ struct BlockSpec;
 class BlockCover;
 class BlockDropper;
 class HardItemController;
+class IHPBlock;
+class SpecialBlock;
 class TileSlot;
 namespace engine {
 class SpriteRenderer;
@@ -74,6 +76,11 @@ public:
 
     // --- plain operations
     const std::string& code() const;
+    // The piece as the hit-point interface and as a special block (null when it is not one), for
+    // the factory that makes a piece at every spawn. A pooled object keeps its type for its whole
+    // life, so both are looked up once per object.
+    IHPBlock* AsHPBlock();
+    SpecialBlock* AsSpecialBlock();
     const BlockSpec* GetSpecData() const { return specData; }
 
     // Called by the cell only.
@@ -118,6 +125,12 @@ protected:
     engine::SpriteRenderer* _icon = nullptr;
     engine::WeakRef<BlockCover> _blockCover;
     bool _wasBooTargeted = false;
+
+private:
+    void LookUpCasts();
+    bool _castsKnown = false;
+    IHPBlock* _asHPBlock = nullptr;
+    SpecialBlock* _asSpecialBlock = nullptr;
 };
 
 // True for a piece of the given kind (false for no piece).
