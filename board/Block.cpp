@@ -3,6 +3,7 @@
 #include "board/BlockCover.h"
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
+#include "board/BlockObstacle.h"
 #include "board/BlockSpec.h"
 #include "board/GoalFlights.h"
 #include "board/IHPBlock.h"
@@ -61,6 +62,8 @@ const std::string& Block::code() const {
 void Block::LookUpCasts() {
     _asHPBlock = dynamic_cast<IHPBlock*>(this);
     _asSpecialBlock = dynamic_cast<SpecialBlock*>(this);
+    _asObstacle = dynamic_cast<BlockObstacle*>(this);
+    _asCover = dynamic_cast<BlockCover*>(this);
     _castsKnown = true;
 }
 
@@ -74,6 +77,18 @@ SpecialBlock* Block::AsSpecialBlock() {
     if (!_castsKnown)
         LookUpCasts();
     return _asSpecialBlock;
+}
+
+BlockObstacle* Block::AsObstacle() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asObstacle;
+}
+
+BlockCover* Block::AsCover() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asCover;
 }
 
 void Block::InitOnAwake() {

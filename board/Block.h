@@ -17,6 +17,7 @@
 struct BlockSpec;
 class BlockCover;
 class BlockDropper;
+class BlockObstacle;
 class HardItemController;
 class IHPBlock;
 class SpecialBlock;
@@ -76,11 +77,13 @@ public:
 
     // --- plain operations
     const std::string& code() const;
-    // The piece as the hit-point interface and as a special block (null when it is not one), for
-    // the factory that makes a piece at every spawn. A pooled object keeps its type for its whole
-    // life, so both are looked up once per object.
+    // The piece as the hit-point interface, a special block, an obstacle or a cover (null when it
+    // is not one), for the factory that makes a piece at every spawn and the counts of the board.
+    // A pooled object keeps its type for its whole life, so each is looked up once per object.
     IHPBlock* AsHPBlock();
     SpecialBlock* AsSpecialBlock();
+    BlockObstacle* AsObstacle();
+    BlockCover* AsCover();
     const BlockSpec* GetSpecData() const { return specData; }
 
     // Called by the cell only.
@@ -131,6 +134,8 @@ private:
     bool _castsKnown = false;
     IHPBlock* _asHPBlock = nullptr;
     SpecialBlock* _asSpecialBlock = nullptr;
+    BlockObstacle* _asObstacle = nullptr;
+    BlockCover* _asCover = nullptr;
 };
 
 // True for a piece of the given kind (false for no piece).
