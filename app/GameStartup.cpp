@@ -27,6 +27,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "framework/PopupManager.h"
+#include "framework/Singleton.h"
 #include "framework/UILoadingBlocker.h"
 #include "meta/LobbyScene.h"
 #include "meta/MetaGameServices.h"
@@ -110,6 +111,9 @@ bool GameStartup::Prepare(const Options& options) {
 }
 
 void GameStartup::Install(engine::World& world) {
+    // A run that quit before in this process (tests start the game again) left its singletons
+    // refusing to be made.
+    SingletonQuitFlags::ClearAll();
     world.MakeCurrent();
     ServiceProviders::Install({.window = _windowAds});
     DefineValues::SetS3URL(_base + "/Plumvane_A/");

@@ -129,6 +129,8 @@ int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget, bo
     world.GetService<engine::RenderSystem>()->SetEnabled(false);
     world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
     auto http = world.GetService<engine::HttpClient>();
+    // Every reply lands in the frame after its request, so that a seed replays the level.
+    http->SetSettleEachPump(10.0);
     const std::string lobby = ToSceneName(EnumSceneNames::_2_Lobby);
     bool pressed = false;
     bool started = false;
@@ -314,6 +316,7 @@ int main(int argc, char** argv) {
         run.answerPopups = true;
         run.acceptOffers = opt.acceptOffers;
         run.message = false;
+        run.reseed = opt.seed;
     } else if (!opt.level.empty()) {
         if (!opt.scene.empty() && opt.scene != ToSceneName(EnumSceneNames::Ingame_LandScape)) {
             std::fprintf(stderr, "nestwell: --level plays on the board scene; it cannot open \"%s\"\n",

@@ -17,6 +17,8 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/ParticleSystem.h"
+#include "engine/Random.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/Time.h"
@@ -34,6 +36,10 @@
 
 IngameScene::ToolMaker LevelRunner::Tool(LevelRunSettings settings) {
     return [settings = std::move(settings)]() -> IBoardSceneTool* {
+        if (settings.reseed) {
+            engine::Random::InitState(static_cast<int32_t>(*settings.reseed));
+            engine::ParticleSystem::SetRandomSeed(*settings.reseed);
+        }
         auto* runner = engine::GameObject::Create("LevelRunner")->AddComponent<LevelRunner>();
         runner->_settings = settings;
         return runner;

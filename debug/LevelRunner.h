@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct LevelRunSettings {
     bool acceptOffers = false;
     // Game seconds a turn (or the first fill) may take before the run counts as stuck.
     float turnTimeout = 300;
+    // When set, the random source is seeded again as the board scene is made, so that a level
+    // reached through the login and the lobby (whose frames depend on the server's answers)
+    // plays the same for a seed.
+    std::optional<uint32_t> reseed;
 };
 
 enum class LevelRunState : int32_t {

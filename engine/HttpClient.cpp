@@ -399,16 +399,33 @@ void HttpClient::Pump() {
                 Finish(*t, std::move(r));
             }
     }
-    int running = 0;
-    curl_multi_perform(multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
-        if (msg->msg != CURLMSG_DONE)
-            continue;
-        Transfer* t = nullptr;
-        curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
-        if (t && !t->finished)
-            Complete(*t, msg->data.result);
+    auto perform = [&] {
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        int left = 0;
+        while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+            if (msg->msg != CURLMSG_DONE)
+                continue;
+            Transfer* t = nullptr;
+            curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &t);
+            if (t && !t->finished)
+                Complete(*t, msg->data.result);
+        }
+    };
+    perform();
+    if (settleSeconds_ > 0) {
+        const auto deadline = SteadyClock::now() + std::chrono::duration_cast<SteadyClock::duration>(
+                                                       std::chrono::duration<double>(settleSeconds_));
+        auto inFlight = [this] {
+            for (auto& [id, t] : transfers_)
+                if (!t->finished && t->easy)
+                    return true;
+            return false;
+        };
+        while (inFlight() && SteadyClock::now() < deadline) {
+            curl_multi_poll(multi, nullptr, 0, 10, nullptr);
+            perform();
+        }
     }
     auto now = SteadyClock::now();
     for (auto& [id, t] : transfers_) {

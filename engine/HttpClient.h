@@ -65,6 +65,11 @@ public:
     // spinning); returns at once when nothing is in flight.
     void WaitForActivity(int maxMilliseconds);
 
+    // Headless runs that must repeat: each pump waits up to `maxSeconds` for every transfer in
+    // flight to finish before it delivers, so that a reply reaches the game in the frame after
+    // its request whatever the server's speed. 0 (the default) never waits.
+    void SetSettleEachPump(double maxSeconds) { settleSeconds_ = maxSeconds; }
+
     static std::string UrlEncode(std::string_view text);
 
 private:
@@ -81,6 +86,7 @@ private:
     std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers_;
     std::vector<std::function<void()>> deferred_;
     bool pumping_ = false;
+    double settleSeconds_ = 0;
 };
 
 }  // namespace engine

@@ -14,6 +14,14 @@
 #include "framework/SharedLog.h"
 #include "framework/TypeName.h"
 
+// The singleton types that have begun to quit. A new run of the game in the same process (a test
+// that starts the game again after one has quit) clears every flag at once.
+class SingletonQuitFlags {
+public:
+    static void Add(void (*clear)());
+    static void ClearAll();
+};
+
 template <class T>
 class Singleton : public engine::Component {
 public:
@@ -51,12 +59,13 @@ public:
     void OnApplicationQuit() override {
         _instance.Reset();
         applicationIsQuitting = true;
+        SingletonQuitFlags::Add(&Singleton::ClearQuittingForNewRun);
         VexaFramework::SharedLog::Info(VexaFramework::TypeFullName<T>() +
                                        " [Singleton] instance destroyed with the OnApplicationQuit event");
     }
 
-    // The quit flag is never cleared while the game runs; a test that starts a new run in the
-    // same process clears it here.
+    // The quit flag is never cleared while the game runs; a new run in the same process clears
+    // it here (or every type's with SingletonQuitFlags::ClearAll).
     static void ClearQuittingForNewRun() { applicationIsQuitting = false; }
 
 protected:

@@ -78,13 +78,13 @@ void LevelStartPopup::Build(engine::GameObject& root, LevelStartPopup* popup, bo
     for (size_t i = 0; i < toggles.size(); ++i) popup->boosters[i] = toggles[i];
 
     engine::GameObject* adPanel = engine::GameObject::Create("ADButtonPanel", &panel);
-    engine::RectTransform::Ensure(adPanel)->set_anchoredPosition({0, -200});
-    engine::RectTransform::Ensure(adPanel)->set_sizeDelta({600, 110});
+    engine::RectTransform::Ensure(adPanel)->set_anchoredPosition({0, -180});
+    engine::RectTransform::Ensure(adPanel)->set_sizeDelta({600, 90});
     const std::string videoLabel = IngameText::Get("UI_Start_Video3Moves", "+3 moves: watch a video");
     engine::Button* adActive =
-        BuildLabelButton(*adPanel, "btnAdActive", videoLabel, {0, 0}, {600, 100}, {0.30f, 0.62f, 0.36f, 1});
+        BuildLabelButton(*adPanel, "btnAdActive", videoLabel, {0, 0}, {600, 90}, {0.30f, 0.62f, 0.36f, 1});
     engine::Button* adDisable =
-        BuildLabelButton(*adPanel, "btnAdDisable", videoLabel, {0, 0}, {600, 100}, {0.55f, 0.55f, 0.58f, 1});
+        BuildLabelButton(*adPanel, "btnAdDisable", videoLabel, {0, 0}, {600, 90}, {0.55f, 0.55f, 0.58f, 1});
     adActive->onClick.AddListener(popup, [popup] { popup->ShowRewardAD(); });
     popup->btnAdActive = adActive;
     popup->btnAdDisable = adDisable;

@@ -11,7 +11,9 @@
 
 UIIngameBottomController* UIIngameBottomController::Create(engine::GameObject* parent) {
     engine::GameObject* canvasObject = engine::GameObject::Create("UIIngameBottom", parent);
-    canvasObject->AddComponent<engine::CanvasScaler>();
+    // The board fits the screen's height, and so does the bar beside it: matched to the width it
+    // ran under the top bar on wide screens and into the board on 4:3 ones.
+    canvasObject->AddComponent<engine::CanvasScaler>()->matchWidthOrHeight = 1;
     canvasObject->AddComponent<engine::Canvas>()->sortingOrder = SortingOrder;
     auto* bar = canvasObject->AddComponent<UIIngameBottomController>();
 

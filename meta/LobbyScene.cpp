@@ -192,7 +192,7 @@ void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
     frame->gameObject()->SetActive(false);
     decoration->hardLevelFrame = frame->gameObject();
     engine::Image* arrow =
-        BuildImage(*play->gameObject(), "FxArrow", "FX_arrow", {0, 150}, {90, 90}, {1, 0.85f, 0.2f, 1});
+        BuildImage(*play->gameObject(), "FxArrow", "FX_arrow", {215, 45}, {80, 80}, {1, 0.85f, 0.2f, 1});
     arrow->gameObject()->SetActive(false);
     decoration->fxArrow = arrow->gameObject();
 }

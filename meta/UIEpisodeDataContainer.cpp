@@ -91,7 +91,9 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     backgroundTap->transition = engine::SelectableTransition::None;
     background->gameObject()->SetActive(false);
     engine::GameObject* viewObject = Sized(*zoom, "View", kRoomSize);
-    engine::GameObject* overlay = OverLayer(*room, "RoomOverlay", 40);
+    // Above the lobby's own controls but under the lobby tutorial's dim (30), which must cover
+    // the all-slot button and catch its taps while the tutorial runs.
+    engine::GameObject* overlay = OverLayer(*room, "RoomOverlay", 20);
     engine::GameObject* windowLayer = OverLayer(*room, "VariantWindowLayer", 60);
     UISlotItemSelectWindow* window = UISlotItemSelectWindow::Build(*windowLayer);
     UIEpisodeProgressSlotWindow* layer = UIEpisodeProgressSlotWindow::Build(*zoom, window);

@@ -27,6 +27,8 @@ namespace {
 
 constexpr float kButtonSide = 190.f;
 constexpr float kButtonGap = 220.f;
+// The variants sit left of centre, leaving the panel's right end to OK and close.
+constexpr float kButtonsX = -80.f;
 
 const EpisodeProgressInfo* ShownRecord() {
     if (DataManager::CurrentEnteredEpisodeType() == EPISODE_TYPE::SPECIAL)
@@ -36,7 +38,7 @@ const EpisodeProgressInfo* ShownRecord() {
 
 UISlotItemSelect* BuildVariantButton(engine::GameObject& parent, int32_t i) {
     using namespace VexaFramework::Popup;
-    const float x = (static_cast<float>(i) - 2.f) * kButtonGap;
+    const float x = (static_cast<float>(i) - 2.f) * kButtonGap + kButtonsX;
     engine::Image* frame = BuildImage(parent, ("Variant" + std::to_string(i)).c_str(), "ui_variant_frame",
                                       {x, 20}, {kButtonSide, kButtonSide}, {1, 0.98f, 0.93f, 1});
     engine::GameObject& go = *frame->gameObject();
@@ -83,9 +85,9 @@ UISlotItemSelectWindow* UISlotItemSelectWindow::Build(engine::GameObject& parent
     engine::GameObject* objects = engine::GameObject::Create("UIObjects", root);
     auto* objectsRect = engine::RectTransform::Ensure(objects);
     objectsRect->SetAnchors({0.5f, 0}, {0.5f, 0});
-    objectsRect->set_sizeDelta({1240, 340});
+    objectsRect->set_sizeDelta({1400, 340});
     objectsRect->set_anchoredPosition({0, 200});
-    BuildImage(*objects, "Panel", "ui_variant_window", {0, 0}, {1240, 340}, {0.42f, 0.3f, 0.2f, 0.92f});
+    BuildImage(*objects, "Panel", "ui_variant_window", {0, 0}, {1400, 340}, {0.42f, 0.3f, 0.2f, 0.92f});
     auto* window = root->AddComponent<UISlotItemSelectWindow>();
     window->goUIObjects = objects;
     engine::Image* marker = BuildImage(*objects, "SelectMarker", "ui_variant_select", {0, 20},
@@ -98,11 +100,11 @@ UISlotItemSelectWindow* UISlotItemSelectWindow::Build(engine::GameObject& parent
         window->uiSlotItemSelects.emplace_back(variant);
     }
     engine::Button* confirm =
-        BuildLabelButton(*objects, "ConfirmButton", LocalizationText::GetText("UI_Common_OK"), {680, 20},
-                         {200, 120}, {0.38f, 0.75f, 0.36f, 1});
+        BuildLabelButton(*objects, "ConfirmButton", LocalizationText::GetText("UI_Common_OK"), {590, -20},
+                         {160, 120}, {0.38f, 0.75f, 0.36f, 1});
     confirm->onClick.AddListener(window, [window] { window->OnConfirmButton(); });
     engine::Button* close =
-        BuildLabelButton(*objects, "CloseButton", "X", {600, 150}, {90, 90}, {0.85f, 0.35f, 0.3f, 1});
+        BuildLabelButton(*objects, "CloseButton", "X", {650, 115}, {80, 80}, {0.85f, 0.35f, 0.3f, 1});
     close->onClick.AddListener(window, [window] { window->OnCancelButton(); });
     window->openEffectPos = engine::RectTransform::Get(marker->gameObject());
     window->closeEffectPos = engine::RectTransform::Get(confirm->gameObject());

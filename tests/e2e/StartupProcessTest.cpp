@@ -111,4 +111,20 @@ TEST_F(StartupProcessTest, ALevelNumberIsPlayedThroughTheLobbyAndItsAnsweredEndI
     EXPECT_NE(missing.err.find("not in the level cache"), std::string::npos) << missing.err;
 }
 
+// The login and the lobby wait on the server's answers, whose speed varies; a seed still replays
+// the level: the same turns and game time, as a fresh player each time.
+TEST_F(StartupProcessTest, ALevelNumberPlaysTheSameForASeed) {
+    auto withoutWall = [](const std::string& out) {
+        return std::regex_replace(out, std::regex(" wall [0-9.]+"), "");
+    };
+    const Process first = Nestwell({"--level", "3", "--autoplay", "--seed", "7"});
+    ASSERT_EQ(first.status, 0) << first.err;
+    for (int run = 0; run < 2; ++run) {
+        fs::remove_all(data);
+        const Process again = Nestwell({"--level", "3", "--autoplay", "--seed", "7"});
+        ASSERT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(withoutWall(again.out), withoutWall(first.out));
+    }
+}
+
 }  // namespace

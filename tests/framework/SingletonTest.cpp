@@ -64,6 +64,16 @@ TEST_F(SingletonTest, AfterTheQuitNoticeEveryAccessGivesNone) {
     Quitter::ClearQuittingForNewRun();
 }
 
+TEST_F(SingletonTest, ANewRunInTheSameProcessClearsEveryTypesQuitAtOnce) {
+    ASSERT_NE(Quitter::Instance(), nullptr);
+    world.NotifyApplicationQuit();
+    ASSERT_EQ(Quitter::Instance(), nullptr);
+    SingletonQuitFlags::ClearAll();
+    EXPECT_NE(Quitter::Instance(), nullptr);
+    SingletonQuitFlags::ClearAll();  // nothing left to clear
+    EXPECT_NE(Quitter::Instance(), nullptr);
+}
+
 TEST_F(SingletonTest, MarkersKeepDestroyOrLeaveTheirObjects) {
     WeakRef<GameObject> real(GameObject::Create("real"));
     real->AddComponent<DestroyOnReal>();

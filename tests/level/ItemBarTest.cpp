@@ -5,7 +5,10 @@
 
 #include "LevelFlowFixture.h"
 #include "board/InputController.h"
+#include "engine/Camera.h"
+#include "engine/Input.h"
 #include "engine/Preferences.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "level/BoosterTutorialView.h"
 #include "level/HardItemManager.h"
@@ -15,6 +18,7 @@
 #include "level/UIHardItem.h"
 #include "level/UIHardItemTutorialView.h"
 #include "level/UIIngameBottomController.h"
+#include "level/UIIngameTopController.h"
 
 namespace levelplay {
 namespace {
@@ -63,6 +67,35 @@ protected:
     UIIngameBottomController* bar = nullptr;
     UIHardItem* hammer = nullptr;
 };
+
+// Screen rectangles, y from the bottom, as the event system reads them.
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+TEST_F(ItemBarTest, TheBarStandsOnTheScreenBesideTheBoardAndUnderTheTopBarOnEveryShape) {
+    Play(6);
+    const engine::Vector2 shapes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {2400, 1080}};
+    for (const engine::Vector2 screen : shapes) {
+        engine::Input::SetScreenSize(screen);
+        Step(1);
+        const std::string name =
+            std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
+        engine::Transform* row = bar->transform()->Find("ItemBar");
+        ASSERT_NE(row, nullptr);
+        const engine::Rect items = engine::RectTransform::Ensure(row->gameObject())->GetScreenRect();
+        EXPECT_TRUE(items.x >= 0 && items.y >= 0 && items.xMax() <= screen.x && items.yMax() <= screen.y)
+            << name << ": the bar lies on the screen";
+        const engine::Rect top = engine::RectTransform::Ensure(scene.topBar->gameObject())->GetScreenRect();
+        EXPECT_FALSE(Overlap(items, top)) << name << ": the bar stands under the top bar";
+        // The board's right edge: the right-most column's cell centre plus half a cell.
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const engine::Vector3 right = camera->WorldToScreenPoint(Cell(8, 4)->transform()->position());
+        const engine::Vector3 left = camera->WorldToScreenPoint(Cell(7, 4)->transform()->position());
+        EXPECT_GT(items.x, right.x + (right.x - left.x) / 2) << name << ": the bar stands clear of the board";
+    }
+}
 
 TEST_F(ItemBarTest, ButtonsAreLockedBelowLevelSixAndOtherwiseShowStockOrTheBuySign) {
     Play(5);

@@ -7,6 +7,7 @@
 #include "LevelFlowFixture.h"
 #include "engine/Image.h"
 #include "engine/Reachability.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "level/LevelStartPopup.h"
 #include "level/PopUpRandomLevelStart.h"
@@ -147,6 +148,24 @@ TEST_F(LevelStartFlowTest, AWatchedVideoStartsTheLevelWithThreeMovesReported) {
     EXPECT_TRUE(store->ShownAdd3moveRewardAD) << "paid out on the board";
     EXPECT_EQ(UserADLimitInfo::Instance()->GetViewCount(SPEC_AD_ID::START_3_MOVE), 1);
     EXPECT_EQ(LifeSystem::Instance()->CurrentLifeCount(), 2);
+}
+
+TEST_F(LevelStartFlowTest, TheVideoButtonStandsClearOfPlayAndTheBoosters) {
+    VideosReady();
+    LevelStartPopup* popup = OpenStart();
+    ASSERT_NE(popup, nullptr);
+    auto rect = [](engine::Component* c) {
+        return engine::RectTransform::Ensure(c->gameObject())->GetScreenRect();
+    };
+    auto overlap = [](const engine::Rect& a, const engine::Rect& b) {
+        return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+    };
+    const engine::Rect video = rect(popup->btnAdActive.Get());
+    EXPECT_FALSE(overlap(video, rect(popup->btnStart.Get()))) << "Play";
+    for (const auto& booster : popup->boosters)
+        if (UIBooster* b = booster.Get()) {
+            EXPECT_FALSE(overlap(video, rect(b))) << b->gameObject()->name();
+        }
 }
 
 TEST_F(LevelStartFlowTest, OfflineTheVideoButtonIsGreyAndStartsNothing) {

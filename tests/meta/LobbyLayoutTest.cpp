@@ -1,7 +1,8 @@
 // The lobby's layout on the screen shapes the game supports, from 4:3 to 20:9: every control of
 // the top bar, the main screen and the room overlay stays on the screen, the all-slot button keeps
 // clear of the bottom bar, and the episode select shows its title, close button and focused card
-// whole, the card below the title.
+// whole, the card below the title. The variant window holds its variants, OK and close inside
+// its panel, and the start button's arrow hint leaves the screen with the bottom bar.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "meta/UIEpisodeWindowBroker.h"
 #include "meta/UILobbyAllSlotButton.h"
 #include "meta/UILobbyMain.h"
+#include "meta/UISlotItemSelectWindow.h"
 #include "meta/UITopUIGroupInfo.h"
 
 namespace lobby_test {
@@ -103,6 +105,44 @@ TEST_P(LobbyLayoutTest, TheEpisodeSelectShowsItsTitleCloseButtonAndFocusedCardWh
     ExpectOnScreen(panel->gameObject());
     EXPECT_FALSE(Overlap(ScreenRect(panel->gameObject()), ScreenRect(title->gameObject())))
         << "the card stands below the title";
+}
+
+TEST_P(LobbyLayoutTest, TheVariantWindowKeepsItsButtonsInsideItsPanel) {
+    UISlotItemSelectWindow* window = world.FindObjectOfType<UISlotItemSelectWindow>();
+    ASSERT_NE(window, nullptr);
+    window->goUIObjects->SetActive(true);
+    Run(0.1f);
+    engine::Transform* objects = &window->goUIObjects->transform();
+    engine::Transform* panel = objects->Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    ExpectOnScreen(panel->gameObject());
+    const engine::Rect inside = ScreenRect(panel->gameObject());
+    std::vector<engine::Rect> variants;
+    for (const char* name :
+         {"Variant0", "Variant1", "Variant2", "Variant3", "Variant4", "ConfirmButton", "CloseButton"}) {
+        engine::Transform* t = objects->Find(name);
+        ASSERT_NE(t, nullptr) << name;
+        const engine::Rect r = ScreenRect(t->gameObject());
+        EXPECT_TRUE(r.x >= inside.x - 1 && r.y >= inside.y - 1 && r.xMax() <= inside.xMax() + 1 &&
+                    r.yMax() <= inside.yMax() + 1)
+            << name << " lies inside the panel";
+        for (const engine::Rect& other : variants)
+            EXPECT_FALSE(Overlap(r, other)) << name << " overlaps a variant";
+        if (std::string(name).starts_with("Variant"))
+            variants.push_back(r);
+    }
+}
+
+TEST_P(LobbyLayoutTest, TheStartButtonsArrowLeavesTheScreenWithTheBottomBar) {
+    UILobbyMain* main = UILobbyMain::Instance();
+    engine::Transform* arrow = main->bottomObjects->transform()->Find("StartButton/FxArrow");
+    ASSERT_NE(arrow, nullptr);
+    main->HideObjects();
+    Run(1.0f);
+    const engine::Rect r = ScreenRect(arrow->gameObject());
+    const engine::Vector2 screen = GetParam().screen;
+    EXPECT_FALSE(Overlap(r, engine::Rect{0, 0, screen.x, screen.y}))
+        << "no part of the arrow peeks above the edge";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, LobbyLayoutTest,
