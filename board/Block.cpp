@@ -3,12 +3,15 @@
 #include "board/BlockCover.h"
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
+#include "board/BlockObstacle.h"
 #include "board/BlockSpec.h"
 #include "board/GoalFlights.h"
+#include "board/IHPBlock.h"
 #include "board/ILevelPlay.h"
 #include "board/IMatchingAroundObs.h"
 #include "board/IMatchingDirectObs.h"
 #include "board/LogicDispatcher.h"
+#include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
 #include "engine/GameObject.h"
@@ -54,6 +57,38 @@ const std::string& Block::Matching_Code() const {
 
 const std::string& Block::code() const {
     return specData ? specData->code : kEmpty;
+}
+
+void Block::LookUpCasts() {
+    _asHPBlock = dynamic_cast<IHPBlock*>(this);
+    _asSpecialBlock = dynamic_cast<SpecialBlock*>(this);
+    _asObstacle = dynamic_cast<BlockObstacle*>(this);
+    _asCover = dynamic_cast<BlockCover*>(this);
+    _castsKnown = true;
+}
+
+IHPBlock* Block::AsHPBlock() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asHPBlock;
+}
+
+SpecialBlock* Block::AsSpecialBlock() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asSpecialBlock;
+}
+
+BlockObstacle* Block::AsObstacle() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asObstacle;
+}
+
+BlockCover* Block::AsCover() {
+    if (!_castsKnown)
+        LookUpCasts();
+    return _asCover;
 }
 
 void Block::InitOnAwake() {

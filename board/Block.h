@@ -17,7 +17,10 @@
 struct BlockSpec;
 class BlockCover;
 class BlockDropper;
+class BlockObstacle;
 class HardItemController;
+class IHPBlock;
+class SpecialBlock;
 class TileSlot;
 namespace engine {
 class SpriteRenderer;
@@ -74,6 +77,13 @@ public:
 
     // --- plain operations
     const std::string& code() const;
+    // The piece as the hit-point interface, a special block, an obstacle or a cover (null when it
+    // is not one), for the factory that makes a piece at every spawn and the counts of the board.
+    // A pooled object keeps its type for its whole life, so each is looked up once per object.
+    IHPBlock* AsHPBlock();
+    SpecialBlock* AsSpecialBlock();
+    BlockObstacle* AsObstacle();
+    BlockCover* AsCover();
     const BlockSpec* GetSpecData() const { return specData; }
 
     // Called by the cell only.
@@ -118,6 +128,14 @@ protected:
     engine::SpriteRenderer* _icon = nullptr;
     engine::WeakRef<BlockCover> _blockCover;
     bool _wasBooTargeted = false;
+
+private:
+    void LookUpCasts();
+    bool _castsKnown = false;
+    IHPBlock* _asHPBlock = nullptr;
+    SpecialBlock* _asSpecialBlock = nullptr;
+    BlockObstacle* _asObstacle = nullptr;
+    BlockCover* _asCover = nullptr;
 };
 
 // True for a piece of the given kind (false for no piece).

@@ -66,6 +66,15 @@ void BlockDropper::SetDestination(TileSlot* cell) {
         _connectedBlock->DropFactsChanged();
 }
 
+const IngameConfig* BlockDropper::Config() {
+    const uint64_t epoch = engine::LifeEpoch();
+    if (_configEpoch != epoch) {
+        _config = IngameConfig::Instance();
+        _configEpoch = epoch;
+    }
+    return _config;
+}
+
 engine::Vector3 BlockDropper::position() const {
     return gameObject()->transform().localPosition();
 }
@@ -277,7 +286,7 @@ void BlockDropper::MoveDrop() {
 }
 
 void BlockDropper::Advance() {
-    const IngameConfig* config = IngameConfig::Instance();
+    const IngameConfig* config = Config();
     const engine::Vector3 p = position();
     const float delta = velocity * engine::Time::fixedDeltaTime() * defaultSpeed;
     engine::Vector3 candidate(p.x, p.y - delta, p.z);
@@ -338,7 +347,7 @@ void BlockDropper::Arrive() {
         return;
     if (_connectedBlock->IsReturnedPool)
         return;
-    velocity *= IngameConfig::Instance()->COLLISION_VELOCITY;
+    velocity *= Config()->COLLISION_VELOCITY;
     BoardSound::Play(kDropSound);
 }
 
@@ -349,7 +358,7 @@ void BlockDropper::Bounce() {
     }
     if (currentDropState == BLOCK_DROP_STATE::IDLE || !_destTileSlot)
         return;
-    const IngameConfig* config = IngameConfig::Instance();
+    const IngameConfig* config = Config();
     engine::Vector3 p = position();
     p.y -= velocity * engine::Time::fixedDeltaTime();
     set_position(p);

@@ -14,6 +14,7 @@
 #include "engine/Math.h"
 
 class Block;
+class IngameConfig;
 class TileSlot;
 
 class BlockDropper : public engine::Component {
@@ -79,6 +80,11 @@ private:
     void RemovePauseTimer();
     const std::string& pauseKey();
 
+    // The fall and bounce tunables, looked up again only once a piece's life has ended anywhere
+    // (a live instance stays the instance until then): every falling or bouncing block reads
+    // them at each step.
+    const IngameConfig* Config();
+
     engine::Vector3 position() const;
     void set_position(engine::Vector3 p);
 
@@ -95,4 +101,6 @@ private:
     bool _isFlamingo = false;
     bool _hasPauseTimer = false;
     std::string _pauseKey;
+    const IngameConfig* _config = nullptr;
+    uint64_t _configEpoch = UINT64_MAX;
 };

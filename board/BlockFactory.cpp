@@ -53,9 +53,9 @@ Block* BlockFactory::MakeBlock(const std::string& code) {
     _activatedBlocks.push_back(block);
     block->ShowFromPool();
 
-    auto* hp = dynamic_cast<IHPBlock*>(block);
+    IHPBlock* hp = block->AsHPBlock();
     if (*specCode != code || hp) {
-        auto* special = dynamic_cast<SpecialBlock*>(block);
+        SpecialBlock* special = block->AsSpecialBlock();
         if (special && special->Kind() == PIECE_KIND::ROCKET) {
             std::optional<char> dir = BlockCode::ReadRocketDirection(code);
             if (dir == '1')

@@ -41,6 +41,15 @@ public:
         return w * 64 + static_cast<size_t>(std::countr_zero(bits));
     }
 
+    // How many members lie at indices from `from` up to, not including, `to` (to <= kCells).
+    constexpr size_t CountBetween(size_t from, size_t to) const {
+        if (from >= to)
+            return 0;
+        const uint64_t low = _words[0] & Below(to).first & ~Below(from).first;
+        const uint64_t high = _words[1] & Below(to).second & ~Below(from).second;
+        return BitCount(low) + BitCount(high);
+    }
+
     // The set moved towards higher indices by n (0 < n < 64): index i holds what i - n held.
     constexpr CellBits Up(unsigned n) const {
         CellBits out;
@@ -81,6 +90,24 @@ public:
 private:
     static constexpr uint64_t kHighMask = (uint64_t{1} << (kCells - 64)) - 1;
     static constexpr uint64_t Bit(size_t i) { return uint64_t{1} << (i & 63); }
+    // The number of bits set, in a few instructions: the baseline instruction set has no popcount
+    // instruction, and std::popcount is a library call there (the drop step counts every step).
+    static constexpr size_t BitCount(uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555ULL);
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+        return static_cast<size_t>((x * 0x0101010101010101ULL) >> 56);
+    }
+    // The words of every index below n (n <= kCells).
+    struct Words {
+        uint64_t first;
+        uint64_t second;
+    };
+    static constexpr Words Below(size_t n) {
+        if (n >= 64)
+            return {~uint64_t{0}, (uint64_t{1} << (n - 64)) - 1};
+        return {(uint64_t{1} << n) - 1, 0};
+    }
     static constexpr CellBits Of(uint64_t low, uint64_t high) {
         CellBits out;
         out._words[0] = low;

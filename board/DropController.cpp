@@ -11,6 +11,7 @@
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
+#include "board/RandomSkip.h"
 #include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
@@ -252,23 +253,25 @@ void DropController::PassesOverFactsTable(DropFactsTable& table) {
             visit = StraightVisits(table);
         }
     }
-    // The blocks passed over still draw their coins, each in its place in the pass's order.
+    // The blocks passed over still draw their coins, each in its place in the pass's order: the
+    // coins nobody looks at between two visits are skipped together (a coin is one draw, and a
+    // draw changes nothing on the board, so the sets hold across them).
     engine::RandomGenerator& coins = BoardRandom::Generator();
     DiagonalVisits diagonal = DiagonalVisitsOf(table);
     for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
         const CellBits& row = kRows[static_cast<size_t>(r)];
         // Within a row the indices run with the columns, left to right.
-        for (size_t i = ((diagonal.visit | diagonal.coinsOnly) & row).Next(0); i != CellBits::kNone;
-             i = ((diagonal.visit | diagonal.coinsOnly) & row).Next(i + 1)) {
-            if (!diagonal.visit.Test(i)) {
-                coins.Range(0, 2);
-                continue;
-            }
+        for (size_t from = 0;;) {
+            const size_t i = (diagonal.visit & row).Next(from);
+            RandomSkip::Skip(coins, (diagonal.coinsOnly & row).CountBetween(from, i));
+            if (i == CellBits::kNone)
+                break;
             DiagonalPassAt(*_diagonalAt[i], true, coins);
             if (!table.InSync()) {
                 table.Sync();
                 diagonal = DiagonalVisitsOf(table);
             }
+            from = i + 1;
         }
     }
     visit = MovementVisits(table);

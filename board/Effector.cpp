@@ -36,9 +36,11 @@ void Effector::BuildRunTimes(engine::Animator* animator, const std::map<std::str
                 out[trigger] = endTime;
             continue;
         }
+        // The clip's name is made once per trigger, not once per clip compared.
+        const std::string clipName = "FX_" + trigger;
         const engine::AnimationClip* clip = nullptr;
         for (const engine::AnimationClip& c : controller->clips)
-            if (c.name == "FX_" + trigger) {
+            if (c.name == clipName) {
                 clip = &c;
                 break;
             }

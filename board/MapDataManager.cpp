@@ -186,14 +186,14 @@ int32_t MapDataManager::GetAllObsCountForBigquery() const {
         Block* b = t->connectedBlock();
         if (!b)
             continue;
-        if (dynamic_cast<BlockObstacle*>(b) && !dynamic_cast<BlockCover*>(b)) {
+        if (b->AsObstacle() && !b->AsCover()) {
             if (b->Kind() != PIECE_KIND::CHERRY)
                 ++count;
-            if (auto* hp = dynamic_cast<IHPBlock*>(b))
+            if (IHPBlock* hp = b->AsHPBlock())
                 count += hp->GetHP() - 1;
         }
         if (BlockCover* cover = b->GetBlockCover()) {
-            auto* hp = dynamic_cast<IHPBlock*>(cover);
+            IHPBlock* hp = cover->AsHPBlock();
             count += hp ? hp->GetHP() : 1;
         }
     }

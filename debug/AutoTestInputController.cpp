@@ -42,11 +42,13 @@ bool AutoTestInputController::Check() {
         _refusedSwaps.push_back(_played);
     else if (_boardKey != _boardKeyAtPlay)
         _refusedSwaps.clear();
+    TakeView();
     for (int32_t row = GameDefine::CURRENT_MAX_ROW; row >= GameDefine::CURRENT_MIN_ROW; --row)
         for (int32_t col = GameDefine::CURRENT_MIN_COL; col <= GameDefine::CURRENT_MAX_COL; ++col) {
             CheckLeftRight(col, row);
             CheckUpDown(col, row);
         }
+    _viewTaken = false;
     Swap();
     return true;
 }
@@ -68,25 +70,63 @@ void AutoTestInputController::CheckPair(TileSlot* first, TileSlot* second) {
         return;
     _trialA = first;
     _trialB = second;
+    _trialIndexA = ViewIndex(first->col(), first->row());
+    _trialIndexB = ViewIndex(second->col(), second->row());
     MatchingCheck(first, second);
     MatchingCheck(second, first);
     _trialA = _trialB = nullptr;
+    _trialIndexA = _trialIndexB = -1;
 }
 
-const Block* AutoTestInputController::BlockOf(const TileSlot* cell) const {
+void AutoTestInputController::TakeView() {
+    _codes.clear();
+    _view.fill(Piece{});
+    MapDataManager* map = Map();
+    for (int32_t col = 0; col < GameDefine::MAX_COL; ++col)
+        for (int32_t row = 0; row < GameDefine::MAX_ROW; ++row) {
+            const TileSlot* cell = map->getTileSlot(col, row);
+            _view[static_cast<size_t>(ViewIndex(col, row))] =
+                PieceOfBlock(cell ? cell->connectedBlock() : nullptr);
+        }
+    _viewTaken = true;
+}
+
+AutoTestInputController::Piece AutoTestInputController::PieceOfBlock(const Block* block) const {
+    Piece piece;
+    if (!block)
+        return piece;
+    piece.block = block;
+    piece.code = CodeNumber(block->Matching_Code());
+    piece.matching = block->IsMatchingBlock();
+    piece.dropEnable = block->IsDropEnableBlock();
+    // A coloured block is never a special one; only the other kinds need the type test.
+    piece.special =
+        block->Kind() != PIECE_KIND::GENERAL && dynamic_cast<const SpecialBlock*>(block) != nullptr;
+    return piece;
+}
+
+int32_t AutoTestInputController::CodeNumber(const std::string& code) const {
+    if (code.empty())
+        return 0;
+    for (size_t i = 0; i < _codes.size(); ++i)
+        if (_codes[i] == code)
+            return static_cast<int32_t>(i) + 1;
+    _codes.push_back(code);
+    return static_cast<int32_t>(_codes.size());
+}
+
+AutoTestInputController::Piece AutoTestInputController::PieceAt(int32_t col, int32_t row) const {
+    if (_viewTaken)
+        return ViewPiece(ViewIndex(col, row));
+    const MapDataManager* map = _mapDataManager.Get();
+    const TileSlot* cell = map ? map->getTileSlot(col, row) : nullptr;
     if (!cell)
-        return nullptr;
+        return {};
     if (cell == _trialA)
-        return _trialB->connectedBlock();
-    if (cell == _trialB)
-        return _trialA->connectedBlock();
-    return cell->connectedBlock();
-}
-
-const std::string& AutoTestInputController::MatchingCodeOf(const TileSlot* cell) const {
-    static const std::string kNone;
-    const Block* block = BlockOf(cell);
-    return block ? block->Matching_Code() : kNone;
+        cell = _trialB;
+    else if (cell == _trialB)
+        cell = _trialA;
+    return PieceOfBlock(cell->connectedBlock());
 }
 
 bool AutoTestInputController::CheckMixBlocks(TileSlot* first, TileSlot* second) {
@@ -122,55 +162,52 @@ void AutoTestInputController::MatchingCheck(TileSlot* cell, TileSlot* partner) {
 }
 
 int32_t AutoTestInputController::RowLineCheck(TileSlot* cell) {
-    MapDataManager* map = Map();
-    _rowCheckList.clear();
-    _rowCheckList.push_back(BlockOf(cell));
-    const LineColour colour = ColourOf(cell);
-    for (int32_t c = cell->col() - 1;; --c) {
-        const Block* next = colour.Matches(BlockOf(map->getTileSlot(c, cell->row())));
-        if (!next)
-            break;
-        _rowCheckList.push_back(next);
-    }
-    for (int32_t c = cell->col() + 1;; ++c) {
-        const Block* next = colour.Matches(BlockOf(map->getTileSlot(c, cell->row())));
-        if (!next)
-            break;
-        _rowCheckList.push_back(next);
-    }
-    return static_cast<int32_t>(_rowCheckList.size());
+    return LineLength(cell->col(), cell->row(), 1, 0, _rowCheckList);
 }
 
 int32_t AutoTestInputController::ColLineCheck(TileSlot* cell) {
-    MapDataManager* map = Map();
-    _colCheckList.clear();
-    _colCheckList.push_back(BlockOf(cell));
-    const LineColour colour = ColourOf(cell);
-    for (int32_t r = cell->row() - 1;; --r) {
-        const Block* next = colour.Matches(BlockOf(map->getTileSlot(cell->col(), r)));
-        if (!next)
-            break;
-        _colCheckList.push_back(next);
-    }
-    for (int32_t r = cell->row() + 1;; ++r) {
-        const Block* next = colour.Matches(BlockOf(map->getTileSlot(cell->col(), r)));
-        if (!next)
-            break;
-        _colCheckList.push_back(next);
-    }
-    return static_cast<int32_t>(_colCheckList.size());
+    return LineLength(cell->col(), cell->row(), 0, 1, _colCheckList);
 }
 
-AutoTestInputController::LineColour AutoTestInputController::ColourOf(const TileSlot* cell) const {
-    const Block* block = BlockOf(cell);
-    return {block && block->IsMatchingBlock() ? &block->Matching_Code() : nullptr};
-}
-
-const Block* AutoTestInputController::LineColour::Matches(const Block* other) const {
-    if (!code || !other || !other->IsMatchingBlock())
-        return nullptr;
-    const std::string& own = other->Matching_Code();
-    return (&own == code || own == *code) ? other : nullptr;
+int32_t AutoTestInputController::LineLength(int32_t col, int32_t row, int32_t dCol, int32_t dRow,
+                                            std::vector<const Block*>& line) const {
+    // The place itself, then the matching pieces before it (left, or below) one by one, then
+    // those after it. A piece that cannot match gives a line of one.
+    line.clear();
+    if (!_viewTaken) {
+        const Piece own = PieceAt(col, row);
+        line.push_back(own.block);
+        if (!own.matching)
+            return 1;
+        for (int32_t step : {-1, 1})
+            for (int32_t c = col + step * dCol, r = row + step * dRow;; c += step * dCol, r += step * dRow) {
+                const Piece next = PieceAt(c, r);
+                if (!next.matching || next.code != own.code)
+                    break;
+                line.push_back(next.block);
+            }
+        return static_cast<int32_t>(line.size());
+    }
+    // In the view a step along the line is a fixed step of the index, and the border stops it.
+    const int32_t start = ViewIndex(col, row);
+    const Piece& own = ViewPiece(start);
+    line.push_back(own.block);
+    if (!own.matching)
+        return 1;
+    const int32_t stride = dCol * VIEW_ROWS + dRow;
+    for (int32_t i = start - stride;; i -= stride) {
+        const Piece& next = ViewPiece(i);
+        if (!next.matching || next.code != own.code)
+            break;
+        line.push_back(next.block);
+    }
+    for (int32_t i = start + stride;; i += stride) {
+        const Piece& next = ViewPiece(i);
+        if (!next.matching || next.code != own.code)
+            break;
+        line.push_back(next.block);
+    }
+    return static_cast<int32_t>(line.size());
 }
 
 bool AutoTestInputController::Check3By3(int32_t rowCount, int32_t colCount) {
@@ -185,21 +222,37 @@ bool AutoTestInputController::SquarePossible(const TileSlot* cell, int32_t rowCo
 }
 
 bool AutoTestInputController::Is2By2Matching(TileSlot* cell) {
-    MapDataManager* map = Map();
-    const std::string& code = MatchingCodeOf(cell);
-    if (code.empty())
+    // The four squares that hold the cell, in the registry's order: right and down, right and up,
+    // left and down, left and up. A square counts when its three other cells all match the cell's
+    // code; the board's edge or an empty cell leaves a square short. The square that counts is
+    // looked up in the registry for the bookkeeping of LoopFor2By2Matching.
+    const Piece own = PieceOf(cell);
+    if (own.code == 0)
         return false;
-    map->GetRightUnderClockWiseTile(cell, checkedTileFor2by2);
-    if (LoopFor2By2Matching(cell, code))
-        return true;
-    map->GetRightTopClockWiseTile(cell, checkedTileFor2by2);
-    if (LoopFor2By2Matching(cell, code))
-        return true;
-    map->GetLeftUnderClockWiseTile(cell, checkedTileFor2by2);
-    if (LoopFor2By2Matching(cell, code))
-        return true;
-    map->GetLeftTopClockWiseTile(cell, checkedTileFor2by2);
-    return LoopFor2By2Matching(cell, code);
+    using Lookup = std::vector<TileSlot*>& (MapDataManager::*)(TileSlot*, std::vector<TileSlot*>&) const;
+    struct Square {
+        int32_t dCol, dRow;
+        Lookup lookup;
+    };
+    static constexpr Square kSquares[] = {{1, -1, &MapDataManager::GetRightUnderClockWiseTile},
+                                          {1, 1, &MapDataManager::GetRightTopClockWiseTile},
+                                          {-1, -1, &MapDataManager::GetLeftUnderClockWiseTile},
+                                          {-1, 1, &MapDataManager::GetLeftTopClockWiseTile}};
+    for (const Square& square : kSquares)
+        if (Square2By2(cell->col(), cell->row(), own.code, square.dCol, square.dRow)) {
+            (Map()->*square.lookup)(cell, checkedTileFor2by2);
+            return LoopFor2By2Matching(cell, _codes[static_cast<size_t>(own.code - 1)]);
+        }
+    return false;
+}
+
+bool AutoTestInputController::Square2By2(int32_t col, int32_t row, int32_t code, int32_t dCol,
+                                         int32_t dRow) const {
+    auto matches = [&](int32_t c, int32_t r) {
+        const Piece piece = PieceAt(c, r);
+        return piece.matching && piece.code == code;
+    };
+    return matches(col + dCol, row) && matches(col + dCol, row + dRow) && matches(col, row + dRow);
 }
 
 bool AutoTestInputController::LoopFor2By2Matching(TileSlot* cell, const std::string& code) {
@@ -226,40 +279,35 @@ bool AutoTestInputController::LoopFor2By2Matching(TileSlot* cell, const std::str
 }
 
 bool AutoTestInputController::CanMatchingBlock(const TileSlot* cell) const {
-    const Block* block = BlockOf(cell);
-    return block && block->IsMatchingBlock();
+    return PieceOf(cell).matching;
 }
 
 bool AutoTestInputController::IsMatching(const TileSlot* a, const TileSlot* b) const {
-    if (!CanMatchingBlock(a) || !CanMatchingBlock(b))
-        return false;
-    return MatchingCodeOf(a) == MatchingCodeOf(b);
+    const Piece first = PieceOf(a), second = PieceOf(b);
+    return first.matching && second.matching && first.code == second.code;
 }
 
 bool AutoTestInputController::IsMatching(const TileSlot* cell, const std::string& code) const {
-    if (!CanMatchingBlock(cell))
-        return false;
-    const std::string& own = MatchingCodeOf(cell);
-    return !own.empty() && own == code;
+    const Piece piece = PieceOf(cell);
+    return piece.matching && piece.code != 0 && piece.code == CodeNumber(code);
 }
 
-bool AutoTestInputController::IsTheSwapEnable(const TileSlot* cell) {
-    const Block* block = cell ? cell->connectedBlock() : nullptr;
-    return block && block->IsDropEnableBlock() && block->IsMatchingBlock();
+bool AutoTestInputController::IsTheSwapEnable(const TileSlot* cell) const {
+    const Piece piece = PieceOf(cell);
+    return piece.block && piece.dropEnable && piece.matching;
 }
 
-bool AutoTestInputController::IsTheSwapEnableSpecial(const TileSlot* cell) {
-    const Block* block = cell ? cell->connectedBlock() : nullptr;
-    return block && dynamic_cast<const SpecialBlock*>(block) && block->IsDropEnableBlock();
+bool AutoTestInputController::IsTheSwapEnableSpecial(const TileSlot* cell) const {
+    const Piece piece = PieceOf(cell);
+    return piece.block && piece.special && piece.dropEnable;
 }
 
 bool AutoTestInputController::IsHintEnable(const TileSlot* cell) const {
-    const Block* block = BlockOf(cell);
-    return block && block->IsDropEnableBlock() &&
-           (block->IsMatchingBlock() || dynamic_cast<const SpecialBlock*>(block));
+    const Piece piece = PieceOf(cell);
+    return piece.block && piece.dropEnable && (piece.matching || piece.special);
 }
 
-bool AutoTestInputController::IsSwapEnable(const TileSlot* a, const TileSlot* b) {
+bool AutoTestInputController::IsSwapEnable(const TileSlot* a, const TileSlot* b) const {
     return IsTheSwapEnable(a) && IsTheSwapEnable(b);
 }
 

@@ -17,13 +17,14 @@
 #include <string>
 #include <vector>
 
+#include "board/TileSlot.h"
+#include "data/GameDefine.h"
 #include "engine/Component.h"
 #include "engine/Object.h"
 
 class Block;
 class InputController;
 class MapDataManager;
-class TileSlot;
 
 // One candidate swap: `owenr` is the cell whose lines were examined (or the first special),
 // `sub` its swap partner.
@@ -68,14 +69,15 @@ public:
     // The square in checkedTileFor2by2 counts for `code`: at least three of its cells other than
     // `cell` match it.
     bool LoopFor2By2Matching(TileSlot* cell, const std::string& code);
-    // These three read the board as the trial swap leaves it.
+    // These three read the board as the trial swap leaves it (inside a Check, as the view taken
+    // when it started shows it).
     bool IsMatching(const TileSlot* a, const TileSlot* b) const;
     bool IsMatching(const TileSlot* cell, const std::string& code) const;
     bool CanMatchingBlock(const TileSlot* cell) const;
-    static bool IsTheSwapEnable(const TileSlot* cell);
-    static bool IsTheSwapEnableSpecial(const TileSlot* cell);
+    bool IsTheSwapEnable(const TileSlot* cell) const;
+    bool IsTheSwapEnableSpecial(const TileSlot* cell) const;
     bool IsHintEnable(const TileSlot* cell) const;
-    static bool IsSwapEnable(const TileSlot* a, const TileSlot* b);
+    bool IsSwapEnable(const TileSlot* a, const TileSlot* b) const;
     void AddMatchingEnableTiles(int32_t key, TileSlot* owner, TileSlot* sub);
 
     // --- choosing and playing
@@ -103,18 +105,42 @@ public:
 private:
     MapDataManager* Map();
     void CheckPair(TileSlot* first, TileSlot* second);
-    // The block of a cell as the trial swap of _trialA and _trialB leaves the board. Every test
-    // reads only the blocks' own facts (spec, cover, state) and the cells' places, so the trial
-    // needs no exchange in the board data.
-    const Block* BlockOf(const TileSlot* cell) const;
-    // What a line through a cell matches: the cell's colour when its block can match, else
-    // nothing. Matches gives the other block when it lies on the line.
-    struct LineColour {
-        const std::string* code = nullptr;
-        const Block* Matches(const Block* other) const;
+    // What the tests read of one block: a Check asks each cell's block once, when it starts (the
+    // board does not change while it runs), and every trial swap after that reads the view.
+    struct Piece {
+        const Block* block = nullptr;
+        int32_t code = 0;  // the block's matching code, numbered in the view (0: empty)
+        bool matching = false;
+        bool dropEnable = false;
+        bool special = false;
     };
-    LineColour ColourOf(const TileSlot* cell) const;
-    const std::string& MatchingCodeOf(const TileSlot* cell) const;
+    // The view of the board with a border of empty places, so that a line stops at the edge
+    // without a bounds test: place (col, row) at (col + 1) * VIEW_ROWS + row + 1.
+    static constexpr int32_t VIEW_ROWS = GameDefine::MAX_ROW + 2;
+    static constexpr int32_t VIEW_SIZE = (GameDefine::MAX_COL + 2) * VIEW_ROWS;
+    static constexpr int32_t ViewIndex(int32_t col, int32_t row) { return (col + 1) * VIEW_ROWS + row + 1; }
+    void TakeView();
+    Piece PieceOfBlock(const Block* block) const;
+    int32_t CodeNumber(const std::string& code) const;
+    // The piece a place shows as the trial swap of _trialA and _trialB leaves the board: from the
+    // view while a Check runs, else from the board itself. Every test reads only the blocks' own
+    // facts (spec, cover, state) and the cells' places, so the trial needs no exchange in the
+    // board data.
+    Piece PieceAt(int32_t col, int32_t row) const;
+    const Piece& ViewPiece(int32_t index) const {
+        if (index == _trialIndexA)
+            index = _trialIndexB;
+        else if (index == _trialIndexB)
+            index = _trialIndexA;
+        return _view[static_cast<size_t>(index)];
+    }
+    Piece PieceOf(const TileSlot* cell) const { return cell ? PieceAt(cell->col(), cell->row()) : Piece{}; }
+    const Block* BlockOf(const TileSlot* cell) const { return PieceOf(cell).block; }
+    // The length of the line through (col, row) along (dCol, dRow), both ways, of pieces that
+    // match the place's own; blocks found go to `line`.
+    int32_t LineLength(int32_t col, int32_t row, int32_t dCol, int32_t dRow,
+                       std::vector<const Block*>& line) const;
+    bool Square2By2(int32_t col, int32_t row, int32_t code, int32_t dCol, int32_t dRow) const;
     // What a refused swap leaves unchanged: every cell's block and cover, and the moves.
     struct BoardState {
         std::vector<const void*> cells;
@@ -127,6 +153,11 @@ private:
     engine::WeakRef<MapDataManager> _mapDataManager;
     TileSlot* _trialA = nullptr;
     TileSlot* _trialB = nullptr;
+    int32_t _trialIndexA = -1;
+    int32_t _trialIndexB = -1;
+    std::array<Piece, VIEW_SIZE> _view{};
+    bool _viewTaken = false;                  // inside a Check: the tests read _view
+    mutable std::vector<std::string> _codes;  // the matching codes met, numbered from 1
     std::vector<const Block*> _rowCheckList;
     std::vector<const Block*> _colCheckList;
     std::vector<TileSlot*> checkedTileFor2by2;

@@ -28,6 +28,7 @@
 #include "level/StartItemController.h"
 #include "level/TutorialManager.h"
 #include "level/UIHardItemTutorialView.h"
+#include "level/UIIngameBottomController.h"
 
 void GameManager::Awake() {
     _instance = this;
@@ -181,8 +182,13 @@ void GameManager::OnTutorialEnd() {
     if (ComboChecker* combo = findController<ComboChecker>())
         found = combo->ComboCheckOnLevelStart();
     currentState = IN_GAME_STATE::PLAYING;
-    // An item tutorial that shows now keeps the input on the item.
-    UIHardItemTutorialView* itemTutorial = engine::FindObjectOfType<UIHardItemTutorialView>(true);
+    // An item tutorial that shows now keeps the input on the item. The item bar holds the board
+    // scene's view; the scene is searched only when there is no bar (or it lost its view).
+    UIHardItemTutorialView* itemTutorial = nullptr;
+    if (const UIIngameBottomController* bar = findController<UIIngameBottomController>())
+        itemTutorial = bar->tutorialView.Get();
+    if (!itemTutorial)
+        itemTutorial = engine::FindObjectOfType<UIHardItemTutorialView>(true);
     const bool itemTutorialShown = itemTutorial && itemTutorial->Check();
     if (InputController* input = findController<InputController>(); input && !itemTutorialShown)
         input->ChangeState(INPUT_STATE::DEFAULT);

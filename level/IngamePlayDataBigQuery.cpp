@@ -42,6 +42,33 @@ nlohmann::ordered_json IngamePlayDataBigQuery::ToJson() const {
     return j;
 }
 
+nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
+    auto number = [](int32_t v) {
+        return v >= 0 ? nlohmann::json(static_cast<uint64_t>(v)) : nlohmann::json(static_cast<int64_t>(v));
+    };
+    nlohmann::json j = nlohmann::json::object();
+    j["uid"] = uid;
+    j["gid"] = number(gid);
+    j["date"] = date;
+    j["session_id"] = session_id;
+    j["nation"] = nation;
+    j["platform"] = platform;
+    j["move"] = number(move);
+    j["t_1"] = t_1;
+    j["t_2"] = t_2;
+    j["t_3"] = t_3;
+    j["t_4"] = t_4;
+    j["t_1_count"] = number(t_1_count);
+    j["t_2_count"] = number(t_2_count);
+    j["t_3_count"] = number(t_3_count);
+    j["t_4_count"] = number(t_4_count);
+    j["obs_count"] = number(obs_count);
+    j["action"] = number(action);
+    j["last_update_date"] = last_update_date;
+    j["play_count"] = number(play_count);
+    return j;
+}
+
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
     for (const auto& [key, value] : ToJson().items())

@@ -48,8 +48,9 @@ struct IngamePlayDataBigQuery {
 
     // The row as the level-end request carries it (keys in field order).
     nlohmann::ordered_json ToJson() const;
-    // The same values in the plain JSON type of the message records.
-    nlohmann::json ToPlainJson() const { return nlohmann::json::parse(ToJson().dump()); }
+    // The same values in the plain JSON type of the message records, as a parse of ToJson's text
+    // reads them back (a number that is not negative comes back unsigned), built directly.
+    nlohmann::json ToPlainJson() const;
     // One line per field: its name, ":", its value, two spaces and a line break.
     std::string ToString() const;
 };

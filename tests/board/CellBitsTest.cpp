@@ -35,6 +35,18 @@ TEST(CellBitsTest, TheWalkFindsEveryMemberInOrderAcrossBothWords) {
     EXPECT_EQ(CellBits::All().Down(8).Count(), 73u);
 }
 
+TEST(CellBitsTest, CountBetweenCountsOnlyTheMembersInItsHalfOpenRange) {
+    const CellBits bits = Of({0, 8, 63, 64, 80});
+    EXPECT_EQ(bits.CountBetween(0, CellBits::kNone), 5u);
+    EXPECT_EQ(bits.CountBetween(0, 0), 0u);
+    EXPECT_EQ(bits.CountBetween(1, 63), 1u);   // 8; 63 itself lies at the end
+    EXPECT_EQ(bits.CountBetween(8, 65), 3u);   // 8, 63, 64 across the two words
+    EXPECT_EQ(bits.CountBetween(65, 80), 0u);  // 80 itself lies at the end
+    EXPECT_EQ(bits.CountBetween(64, 64), 0u);
+    EXPECT_EQ(bits.CountBetween(70, 10), 0u);
+    EXPECT_EQ(CellBits::All().CountBetween(3, CellBits::kNone), 78u);
+}
+
 struct NeighbourCase {
     const char* name;
     CellBits moved;

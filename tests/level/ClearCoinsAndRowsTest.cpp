@@ -98,6 +98,32 @@ TEST(AnalyticsRowTime, TwentyFourHourStampsAndTheSessionIdCarryTheMonth) {
     EXPECT_EQ(json["last_update_date"], "2020-03-19 07:27:56");
 }
 
+TEST(AnalyticsRowPlainJson, ReadsAsTheParsedTextOfTheOrderedRow) {
+    // The level-end report carries each row in the plain JSON type: the same values, and the same
+    // number kinds, as the ordered row's text parsed back (negative counts, empty and non-ASCII
+    // texts included), so that the report's text does not depend on how the row was converted.
+    IngamePlayDataBigQuery plain;
+    IngamePlayDataBigQuery odd;
+    odd.uid = "joueur-\xC3\xA9t\xC3\xA9";
+    odd.gid = 60;
+    odd.move = -1;
+    odd.t_1 = "b1";
+    odd.t_1_count = -3;
+    odd.t_2 = "tsf1g";
+    odd.t_2_count = 2147483647;
+    odd.obs_count = -2147483647 - 1;
+    odd.action = static_cast<int32_t>(BIGQUERY_ACTION::FAIL);
+    odd.nation = "\"KR\"\\";
+    odd.SetTime(VexaFramework::DateTime{});
+    for (const IngamePlayDataBigQuery* row : {&plain, &odd}) {
+        const nlohmann::json parsed = nlohmann::json::parse(row->ToJson().dump());
+        const nlohmann::json built = row->ToPlainJson();
+        EXPECT_EQ(built.dump(), parsed.dump());
+        ASSERT_EQ(built.size(), parsed.size());
+        for (const auto& [key, value] : parsed.items()) EXPECT_EQ(built.at(key).type(), value.type()) << key;
+    }
+}
+
 TEST_F(ClearCoinsTest, RowsStampTheLevelThePlayerAndTheClock) {
     DataManager::UserInfo().SetTVUID("p7");
     DataManager::StatisticInfo().current_level_try_count = 3;

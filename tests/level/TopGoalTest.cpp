@@ -1,4 +1,7 @@
 // The plain in-level top bar: goals and moves as the level's state and the goal signal say.
+#include <cmath>
+#include <functional>
+
 #include "LevelPlayFixture.h"
 #include "board/BlockBoard.h"
 #include "board/GoalFlights.h"
@@ -106,6 +109,69 @@ TEST_F(TopGoalTest, ALevelWithoutGoalsShowsNoGoalItem) {
     EXPECT_TRUE(scene.topGoal->items.empty());
     EXPECT_EQ(scene.topBar->txtMove->text(), "12");
 }
+
+// What moves a goal icon on the screen, or the board point under it: the goal flights must aim at
+// the icon after any of them, from the next frame on.
+struct AnchorMove {
+    const char* name;
+    std::function<void(BoardScene&, UIIngameTopGoalItem&)> move;
+    bool aimMoves = true;  // false: the aim is where it was (only the anchor was moved)
+};
+
+class GoalAnchorTest : public LevelPlayFixture, public ::testing::WithParamInterface<AnchorMove> {};
+
+TEST_P(GoalAnchorTest, TheFlightsAimUnderTheIconAfterAMove) {
+    Start(Record(PlainRows(), 12, "b1_2/b3_5"));
+    Step(3);
+    UIIngameTopGoalItem* b3 = scene.topGoal->ItemOf("b3");
+    ASSERT_NE(b3, nullptr);
+    auto aimed = [&] {
+        const engine::Vector3 target = GoalFlights::IconPosition("b3");
+        const engine::Vector3 expected =
+            scene.camera->ScreenToWorldPoint(b3->icon->gameObject()->transform().position());
+        return std::abs(target.x - expected.x) < 1e-3f && std::abs(target.y - expected.y) < 1e-3f;
+    };
+    ASSERT_TRUE(aimed());
+    const engine::Vector3 before = GoalFlights::IconPosition("b3");
+    GetParam().move(scene, *b3);
+    Step(2);
+    EXPECT_TRUE(aimed()) << "the anchor stayed behind";
+    const engine::Vector3 after = GoalFlights::IconPosition("b3");
+    EXPECT_EQ(after.x != before.x || after.y != before.y, GetParam().aimMoves);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Moves, GoalAnchorTest,
+    ::testing::Values(
+        AnchorMove{"TheIconItself",
+                   [](BoardScene&, UIIngameTopGoalItem& item) {
+                       item.icon->gameObject()->transform().Translate({40, -10, 0});
+                   }},
+        AnchorMove{"TheGoalRowScaled",
+                   [](BoardScene& scene, UIIngameTopGoalItem&) {
+                       scene.topGoal->goalRow.Get()->transform().set_localScale({1.5f, 1.5f, 1});
+                   }},
+        AnchorMove{"TheBarScaled",
+                   [](BoardScene& scene, UIIngameTopGoalItem&) {
+                       scene.topGoal->bar.Get()->transform().set_localScale({0.5f, 0.5f, 1});
+                   }},
+        AnchorMove{"TheCameraMoved",
+                   [](BoardScene& scene, UIIngameTopGoalItem&) {
+                       scene.camera->transform()->Translate({0.75f, -0.5f, 0});
+                   }},
+        AnchorMove{"TheCameraZoomed",
+                   [](BoardScene& scene, UIIngameTopGoalItem&) { scene.camera->orthographicSize *= 1.25f; }},
+        AnchorMove{"TheSceneRootMoved",
+                   [](BoardScene& scene, UIIngameTopGoalItem&) {
+                       scene.root->transform().Translate({2, 1, 0});
+                   }},
+        AnchorMove{"TheAnchorMovedBySomeoneElse",
+                   [](BoardScene&, UIIngameTopGoalItem&) {
+                       engine::GameObject* anchor = BlockBoard::Instance()->goalIcons["b3"].Get();
+                       anchor->transform().set_localPosition({0, 0, 0});
+                   },
+                   false}),
+    [](const ::testing::TestParamInfo<AnchorMove>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace levelplay
