@@ -10,6 +10,7 @@
 
 class BlockAcrylic : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:
+    IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string CRACK_EFFECT = "FX_Acrylic";
     static inline const std::string LAST_CRACK = "Acrylic1";
     static inline const std::string CRACK = "Acrylic2";

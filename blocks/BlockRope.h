@@ -12,6 +12,7 @@
 
 class BlockRope : public BlockCover, public IMatchingDirectObs, public IHPBlock {
 public:
+    IHPBlock* AsHPBlock() override { return this; }
     bool AbsorbsEveryHit() const override { return true; }
     static inline const std::string TICK_EFFECT = "FX_Tick";
     static inline const std::string HIT_SOUND = "zk_sfx_ob_rope";

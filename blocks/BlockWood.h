@@ -10,6 +10,7 @@
 
 class BlockWood : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:
+    IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string BREAK_EFFECT = "FX_WoodB";
     static constexpr float BREAK_EFFECT_TIME = 0.9f;
     static inline const std::string HIT_SOUND = "zk_sfx_ob_wood_block";

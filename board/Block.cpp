@@ -59,38 +59,6 @@ const std::string& Block::code() const {
     return specData ? specData->code : kEmpty;
 }
 
-void Block::LookUpCasts() {
-    _asHPBlock = dynamic_cast<IHPBlock*>(this);
-    _asSpecialBlock = dynamic_cast<SpecialBlock*>(this);
-    _asObstacle = dynamic_cast<BlockObstacle*>(this);
-    _asCover = dynamic_cast<BlockCover*>(this);
-    _castsKnown = true;
-}
-
-IHPBlock* Block::AsHPBlock() {
-    if (!_castsKnown)
-        LookUpCasts();
-    return _asHPBlock;
-}
-
-SpecialBlock* Block::AsSpecialBlock() {
-    if (!_castsKnown)
-        LookUpCasts();
-    return _asSpecialBlock;
-}
-
-BlockObstacle* Block::AsObstacle() {
-    if (!_castsKnown)
-        LookUpCasts();
-    return _asObstacle;
-}
-
-BlockCover* Block::AsCover() {
-    if (!_castsKnown)
-        LookUpCasts();
-    return _asCover;
-}
-
 void Block::InitOnAwake() {
     _icon = gameObject()->GetComponent<engine::SpriteRenderer>();
 }

@@ -78,12 +78,12 @@ public:
     // --- plain operations
     const std::string& code() const;
     // The piece as the hit-point interface, a special block, an obstacle or a cover (null when it
-    // is not one), for the factory that makes a piece at every spawn and the counts of the board.
-    // A pooled object keeps its type for its whole life, so each is looked up once per object.
-    IHPBlock* AsHPBlock();
-    SpecialBlock* AsSpecialBlock();
-    BlockObstacle* AsObstacle();
-    BlockCover* AsCover();
+    // is not one), for the factory that makes a piece at every spawn and the counts of the board:
+    // each kind answers for itself, so that they ask without a cast.
+    virtual IHPBlock* AsHPBlock() { return nullptr; }
+    virtual SpecialBlock* AsSpecialBlock() { return nullptr; }
+    virtual BlockObstacle* AsObstacle() { return nullptr; }
+    virtual BlockCover* AsCover() { return nullptr; }
     const BlockSpec* GetSpecData() const { return specData; }
 
     // Called by the cell only.
@@ -130,12 +130,6 @@ protected:
     bool _wasBooTargeted = false;
 
 private:
-    void LookUpCasts();
-    bool _castsKnown = false;
-    IHPBlock* _asHPBlock = nullptr;
-    SpecialBlock* _asSpecialBlock = nullptr;
-    BlockObstacle* _asObstacle = nullptr;
-    BlockCover* _asCover = nullptr;
 };
 
 // True for a piece of the given kind (false for no piece).

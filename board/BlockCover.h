@@ -7,6 +7,7 @@
 
 class BlockCover : public BlockObstacle {
 public:
+    BlockCover* AsCover() override { return this; }
     virtual void ConnectedParentBlock(Block* block) { _connectedBlock = block; }
     Block* connectedBlock() const { return _connectedBlock.Get(); }
     // A rope absorbs every hit of the obstacle it covers without being hurt itself.

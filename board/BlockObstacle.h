@@ -10,6 +10,7 @@ class TileSlot;
 
 class BlockObstacle : public Block {
 public:
+    BlockObstacle* AsObstacle() override { return this; }
     // The uniqueID of the last special block whose wind press damaged this obstacle; 0 on
     // creation and kept across pool uses.
     float lastAttackedSpecialBlockID = 0;

@@ -29,6 +29,7 @@ enum class ShakeType : int32_t;
 
 class SpecialBlock : public Block {
 public:
+    SpecialBlock* AsSpecialBlock() override { return this; }
     // Identity of this use of the object (game time + instance id), for the wind-press rule.
     float uniqueID = 0;
     // True while the creation attack still runs; the drop step places no standby block from

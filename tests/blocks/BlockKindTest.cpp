@@ -1,6 +1,7 @@
 // The kind every piece reports to the board's steps (dumps, hints, combinations, the cascade's key
 // cell, the goal counts) agrees with what the piece is: a combination is never taken for the
-// single piece it is made from.
+// single piece it is made from; and each piece answers for itself whether it is a hit-point
+// piece, a special block, an obstacle or a cover.
 #include <functional>
 #include <string>
 
@@ -15,7 +16,11 @@
 #include "blocks/BlockToaster.h"
 #include "blocks/BlockUFO.h"
 #include "blocks/GeneralBlock.h"
+#include "board/BlockCover.h"
 #include "board/BlockFactory.h"
+#include "board/BlockObstacle.h"
+#include "board/IHPBlock.h"
+#include "board/SpecialBlock.h"
 #include "data/GameDefine.h"
 
 namespace obstacletest {
@@ -75,6 +80,11 @@ TEST_F(BlockKindTest, EveryPieceMadeByCodeReportsTheKindOfItsClass) {
         ASSERT_NE(piece, nullptr) << c.code;
         EXPECT_EQ(piece->Kind(), c.kind) << c.code;
         EXPECT_TRUE(c.isClass(piece)) << c.code;
+        // What the piece answers of its own kind, the factory and the board's counts read.
+        EXPECT_EQ(piece->AsHPBlock(), dynamic_cast<IHPBlock*>(piece)) << c.code;
+        EXPECT_EQ(piece->AsSpecialBlock(), dynamic_cast<SpecialBlock*>(piece)) << c.code;
+        EXPECT_EQ(piece->AsObstacle(), dynamic_cast<BlockObstacle*>(piece)) << c.code;
+        EXPECT_EQ(piece->AsCover(), dynamic_cast<BlockCover*>(piece)) << c.code;
         scene.blockFactory->ReturnBlock(piece);
     }
 }
