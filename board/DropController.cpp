@@ -11,7 +11,6 @@
 #include "board/ILevelPlay.h"
 #include "board/LogicDispatcher.h"
 #include "board/MapDataManager.h"
-#include "board/RandomSkip.h"
 #include "board/SpecialBlock.h"
 #include "board/TileSlot.h"
 #include "data/GameDefine.h"
@@ -263,7 +262,7 @@ void DropController::PassesOverFactsTable(DropFactsTable& table) {
         // Within a row the indices run with the columns, left to right.
         for (size_t from = 0;;) {
             const size_t i = (diagonal.visit & row).Next(from);
-            RandomSkip::Skip(coins, (diagonal.coinsOnly & row).CountBetween(from, i));
+            coins.Skip((diagonal.coinsOnly & row).CountBetween(from, i));
             if (i == CellBits::kNone)
                 break;
             DiagonalPassAt(*_diagonalAt[i], true, coins);

@@ -9,6 +9,8 @@
 //   Random::InitState(42);
 //   int colour = Random::Range(0, 6);         // 0..5
 //   float flight = Random::Range(0.7f, 1.2f);  // 0.7..1.2, both ends possible
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -18,9 +20,12 @@ public:
     explicit RandomGenerator(uint64_t seed = 0) { Seed(seed); }
     void Seed(uint64_t seed);
 
+    static constexpr uint64_t kMultiplier = 6364136223846793005ULL;
+    static constexpr uint64_t kIncrement = 1442695040888963407ULL;
+
     uint32_t NextUInt() {
         const uint64_t old = state_;
-        state_ = old * 6364136223846793005ULL + 1442695040888963407ULL;
+        state_ = old * kMultiplier + kIncrement;
         const uint32_t xorshifted = static_cast<uint32_t>(((old >> 18u) ^ old) >> 27u);
         const uint32_t rot = static_cast<uint32_t>(old >> 59u);
         return (xorshifted >> rot) | (xorshifted << ((32u - rot) & 31u));
@@ -43,12 +48,39 @@ public:
     // Uniform in [0, 1).
     float Value();
 
+    // Skips `draws` draws whose values nobody reads, in one jump: the generator stands exactly
+    // where that many NextUInt calls (or power-of-two Range calls) would leave it. The board's
+    // diagonal pass skips the coins of blocks that never look at theirs.
+    void Skip(size_t draws) {
+        while (draws > 0) {
+            const size_t n = draws < kMaxJump ? draws : kMaxJump;
+            state_ = kJumps[n].multiplier * state_ + kJumps[n].increment;
+            draws -= n;
+        }
+    }
+    // Skips of up to this many draws take one multiplication; longer ones take several.
+    static constexpr size_t kMaxJump = 96;
+
     // The whole state, to save and restore a point of a run.
     uint64_t state() const { return state_; }
     void set_state(uint64_t state) { state_ = state; }
 
 private:
     int RangeRejecting(int minInclusive, uint64_t bound);
+
+    struct Jump {
+        uint64_t multiplier;
+        uint64_t increment;
+    };
+    // kJumps[n]: n steps of the state as one (state * multiplier + increment, modulo 2^64).
+    static constexpr std::array<Jump, kMaxJump + 1> kJumps = [] {
+        std::array<Jump, kMaxJump + 1> jumps{};
+        jumps[0] = {1, 0};
+        for (size_t n = 1; n <= kMaxJump; ++n)
+            jumps[n] = {jumps[n - 1].multiplier * kMultiplier,
+                        jumps[n - 1].increment * kMultiplier + kIncrement};
+        return jumps;
+    }();
 
     uint64_t state_ = 0;
 };

@@ -34,6 +34,23 @@ TEST(RandomTest, ASeedFixesTheSequence) {
     EXPECT_EQ(Random::value(), next);
 }
 
+// A skip (the board's diagonal pass skips the coins nobody looks at) must leave the generator
+// exactly where drawing them one by one does, for short and long runs, or every later draw of
+// the game (and every replay) changes.
+TEST(RandomTest, SkippingDrawsLeavesTheGeneratorWhereDrawingThemDoes) {
+    for (uint64_t seed : {uint64_t{1}, uint64_t{5}, uint64_t{77}, uint64_t{0xFFFFFFFF}}) {
+        for (size_t draws : {size_t{0}, size_t{1}, size_t{2}, size_t{9}, size_t{81},
+                             RandomGenerator::kMaxJump, RandomGenerator::kMaxJump + 1, size_t{500}}) {
+            RandomGenerator drawn(seed);
+            RandomGenerator skipped(seed);
+            for (size_t i = 0; i < draws; ++i) drawn.Range(0, 2);
+            skipped.Skip(draws);
+            EXPECT_EQ(skipped.state(), drawn.state()) << "seed " << seed << ", " << draws << " draws";
+            EXPECT_EQ(skipped.NextUInt(), drawn.NextUInt());
+        }
+    }
+}
+
 TEST(RandomTest, RangesKeepTheirBounds) {
     RandomGenerator g(7);
     std::set<int> seen;
