@@ -3,6 +3,8 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include "NestwellPaths.h"
+
 #include <csignal>
 #include <cstdlib>
 #include <iostream>

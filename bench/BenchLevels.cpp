@@ -1,4 +1,5 @@
 #include "bench/BenchLevels.h"
+#include "NestwellPaths.h"
 
 #include <algorithm>
 

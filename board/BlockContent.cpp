@@ -1,4 +1,5 @@
 #include "board/BlockContent.h"
+#include "NestwellPaths.h"
 
 BlockContent BlockContent::LoadFromDirectory(const std::filesystem::path& directory) {
     BlockContent content;

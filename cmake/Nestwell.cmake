@@ -10,8 +10,10 @@ if(NESTWELL_SANITIZE)
                                                     -fno-sanitize-recover=undefined)
   target_link_options(nestwell_options INTERFACE -fsanitize=address,undefined)
 endif()
-target_compile_definitions(nestwell_options INTERFACE
-  NESTWELL_SOURCE_DIR="${CMAKE_SOURCE_DIR}" NESTWELL_CONTENT_DIR="${CMAKE_SOURCE_DIR}/content")
+# The checkout's paths come from one generated header, so that only the files that read them depend
+# on where the checkout lives.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/NestwellPaths.h.in ${CMAKE_BINARY_DIR}/generated/NestwellPaths.h @ONLY)
+target_include_directories(nestwell_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
 # nestwell_library(<name> [DEPS ...]) makes the static library of the calling folder from every
 # .cpp file in it (not in sub-folders), with the project root on the include path.

@@ -1,4 +1,5 @@
 #include "engine/Assets.h"
+#include "NestwellPaths.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,7 @@
 // `nestwell --headless --level FILE ...` run as a separate process: the replay of scripted swaps
 // with its board dumps, automatic play to a result, and the exit status 2 for bad input.
 #include <gtest/gtest.h>
+#include "NestwellPaths.h"
 
 #include <array>
 #include <cstdio>

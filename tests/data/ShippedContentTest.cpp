@@ -2,6 +2,7 @@
 // files they are made from, the options agree with what ships, and the text table covers every
 // language for every key.
 #include <gtest/gtest.h>
+#include "NestwellPaths.h"
 
 #include <filesystem>
 #include <set>

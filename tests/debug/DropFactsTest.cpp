@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include "NestwellPaths.h"
 
 #include "DebugFixture.h"
 #include "debug/LevelRunner.h"

@@ -12,6 +12,7 @@
 #include <set>
 #include <string>
 #include <vector>
+#include "NestwellPaths.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include "NestwellPaths.h"
 
 #include "DebugFixture.h"
 #include "board/LogicDispatcher.h"

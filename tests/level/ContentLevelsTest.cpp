@@ -1,6 +1,7 @@
 // Every level record shipped in content/levels is one the game can play: it loads, passes the
 // whole-record check against the shipped block content, and is named after its level id.
 #include <gtest/gtest.h>
+#include "NestwellPaths.h"
 
 #include <filesystem>
 #include <set>

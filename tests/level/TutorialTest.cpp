@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
+#include "NestwellPaths.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,7 @@
 // The shipped episodes: every bundle reads as episode data, matches the server's slot and price
 // table and the new player's progress record, and has its pictures, texts and thumbnail.
 #include <gtest/gtest.h>
+#include "NestwellPaths.h"
 
 #include <filesystem>
 #include <fstream>

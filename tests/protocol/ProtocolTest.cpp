@@ -2,6 +2,7 @@
 // sent through its operation, answered by the server and read by the client.
 #include <optional>
 #include <utility>
+#include "NestwellPaths.h"
 
 #include "NetFixture.h"
 #include "data/DataManager.h"

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include "NestwellPaths.h"
 
 #include <atomic>
 #include <cstdio>

@@ -1,4 +1,5 @@
 #include "ServerFixture.h"
+#include "NestwellPaths.h"
 
 #include <random>
 

@@ -1,6 +1,7 @@
 // The content the game ships is what the server reads: it loads without a problem, and its slot
 // tables agree with the progress defaults that the players start from.
 #include <gtest/gtest.h>
+#include "NestwellPaths.h"
 
 #include "server/ServerContent.h"
 
