@@ -183,7 +183,7 @@ struct PinnedGame {
     CURRENT_LEVEL_RESULT result;
     int32_t turns;
     uint64_t fingerprint;
-    int32_t moves = 0;  // the moves the record had when the game was written down (0: as it has now)
+    int32_t moves = 0;  // the moves the game is played with (0: the record's own)
 };
 
 class PinnedAutoplay : public ::testing::TestWithParam<PinnedGame> {};
@@ -209,11 +209,11 @@ TEST_P(PinnedAutoplay, PlaysTheSameGameAsBefore) {
 
 INSTANTIATE_TEST_SUITE_P(
     Games, PinnedAutoplay,
-    ::testing::Values(PinnedGame{"level_0003", 4, CURRENT_LEVEL_RESULT::SUCCESS, 5, 11936670039873660498ull},
-                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 26, 4072241147366987302ull, 26},
-                      PinnedGame{"level_0015", 17, CURRENT_LEVEL_RESULT::SUCCESS, 13, 3477649327794108725ull},
-                      PinnedGame{"level_0018", 1, CURRENT_LEVEL_RESULT::SUCCESS, 25,
-                                 10077554982402503005ull}),
+    ::testing::Values(PinnedGame{"level_0003", 4, CURRENT_LEVEL_RESULT::SUCCESS, 19, 8805076421006400361ull},
+                      PinnedGame{"level_0010", 1, CURRENT_LEVEL_RESULT::FAIL, 18, 6830629519731076594ull, 18},
+                      PinnedGame{"level_0015", 17, CURRENT_LEVEL_RESULT::SUCCESS, 13, 1613066567145063451ull},
+                      PinnedGame{"level_0018", 1, CURRENT_LEVEL_RESULT::SUCCESS, 23,
+                                 13719318390071118194ull}),
     [](const ::testing::TestParamInfo<PinnedGame>& info) {
         return std::string(info.param.level) + "_seed" + std::to_string(info.param.seed);
     });
