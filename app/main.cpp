@@ -277,6 +277,9 @@ int PrepareLevel(const Options& opt, const BlockContent& content, LevelRunSettin
         return 2;
     }
     run.autoplay = opt.autoplay;
+    // Automatic play answers the offers of a lost level too, so that the level ends.
+    run.answerPopups = opt.autoplay;
+    run.acceptOffers = opt.acceptOffers;
     run.dump = opt.dump;
     run.interactive = !opt.headless;
     for (const SwapOption& s : opt.swaps) run.swaps.push_back({{s.c1, s.r1}, {s.c2, s.r2}});
@@ -314,6 +317,7 @@ int main(int argc, char** argv) {
         run.autoplay = opt.autoplay;
         run.dump = opt.dump;
         run.answerPopups = true;
+        run.fromLobby = true;
         run.acceptOffers = opt.acceptOffers;
         run.message = false;
         run.reseed = opt.seed;
