@@ -88,4 +88,3 @@ int LobbyLevelRun::Run(engine::World& world, int32_t gid, int64_t frameBudget, b
                  gid, static_cast<long long>(frameBudget), world.activeSceneName().c_str());
     return 1;
 }
-

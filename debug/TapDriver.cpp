@@ -134,7 +134,8 @@ int TapDriver::RunOnScene(engine::World& world, ScreenDriver& driver, const std:
         screenshot, [&result](const std::string& error) { result = error; });
     for (int i = 0; i < 3 && !result && !world.quitRequested(); ++i) driver.step();
     if (!result || !result->empty()) {
-        std::fprintf(stderr, "nestwell: %s\n", result ? result->c_str() : "the screen was not drawn; no screenshot");
+        std::fprintf(stderr, "nestwell: %s\n",
+                     result ? result->c_str() : "the screen was not drawn; no screenshot");
         return 1;
     }
     std::printf("nestwell: screenshot written to %s\n", screenshot.c_str());
