@@ -280,6 +280,10 @@ void UIEpisodeSlotItem::OnSelectObject(int32_t idx) {
     }
 }
 
+bool UIEpisodeSlotItem::HasPlacementCutscene() const {
+    return mySlotInfo && !mySlotInfo->cutscene.cutsceneScripts.empty();
+}
+
 bool UIEpisodeSlotItem::PlayCutscene(int32_t) {
     if (mySlotInfo && mySlotInfo->CurrnetSelectedItemIdx >= 0) {
         uiCutscene = {};
@@ -287,6 +291,10 @@ bool UIEpisodeSlotItem::PlayCutscene(int32_t) {
     }
     UICutscene* cutscene = uiCutscene.Get();
     if (!cutscene || !mySlotInfo)
+        return false;
+    // A slot without lines of its own has nothing to tell: no letterbox, no empty tap hint. The
+    // placement completes when its save has answered (`HasPlacementCutscene`).
+    if (!HasPlacementCutscene())
         return false;
     cutscene->SetCutSceneInfo(mySlotInfo->cutscene);
     cutscene->UIOpen();

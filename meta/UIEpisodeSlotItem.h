@@ -59,8 +59,11 @@ public:
     // A report of the variant window: a variant index, 999 for confirm, -1 for cancel.
     void OnSelectObject(int32_t idx);
     // The first placement's cutscene: false (and the cutscene player dropped for good) once the
-    // slot holds an item, or without a player; else it plays and the room's confirm waits for it.
+    // slot holds an item, or without a player, or when the slot has no lines (a first placement
+    // then confirms once its save has answered); else it plays and the room's confirm waits for it.
     bool PlayCutscene(int32_t nIdx);
+    // Whether the slot's placement cutscene has at least one line.
+    bool HasPlacementCutscene() const;
     // Previews variant idx in the room (none switches the picture off).
     void SetSlotImage(int32_t idx);
     bool SpawnAnimatedObject(int32_t nIdx);

@@ -180,6 +180,27 @@ TEST_F(DecorationSlotTest, ADemolitionSlotIsCleanedAtTheDropAndThenShowsNothing)
     EXPECT_EQ(Item(1)->currentState(), State::IconActivated);
 }
 
+TEST_F(DecorationSlotTest, ASlotWithoutLinesPlacesWithoutACutsceneAndStillLeadsOn) {
+    SlotSpec root, child;
+    child.priority_2 = 1;  // waits for its root
+    auto data = MakeEpisode(1, 1, {root, child});
+    for (DecorationItemSlot& slot : data->listDecorationSlots) slot.cutscene.cutsceneScripts.clear();
+    Load(data);
+    ASSERT_EQ(Item(1)->currentState(), State::NotActivated);
+    Install(0);
+    Window().OnConfirmButton();
+    EXPECT_FALSE(Cutscene().IsPlaying()) << "no letterbox without a line to show";
+    EXPECT_EQ(Item(1)->currentState(), State::NotActivated) << "the offer waits for the save";
+    Answer(0, true);
+    EXPECT_EQ(Item(1)->currentState(), State::IconActivated) << "the next slot is offered";
+    Install(1);
+    Window().OnConfirmButton();
+    Answer(1, true);
+    EXPECT_TRUE(Cutscene().IsPlaying()) << "the full room goes on to its epilogue";
+    TapThroughCutscenes();
+    EXPECT_EQ(ErrorCount("Error"), 0u) << "no cutscene ran out of lines";
+}
+
 TEST_F(DecorationSlotTest, ATapOnAnotherSlotDuringASelectionOnlyEndsThatSelection) {
     LoadThree();
     Install(0);
