@@ -20,5 +20,35 @@ void LobbyPlaceholderArt::Register() {
         look.holeRadius = kTutorialHoleRadius;
         return true;
     });
+    // The drag tutorial's pieces: a skin-coloured finger with its rounded end as the tip, a pale
+    // ring where it presses, and warm chevrons that point from the drag handle to its slot.
+    rules.push_back([](const engine::PlaceholderName& name, engine::PlaceholderLook& look) {
+        using engine::PlaceholderArt;
+        if (name.name == kFinger) {
+            look = {};
+            look.kind = "tutorial";
+            look.shape = engine::PlaceholderShape::CapsuleV;
+            look.fill = PlaceholderArt::Hex(0xF3C7A2);
+            look.outline = PlaceholderArt::Hex(0x8A5A3C);
+            return true;
+        }
+        if (name.name == kFingerPress) {
+            look = {};
+            look.kind = "tutorial";
+            look.shape = engine::PlaceholderShape::Circle;
+            look.fill = PlaceholderArt::Hex(0xFFFFFF, 0.35f);
+            look.outline = PlaceholderArt::Hex(0xFFFFFF);
+            return true;
+        }
+        if (name.name == kDragPointer) {
+            look = {};
+            look.kind = "tutorial";
+            look.shape = engine::PlaceholderShape::Chevron;
+            look.fill = PlaceholderArt::Hex(0xFFB43C);
+            look.outline = PlaceholderArt::Hex(0x8C4A12);
+            return true;
+        }
+        return false;
+    });
     engine::PlaceholderArt::RegisterRules(kTable, std::move(rules));
 }

@@ -36,6 +36,15 @@ public:
     // Registers the slot item's template (picture, tap target, offer icon, drag handle, drop area).
     static void RegisterTemplate();
 
+    // The drag handle's resting place beside its drop area (the area stands at the origin of the
+    // drag icon): up and to the left, turned by 45 degrees, so that the area lies straight below
+    // the handle in the handle's own frame. The pointer hint and the tutorial finger follow that
+    // line from the handle to the area, whichever way the handle is turned for its quadrant.
+    static constexpr float kHandleRestX = -250.f;
+    static constexpr float kHandleRestY = 225.f;
+    static float HandleToAreaDistance();
+    static constexpr const char* kDragPointerController = "UIDragPointerHint";
+
     void Awake() override;
 
     void Init(std::shared_ptr<DecorationItemSlot> slotInfo, UISlotItemSelectWindow* selectWindow,
