@@ -50,5 +50,29 @@ void LobbyPlaceholderArt::Register() {
         }
         return false;
     });
+    // The map of the room entry: round place markers, pale roads, a red pin pointing down.
+    rules.push_back([](const engine::PlaceholderName& name, engine::PlaceholderLook& look) {
+        using engine::PlaceholderArt;
+        look = {};
+        look.kind = "map";
+        if (name.name == "ui_episode_map_place") {
+            look.shape = engine::PlaceholderShape::Circle;
+            look.fill = PlaceholderArt::Hex(0xF6EEDC);
+            look.outline = PlaceholderArt::Hex(0x7A6A50);
+            return true;
+        }
+        if (name.name == "ui_episode_map_road") {
+            look.fill = PlaceholderArt::Hex(0xE9DFC8);
+            look.outline = PlaceholderArt::Hex(0xB8A888);
+            return true;
+        }
+        if (name.name == "ui_episode_map_pin") {
+            look.shape = engine::PlaceholderShape::TriangleDown;
+            look.fill = PlaceholderArt::Hex(0xD8433A);
+            look.outline = PlaceholderArt::Hex(0x7A1E18);
+            return true;
+        }
+        return false;
+    });
     engine::PlaceholderArt::RegisterRules(kTable, std::move(rules));
 }
