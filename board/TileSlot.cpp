@@ -5,6 +5,7 @@
 #include "board/BlockCover.h"
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
+#include "board/ComboChecker.h"
 #include "board/ILevelPlay.h"
 #include "board/IMatchingAroundObs.h"
 #include "board/LogicDispatcher.h"
@@ -408,5 +409,12 @@ void TileSlot::OnDamgeByItem(HardItemController* item) {
 }
 
 void TileSlot::ComboCheck() {
-    DispatchEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+    if (ComboChecker* checker = _comboChecker.Get())
+        checker->OnBlockArriveDropHandler(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+    if (HasEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE))
+        DispatchEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+}
+
+void TileSlot::SetComboChecker(ComboChecker* checker) {
+    _comboChecker = checker;
 }
