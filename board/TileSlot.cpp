@@ -252,7 +252,7 @@ BlockCover* TileSlot::GetBlockCover() const {
 }
 
 void TileSlot::AddBlockCover(Block* cover) {
-    auto* blockCover = dynamic_cast<BlockCover*>(cover);
+    auto* blockCover = CoverOf(cover);
     if (!blockCover)
         throw std::invalid_argument("TileSlot::AddBlockCover: " + (cover ? cover->code() : "none") +
                                     " is not a cover");
@@ -295,6 +295,7 @@ void TileSlot::AddTile(Tile* tile) {
 }
 
 bool TileSlot::IsSplashTile() const {
+    // Tiles have no kind of their own: the splash rule asks for that one tile class.
     return dynamic_cast<TileSplash*>(GetConnectedTile()) != nullptr;
 }
 
@@ -374,6 +375,7 @@ void TileSlot::OnMatchingAround() {
     Block* block = connectedBlock();
     if (!block)
         return;
+    // The reaction to a match beside is a mix-in interface (any base may add it): a cast finds it.
     if (auto* around = dynamic_cast<IMatchingAroundObs*>(block->GetBlockCover())) {
         around->OnMatchingAround();
         return;
