@@ -30,10 +30,22 @@ FX_GoalCollect* FX_GoalCollect::AddTo(engine::GameObject* icon) {
     animator->SetController(std::string_view(CONTROLLER));
     animator->set_enabled(false);
     fx->collectAnimator = animator;
-    engine::GameObject* particle = engine::GameObject::Create("collectParticle", icon);
+    // The burst glows behind the icon: a sibling drawn just before it, over the same place.
+    engine::Transform* holder = icon->transform().parent();
+    engine::GameObject* particle =
+        engine::GameObject::Create("collectParticle", holder ? holder->gameObject() : icon);
     engine::RectTransform* rt = engine::RectTransform::Ensure(particle);
-    rt->SetAnchors({0, 0}, {1, 1});
-    rt->set_sizeDelta({40, 40});
+    if (holder) {
+        engine::RectTransform* place = engine::RectTransform::Ensure(icon);
+        rt->SetAnchors(place->anchorMin(), place->anchorMax());
+        rt->set_pivot(place->pivot());
+        rt->set_anchoredPosition(place->anchoredPosition());
+        rt->set_sizeDelta(place->sizeDelta() * REST_SCALE);
+        particle->transform().SetSiblingIndex(icon->transform().GetSiblingIndex());
+    } else {
+        rt->SetAnchors({0, 0}, {1, 1});
+        rt->set_sizeDelta({0, 0});
+    }
     auto* burst = particle->AddComponent<engine::Image>();
     burst->sprite = PARTICLE_SPRITE;
     burst->raycastTarget = false;

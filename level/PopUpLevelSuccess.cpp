@@ -127,7 +127,7 @@ void PopUpLevelSuccess::Build() {
         return engine::WeakRef<engine::GameObject>(group);
     };
     CoinEffectContainerOnGoal =
-        coinGroup("CoinEffectContainerOnGoal", {0.45f, 1}, {0, -75}, GOAL_COIN_SPREAD);
+        coinGroup("CoinEffectContainerOnGoal", {0.2f, 1}, {230, -75}, GOAL_COIN_SPREAD);
     CoinEffectContainerOnMove = coinGroup("CoinEffectContainerOnMove", {0, 1}, {190, -105}, MOVE_COIN_SPREAD);
     ResetCoins(CoinEffectContainerOnGoal, GOAL_COIN_SPREAD);
     ResetCoins(CoinEffectContainerOnMove, MOVE_COIN_SPREAD);
