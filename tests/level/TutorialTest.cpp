@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 #include "NestwellPaths.h"
 
@@ -10,6 +11,8 @@
 #include "LevelPlayFixture.h"
 #include "board/DropController.h"
 #include "board/InputController.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "level/TutorialIngameRow.h"
 #include "level/TutorialManager.h"
@@ -290,6 +293,32 @@ TEST_F(LevelOneTutorialTest, TheShownSwapIsPlayedAndTheFirstTurnSettles) {
         EXPECT_EQ(Moves(), moves - c.movesSpent - 1);
         engine::Destroy(scene.root);
         Step(2);
+    }
+}
+
+// The message panel and "Tap to continue" stand on the screen, one under the other, on every
+// screen shape: a wide screen's canvas is lower than the reference one.
+class TutorialViewLayoutTest : public LevelPlayFixture {};
+
+TEST_F(TutorialViewLayoutTest, TheMessageAndTapToContinueStayOnEveryScreenShape) {
+    Start(Record(PlainRows(), 12, "b1_2"));
+    UIIngameTutorialView* view = scene.tutorial->tutorialView.Get();
+    ASSERT_NE(view, nullptr);
+    view->gameObject()->SetActive(true);
+    view->touchToSkipText->SetActive(true);
+    const engine::Vector2 shapes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {2400, 1080}};
+    for (const engine::Vector2 screen : shapes) {
+        engine::Input::SetScreenSize(screen);
+        Step(1);
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        const engine::Rect tap = engine::RectTransform::Ensure(view->touchToSkipText.Get())->GetScreenRect();
+        const engine::Rect panel =
+            engine::RectTransform::Ensure(view->txtDesc->transform()->parent()->gameObject())
+                ->GetScreenRect();
+        for (const engine::Rect& r : {tap, panel})
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= screen.x && r.yMax() <= screen.y);
+        EXPECT_GE(panel.y, tap.yMax()) << "the panel stands above the tap text";
     }
 }
 
