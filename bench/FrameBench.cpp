@@ -1,6 +1,7 @@
 // The cost of one frame of the board scene drawn into the headless display list (the renderer
 // and the UI pass, as in the window, without the pixels): with the board at rest, and during
-// automatic play. For comparison, the same automatic play with nothing drawn.
+// automatic play. For comparison, the same automatic play with nothing drawn. Also one drawn
+// frame of the lobby of a player past its tutorial.
 //
 //   nestwell_bench_frame [--benchmark_filter=...]
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <memory>
 
 #include "bench/BenchLevels.h"
+#include "bench/BenchScreens.h"
 #include "board/TurnCompleteController.h"
 #include "engine/Random.h"
 #include "engine/RenderSystem.h"
@@ -96,9 +98,16 @@ void BM_FrameNotDrawnDuringAutoplay(benchmark::State& state) {
     RunFrames(state, board);
 }
 
+void BM_FrameDrawnLobby(benchmark::State& state) {
+    bench::ScreenWorld lobby(bench::BenchScreen::LOBBY);
+    for (auto _ : state) lobby.Frame();
+    state.counters["commands"] = static_cast<double>(lobby.headless().displayList().commands.size());
+}
+
 BENCHMARK(BM_FrameDrawnBoardAtRest)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameDrawnDuringAutoplay)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_FrameNotDrawnDuringAutoplay)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameDrawnLobby)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

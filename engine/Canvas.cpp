@@ -12,8 +12,8 @@ namespace engine {
 namespace {
 Canvas* EnabledCanvasOn(const GameObject* go) {
     for (auto& c : go->components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !c->destroyed() && canvas->enabled())
-            return canvas;
+        if (c->uiRole() == UIRole::Canvas && !c->destroyed() && c->enabled())
+            return static_cast<Canvas*>(c.get());
     return nullptr;
 }
 }  // namespace

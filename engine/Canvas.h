@@ -19,6 +19,7 @@ enum class RenderMode : uint8_t { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1 
 
 class Canvas : public Component {
 public:
+    static constexpr UIRole kUIRole = UIRole::Canvas;
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     WeakRef<Component> worldCamera;
     int sortingOrder = 0;

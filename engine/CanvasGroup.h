@@ -9,6 +9,7 @@ namespace engine {
 
 class CanvasGroup : public Component {
 public:
+    static constexpr UIRole kUIRole = UIRole::CanvasGroup;
     float alpha = 1;
     bool interactable = true;
     bool blocksRaycasts = true;

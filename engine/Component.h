@@ -18,8 +18,25 @@ class World;
 class Routine;
 struct RoutineHandle;
 
+// What a component is to the UI's walk over its canvases, fixed by its class when it is added
+// (each UI base class names its role in `kUIRole`), so that the walk, which looks at every
+// component of every UI object each frame, never asks the type system.
+enum class UIRole : uint8_t {
+    None = 0,
+    RectTransform = 1,
+    Canvas = 2,
+    CanvasGroup = 3,
+    LayoutGroup = 4,
+    Mask = 5,
+    RectMask2D = 6,
+    Graphic = 7,
+    Selectable = 8
+};
+
 class Component : public Object {
 public:
+    static constexpr UIRole kUIRole = UIRole::None;
+
     Component();
     ~Component() override;
 
@@ -36,6 +53,8 @@ public:
     bool poolable() const { return poolable_; }
     // The component as its pool hooks (set when it is added; nullptr when not IPoolable).
     IPoolable* poolHook() const { return poolHook_; }
+    // The component's role in the UI (set when it is added).
+    UIRole uiRole() const { return uiRole_; }
 
     // Starts a routine owned by this component; it runs at once up to its first wait and is
     // stopped when the component is disabled or destroyed.
@@ -70,6 +89,7 @@ private:
     bool destroyRequested_ = false;
     bool wantsUpdate_ = false, wantsFixedUpdate_ = false, wantsLateUpdate_ = false;
     bool poolable_ = false;
+    UIRole uiRole_ = UIRole::None;
     IPoolable* poolHook_ = nullptr;
     int32_t updateSlot_ = -1, fixedSlot_ = -1, lateSlot_ = -1;
     int32_t routineCount_ = 0;

@@ -80,6 +80,7 @@ T* GameObject::AddComponent(Args&&... args) {
     base->wantsFixedUpdate_ = OverridesFixedUpdate<T>;
     base->wantsLateUpdate_ = OverridesLateUpdate<T>;
     base->poolable_ = std::is_base_of_v<IPoolable, T>;
+    base->uiRole_ = T::kUIRole;
     if constexpr (std::is_base_of_v<IPoolable, T>)
         base->poolHook_ = static_cast<IPoolable*>(c);
     components_.push_back(std::move(owned));

@@ -6,6 +6,7 @@
 #include "engine/Canvas.h"
 #include "engine/GameObject.h"
 #include "engine/RectTransform.h"
+#include "engine/RenderSystem.h"
 
 namespace engine {
 
@@ -26,7 +27,13 @@ Vector2 Graphic::ScreenSize() {
     return {r.width, r.height};
 }
 
-bool Graphic::PrepareCommand(const UIDrawContext& ctx, DrawKind kind, DrawCommand& out) {
+DrawCommand& UIDrawContext::AddCommand() const {
+    if (render)
+        return render->AddCommand(*list);
+    return list->commands.emplace_back();
+}
+
+bool Graphic::Place(const UIDrawContext& ctx, UIPlacement& out) {
     const Transform& t = gameObject()->transform();
     const Rect r = ctx.rect;
     const Vector3 center = t.TransformPoint({r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0});
@@ -48,18 +55,28 @@ bool Graphic::PrepareCommand(const UIDrawContext& ctx, DrawKind kind, DrawComman
     c.a *= fadeAlpha_ * ctx.alpha;
     if (c.a <= 0)
         return false;
-    out.kind = kind;
     out.rect = {center.x - size.x * 0.5f, ctx.screenHeight - (center.y + size.y * 0.5f), size.x, size.y};
     out.rotation = rotation;
     out.color = c;
     out.flipX = ls.x < 0;
     out.flipY = ls.y < 0;
-    out.layer = ctx.layer;
-    out.order = ctx.order;
-    out.source = gameObject()->GetInstanceID();
-    out.sourceName = gameObject()->name();
-    out.ui = true;
     return true;
+}
+
+DrawCommand& Graphic::AddCommand(const UIDrawContext& ctx, DrawKind kind, const UIPlacement& p) {
+    DrawCommand& cmd = ctx.AddCommand();
+    cmd.kind = kind;
+    cmd.rect = p.rect;
+    cmd.rotation = p.rotation;
+    cmd.color = p.color;
+    cmd.flipX = p.flipX;
+    cmd.flipY = p.flipY;
+    cmd.layer.assign(ctx.layer);
+    cmd.order = ctx.order;
+    cmd.source = gameObject()->GetInstanceID();
+    cmd.sourceName.assign(gameObject()->name());
+    cmd.ui = true;
+    return cmd;
 }
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // fully transparent: that is how invisible blockers work).
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "engine/DisplayList.h"
@@ -15,20 +16,38 @@ namespace engine {
 class Canvas;
 class RectTransform;
 
+class RenderSystem;
+
 // Where and how a graphic draws this frame (filled by the UI render pass).
 struct UIDrawContext {
     DisplayList* list = nullptr;
+    // When set, commands come from its reused slots (RenderSystem::AddCommand), so that a warm
+    // frame of the UI allocates nothing and keeps nothing.
+    RenderSystem* render = nullptr;
     float screenHeight = 0;    // to turn y-up screen pixels into the display list's y-down
     std::optional<Rect> clip;  // screen pixels, y up; nothing outside it shows
     float alpha = 1;           // canvas groups above, combined
     float pixelsPerUnit = 1;   // the canvas's scale factor
-    std::string layer;         // the canvas's name
+    std::string_view layer;    // the canvas's name (its object outlives the walk)
     int order = 0;             // the canvas's sorting order
     Rect rect;                 // the element's own rectangle, brought up to date for this frame
+
+    // A fresh command at the end of the list (from the render system's slots when there is one).
+    DrawCommand& AddCommand() const;
+};
+
+// Where a graphic lands on the screen this frame: the display list's y-down pixels, the final
+// colour and the mirroring of its scale.
+struct UIPlacement {
+    Rect rect;
+    float rotation = 0;
+    Color color;
+    bool flipX = false, flipY = false;
 };
 
 class Graphic : public Component {
 public:
+    static constexpr UIRole kUIRole = UIRole::Graphic;
     Color color = Color::white();
     bool raycastTarget = true;
 
@@ -46,9 +65,11 @@ public:
     virtual void Emit(const UIDrawContext& ctx) = 0;
 
 protected:
-    // A command covering this element's rectangle (top-left, y-down), with the final colour; false
-    // when nothing would show (fully transparent or clipped away).
-    bool PrepareCommand(const UIDrawContext& ctx, DrawKind kind, DrawCommand& out);
+    // Where this element's rectangle lands (top-left, y-down), with the final colour; false when
+    // nothing would show (fully transparent or clipped away).
+    bool Place(const UIDrawContext& ctx, UIPlacement& out);
+    // A command of `kind` at `p`, named after this element and its canvas, added to the list.
+    DrawCommand& AddCommand(const UIDrawContext& ctx, DrawKind kind, const UIPlacement& p);
     // The on-screen size of the rectangle in pixels.
     Vector2 ScreenSize();
 

@@ -33,30 +33,36 @@ bool Image::IsRaycastLocationValid(Vector2 localPoint) {
 }
 
 void Image::Emit(const UIDrawContext& ctx) {
-    DrawCommand cmd;
-    if (!PrepareCommand(ctx, DrawKind::Sprite, cmd))
+    UIPlacement p;
+    if (!Place(ctx, p))
         return;
-    cmd.sprite = sprite;
+    FillMethod method = FillMethod::None;
+    float amount = 1;
     if (type == ImageType::Filled) {
-        cmd.fillMethod = fillMethod;
-        cmd.fillAmount = Mathf::Clamp01(fillAmount);
-        cmd.fillOrigin = fillOrigin;
-        if (cmd.fillMethod != FillMethod::None && cmd.fillAmount <= 0)
+        method = fillMethod;
+        amount = Mathf::Clamp01(fillAmount);
+        if (method != FillMethod::None && amount <= 0)
             return;
     }
     Vector2 native;
     if (preserveAspect && g_spriteInfo && g_spriteInfo->SpriteSize(sprite, native) && native.x > 0 &&
-        native.y > 0 && cmd.rect.width > 0 && cmd.rect.height > 0) {
+        native.y > 0 && p.rect.width > 0 && p.rect.height > 0) {
         const float aspect = native.x / native.y;
-        const Vector2 center = cmd.rect.center();
-        if (cmd.rect.width / cmd.rect.height > aspect)
-            cmd.rect.width = cmd.rect.height * aspect;
+        const Vector2 center = p.rect.center();
+        if (p.rect.width / p.rect.height > aspect)
+            p.rect.width = p.rect.height * aspect;
         else
-            cmd.rect.height = cmd.rect.width / aspect;
-        cmd.rect.x = center.x - cmd.rect.width * 0.5f;
-        cmd.rect.y = center.y - cmd.rect.height * 0.5f;
+            p.rect.height = p.rect.width / aspect;
+        p.rect.x = center.x - p.rect.width * 0.5f;
+        p.rect.y = center.y - p.rect.height * 0.5f;
     }
-    ctx.list->commands.push_back(std::move(cmd));
+    DrawCommand& cmd = AddCommand(ctx, DrawKind::Sprite, p);
+    cmd.sprite.assign(sprite);
+    if (type == ImageType::Filled) {
+        cmd.fillMethod = method;
+        cmd.fillAmount = amount;
+        cmd.fillOrigin = fillOrigin;
+    }
 }
 
 }  // namespace engine

@@ -12,8 +12,8 @@ LayoutGroup* LayoutGroup::ActiveOn(const GameObject* go) {
     if (!go)
         return nullptr;
     for (auto& c : go->components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && !c->destroyed() && g->enabled())
-            return g;
+        if (c->uiRole() == UIRole::LayoutGroup && !c->destroyed() && c->enabled())
+            return static_cast<LayoutGroup*>(c.get());
     return nullptr;
 }
 

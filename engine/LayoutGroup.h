@@ -26,6 +26,7 @@ struct RectOffset {
 
 class LayoutGroup : public Component {
 public:
+    static constexpr UIRole kUIRole = UIRole::LayoutGroup;
     RectOffset padding;
     TextAnchor childAlignment = TextAnchor::UpperLeft;
     bool resizeToContentWidth = false;

@@ -8,6 +8,7 @@ namespace engine {
 
 class Mask : public Component {
 public:
+    static constexpr UIRole kUIRole = UIRole::Mask;
     bool showMaskGraphic = true;
 };
 

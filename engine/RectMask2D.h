@@ -5,6 +5,9 @@
 
 namespace engine {
 
-class RectMask2D : public Component {};
+class RectMask2D : public Component {
+public:
+    static constexpr UIRole kUIRole = UIRole::RectMask2D;
+};
 
 }  // namespace engine

@@ -16,20 +16,26 @@ Vector2 Mul(Vector2 a, Vector2 b) {
 
 Canvas* RootCanvasOn(const GameObject* go) {
     for (auto& c : go->components())
-        if (auto* canvas = dynamic_cast<Canvas*>(c.get()); canvas && !c->destroyed() && canvas->enabled())
-            return canvas->isRootCanvas() ? canvas : nullptr;
+        if (c->uiRole() == UIRole::Canvas && !c->destroyed() && c->enabled())
+            return static_cast<Canvas*>(c.get())->isRootCanvas() ? static_cast<Canvas*>(c.get()) : nullptr;
     return nullptr;
 }
 }  // namespace
 
+// Found by role: the UI asks this of every element several times a frame.
 RectTransform* RectTransform::Get(const GameObject* go) {
-    return go ? go->GetComponent<RectTransform>() : nullptr;
+    if (!go)
+        return nullptr;
+    for (auto& c : go->components())
+        if (c->uiRole() == UIRole::RectTransform && !c->destroyed())
+            return static_cast<RectTransform*>(c.get());
+    return nullptr;
 }
 
 RectTransform* RectTransform::Ensure(GameObject* go) {
     if (!go)
         return nullptr;
-    if (auto* rt = go->GetComponent<RectTransform>())
+    if (auto* rt = Get(go))
         return rt;
     return go->AddComponent<RectTransform>();
 }
@@ -38,7 +44,7 @@ RectTransform* RectTransform::parentRectTransform() {
     Transform* p = transform() ? transform()->parent() : nullptr;
     if (!p)
         return nullptr;
-    if (auto* rt = p->gameObject()->GetComponent<RectTransform>())
+    if (auto* rt = Get(p->gameObject()))
         return rt;
     // A plain object inside a canvas still takes part in the layout, as an element of its own.
     if (p->gameObject()->GetComponentInParent<Canvas>())

@@ -20,6 +20,7 @@ namespace engine {
 
 class RectTransform : public Component {
 public:
+    static constexpr UIRole kUIRole = UIRole::RectTransform;
     enum class Axis : uint8_t { Horizontal = 0, Vertical = 1 };
 
     Vector2 anchorMin() const { return anchorMin_; }

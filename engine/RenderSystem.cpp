@@ -201,6 +201,11 @@ void RenderSystem::Render() {
         }
     }
     std::erase_if(overlays_, [](const Overlay& o) { return o.removed; });
+    // The slots in use and the spare ones together never outnumber the largest frame's commands,
+    // so that a pass growing the list by itself cannot make the spares grow from frame to frame.
+    peakCommands_ = std::max(peakCommands_, cmds.size());
+    if (cmds.size() + spare_.size() > peakCommands_)
+        spare_.resize(peakCommands_ - cmds.size());
     rendering_ = false;
     ++framesRendered_;
     if (!backend_)

@@ -47,8 +47,12 @@ public:
     OverlayPassId RegisterOverlayPass(std::function<void(DisplayList&)> pass);
     void RemoveOverlayPass(OverlayPassId id);
 
-    // A fresh command at the end of the list, reusing the storage of earlier frames.
+    // A fresh command at the end of the list, reusing the storage of earlier frames (when `list`
+    // is the one being rendered).
     DrawCommand& AddCommand(DisplayList& list);
+    // Command slots kept for later frames beyond the last frame's commands (for tests: it stays
+    // within the largest frame's count).
+    size_t spareCommandSlots() const { return spare_.size(); }
 
     // Writes the screen at the end of the next rendered frame to a PNG at `path`, as the backend
     // draws it (the window's renderer, or the headless software renderer), then calls `done` with
@@ -108,6 +112,7 @@ private:
     DisplayList list_;
     size_t used_ = 0;                 // commands of this frame written so far
     std::vector<DrawCommand> spare_;  // slots of earlier frames beyond this frame's count
+    size_t peakCommands_ = 0;         // the most commands a frame has had
     std::vector<Entry> entries_;
     std::vector<Camera*> cameraOrder_;
     std::vector<Rect> maskPixels_;

@@ -23,6 +23,7 @@ struct ColorBlock {
 
 class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
+    static constexpr UIRole kUIRole = UIRole::Selectable;
     SelectableTransition transition = SelectableTransition::ColorTint;
     ColorBlock colors;
     WeakRef<Graphic> targetGraphic;

@@ -2,41 +2,60 @@
 
 namespace engine {
 
+void SilentAudioBackend::Record(AudioEventKind kind, const std::string& name, float value) {
+    if (events_.size() == kKeptEvents)
+        events_.pop_front();
+    events_.push_back({kind, name, value});
+    auto it = counts_.find(std::pair<AudioEventKind, std::string_view>(kind, name));
+    if (it == counts_.end())
+        it = counts_.emplace(std::pair(kind, name), 0).first;
+    ++it->second;
+}
+
+void SilentAudioBackend::Clear() {
+    events_.clear();
+    counts_.clear();
+}
+
 bool SilentAudioBackend::PlaySound(const std::string& name, float volume) {
-    events_.push_back({AudioEventKind::Sound, name, volume});
+    Record(AudioEventKind::Sound, name, volume);
     return true;
 }
 
 bool SilentAudioBackend::PlayMusic(const std::string& name, float volume) {
-    events_.push_back({AudioEventKind::Music, name, volume});
+    Record(AudioEventKind::Music, name, volume);
     music_ = name;
     musicVolume_ = volume;
     return true;
 }
 
 void SilentAudioBackend::SetMusicVolume(float volume) {
-    events_.push_back({AudioEventKind::MusicVolume, music_, volume});
+    Record(AudioEventKind::MusicVolume, music_, volume);
     musicVolume_ = volume;
 }
 
 void SilentAudioBackend::StopMusic() {
-    events_.push_back({AudioEventKind::StopMusic, music_, 0});
+    Record(AudioEventKind::StopMusic, music_, 0);
     music_.clear();
 }
 
 void SilentAudioBackend::FadeOutMusic(float seconds) {
-    events_.push_back({AudioEventKind::FadeOutMusic, music_, seconds});
+    Record(AudioEventKind::FadeOutMusic, music_, seconds);
 }
 
 void SilentAudioBackend::StopAllSounds() {
-    events_.push_back({AudioEventKind::StopAll, {}, 0});
+    Record(AudioEventKind::StopAll, {}, 0);
 }
 
 size_t SilentAudioBackend::Count(AudioEventKind kind, std::string_view name) const {
+    if (!name.empty()) {
+        auto it = counts_.find(std::pair<AudioEventKind, std::string_view>(kind, name));
+        return it == counts_.end() ? 0 : it->second;
+    }
     size_t n = 0;
-    for (auto& e : events_)
-        if (e.kind == kind && (name.empty() || e.name == name))
-            ++n;
+    for (auto it = counts_.lower_bound(std::pair<AudioEventKind, std::string_view>(kind, {}));
+         it != counts_.end() && it->first.first == kind; ++it)
+        n += it->second;
     return n;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
-// An audio backend that plays nothing and records every request, for headless runs, tests and
-// machines without an audio device.
+// An audio backend that plays nothing and records the requests, for headless runs, tests and
+// machines without an audio device. It keeps the latest `kKeptEvents` requests in full and a count
+// of every request by kind and name, so that a run of any length holds no more than that: a
+// hundred levels headless cost no more memory than one.
 #include <cstddef>
+#include <deque>
+#include <map>
 #include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
 #include "engine/IAudioBackend.h"
 
@@ -34,15 +38,32 @@ public:
     void FadeOutMusic(float seconds) override;
     void StopAllSounds() override;
 
-    const std::vector<AudioEvent>& events() const { return events_; }
-    void Clear() { events_.clear(); }
+    static constexpr size_t kKeptEvents = 256;
+
+    // The latest requests, oldest first (at most kKeptEvents).
+    const std::deque<AudioEvent>& events() const { return events_; }
+    void Clear();
+    // Requests of `kind` (of that name, unless empty) since the start or the last Clear.
     size_t Count(AudioEventKind kind, std::string_view name = {}) const;
     // The music last started, and its volume now; empty after a stop.
     const std::string& music() const { return music_; }
     float musicVolume() const { return musicVolume_; }
 
 private:
-    std::vector<AudioEvent> events_;
+    void Record(AudioEventKind kind, const std::string& name, float value);
+
+    std::deque<AudioEvent> events_;
+    // Looked up by (kind, name) without making a string of the name.
+    struct KeyLess {
+        using is_transparent = void;
+        template <class A, class B>
+        bool operator()(const A& a, const B& b) const {
+            if (a.first != b.first)
+                return a.first < b.first;
+            return std::string_view(a.second) < std::string_view(b.second);
+        }
+    };
+    std::map<std::pair<AudioEventKind, std::string>, size_t, KeyLess> counts_;
     std::string music_;
     float musicVolume_ = 0;
 };

@@ -71,21 +71,21 @@ float Text::preferredHeight() {
 void Text::Emit(const UIDrawContext& ctx) {
     if (text_.empty())
         return;
-    DrawCommand cmd;
-    if (!PrepareCommand(ctx, DrawKind::Text, cmd))
+    UIPlacement p;
+    if (!Place(ctx, p))
         return;
     const float pixelsPerUnit = std::fabs(gameObject()->transform().lossyScale().y);
     if (pixelsPerUnit <= 0)
         return;
-    const TextLayoutResult& l = LayoutFor({cmd.rect.width, cmd.rect.height}, pixelsPerUnit);
+    const TextLayoutResult& l = LayoutFor({p.rect.width, p.rect.height}, pixelsPerUnit);
     if (l.lines.empty())
         return;
-    cmd.text = display_;
+    DrawCommand& cmd = AddCommand(ctx, DrawKind::Text, p);
+    cmd.text.assign(display_);
     cmd.fontSize = l.pixelSize;
     const auto a = static_cast<int>(alignment);
     cmd.alignH = static_cast<TextAlignH>(a % 3);
     cmd.alignV = static_cast<TextAlignV>(a / 3);
-    ctx.list->commands.push_back(std::move(cmd));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/UIRenderPass.h"
 
+#include "engine/RenderSystem.h"
 #include "engine/UISystem.h"
 #include "engine/World.h"
 
@@ -10,7 +11,7 @@ void UIRenderPass::Emit(DisplayList& list) {
     if (!w)
         return;
     if (UISystem* ui = UISystem::Of(w))
-        ui->Emit(list);
+        ui->Emit(list, w->PeekService<RenderSystem>());
 }
 
 }  // namespace engine

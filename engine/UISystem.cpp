@@ -60,15 +60,16 @@ bool Clips(const GameObject* go) {
     for (auto& c : go->components()) {
         if (c->destroyed() || !c->enabled())
             continue;
-        if (dynamic_cast<Mask*>(c.get()) || dynamic_cast<RectMask2D*>(c.get()))
+        if (c->uiRole() == UIRole::Mask || c->uiRole() == UIRole::RectMask2D)
             return true;
     }
     return false;
 }
 
-// Sibling indices from the root down; persistent roots come after the scene's.
-std::vector<int> HierarchyKey(const GameObject* go) {
-    std::vector<int> key;
+// Sibling indices from the root down; persistent roots come after the scene's. `key` keeps its
+// storage from frame to frame.
+void HierarchyKey(const GameObject* go, std::vector<int>& key) {
+    key.clear();
     const Transform* t = &go->transform();
     while (t->parent()) {
         key.push_back(t->GetSiblingIndex());
@@ -77,7 +78,6 @@ std::vector<int> HierarchyKey(const GameObject* go) {
     const GameObject* root = t->gameObject();
     key.push_back((root->world()->IsPersistent(root) ? 1 << 20 : 0) + t->GetSiblingIndex());
     std::reverse(key.begin(), key.end());
-    return key;
 }
 
 }  // namespace
@@ -107,29 +107,33 @@ void UISystem::RemoveCanvas(Canvas* c) {
     std::erase(canvases_, c);
 }
 
-std::vector<Canvas*> UISystem::Layers() {
-    struct Entry {
-        Canvas* canvas;
-        int order;
-        std::vector<int> key;
-    };
-    std::vector<Entry> entries;
+const std::vector<Canvas*>& UISystem::Layers() {
+    size_t n = 0;
     for (Canvas* c : canvases_) {
         if (!c->isActiveAndEnabled())
             continue;
         if (!c->isRootCanvas() && !c->overrideSorting)
             continue;
-        entries.push_back({c, c->effectiveSortingOrder(), HierarchyKey(c->gameObject())});
+        if (n == layerEntries_.size())
+            layerEntries_.emplace_back();
+        LayerEntry& e = layerEntries_[n++];
+        e.canvas = c;
+        e.order = c->effectiveSortingOrder();
+        HierarchyKey(c->gameObject(), e.key);
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    // Sorted by index so that the entries (and their keys' storage) stay where they are.
+    layerOrder_.clear();
+    for (size_t i = 0; i < n; ++i) layerOrder_.push_back(i);
+    std::stable_sort(layerOrder_.begin(), layerOrder_.end(), [this](size_t ia, size_t ib) {
+        const LayerEntry& a = layerEntries_[ia];
+        const LayerEntry& b = layerEntries_[ib];
         if (a.order != b.order)
             return a.order < b.order;
         return a.key < b.key;
     });
-    std::vector<Canvas*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries) out.push_back(e.canvas);
-    return out;
+    layers_.clear();
+    for (size_t i : layerOrder_) layers_.push_back(layerEntries_[i].canvas);
+    return layers_;
 }
 
 void UISystem::WalkLayer(Canvas* layer, WalkOutput& out) {
@@ -164,43 +168,67 @@ void UISystem::Walk(GameObject* go, RectTransform* parent, const WalkState& inhe
     Canvas* canvas = nullptr;
     bool canvasDisabled = false, clips = false, hideOwnGraphics = false, ignoreParents = false;
     LayoutGroup* layout = nullptr;
-    std::vector<CanvasGroup*> groups;
-    std::vector<Graphic*> graphics;
-    std::vector<Selectable*> selectables;
+    // This object's groups, graphics and selectables sit at the end of the shared scratch lists
+    // until its children are walked.
+    const size_t groupsFrom = scratchGroups_.size();
+    const size_t graphicsFrom = scratchGraphics_.size();
+    const size_t selectablesFrom = scratchSelectables_.size();
     for (auto& owned : go->components()) {
         Component* c = owned.get();
-        if (c->destroyed())
+        const UIRole role = c->uiRole();
+        if (role == UIRole::None || c->destroyed())
             continue;
-        if (auto* r = dynamic_cast<RectTransform*>(c)) {
-            rt = r;
-        } else if (auto* cv = dynamic_cast<Canvas*>(c)) {
-            if (cv->enabled())
-                canvas = cv;
+        if (role == UIRole::RectTransform) {
+            rt = static_cast<RectTransform*>(c);
+            continue;
+        }
+        if (role == UIRole::Canvas) {
+            if (c->enabled())
+                canvas = static_cast<Canvas*>(c);
             else
                 canvasDisabled = true;
-        } else if (!c->enabled()) {
             continue;
-        } else if (auto* g = dynamic_cast<CanvasGroup*>(c)) {
-            groups.push_back(g);
-            ignoreParents = ignoreParents || g->ignoreParentGroups;
-        } else if (auto* l = dynamic_cast<LayoutGroup*>(c)) {
-            if (!layout)
-                layout = l;
-        } else if (auto* m = dynamic_cast<Mask*>(c)) {
-            clips = true;
-            hideOwnGraphics = hideOwnGraphics || !m->showMaskGraphic;
-        } else if (dynamic_cast<RectMask2D*>(c)) {
-            clips = true;
-        } else if (auto* gr = dynamic_cast<Graphic*>(c)) {
-            graphics.push_back(gr);
-        } else if (auto* s = dynamic_cast<Selectable*>(c)) {
-            selectables.push_back(s);
+        }
+        if (!c->enabled())
+            continue;
+        switch (role) {
+            case UIRole::CanvasGroup: {
+                auto* g = static_cast<CanvasGroup*>(c);
+                scratchGroups_.push_back(g);
+                ignoreParents = ignoreParents || g->ignoreParentGroups;
+                break;
+            }
+            case UIRole::LayoutGroup:
+                if (!layout)
+                    layout = static_cast<LayoutGroup*>(c);
+                break;
+            case UIRole::Mask:
+                clips = true;
+                hideOwnGraphics = hideOwnGraphics || !static_cast<Mask*>(c)->showMaskGraphic;
+                break;
+            case UIRole::RectMask2D:
+                clips = true;
+                break;
+            case UIRole::Graphic:
+                scratchGraphics_.push_back(static_cast<Graphic*>(c));
+                break;
+            case UIRole::Selectable:
+                scratchSelectables_.push_back(static_cast<Selectable*>(c));
+                break;
+            default:
+                break;
         }
     }
-    if (!layerRoot && canvas && canvas->overrideSorting)
-        return;  // drawn as a layer of its own
-    if (canvasDisabled && !canvas)
-        return;  // a disabled canvas hides its tree
+    auto dropScratch = [&] {
+        scratchGroups_.resize(groupsFrom);
+        scratchGraphics_.resize(graphicsFrom);
+        scratchSelectables_.resize(selectablesFrom);
+    };
+    if ((!layerRoot && canvas && canvas->overrideSorting) || (canvasDisabled && !canvas)) {
+        // Drawn as a layer of its own, or hidden with its tree by a disabled canvas.
+        dropScratch();
+        return;
+    }
     if (!rt)
         rt = RectTransform::Ensure(go);
 
@@ -214,19 +242,22 @@ void UISystem::Walk(GameObject* go, RectTransform* parent, const WalkState& inhe
     WalkState state = inherited;
     if (ignoreParents)
         state.alpha = 1, state.interactable = true, state.blocksRaycasts = true;
-    for (CanvasGroup* g : groups) {
+    for (size_t i = groupsFrom; i < scratchGroups_.size(); ++i) {
+        const CanvasGroup* g = scratchGroups_[i];
         state.alpha *= g->alpha;
         state.interactable = state.interactable && g->interactable;
         state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
     }
-    for (Selectable* s : selectables) s->UpdateVisualState(state.interactable);
+    for (size_t i = selectablesFrom; i < scratchSelectables_.size(); ++i)
+        scratchSelectables_[i]->UpdateVisualState(state.interactable);
 
     const Transform& t = go->transform();
     std::optional<Rect> childClip = state.clip;
     if (clips)
         childClip = Clip(state.clip, ScreenBounds(t, rt->rect_));
 
-    for (Graphic* g : graphics) {
+    for (size_t i = graphicsFrom; i < scratchGraphics_.size(); ++i) {
+        Graphic* g = scratchGraphics_[i];
         if (out.list && !(clips && hideOwnGraphics)) {
             out.ctx.clip = state.clip;
             out.ctx.alpha = state.alpha;
@@ -236,18 +267,18 @@ void UISystem::Walk(GameObject* go, RectTransform* parent, const WalkState& inhe
         if (out.rays && g->raycastTarget && state.blocksRaycasts)
             out.rays->push_back({g, state.clip});
     }
+    dropScratch();
 
     auto clipCommand = [&](DrawKind kind) {
-        DrawCommand cmd;
+        DrawCommand& cmd = out.ctx.AddCommand();
         cmd.kind = kind;
         if (kind == DrawKind::PushClip)
             cmd.rect = {childClip->x, out.ctx.screenHeight - childClip->yMax(), childClip->width,
                         childClip->height};
-        cmd.layer = out.ctx.layer;
+        cmd.layer.assign(out.ctx.layer);
         cmd.order = out.ctx.order;
         cmd.source = go->GetInstanceID();
-        cmd.sourceName = go->name();
-        out.list->commands.push_back(std::move(cmd));
+        cmd.sourceName.assign(go->name());
     };
     if (clips && out.list)
         clipCommand(DrawKind::PushClip);
@@ -258,24 +289,44 @@ void UISystem::Walk(GameObject* go, RectTransform* parent, const WalkState& inhe
         clipCommand(DrawKind::PopClip);
 }
 
-void UISystem::UpdateLayout() {
-    WalkOutput out;
-    for (Canvas* layer : Layers()) WalkLayer(layer, out);
+// The walks go over a copy of the layers: a walk may add or remove canvases (a layout that builds
+// children, a graphic that enables one). The copy's storage is kept, unless a walk starts inside
+// another one.
+template <class Fn>
+void UISystem::ForEachLayer(Fn&& fn) {
+    if (walking_) {
+        const std::vector<Canvas*> layers = Layers();
+        for (Canvas* layer : layers) fn(layer);
+        return;
+    }
+    struct Guard {
+        bool& flag;
+        ~Guard() { flag = false; }
+    } guard{walking_};
+    walking_ = true;
+    walkLayers_ = Layers();
+    for (Canvas* layer : walkLayers_) fn(layer);
 }
 
-void UISystem::Emit(DisplayList& list) {
+void UISystem::UpdateLayout() {
+    WalkOutput out;
+    ForEachLayer([&](Canvas* layer) { WalkLayer(layer, out); });
+}
+
+void UISystem::Emit(DisplayList& list, RenderSystem* render) {
     WalkOutput out;
     out.list = &list;
     out.ctx.list = &list;
+    out.ctx.render = render;
     out.ctx.screenHeight = Input::screenSize().y;
-    for (Canvas* layer : Layers()) WalkLayer(layer, out);
+    ForEachLayer([&](Canvas* layer) { WalkLayer(layer, out); });
 }
 
 std::vector<UISystem::RaycastEntry> UISystem::RaycastTargets() {
     std::vector<RaycastEntry> rays;
     WalkOutput out;
     out.rays = &rays;
-    for (Canvas* layer : Layers()) WalkLayer(layer, out);
+    ForEachLayer([&](Canvas* layer) { WalkLayer(layer, out); });
     return rays;
 }
 

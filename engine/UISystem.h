@@ -17,7 +17,9 @@
 namespace engine {
 
 class Canvas;
+class CanvasGroup;
 class Graphic;
+class Selectable;
 class RenderSystem;
 class RectTransform;
 
@@ -38,9 +40,11 @@ public:
 
     // Canvases that draw as a layer of their own (roots, and nested ones that override sorting),
     // in drawing order: ascending sorting order, ties in hierarchy order.
-    std::vector<Canvas*> Layers();
+    // The list is reused: it holds until the next call.
+    const std::vector<Canvas*>& Layers();
     void UpdateLayout();
-    void Emit(DisplayList& list);
+    // Adds the canvases' commands to `list`; with `render`, from its reused command slots.
+    void Emit(DisplayList& list, RenderSystem* render = nullptr);
 
     struct RaycastEntry {
         Graphic* graphic;
@@ -68,9 +72,25 @@ private:
     struct WalkOutput;
     void Walk(GameObject* go, RectTransform* parent, const WalkState& state, bool layerRoot, WalkOutput& out);
     void WalkLayer(Canvas* layer, WalkOutput& out);
+    template <class Fn>
+    void ForEachLayer(Fn&& fn);
+
+    struct LayerEntry {
+        Canvas* canvas = nullptr;
+        int order = 0;
+        std::vector<int> key;
+    };
 
     World& world_;
     std::vector<Canvas*> canvases_;
+    // Storage kept from frame to frame, so that a warm frame's walk allocates nothing.
+    std::vector<LayerEntry> layerEntries_;
+    std::vector<size_t> layerOrder_;
+    std::vector<Canvas*> layers_, walkLayers_;
+    std::vector<CanvasGroup*> scratchGroups_;
+    std::vector<Graphic*> scratchGraphics_;
+    std::vector<Selectable*> scratchSelectables_;
+    bool walking_ = false;
     std::map<int, Pointer> pointers_;
     HookId inputHook_ = 0;
     std::shared_ptr<RenderSystem> render_;  // kept alive until the pass is removed

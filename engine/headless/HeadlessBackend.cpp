@@ -56,6 +56,10 @@ HeadlessBackend::~HeadlessBackend() {
         world_.SetClock(nullptr);
 }
 
+int HeadlessBackend::fontFileReads() const {
+    return fonts_ ? fonts_->fileReads() : -1;
+}
+
 IClock& HeadlessBackend::clock() {
     if (options_.clock == HeadlessClockMode::FreeRunning)
         return free_;

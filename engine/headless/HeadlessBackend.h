@@ -100,6 +100,8 @@ public:
     Vector2 WorldToScreen(Vector3 world) const;
 
     SilentAudioBackend& audio() { return audio_; }
+    // How many times a font file was read for the real fonts; -1 without them.
+    int fontFileReads() const;
 
 private:
     enum class EventKind : uint8_t { Press, Move, Release, Key };

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/Assets.h"
 #include "engine/Utf8.h"
 
 namespace engine {
@@ -65,8 +66,24 @@ TTF_Font* SdlFonts::Font(int face, int px) const {
     if (it != fonts_.end())
         return it->second;
     TTF_Font* font = nullptr;
-    if (ttfStarted_ && !paths_[face].empty())
-        font = TTF_OpenFont(paths_[face].c_str(), px);
+    if (ttfStarted_ && !paths_[face].empty()) {
+        // Faces that share a file share its bytes.
+        int source = face;
+        for (int other = 0; other < face; ++other)
+            if (paths_[other] == paths_[face])
+                source = other;
+        if (!faceRead_[source]) {
+            faceRead_[source] = true;
+            ++fileReads_;
+            if (Result<std::vector<uint8_t>> bytes = Assets::ReadBytes(paths_[source]); bytes.ok())
+                faceBytes_[source] = std::move(bytes.value());
+        }
+        const std::vector<uint8_t>& bytes = faceBytes_[source];
+        // The memory stays with this object for as long as the fonts made from it.
+        if (!bytes.empty())
+            if (SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())))
+                font = TTF_OpenFontRW(rw, 1, px);
+    }
     fonts_[key] = font;
     return font;
 }

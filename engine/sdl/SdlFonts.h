@@ -4,10 +4,13 @@
 // FontMetrics that text layout measures with (install it with FontMetrics::SetCurrent), so that
 // laid-out lines are drawn exactly as wide and as far apart as they were measured.
 //
-// Sizes are in pixels and rounded to whole pixels; a font is opened once per face and size.
+// Sizes are in pixels and rounded to whole pixels; a font is made once per face and size, from the
+// face's file read into memory once (a new text size never reads the file again).
+#include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -31,6 +34,8 @@ public:
 
     // True when at least one face could be opened.
     bool ok() const;
+    // How many times a face's file was read (once per face that is used, whatever the sizes).
+    int fileReads() const { return fileReads_; }
 
     float MeasureWidth(std::string_view utf8, float pixelSize) const override;
     float LineHeight(float pixelSize) const override;
@@ -46,6 +51,10 @@ private:
     void ForEachRun(std::string_view utf8, int px, bool bold, Fn&& fn) const;
 
     std::string paths_[4];
+    // The bytes of each face's file, read on its first use; empty when it could not be read.
+    mutable std::vector<uint8_t> faceBytes_[4];
+    mutable bool faceRead_[4] = {false, false, false, false};
+    mutable int fileReads_ = 0;
     mutable std::map<std::pair<int, int>, TTF_Font*> fonts_;
     bool ttfStarted_ = false;
 };

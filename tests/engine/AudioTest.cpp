@@ -64,3 +64,30 @@ TEST_F(AudioTest, MusicWaitsForItsDelayFadesOutAndObeysTheSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// A long headless run records every request in its counts but keeps only the latest ones in
+// full, oldest first; Clear forgets both.
+TEST(SilentAudioBackendTest, KeepsTheLatestRequestsAndCountsEveryOne) {
+    SilentAudioBackend rec;
+    const size_t plays = SilentAudioBackend::kKeptEvents * 40;
+    for (size_t i = 0; i < plays; ++i)
+        rec.PlaySound(i % 4 ? "zk_sfx_in_block_match" : "zk_sfx_in_block_switch", 1);
+    rec.PlayMusic("BGM_Ingame", 0.5f);
+    rec.StopMusic();
+    EXPECT_EQ(rec.Count(AudioEventKind::Sound), plays);
+    EXPECT_EQ(rec.Count(AudioEventKind::Sound, "zk_sfx_in_block_switch"), plays / 4);
+    EXPECT_EQ(rec.Count(AudioEventKind::Sound, "zk_sfx_in_block_match"), plays - plays / 4);
+    EXPECT_EQ(rec.Count(AudioEventKind::Sound, "BGM_Ingame"), 0u);
+    EXPECT_EQ(rec.Count(AudioEventKind::Music, "BGM_Ingame"), 1u);
+    EXPECT_EQ(rec.Count(AudioEventKind::StopMusic), 1u);
+    ASSERT_EQ(rec.events().size(), SilentAudioBackend::kKeptEvents);
+    EXPECT_EQ(rec.events()[rec.events().size() - 2].name, "BGM_Ingame");
+    EXPECT_EQ(rec.events().back().kind, AudioEventKind::StopMusic);
+    rec.Clear();
+    EXPECT_TRUE(rec.events().empty());
+    EXPECT_EQ(rec.Count(AudioEventKind::Sound), 0u);
+}
+
+}  // namespace

@@ -1,11 +1,16 @@
-// Draw order, the world-to-screen mapping, masks and overlay passes of the render system.
+// Draw order, the world-to-screen mapping, masks and overlay passes of the render system, and the
+// command slots it keeps from frame to frame.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/Camera.h"
+#include "engine/Canvas.h"
+#include "engine/CanvasScaler.h"
+#include "engine/Image.h"
 #include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/RenderSystem.h"
 #include "engine/Screen.h"
 #include "engine/SortingLayers.h"
@@ -220,6 +225,59 @@ TEST_F(RenderTest, OverlayPassesRunAfterTheWorldInTheirOrderAndCanBeRemoved) {
     render->Render();
     EXPECT_EQ(seen, (std::vector<std::string>{"second saw 1"}));
     EXPECT_EQ(render->lastDisplayList().FindText("canvas"), nullptr);
+}
+
+// However the overlays add their commands (the UI canvases, a pass taking the render system's
+// slots, a pass growing the list by itself), the slots kept for later frames stay within the
+// largest frame: a long run does not hold more of them with every frame.
+TEST(RenderSlotsTest, CommandSlotsKeptForLaterFramesStayWithinTheLargestFrame) {
+    Input::Reset();
+    Input::SetScreenSize({1280, 720});
+    enum class Overlay { UI_CANVAS, PASS_TAKING_SLOTS, PASS_GROWING_THE_LIST };
+    constexpr int kWorld = 5, kOverlay = 20;
+    for (Overlay overlay : {Overlay::UI_CANVAS, Overlay::PASS_TAKING_SLOTS, Overlay::PASS_GROWING_THE_LIST}) {
+        SCOPED_TRACE(static_cast<int>(overlay));
+        World w;
+        auto* camGo = GameObject::Create("camera");
+        camGo->AddComponent<Camera>()->orthographicSize = 5;
+        for (int i = 0; i < kWorld; ++i) {
+            auto* go = GameObject::Create("world" + std::to_string(i));
+            go->transform().set_localPosition({static_cast<float>(i) - 2, 0, 0});
+            go->AddComponent<SpriteRenderer>("world" + std::to_string(i));
+        }
+        auto r = w.GetService<RenderSystem>();
+        if (overlay == Overlay::UI_CANVAS) {
+            GameObject* canvas = GameObject::Create("canvas");
+            canvas->AddComponent<CanvasScaler>();
+            canvas->AddComponent<Canvas>();
+            for (int i = 0; i < kOverlay; ++i) {
+                auto* rt =
+                    GameObject::Create("image" + std::to_string(i), canvas)->AddComponent<RectTransform>();
+                rt->set_sizeDelta({50, 50});
+                rt->set_anchoredPosition({static_cast<float>(i * 60 - 600), 0});
+                rt->gameObject()->AddComponent<Image>()->sprite = "a_sprite_name_longer_than_short_strings";
+            }
+        } else {
+            const bool slots = overlay == Overlay::PASS_TAKING_SLOTS;
+            r->RegisterOverlayPass([&r, slots](DisplayList& list) {
+                for (int i = 0; i < kOverlay; ++i) {
+                    DrawCommand& c = slots ? r->AddCommand(list) : list.commands.emplace_back();
+                    c.kind = DrawKind::Sprite;
+                    c.sprite = "overlay" + std::to_string(i);
+                }
+            });
+        }
+        for (int frame = 0; frame < 200; ++frame) {
+            r->Render();
+            ASSERT_EQ(r->lastDisplayList().commands.size(), static_cast<size_t>(kWorld + kOverlay));
+            ASSERT_LE(r->spareCommandSlots(), static_cast<size_t>(kWorld + kOverlay)) << "frame " << frame;
+        }
+        const DisplayList& list = r->lastDisplayList();
+        EXPECT_EQ(list.commands.front().sprite, "world0");
+        EXPECT_TRUE(list.commands.back().sourceName == "image19" ||
+                    list.commands.back().sprite == "overlay19");
+    }
+    Input::Reset();
 }
 
 TEST_F(RenderTest, MainCameraIsTheTaggedOneElseTheLowestDepth) {

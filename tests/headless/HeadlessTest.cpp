@@ -14,6 +14,7 @@
 #include "debug/EngineTestScene.h"
 #include "engine/Animator.h"
 #include "engine/Camera.h"
+#include "engine/FontMetrics.h"
 #include "engine/Input.h"
 #include "engine/RenderSystem.h"
 #include "engine/SpriteRenderer.h"
@@ -252,6 +253,26 @@ TEST(HeadlessRenderTest, WarmFrameOfABoardAllocatesNothing) {
     before = g_allocations.load();
     render->Render();
     EXPECT_EQ(g_allocations.load() - before, 0);
+}
+
+// Every text size of a screen is a font of its own, but each face's file is read once: a lobby
+// that shows forty sizes does not read a large font file forty times.
+TEST(HeadlessFontTest, EachFaceIsReadOnceWhateverTheSizes) {
+    World world;
+    HeadlessBackend headless(world);
+    if (headless.fontFileReads() < 0)
+        GTEST_SKIP() << "no font installed";
+    const FontMetrics& fonts = FontMetrics::Current();
+    float previous = 0;
+    for (int px = 8; px < 96; px += 2) {
+        const float width = fonts.MeasureWidth("Nestwell \xEC\xA7\x91 \xD7\xA9\xD7\x9C\xD7\x95\xD7\x9D",
+                                               static_cast<float>(px));
+        EXPECT_GT(width, previous) << px << " px";
+        previous = width;
+        EXPECT_GE(fonts.LineHeight(static_cast<float>(px)), static_cast<float>(px));
+    }
+    EXPECT_GE(headless.fontFileReads(), 1);
+    EXPECT_LE(headless.fontFileReads(), 2) << "the regular face and its fallback, once each";
 }
 
 }  // namespace
