@@ -37,6 +37,7 @@
 #include "level/LevelDataParser.h"
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "meta/LobbyPlaceholderArt.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
 
@@ -45,9 +46,11 @@ using namespace engine;
 namespace {
 
 // Every scene, registered by the folder that owns it; the board scene gets the level runner as its
-// tool, with the settings of this run. The pieces' placeholder looks come first, for every scene.
+// tool, with the settings of this run. The pieces' and the rooms' placeholder looks come first,
+// for every scene.
 void RegisterScenes(const LevelRunSettings& run) {
     BlockPlaceholderArt::Register();
+    LobbyPlaceholderArt::Register();
     EngineTestScene::Register();
     FrameworkTestScene::Register();
     IngameScene::Register({LevelRunner::Tool(run)});

@@ -76,11 +76,10 @@ void Icon(PlaceholderLook& l, const char* kind, PlaceholderShape shape, Color fi
 
 // Names with one of these tokens are backgrounds that stretch (a gauge's fill, a popup's frame),
 // whatever else they say: "ui_star_gage_fill" is a gauge, not a star.
-constexpr std::string_view kStretchWords[] = {"bg",    "back",  "background", "fill",  "bar",     "gage",
-                                              "gauge", "panel", "frame",      "popup", "window",  "row",
-                                              "pill",  "slider", "handle",    "title", "label",   "box",
-                                              "group", "balloon",    "card",  "area",    "tab",
-                                              "count", "selected", "dim",     "pointer", "effect"};
+constexpr std::string_view kStretchWords[] = {
+    "bg",     "back", "background", "fill",   "bar",      "gage",  "gauge",   "panel", "frame", "popup",
+    "window", "row",  "pill",       "slider", "handle",   "title", "label",   "box",   "group", "balloon",
+    "card",   "area", "tab",        "count",  "selected", "dim",   "pointer", "effect"};
 
 // One row of the icon table: a name with one of `words` in a token (letters compared without case)
 // is drawn as `shape` in `fill` with `glyph` on it. Fills are light, so that the tint a screen
@@ -90,27 +89,62 @@ struct IconRow {
     PlaceholderShape shape;
     uint32_t fill, outline, glyph;
     PlaceholderGlyph what;
+    float alpha = 1;  // of the fill: a lock lies over what it locks, which shows through
 };
 
 const IconRow kIconRows[] = {
-    {{"lock"}, PlaceholderShape::Square, 0x37474F, 0x263238, 0xFFD54F, PlaceholderGlyph::Lock},
+    {{"lock"}, PlaceholderShape::Square, 0x263238, 0x263238, 0xFFD54F, PlaceholderGlyph::Lock, 0.7f},
     {{"heart", "life"}, PlaceholderShape::Heart, 0xF28B8B, 0xB71C1C, 0xFFFFFF, PlaceholderGlyph::Heart},
     {{"coin"}, PlaceholderShape::Circle, 0xFFE082, 0xB8860B, 0x8D5A00, PlaceholderGlyph::Coin},
     {{"jewel", "gem", "cash"}, PlaceholderShape::Circle, 0xB2EBF2, 0x00838F, 0x006064, PlaceholderGlyph::Gem},
-    {{"battery", "energy"}, PlaceholderShape::Circle, 0xDCEDC8, 0x558B2F, 0x33691E, PlaceholderGlyph::Battery},
-    {{"option", "setting", "gear"}, PlaceholderShape::Circle, 0xF5F7F8, 0x78909C, 0x455A64, PlaceholderGlyph::Gear},
-    {{"capture", "camera", "screenshot"}, PlaceholderShape::Circle, 0xF5F7F8, 0x78909C, 0x455A64,
+    {{"battery", "energy"},
+     PlaceholderShape::Circle,
+     0xDCEDC8,
+     0x558B2F,
+     0x33691E,
+     PlaceholderGlyph::Battery},
+    {{"option", "setting", "gear"},
+     PlaceholderShape::Circle,
+     0xF5F7F8,
+     0x78909C,
+     0x455A64,
+     PlaceholderGlyph::Gear},
+    {{"capture", "camera", "screenshot"},
+     PlaceholderShape::Circle,
+     0xF5F7F8,
+     0x78909C,
+     0x455A64,
      PlaceholderGlyph::Camera},
     {{"blueprint"}, PlaceholderShape::Square, 0xE3F2FD, 0x1565C0, 0x1565C0, PlaceholderGlyph::Blueprint},
-    {{"unlimited", "infinite"}, PlaceholderShape::Circle, 0xE1F5FE, 0x0277BD, 0x01579B, PlaceholderGlyph::Infinity},
+    {{"unlimited", "infinite"},
+     PlaceholderShape::Circle,
+     0xE1F5FE,
+     0x0277BD,
+     0x01579B,
+     PlaceholderGlyph::Infinity},
     {{"star"}, PlaceholderShape::Star, 0xFFF3C4, 0xC79100, 0xFFFFFF, PlaceholderGlyph::Star},
     {{"all"}, PlaceholderShape::Square, 0xFFF8E1, 0xA1887F, 0x6D4C41, PlaceholderGlyph::Grid},
     {{"plus", "add"}, PlaceholderShape::Circle, 0xE8F5E9, 0x2E7D32, 0x2E7D32, PlaceholderGlyph::Plus},
-    {{"check", "done", "complete"}, PlaceholderShape::Circle, 0xE8F5E9, 0x2E7D32, 0x2E7D32, PlaceholderGlyph::Check},
+    {{"check", "done", "complete"},
+     PlaceholderShape::Circle,
+     0xE8F5E9,
+     0x2E7D32,
+     0x2E7D32,
+     PlaceholderGlyph::Check},
     {{"close"}, PlaceholderShape::Circle, 0xFFEBEE, 0xC62828, 0xC62828, PlaceholderGlyph::Cross},
-    {{"half", "clock", "timer"}, PlaceholderShape::Circle, 0xFFF8E1, 0xEF8F00, 0xE65100, PlaceholderGlyph::Clock},
-    {{"video"}, PlaceholderShape::Circle, 0xEDE7F6, 0x5E35B1, 0x4527A0, PlaceholderGlyph::Video},
-    {{"gift", "reward", "present"}, PlaceholderShape::Square, 0xFCE4EC, 0xAD1457, 0xC2185B, PlaceholderGlyph::Gift},
+    {{"half", "clock", "timer"},
+     PlaceholderShape::Circle,
+     0xFFF8E1,
+     0xEF8F00,
+     0xE65100,
+     PlaceholderGlyph::Clock},
+    {{"video", "ad"}, PlaceholderShape::Circle, 0xEDE7F6, 0x5E35B1, 0x4527A0, PlaceholderGlyph::Video},
+    {{"gift", "reward", "present"},
+     PlaceholderShape::Square,
+     0xFCE4EC,
+     0xAD1457,
+     0xC2185B,
+     PlaceholderGlyph::Gift},
     {{"hammer"}, PlaceholderShape::Circle, 0xFFF3E0, 0x8D6E63, 0x5D4037, PlaceholderGlyph::Hammer},
     {{"drill"}, PlaceholderShape::Circle, 0xFFF3E0, 0x8D6E63, 0x5D4037, PlaceholderGlyph::Drill},
     {{"vacuum"}, PlaceholderShape::Circle, 0xFFF3E0, 0x8D6E63, 0x5D4037, PlaceholderGlyph::Vacuum},
@@ -125,7 +159,12 @@ const IconRow kIconRows[] = {
     {{"pause"}, PlaceholderShape::Circle, 0xF5F7F8, 0x78909C, 0x455A64, PlaceholderGlyph::Pause},
     {{"bgm", "music"}, PlaceholderShape::Circle, 0xF5F7F8, 0x78909C, 0x455A64, PlaceholderGlyph::Note},
     {{"sfx", "sound"}, PlaceholderShape::Circle, 0xF5F7F8, 0x78909C, 0x455A64, PlaceholderGlyph::Speaker},
-    {{"profile", "avatar", "pic"}, PlaceholderShape::Circle, 0xF5F7F8, 0x78909C, 0x455A64, PlaceholderGlyph::Person},
+    {{"profile", "avatar", "pic"},
+     PlaceholderShape::Circle,
+     0xF5F7F8,
+     0x78909C,
+     0x455A64,
+     PlaceholderGlyph::Person},
     {{"play"}, PlaceholderShape::Circle, 0xE8F5E9, 0x2E7D32, 0x2E7D32, PlaceholderGlyph::Play},
 };
 
@@ -160,7 +199,7 @@ const IconRow* IconRowFor(const PlaceholderName& p) {
 }
 
 void IconLook(const IconRow& row, PlaceholderLook& l) {
-    Icon(l, "icon", row.shape, Hex(row.fill), Hex(row.outline), "", kInk);
+    Icon(l, "icon", row.shape, Hex(row.fill, row.alpha), Hex(row.outline, row.alpha), "", kInk);
     l.glyph = row.what;
     l.glyphColor = Hex(row.glyph);
 }
@@ -368,7 +407,11 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
         case G::Battery: {
             auto parts = Solid({Rect(0.12f, 0.26f, 0.82f, 0.74f), Rect(0.82f, 0.4f, 0.92f, 0.6f)});
             parts.push_back(Cut(Rect(0.19f, 0.33f, 0.75f, 0.67f)));
-            parts.push_back({{{0.5f, 0.34f}, {0.34f, 0.53f}, {0.47f, 0.53f}, {0.42f, 0.66f}, {0.6f, 0.46f},
+            parts.push_back({{{0.5f, 0.34f},
+                              {0.34f, 0.53f},
+                              {0.47f, 0.53f},
+                              {0.42f, 0.66f},
+                              {0.6f, 0.46f},
                               {0.48f, 0.46f}},
                              false});
             return parts;
@@ -402,9 +445,11 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
         case G::Plus:
             return Solid({Rect(0.4f, 0.1f, 0.6f, 0.9f), Rect(0.1f, 0.4f, 0.9f, 0.6f)});
         case G::Check:
-            return Solid({Band({0.12f, 0.52f}, {0.4f, 0.8f}, 0.16f), Band({0.34f, 0.8f}, {0.9f, 0.22f}, 0.16f)});
+            return Solid(
+                {Band({0.12f, 0.52f}, {0.4f, 0.8f}, 0.16f), Band({0.34f, 0.8f}, {0.9f, 0.22f}, 0.16f)});
         case G::Cross:
-            return Solid({Band({0.15f, 0.15f}, {0.85f, 0.85f}, 0.17f), Band({0.85f, 0.15f}, {0.15f, 0.85f}, 0.17f)});
+            return Solid(
+                {Band({0.15f, 0.15f}, {0.85f, 0.85f}, 0.17f), Band({0.85f, 0.15f}, {0.15f, 0.85f}, 0.17f)});
         case G::Play:
             return Solid({{{0.28f, 0.12f}, {0.88f, 0.5f}, {0.28f, 0.88f}}});
         case G::Clock: {
@@ -415,16 +460,18 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
             return parts;
         }
         case G::Infinity:
-            return {{Ellipse(0.29f, 0.5f, 0.23f, 0.2f), false}, Cut(Ellipse(0.29f, 0.5f, 0.12f, 0.1f)),
-                    {Ellipse(0.71f, 0.5f, 0.23f, 0.2f), false}, Cut(Ellipse(0.71f, 0.5f, 0.12f, 0.1f))};
+            return {{Ellipse(0.29f, 0.5f, 0.23f, 0.2f), false},
+                    Cut(Ellipse(0.29f, 0.5f, 0.12f, 0.1f)),
+                    {Ellipse(0.71f, 0.5f, 0.23f, 0.2f), false},
+                    Cut(Ellipse(0.71f, 0.5f, 0.12f, 0.1f))};
         case G::Video: {
             auto parts = Solid({Rect(0.08f, 0.22f, 0.92f, 0.78f)});
             parts.push_back(Cut({{0.4f, 0.34f}, {0.66f, 0.5f}, {0.4f, 0.66f}}));
             return parts;
         }
         case G::Grid:
-            return Solid({Rect(0.1f, 0.1f, 0.45f, 0.45f), Rect(0.55f, 0.1f, 0.9f, 0.45f), Rect(0.1f, 0.55f, 0.45f, 0.9f),
-                          Rect(0.55f, 0.55f, 0.9f, 0.9f)});
+            return Solid({Rect(0.1f, 0.1f, 0.45f, 0.45f), Rect(0.55f, 0.1f, 0.9f, 0.45f),
+                          Rect(0.1f, 0.55f, 0.45f, 0.9f), Rect(0.55f, 0.55f, 0.9f, 0.9f)});
         case G::Gift: {
             auto parts = Solid({Rect(0.12f, 0.42f, 0.88f, 0.9f), Rect(0.06f, 0.3f, 0.94f, 0.44f),
                                 Ellipse(0.36f, 0.22f, 0.14f, 0.09f), Ellipse(0.64f, 0.22f, 0.14f, 0.09f)});
@@ -434,7 +481,12 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
         }
         case G::Hammer:
             return Solid({Band({0.56f, 0.44f}, {0.2f, 0.9f}, 0.12f),
-                          {{0.3f, 0.24f}, {0.58f, 0.06f}, {0.94f, 0.44f}, {0.8f, 0.58f}, {0.62f, 0.42f}, {0.48f, 0.48f}}});
+                          {{0.3f, 0.24f},
+                           {0.58f, 0.06f},
+                           {0.94f, 0.44f},
+                           {0.8f, 0.58f},
+                           {0.62f, 0.42f},
+                           {0.48f, 0.48f}}});
         case G::Rocket:
             return Solid({{{0.5f, 0.04f}, {0.66f, 0.26f}, {0.66f, 0.7f}, {0.34f, 0.7f}, {0.34f, 0.26f}},
                           {{0.34f, 0.5f}, {0.2f, 0.78f}, {0.34f, 0.72f}},
@@ -447,18 +499,22 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
                     {Disc(0.84f, 0.08f, 0.07f), false},
                     Cut(Disc(0.34f, 0.5f, 0.07f))};
         case G::Rainbow:
-            return Solid({ArcBand(0.5f, 0.74f, 0.38f, 0.1f, 0, 180), ArcBand(0.5f, 0.74f, 0.25f, 0.1f, 0, 180),
+            return Solid({ArcBand(0.5f, 0.74f, 0.38f, 0.1f, 0, 180),
+                          ArcBand(0.5f, 0.74f, 0.25f, 0.1f, 0, 180),
                           ArcBand(0.5f, 0.74f, 0.12f, 0.1f, 0, 180)});
         case G::Drill:
-            return Solid({Rect(0.14f, 0.3f, 0.6f, 0.56f), Rect(0.24f, 0.56f, 0.4f, 0.9f),
+            return Solid({Rect(0.14f, 0.3f, 0.6f, 0.56f),
+                          Rect(0.24f, 0.56f, 0.4f, 0.9f),
                           {{0.6f, 0.34f}, {0.96f, 0.43f}, {0.6f, 0.52f}}});
         case G::Vacuum:
             return Solid({Ellipse(0.36f, 0.7f, 0.26f, 0.16f), Band({0.52f, 0.62f}, {0.82f, 0.12f}, 0.08f),
-                          Rect(0.72f, 0.08f, 0.94f, 0.16f), Disc(0.2f, 0.86f, 0.06f), Disc(0.52f, 0.86f, 0.06f)});
+                          Rect(0.72f, 0.08f, 0.94f, 0.16f), Disc(0.2f, 0.86f, 0.06f),
+                          Disc(0.52f, 0.86f, 0.06f)});
         case G::ArrowDown:
             return Solid({Rect(0.38f, 0.06f, 0.62f, 0.5f), {{0.12f, 0.46f}, {0.88f, 0.46f}, {0.5f, 0.94f}}});
         case G::Bang:
-            return Solid({{{0.38f, 0.06f}, {0.62f, 0.06f}, {0.56f, 0.66f}, {0.44f, 0.66f}}, Disc(0.5f, 0.84f, 0.09f)});
+            return Solid(
+                {{{0.38f, 0.06f}, {0.62f, 0.06f}, {0.56f, 0.66f}, {0.44f, 0.66f}}, Disc(0.5f, 0.84f, 0.09f)});
         case G::Percent:
             return {{Band({0.78f, 0.12f}, {0.22f, 0.88f}, 0.1f), false},
                     {Disc(0.28f, 0.26f, 0.15f), false},
@@ -466,7 +522,12 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
                     {Disc(0.72f, 0.74f, 0.15f), false},
                     Cut(Disc(0.72f, 0.74f, 0.07f))};
         case G::Pin:
-            return {{{{0.5f, 0.96f}, {0.2f, 0.46f}, {0.24f, 0.26f}, {0.38f, 0.1f}, {0.62f, 0.1f}, {0.76f, 0.26f},
+            return {{{{0.5f, 0.96f},
+                      {0.2f, 0.46f},
+                      {0.24f, 0.26f},
+                      {0.38f, 0.1f},
+                      {0.62f, 0.1f},
+                      {0.76f, 0.26f},
                       {0.8f, 0.46f}},
                      false},
                     Cut(Disc(0.5f, 0.36f, 0.12f))};
@@ -481,16 +542,19 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
         case G::Pause:
             return Solid({Rect(0.22f, 0.14f, 0.42f, 0.86f), Rect(0.58f, 0.14f, 0.78f, 0.86f)});
         case G::Note:
-            return Solid({Ellipse(0.32f, 0.76f, 0.17f, 0.13f), Rect(0.42f, 0.12f, 0.5f, 0.76f),
+            return Solid({Ellipse(0.32f, 0.76f, 0.17f, 0.13f),
+                          Rect(0.42f, 0.12f, 0.5f, 0.76f),
                           {{0.42f, 0.12f}, {0.84f, 0.24f}, {0.84f, 0.38f}, {0.5f, 0.28f}}});
         case G::Speaker:
-            return Solid({Rect(0.1f, 0.36f, 0.3f, 0.64f), {{0.3f, 0.36f}, {0.56f, 0.14f}, {0.56f, 0.86f}, {0.3f, 0.64f}},
-                          ArcBand(0.56f, 0.5f, 0.2f, 0.07f, -50, 50), ArcBand(0.56f, 0.5f, 0.34f, 0.07f, -50, 50)});
+            return Solid({Rect(0.1f, 0.36f, 0.3f, 0.64f),
+                          {{0.3f, 0.36f}, {0.56f, 0.14f}, {0.56f, 0.86f}, {0.3f, 0.64f}},
+                          ArcBand(0.56f, 0.5f, 0.2f, 0.07f, -50, 50),
+                          ArcBand(0.56f, 0.5f, 0.34f, 0.07f, -50, 50)});
         case G::Person:
             return Solid({Disc(0.5f, 0.3f, 0.18f), ArcBand(0.5f, 0.94f, 0.22f, 0.44f, 0, 180)});
         case G::Finger:
-            return Solid({Rect(0.42f, 0.06f, 0.58f, 0.56f), Rect(0.3f, 0.44f, 0.78f, 0.82f),
-                          Disc(0.5f, 0.07f, 0.08f), Rect(0.36f, 0.82f, 0.72f, 0.94f)});
+            return Solid({Rect(0.42f, 0.1f, 0.58f, 0.56f), Rect(0.3f, 0.44f, 0.78f, 0.82f),
+                          Disc(0.5f, 0.1f, 0.08f), Rect(0.36f, 0.82f, 0.72f, 0.94f)});
         case G::Crate: {
             // Boards round the edge and a brace across: a wooden crate.
             auto parts = Solid({Rect(0.08f, 0.08f, 0.92f, 0.92f)});
@@ -505,39 +569,72 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
             return parts;
         }
         case G::Cushion:
-            return {{{{0.1f, 0.16f}, {0.5f, 0.26f}, {0.9f, 0.16f}, {0.8f, 0.5f}, {0.9f, 0.84f}, {0.5f, 0.74f},
-                      {0.1f, 0.84f}, {0.2f, 0.5f}},
+            return {{{{0.1f, 0.16f},
+                      {0.5f, 0.26f},
+                      {0.9f, 0.16f},
+                      {0.8f, 0.5f},
+                      {0.9f, 0.84f},
+                      {0.5f, 0.74f},
+                      {0.1f, 0.84f},
+                      {0.2f, 0.5f}},
                      false},
                     Cut(Disc(0.5f, 0.5f, 0.06f))};
         case G::Pudding:
-            return Solid({{{0.26f, 0.28f}, {0.74f, 0.28f}, {0.9f, 0.84f}, {0.1f, 0.84f}}, Ellipse(0.5f, 0.26f, 0.26f, 0.1f),
+            return Solid({{{0.26f, 0.28f}, {0.74f, 0.28f}, {0.9f, 0.84f}, {0.1f, 0.84f}},
+                          Ellipse(0.5f, 0.26f, 0.26f, 0.1f),
                           Disc(0.5f, 0.12f, 0.07f)});
         case G::Popcorn:
-            return Solid({{{0.18f, 0.44f}, {0.82f, 0.44f}, {0.7f, 0.94f}, {0.3f, 0.94f}}, Disc(0.3f, 0.36f, 0.13f),
-                          Disc(0.5f, 0.26f, 0.15f), Disc(0.7f, 0.36f, 0.13f)});
+            return Solid({{{0.18f, 0.44f}, {0.82f, 0.44f}, {0.7f, 0.94f}, {0.3f, 0.94f}},
+                          Disc(0.3f, 0.36f, 0.13f),
+                          Disc(0.5f, 0.26f, 0.15f),
+                          Disc(0.7f, 0.36f, 0.13f)});
         case G::Bubble:
-            return {{Disc(0.5f, 0.5f, 0.42f), false}, Cut(Disc(0.5f, 0.5f, 0.34f)), {Disc(0.36f, 0.34f, 0.08f), false}};
+            return {{Disc(0.5f, 0.5f, 0.42f), false},
+                    Cut(Disc(0.5f, 0.5f, 0.34f)),
+                    {Disc(0.36f, 0.34f, 0.08f), false}};
         case G::Ice:
             return Solid({Rect(0.46f, 0.06f, 0.54f, 0.94f), Band({0.12f, 0.28f}, {0.88f, 0.72f}, 0.08f),
                           Band({0.12f, 0.72f}, {0.88f, 0.28f}, 0.08f)});
+        case G::Splash:
+            return Solid({Disc(0.5f, 0.56f, 0.3f), Disc(0.18f, 0.3f, 0.08f), Disc(0.82f, 0.24f, 0.1f),
+                          Disc(0.84f, 0.84f, 0.07f), Disc(0.16f, 0.8f, 0.06f)});
         case G::Cherry:
-            return Solid({Disc(0.3f, 0.72f, 0.18f), Disc(0.7f, 0.72f, 0.18f), Band({0.3f, 0.56f}, {0.56f, 0.1f}, 0.06f),
+            return Solid({Disc(0.3f, 0.72f, 0.18f), Disc(0.7f, 0.72f, 0.18f),
+                          Band({0.3f, 0.56f}, {0.56f, 0.1f}, 0.06f),
                           Band({0.7f, 0.56f}, {0.56f, 0.1f}, 0.06f)});
+        case G::Drop: {
+            Poly drop{{0.5f, 0.04f}, {0.64f, 0.26f}, {0.76f, 0.46f}};
+            for (int i = 0; i <= 16; ++i) {
+                float a = Mathf::PI * static_cast<float>(i) / 16.f;
+                drop.push_back({0.5f + 0.28f * std::cos(a), 0.64f + 0.28f * std::sin(a)});
+            }
+            drop.push_back({0.24f, 0.46f});
+            drop.push_back({0.36f, 0.26f});
+            return Solid({drop});
+        }
+        case G::Pipe:
+            return Solid({Rect(0.06f, 0.38f, 0.94f, 0.62f), Rect(0.06f, 0.28f, 0.2f, 0.72f),
+                          Rect(0.8f, 0.28f, 0.94f, 0.72f)});
         case G::Lamp:
-            return Solid({{{0.3f, 0.08f}, {0.7f, 0.08f}, {0.86f, 0.44f}, {0.14f, 0.44f}}, Rect(0.46f, 0.44f, 0.54f, 0.84f),
+            return Solid({{{0.3f, 0.08f}, {0.7f, 0.08f}, {0.86f, 0.44f}, {0.14f, 0.44f}},
+                          Rect(0.46f, 0.44f, 0.54f, 0.84f),
                           Rect(0.28f, 0.84f, 0.72f, 0.92f)});
         case G::Seat:
-            return Solid({Rect(0.2f, 0.08f, 0.32f, 0.6f), Rect(0.2f, 0.5f, 0.82f, 0.62f), Rect(0.2f, 0.62f, 0.3f, 0.92f),
-                          Rect(0.72f, 0.62f, 0.82f, 0.92f)});
+            return Solid({Rect(0.2f, 0.08f, 0.32f, 0.6f), Rect(0.2f, 0.5f, 0.82f, 0.62f),
+                          Rect(0.2f, 0.62f, 0.3f, 0.92f), Rect(0.72f, 0.62f, 0.82f, 0.92f)});
         case G::Table:
-            return Solid({Rect(0.06f, 0.3f, 0.94f, 0.42f), Rect(0.14f, 0.42f, 0.24f, 0.9f), Rect(0.76f, 0.42f, 0.86f, 0.9f)});
+            return Solid({Rect(0.06f, 0.3f, 0.94f, 0.42f), Rect(0.14f, 0.42f, 0.24f, 0.9f),
+                          Rect(0.76f, 0.42f, 0.86f, 0.9f)});
         case G::Plant:
-            return Solid({{{0.28f, 0.6f}, {0.72f, 0.6f}, {0.64f, 0.94f}, {0.36f, 0.94f}}, Ellipse(0.5f, 0.3f, 0.1f, 0.24f),
-                          Ellipse(0.3f, 0.42f, 0.18f, 0.08f), Ellipse(0.7f, 0.42f, 0.18f, 0.08f)});
+            return Solid({{{0.28f, 0.6f}, {0.72f, 0.6f}, {0.64f, 0.94f}, {0.36f, 0.94f}},
+                          Ellipse(0.5f, 0.3f, 0.1f, 0.24f),
+                          Ellipse(0.3f, 0.42f, 0.18f, 0.08f),
+                          Ellipse(0.7f, 0.42f, 0.18f, 0.08f)});
         case G::Frame: {
             auto parts = Solid({Rect(0.12f, 0.1f, 0.88f, 0.9f)});
             parts.push_back(Cut(Rect(0.22f, 0.2f, 0.78f, 0.8f)));
-            parts.push_back({{{0.26f, 0.76f}, {0.44f, 0.46f}, {0.56f, 0.62f}, {0.64f, 0.52f}, {0.74f, 0.76f}}, false});
+            parts.push_back(
+                {{{0.26f, 0.76f}, {0.44f, 0.46f}, {0.56f, 0.62f}, {0.64f, 0.52f}, {0.74f, 0.76f}}, false});
             return parts;
         }
         case G::Shelf: {
@@ -554,15 +651,22 @@ std::vector<Part> GlyphPartsOf(PlaceholderGlyph glyph) {
             return parts;
         }
         case G::Box: {
-            auto parts = Solid({{{0.1f, 0.3f}, {0.5f, 0.14f}, {0.9f, 0.3f}, {0.9f, 0.78f}, {0.5f, 0.94f}, {0.1f, 0.78f}}});
+            auto parts = Solid(
+                {{{0.1f, 0.3f}, {0.5f, 0.14f}, {0.9f, 0.3f}, {0.9f, 0.78f}, {0.5f, 0.94f}, {0.1f, 0.78f}}});
             parts.push_back(Cut(Band({0.1f, 0.3f}, {0.5f, 0.46f}, 0.04f)));
             parts.push_back(Cut(Band({0.5f, 0.46f}, {0.9f, 0.3f}, 0.04f)));
             parts.push_back(Cut(Rect(0.48f, 0.46f, 0.52f, 0.94f)));
             return parts;
         }
         case G::Item:
-            return Solid({{{0.36f, 0.08f}, {0.64f, 0.08f}, {0.6f, 0.26f}, {0.84f, 0.5f}, {0.74f, 0.92f}, {0.26f, 0.92f},
-                           {0.16f, 0.5f}, {0.4f, 0.26f}}});
+            return Solid({{{0.36f, 0.08f},
+                           {0.64f, 0.08f},
+                           {0.6f, 0.26f},
+                           {0.84f, 0.5f},
+                           {0.74f, 0.92f},
+                           {0.26f, 0.92f},
+                           {0.16f, 0.5f},
+                           {0.4f, 0.26f}}});
     }
     return {};
 }
@@ -574,7 +678,8 @@ struct ItemWords {
 };
 const ItemWords kItemWords[] = {
     {{"lamp", "light", "lantern"}, PlaceholderGlyph::Lamp},
-    {{"shelf", "cupboard", "rack", "fridge", "stove", "sink", "fireplace", "cabinet", "house"}, PlaceholderGlyph::Shelf},
+    {{"shelf", "cupboard", "rack", "fridge", "stove", "sink", "fireplace", "cabinet", "house"},
+     PlaceholderGlyph::Shelf},
     {{"chair", "sofa", "bench", "swing", "stool"}, PlaceholderGlyph::Seat},
     {{"table", "desk"}, PlaceholderGlyph::Table},
     {{"plant", "tree", "flower", "weed", "window box"}, PlaceholderGlyph::Plant},

@@ -95,7 +95,10 @@ enum class PlaceholderGlyph : uint8_t {
     Popcorn,
     Bubble,
     Ice,
+    Splash,
     Cherry,
+    Drop,
+    Pipe,
     // Decoration items, by what they are.
     Lamp,
     Seat,
