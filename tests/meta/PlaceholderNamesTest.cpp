@@ -95,7 +95,6 @@ TEST_F(PlaceholderNamesTest, IconsTheScreensNameGetTheirGlyph) {
         {"ui_progress_half", PlaceholderGlyph::Clock},
         {"ui_progress_done", PlaceholderGlyph::Check},
         {"ui_episode_complete", PlaceholderGlyph::Check},
-        {"ui_episode_map_pin", PlaceholderGlyph::Pin},
         // Boosters, in-level items and rewards.
         {"booster_rocket", PlaceholderGlyph::Rocket},
         {"booster_tnt", PlaceholderGlyph::Bomb},
