@@ -30,6 +30,7 @@
 #include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "meta/LobbyPlaceholderArt.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
 
@@ -38,10 +39,11 @@ using namespace engine;
 namespace {
 
 // Every scene, registered by the folder that owns it; the board scene gets the level runner as its
-// tool, with the settings of this run. The pieces' placeholder looks come first, for every scene,
-// and every popup's template, so that any slot the game opens has one.
+// tool, with the settings of this run. The pieces' and the rooms' placeholder looks come first,
+// for every scene, and every popup's template, so that any slot the game opens has one.
 void RegisterScenes(const LevelRunSettings& run) {
     BlockPlaceholderArt::Register();
+    LobbyPlaceholderArt::Register();
     RegisterGamePopupTemplates();
     EngineTestScene::Register();
     FrameworkTestScene::Register();

@@ -6,6 +6,7 @@
 #include <utility>
 
 using engine::Color;
+using engine::PlaceholderGlyph;
 using engine::PlaceholderLook;
 using engine::PlaceholderMark;
 using engine::PlaceholderShape;
@@ -61,6 +62,12 @@ Color AccentOf(const Parsed& p) {
     return color ? kBlocks[static_cast<size_t>(color - 1)].color : kWhite;
 }
 
+// A sofa goal: "tsf" and a digit, then "g" ("tsf1g").
+bool IsSofaGoal(const Parsed& p) {
+    return p.bare.size() == 5 && p.bare.rfind("tsf", 0) == 0 && p.bare[3] >= '0' && p.bare[3] <= '9' &&
+           p.bare[4] == 'g';
+}
+
 void Icon(PlaceholderLook& l, const char* kind, PlaceholderShape shape, Color fill, Color outline,
           std::string label, Color labelColor, PlaceholderMark mark = PlaceholderMark::None,
           Color markColor = {}) {
@@ -72,6 +79,9 @@ void Icon(PlaceholderLook& l, const char* kind, PlaceholderShape shape, Color fi
     l.labelColor = labelColor;
     l.markKind = mark;
     l.mark = markColor;
+    l.glyph = PlaceholderGlyph::None;
+    l.glyphColor = kWhite;
+    l.pips = 0;
 }
 
 // ---------------------------------------------------------------- the rules, first match wins
@@ -103,30 +113,91 @@ struct Obstacle {
     PlaceholderShape shape;
     Color fill, outline;
     PlaceholderMark mark;
-    Color markColor, labelColor;
+    Color markColor;
+    PlaceholderGlyph glyph;
+    Color glyphColor;
 };
-// Longer prefixes first: "oto" is a toaster, not a wood.
+// Longer prefixes first: "oto" is a toaster, not a wood. Each says what it is by its mark or glyph;
+// its hit points show as dots, never as its code.
 const std::array<Obstacle, 11> kObstacles = {{
-    {"oto", PlaceholderShape::Octagon, Hex(0x78909C), Hex(0x37474F), PlaceholderMark::Cross, Hex(0x546E7A),
-     kWhite},
-    {"ocu", PlaceholderShape::Circle, Hex(0xF48FB1), Hex(0xAD1457), PlaceholderMark::Dots, Hex(0xFCE4EC),
-     kInk},
+    {"oto",
+     PlaceholderShape::Octagon,
+     Hex(0x78909C),
+     Hex(0x37474F),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Toaster,
+     Hex(0xECEFF1)},
+    {"ocu",
+     PlaceholderShape::Circle,
+     Hex(0xF48FB1),
+     Hex(0xAD1457),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Cushion,
+     Hex(0xFCE4EC)},
     {"obr", PlaceholderShape::Square, Hex(0xC62828), Hex(0x4E0D0D), PlaceholderMark::Bricks, Hex(0xFFCDD2),
-     kWhite},
+     PlaceholderGlyph::None, kWhite},
     {"obg", PlaceholderShape::Square, Hex(0x757575), Hex(0x2E2E2E), PlaceholderMark::Bricks, Hex(0xE0E0E0),
-     kWhite},
-    {"oac", PlaceholderShape::Square, Hex(0x81D4FA, 0.45f), Hex(0xE1F5FE), PlaceholderMark::None, {}, kWhite},
-    {"opu", PlaceholderShape::Square, Hex(0xFFE082, 0.6f), Hex(0xFF8F00), PlaceholderMark::None, {}, kWhite},
+     PlaceholderGlyph::None, kWhite},
+    {"oac",
+     PlaceholderShape::Square,
+     Hex(0x81D4FA, 0.45f),
+     Hex(0xE1F5FE),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Ice,
+     Hex(0xFFFFFF, 0.9f)},
+    {"opu",
+     PlaceholderShape::Square,
+     Hex(0xFFE082, 0.6f),
+     Hex(0xFF8F00),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Pudding,
+     Hex(0xBF6F00)},
     {"oro", PlaceholderShape::Square, Hex(0x000000, 0.f), Hex(0x6D4C41), PlaceholderMark::Rope, Hex(0x8D6E63),
-     kWhite},
-    {"opo", PlaceholderShape::Circle, Hex(0xFFF8E1), Hex(0xFFB300), PlaceholderMark::Dots, Hex(0xFFB300),
-     kInk},
-    {"och", PlaceholderShape::Circle, Hex(0x880E4F), Hex(0x1B5E20), PlaceholderMark::Dots, Hex(0x66BB6A),
-     kWhite},
-    {"obu", PlaceholderShape::Circle, Hex(0xB2EBF2, 0.35f), Hex(0xFFFFFF), PlaceholderMark::None, {}, kInk},
-    {"ot", PlaceholderShape::Square, Hex(0x8D6E63), Hex(0x3E2723), PlaceholderMark::Planks, Hex(0x5D4037),
-     kWhite},
+     PlaceholderGlyph::None, kWhite},
+    {"opo",
+     PlaceholderShape::Circle,
+     Hex(0xFFF8E1),
+     Hex(0xFFB300),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Popcorn,
+     Hex(0xE53935)},
+    {"och",
+     PlaceholderShape::Circle,
+     Hex(0xFCE4EC),
+     Hex(0x1B5E20),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Cherry,
+     Hex(0xC2185B)},
+    {"obu",
+     PlaceholderShape::Circle,
+     Hex(0xB2EBF2, 0.35f),
+     Hex(0xFFFFFF),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Bubble,
+     Hex(0xFFFFFF, 0.85f)},
+    {"ot",
+     PlaceholderShape::Square,
+     Hex(0x8D6E63),
+     Hex(0x3E2723),
+     PlaceholderMark::None,
+     {},
+     PlaceholderGlyph::Crate,
+     Hex(0x4E342E)},
 }};
+
+// The hit points a code carries after its prefix ("ot3" has 3), 1 when it has none.
+int HitPointsOf(std::string_view token, std::string_view prefix) {
+    int hp = 0;
+    for (size_t i = prefix.size(); i < token.size(); ++i) hp = hp * 10 + (token[i] - '0');
+    return hp > 0 ? hp : 1;
+}
 
 const std::string* ObstacleToken(const Parsed& p, const Obstacle** which) {
     for (auto& o : kObstacles)
@@ -151,7 +222,7 @@ const Rule kRules[] = {
      }},
     {"ufo", [](const Parsed& p) { return HasToken(p, "UFO"); },
      [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "ufo", PlaceholderShape::Ellipse, Hex(0xCFD8DC), Hex(0x37474F), "UFO", kInk,
+         Icon(l, "ufo", PlaceholderShape::Ellipse, Hex(0xCFD8DC), Hex(0x37474F), "", kInk,
               PlaceholderMark::Dome, Hex(0x7E57C2));
      }},
     {"rocket",
@@ -162,7 +233,7 @@ const Rule kRules[] = {
          // "R0" fires along its column (arrows up and down), "R1" along its row.
          bool column = HasToken(p, "R0");
          Icon(l, "rocket", column ? PlaceholderShape::CapsuleV : PlaceholderShape::CapsuleH, kSpecialBody,
-              AccentOf(p), "R", kWhite, column ? PlaceholderMark::ArrowsV : PlaceholderMark::ArrowsH,
+              AccentOf(p), "", kWhite, column ? PlaceholderMark::ArrowsV : PlaceholderMark::ArrowsH,
               AccentOf(p));
      }},
     {"tnt", [](const Parsed& p) { return HasToken(p, "T") || HasToken(p, "TNT"); },
@@ -172,7 +243,7 @@ const Rule kRules[] = {
      }},
     {"boomerang", [](const Parsed& p) { return HasToken(p, "B"); },
      [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "boomerang", PlaceholderShape::Chevron, kSpecialBody, AccentOf(p), "B", kWhite);
+         Icon(l, "boomerang", PlaceholderShape::Chevron, kSpecialBody, AccentOf(p), "", kWhite);
      }},
     {"obstacle",
      [](const Parsed& p) {
@@ -182,25 +253,46 @@ const Rule kRules[] = {
      [](const Parsed& p, PlaceholderLook& l) {
          const Obstacle* o = nullptr;
          const std::string* t = ObstacleToken(p, &o);
-         Icon(l, "obstacle", o->shape, o->fill, o->outline, *t, o->labelColor, o->mark, o->markColor);
+         Icon(l, "obstacle", o->shape, o->fill, o->outline, "", kWhite, o->mark, o->markColor);
+         l.glyph = o->glyph;
+         l.glyphColor = o->glyphColor;
+         l.pips = HitPointsOf(*t, o->prefix);
      }},
     {"tile",
      [](const Parsed& p) {
-         return TokenWithPrefix(p, "tsp") || TokenWithPrefix(p, "tsf") || TokenWithPrefix(p, "th");
+         return TokenWithPrefix(p, "tsp") || TokenWithPrefix(p, "tsf") || TokenWithPrefix(p, "th") ||
+                TokenWithPrefix(p, "twa") || TokenWithPrefix(p, "tpi") || IsSofaGoal(p);
      },
      [](const Parsed& p, PlaceholderLook& l) {
-         if (const std::string* t = TokenWithPrefix(p, "tsp"))
-             Icon(l, "tile", PlaceholderShape::Square, Hex(0xF06292, 0.55f), Hex(0xF06292, 0.9f), *t, kWhite);
-         else if ((t = TokenWithPrefix(p, "tsf")))
-             Icon(l, "tile", PlaceholderShape::Square, Hex(0xA1887F), Hex(0x5D4037), *t, kWhite,
-                  PlaceholderMark::Planks, Hex(0x6D4C41));
-         else
-             Icon(l, "tile", PlaceholderShape::Square, Hex(0xB3E5FC, 0.7f), kWhite, *TokenWithPrefix(p, "th"),
-                  kInk);
+         if (const std::string* t = TokenWithPrefix(p, "tsp")) {
+             Icon(l, "tile", PlaceholderShape::Square, Hex(0xF06292, 0.55f), Hex(0xF06292, 0.9f), "", kWhite);
+             l.glyph = PlaceholderGlyph::Splash;
+             l.pips = HitPointsOf(*t, "tsp");
+         } else if ((t = TokenWithPrefix(p, "tsf")) || IsSofaGoal(p)) {
+             // A hidden sofa and its goal: the piece of furniture the player uncovers.
+             Icon(l, "tile", PlaceholderShape::Square, Hex(0xA1887F), Hex(0x5D4037), "", kWhite);
+             l.glyph = PlaceholderGlyph::Seat;
+             l.glyphColor = Hex(0x4E342E);
+         } else if (TokenWithPrefix(p, "twa")) {
+             Icon(l, "tile", PlaceholderShape::Square, Hex(0x4FC3F7, 0.5f), Hex(0x0288D1, 0.9f), "", kWhite);
+             l.glyph = PlaceholderGlyph::Drop;
+             l.glyphColor = Hex(0xE1F5FE);
+         } else if (TokenWithPrefix(p, "tpi")) {
+             Icon(l, "tile", PlaceholderShape::Square, Hex(0x90A4AE, 0.6f), Hex(0x455A64), "", kWhite);
+             l.glyph = PlaceholderGlyph::Pipe;
+             l.glyphColor = Hex(0x37474F);
+         } else {
+             t = TokenWithPrefix(p, "th");
+             Icon(l, "tile", PlaceholderShape::Square, Hex(0xB3E5FC, 0.7f), kWhite, "", kInk);
+             l.glyph = PlaceholderGlyph::Rug;
+             l.glyphColor = Hex(0x0277BD);
+             l.pips = HitPointsOf(*t, "th");
+         }
      }},
     {"bring-down", [](const Parsed& p) { return HasToken(p, "brf"); },
      [](const Parsed& p, PlaceholderLook& l) {
-         Icon(l, "bring-down", PlaceholderShape::TriangleDown, Hex(0xEC407A), Hex(0x880E4F), "brf", kWhite);
+         Icon(l, "bring-down", PlaceholderShape::TriangleDown, Hex(0xEC407A), Hex(0x880E4F), "", kWhite);
+         l.glyph = PlaceholderGlyph::ArrowDown;
      }},
     {"block", [](const Parsed& p) { return ColorOf(p) != 0; },
      [](const Parsed& p, PlaceholderLook& l) {

@@ -51,6 +51,73 @@ enum class PlaceholderMark : uint8_t {
     Cross = 9,
 };
 
+// What a placeholder shows on its shape, so that a screen says what each thing is before its art
+// exists: a picture drawn from simple vector parts (PlaceholderArt::GlyphParts), never a code.
+enum class PlaceholderGlyph : uint8_t {
+    None = 0,
+    Heart,
+    Coin,
+    Gem,
+    Battery,
+    Gear,
+    Camera,
+    Lock,
+    Star,
+    Plus,
+    Check,
+    Cross,
+    Play,
+    Clock,
+    Infinity,
+    Video,
+    Grid,  // every slot at once
+    Gift,
+    Hammer,
+    Rocket,
+    Bomb,
+    Rainbow,
+    Drill,
+    Vacuum,
+    ArrowDown,
+    Bang,     // something needs a look
+    Percent,  // a sale
+    Pin,
+    Blueprint,
+    Pause,
+    Note,  // music
+    Speaker,
+    Person,
+    Finger,
+    Crate,
+    Toaster,
+    Cushion,
+    Pudding,
+    Popcorn,
+    Bubble,
+    Ice,
+    Splash,
+    Cherry,
+    Drop,
+    Pipe,
+    // Decoration items, by what they are.
+    Lamp,
+    Seat,
+    Table,
+    Plant,
+    Frame,
+    Shelf,
+    Rug,
+    Box,
+    Item,
+};
+
+// One filled part of a glyph: a polygon in the unit square (x right, y down). A knockout part is
+// painted in the shape's own fill, cutting into the parts before it (the hole of a gear).
+struct PlaceholderGlyphPart {
+    std::vector<Vector2> polygon;
+    bool knockout = false;
+};
+
 struct PlaceholderLook {
     PlaceholderShape shape = PlaceholderShape::RoundedRect;
     Color fill;
@@ -61,6 +128,9 @@ struct PlaceholderLook {
     Color labelColor;
     std::string kind;  // which row of the rules gave it ("ui", "effect", "other", or a game table's own)
     float holeRadius = 0.07f;  // Hole: the see-through circle's radius, as a fraction of the side
+    PlaceholderGlyph glyph = PlaceholderGlyph::None;
+    Color glyphColor = Color::white();
+    int pips = 0;  // small dots along the bottom: the hit points a piece has left, for example
 
     // Shapes other than RoundedRect are drawn as square icons with the label inside.
     bool stretches() const { return shape == PlaceholderShape::RoundedRect; }
@@ -104,6 +174,11 @@ public:
     // The outline of a shape as a polygon in the unit square, x right and y DOWN (image space),
     // with `segments` points on curves.
     static std::vector<Vector2> Outline(PlaceholderShape shape, int segments = 48);
+    // The parts of a glyph in the unit square, x right and y DOWN, painted in order; none for None.
+    static std::vector<PlaceholderGlyphPart> GlyphParts(PlaceholderGlyph glyph);
+    // The glyph a decoration item's name calls for ("Floor lamp" is a lamp), Item when no word of
+    // the name is known.
+    static PlaceholderGlyph ItemGlyph(std::string_view itemName);
 };
 
 }  // namespace engine

@@ -12,6 +12,7 @@
 #include "framework/TimeManager.h"
 #include "level/BoosterRecommendShakeController.h"
 #include "level/BoosterTutorialView.h"
+#include "level/IngameText.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "level/PopUpBoosterShop.h"
 #include "services/AnalyticsService.h"
@@ -78,9 +79,11 @@ UIBooster* UIBooster::Create(engine::GameObject* parent, BOOSTER_IID id, engine:
                                          {0.15f, 0.15f, 0.2f, 0.9f});
     booster->goCount = countBack->gameObject();
     booster->txtCount = MakeText(countBack->gameObject(), "txtCount", {0, 0}, {72, 60}, 40);
-    booster->goLock = MakeImage(go, "goLock", "ui_booster_lock", {0, 0}, {TOGGLE_SIZE, TOGGLE_SIZE},
-                                {0.2f, 0.2f, 0.2f, 0.8f})
-                          ->gameObject();
+    // The lock cover darkens the booster by its own art; under the lock the level that unlocks it.
+    booster->goLock =
+        MakeImage(go, "goLock", "ui_booster_lock", {0, 0}, {TOGGLE_SIZE, TOGGLE_SIZE})->gameObject();
+    booster->txtUnlockLevel =
+        MakeText(booster->goLock.Get(), "txtUnlockLevel", {0, -half + 26}, {TOGGLE_SIZE, 44}, 34);
     booster->goIconCheck = MakeImage(go, "goIconCheck", "ui_booster_check", {half - 30, half - 30}, {60, 60});
     booster->iconFree = MakeImage(go, "iconFree", "ui_booster_free", {0, -half + 24}, {120, 48});
     engine::Image* limit = MakeImage(go, "limitTimeObject", "ui_booster_time", {0, -half - 30}, {170, 50},
@@ -154,6 +157,9 @@ void UIBooster::CheckLock() {
     const int32_t unlockLevel = desc ? desc->unlock_level : 0;
     isLock = DataManager::UserInfo().GetCurrentGameLevel() < unlockLevel;
     SetActive(goLock, isLock);
+    if (engine::Text* text = txtUnlockLevel.Get())
+        text->set_text(isLock ? IngameText::Format("UI_Start_BoosterUnlockLevel", "Lv. {0}", {unlockLevel})
+                              : "");
     ShowChosenMark();
 }
 

@@ -40,6 +40,7 @@ public:
     engine::WeakRef<engine::GameObject> goCount;
     engine::WeakRef<engine::Text> txtCount;
     engine::WeakRef<engine::GameObject> goLock;
+    engine::WeakRef<engine::Text> txtUnlockLevel;  // on the lock cover: the level that unlocks it
     engine::WeakRef<engine::Image> goIconCheck;
     engine::WeakRef<engine::Image> iconFree;
     BOOSTER_IID iid = BOOSTER_IID::ROCKET;

@@ -89,8 +89,7 @@ UIHardItem* UIHardItem::Create(engine::GameObject* parent, Enum_ItemIID id, engi
         MakeImage(go, "iconPlus", "ui_item_plus", {half - 26, -half + 26}, {56, 56}, {0.3f, 0.8f, 0.3f, 1});
     item->iconFree = MakeImage(go, "iconFree", "ui_item_free", {0, -half + 20}, {110, 44});
     item->lockCoverObject =
-        MakeImage(go, "lockCoverObject", "ui_item_lock", {0, 0}, {size, size}, {0.2f, 0.2f, 0.2f, 0.8f})
-            ->gameObject();
+        MakeImage(go, "lockCoverObject", "ui_item_lock", {0, 0}, {size, size})->gameObject();
     auto* order = go->AddComponent<VexaFramework::CanvasChangeOrder>();
     item->canvasChangeOrders.emplace_back(order);
     SetActive(item->selectedEffect, false);

@@ -54,7 +54,7 @@ EpisodeSelectCardParts BuildEpisodeSelectCard(engine::GameObject& root, bool wit
                                 {110, 110}, {0.38f, 0.75f, 0.36f, 1})
                          ->gameObject();
     parts.lock = BuildImage(*panel->gameObject(), "Lock", "ui_episode_lock", {0, 140}, {140, 140},
-                            {0.35f, 0.35f, 0.4f, 1})
+                            engine::Color::white())
                      ->gameObject();
     const std::string enter = LocalizationText::GetText("UI_EpisodeSelect_Enter");
     parts.enter = BuildLabelButton(*panel->gameObject(), "EnterButton", enter, {0, -290}, {300, 96},

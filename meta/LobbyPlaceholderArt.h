@@ -2,7 +2,10 @@
 // The placeholder looks of the lobby's own sprites, a table of rules for the engine's generated art
 // (engine/PlaceholderArt.h). The lobby tutorial's dim ("ui_tutorial_circle") is a spotlight: the
 // image's colour over the whole screen but a see-through circle where the tutorial points, so that
-// the player sees what to tap; no sprite name is written on it.
+// the player sees what to tap; no sprite name is written on it. Decoration items' pictures and
+// icons ("<item code>_img", "<item code>_icon") are drawn as what the item is, by the words of its
+// name in the room shown ("Floor lamp" is a lamp); a slot's kind mark ("SlotIcon_<category>") as a
+// plus to decorate or a hammer to clear away; the in-level items as rewards as the item.
 //
 //   LobbyPlaceholderArt::Register();   // before the lobby is drawn; harmless to repeat
 class LobbyPlaceholderArt {

@@ -54,6 +54,6 @@ RentalFeeEpisodeItem* RentalFeeEpisodeItem::Build(engine::Transform* parent) {
     item->txtCoin =
         BuildText(*price->gameObject(), "Coin", "", {0, 0}, {300, 100}, 44, {0.2f, 0.16f, 0.14f, 1});
     item->objLock =
-        BuildImage(*root, "Lock", "ui_lock", {260, 0}, {90, 90}, {0.5f, 0.5f, 0.5f, 1})->gameObject();
+        BuildImage(*root, "Lock", "ui_lock", {260, 0}, {90, 90}, engine::Color::white())->gameObject();
     return item;
 }

@@ -27,7 +27,7 @@ void BuildProgressSlot(engine::GameObject& root) {
     hit->color = {1, 0.98f, 0.92f, 0.95f};
     auto* slot = root.AddComponent<UIEpisodeProgressSlot>();
     engine::Image* lock =
-        BuildImage(root, "Lock", "ui_progress_lock", {0, 10}, {80, 80}, {0.55f, 0.55f, 0.6f, 1});
+        BuildImage(root, "Lock", "ui_progress_lock", {0, 10}, {80, 80}, engine::Color::white());
     engine::Image* progress =
         BuildImage(root, "Progress", "ui_progress_half", {0, 10}, {80, 80}, {0.98f, 0.75f, 0.3f, 1});
     engine::Image* complete =

@@ -65,10 +65,14 @@ void UIEpisodeSelectCell::SetEpisodeText() {
     desc->set_text(DescText(*record));
 }
 
+bool UIEpisodeSelectCell::IsEnterable(const EpisodeProgressInfo& record) {
+    return record.IsAbleToEnter() && DataManager::EpisodeProgress().lastEpisodeCode >= record.episodeCode;
+}
+
 void UIEpisodeSelectCell::CurrentFocused(bool isFocused) {
     AmIFocused = isFocused;
     const EpisodeProgressInfo* record = Record();
-    if (isFocused && record && record->IsAbleToEnter()) {
+    if (isFocused && record && IsEnterable(*record)) {
         ShowEnterButton(true);
         SetShown(lockObj, false);
         return;
@@ -86,7 +90,7 @@ void UIEpisodeSelectCell::OnClick() {
     const EpisodeProgressInfo* record = Record();
     if (isDownloading || !OnClickEvent || !AmIFocused || std::fabs(FlowIndexOffset) >= 0.01f || !record)
         return;
-    if (DataManager::EpisodeProgress().lastEpisodeCode < record->episodeCode)
+    if (!IsEnterable(*record))
         return;
     const CellClickParam param{true, record->episodeNo(), record->episodeSubNo()};
     if (EpisodeAssetManager::IsDownloadedEpisode(param.episodeID, param.episodeSubID, false)) {

@@ -39,5 +39,8 @@ protected:
     void SetRecordParts(const EpisodeProgressInfo& record) override;
     // The texts again, unless the text table could not be had.
     void OnEpisodeTextLoaded(bool ok) override;
-    bool IsLockShown(const EpisodeProgressInfo& record) const override { return !record.IsAbleToEnter(); }
+    // Locked: an episode that cannot be entered, or one beyond the last episode reached (its enter
+    // button does nothing, so the card says why).
+    bool IsLockShown(const EpisodeProgressInfo& record) const override { return !IsEnterable(record); }
+    static bool IsEnterable(const EpisodeProgressInfo& record);
 };

@@ -220,6 +220,43 @@ void DrawMark(Canvas& cv, const PlaceholderLook& look, float s) {
     }
 }
 
+// The glyph in the middle of the icon, over a box of `box` of its side; knockout parts in the
+// shape's fill.
+void DrawGlyph(Canvas& cv, const PlaceholderLook& look, float s) {
+    if (look.glyph == PlaceholderGlyph::None)
+        return;
+    const float box = look.shape == PlaceholderShape::Heart || look.shape == PlaceholderShape::Star ? 0.42f
+                      : look.shape == PlaceholderShape::Burst                                       ? 0.5f
+                                                                                                    : 0.6f;
+    const float cy = look.shape == PlaceholderShape::Heart  ? 0.44f
+                     : look.shape == PlaceholderShape::Star ? 0.56f
+                                                            : 0.5f;
+    const float x0 = (0.5f - box / 2) * s, y0 = (cy - box / 2) * s;
+    for (const PlaceholderGlyphPart& part : PlaceholderArt::GlyphParts(look.glyph)) {
+        std::vector<Vector2> poly;
+        poly.reserve(part.polygon.size());
+        for (Vector2 p : part.polygon) poly.push_back({x0 + p.x * box * s, y0 + p.y * box * s});
+        if (part.knockout)
+            cv.Fill(poly, look.fill, Canvas::Mode::Replace);
+        else
+            cv.Fill(poly, look.glyphColor);
+    }
+}
+
+// Hit points as dots in a row near the bottom edge, each with a dark rim so that it reads on any fill.
+void DrawPips(Canvas& cv, const PlaceholderLook& look, float s) {
+    if (look.pips <= 0)
+        return;
+    const int n = std::min(look.pips, 6);
+    const float r = 0.055f, gap = 0.15f;
+    const float first = 0.5f - gap * static_cast<float>(n - 1) / 2;
+    for (int i = 0; i < n; ++i) {
+        const float cx = (first + gap * static_cast<float>(i)) * s, cy = 0.83f * s;
+        cv.Fill(Scaled(Disc(cx / s, cy / s, r + 0.02f), s), Color{0.1f, 0.1f, 0.1f, 0.8f});
+        cv.Fill(Scaled(Disc(cx / s, cy / s, r), s), look.glyphColor);
+    }
+}
+
 float LabelPixels(size_t length, int size) {
     float s = static_cast<float>(size);
     if (length <= 1)
@@ -269,6 +306,8 @@ SDL_Surface* PlaceholderRaster::Icon(const PlaceholderLook& look, const SdlFonts
     cv.Fill(shape, look.outline, Canvas::Mode::Replace);
     cv.Fill(Shrunk(shape, 0.12f), look.fill, Canvas::Mode::Replace);
     DrawMark(cv, look, s);
+    DrawGlyph(cv, look, s);
+    DrawPips(cv, look, s);
     if (fonts && !look.label.empty()) {
         // The label with a soft shadow in the contrasting ink, so that it reads on any fill.
         float lum = 0.3f * look.labelColor.r + 0.59f * look.labelColor.g + 0.11f * look.labelColor.b;

@@ -84,21 +84,43 @@ TEST_F(BlockPlaceholderArtTest, SpecialPiecesDifferFromBlocksAndFromEachOther) {
     EXPECT_NE(PlaceholderArt::Describe("T_b5").outline, PlaceholderArt::Describe("T_b6").outline);
 }
 
-TEST_F(BlockPlaceholderArtTest, ObstaclesTilesAndUiNamesGetTheirRowAndLabel) {
+TEST_F(BlockPlaceholderArtTest, ObstaclesAndTilesShowWhatTheyAreAndTheirHitPointsNeverTheirCode) {
+    struct Case {
+        std::string name, kind;
+        PlaceholderGlyph glyph;
+        PlaceholderMark mark;
+        int pips;
+    };
+    const Case cases[] = {
+        {"ot", "obstacle", PlaceholderGlyph::Crate, PlaceholderMark::None, 1},
+        {"ot2", "obstacle", PlaceholderGlyph::Crate, PlaceholderMark::None, 2},
+        {"ot3", "obstacle", PlaceholderGlyph::Crate, PlaceholderMark::None, 3},
+        {"oto2", "obstacle", PlaceholderGlyph::Toaster, PlaceholderMark::None, 2},
+        {"ocu2", "obstacle", PlaceholderGlyph::Cushion, PlaceholderMark::None, 2},
+        {"obr2", "obstacle", PlaceholderGlyph::None, PlaceholderMark::Bricks, 2},
+        {"opu3_1", "obstacle", PlaceholderGlyph::Pudding, PlaceholderMark::None, 3},
+        {"tsp4", "tile", PlaceholderGlyph::Splash, PlaceholderMark::None, 4},
+        {"th1", "tile", PlaceholderGlyph::Rug, PlaceholderMark::None, 1},
+        {"tsf1g", "tile", PlaceholderGlyph::Seat, PlaceholderMark::None, 0},  // the sofa goal
+        {"brf", "bring-down", PlaceholderGlyph::ArrowDown, PlaceholderMark::None, 0},
+    };
+    for (const Case& k : cases) {
+        PlaceholderLook look = PlaceholderArt::Describe(k.name);
+        EXPECT_EQ(look.kind, k.kind) << k.name;
+        EXPECT_EQ(look.glyph, k.glyph) << k.name;
+        EXPECT_EQ(look.markKind, k.mark) << k.name;
+        EXPECT_EQ(look.pips, k.pips) << k.name;
+        EXPECT_EQ(look.label, "") << k.name;
+        EXPECT_FALSE(look.stretches()) << k.name;
+    }
+}
+
+TEST_F(BlockPlaceholderArtTest, UiNamesKeepTheEngineRows) {
     struct Case {
         std::string name, kind, label;
         bool stretches;
     };
     const Case cases[] = {
-        {"ot", "obstacle", "ot", false},
-        {"ot3", "obstacle", "ot3", false},
-        {"oto2", "obstacle", "oto2", false},
-        {"ocu2", "obstacle", "ocu2", false},
-        {"obr2", "obstacle", "obr2", false},
-        {"opu3_1", "obstacle", "opu3", false},
-        {"tsp4", "tile", "tsp4", false},
-        {"th1", "tile", "th1", false},
-        {"brf", "bring-down", "brf", false},
         {"btn_start", "ui", "btn_start", true},
         {"popup_panel", "ui", "popup_panel", true},
         {"dim", "ui", "dim", true},

@@ -88,4 +88,69 @@ TEST(PlaceholderArtTest, OutlinesStayInsideTheUnitSquare) {
     }
 }
 
+TEST(PlaceholderArtTest, IconNamesGetAGlyphByTheirWordsAndBackgroundsStillStretch) {
+    struct Case {
+        std::string name;
+        PlaceholderGlyph glyph;  // None: a stretching background
+    };
+    const Case cases[] = {
+        {"ui_icon_coin", PlaceholderGlyph::Coin},
+        {"ui_icon_jewel", PlaceholderGlyph::Gem},
+        {"ui_icon_battery", PlaceholderGlyph::Battery},
+        {"ui_icon_heart", PlaceholderGlyph::Heart},
+        {"icon_life_1hr", PlaceholderGlyph::Heart},
+        {"ui_icon_option", PlaceholderGlyph::Gear},
+        {"ui_icon_capture", PlaceholderGlyph::Camera},
+        {"ui_booster_lock", PlaceholderGlyph::Lock},
+        {"ui_icon_ad", PlaceholderGlyph::Video},
+        {"ui_all_slot_button", PlaceholderGlyph::Grid},  // before the "button" row
+        {"ui_star_on", PlaceholderGlyph::Star},
+        {"ui_star_gage_fill", PlaceholderGlyph::None},  // a gauge, though it says "star"
+        {"ui_small_panel", PlaceholderGlyph::None},     // "all" is a whole word, not part of "small"
+        {"ui_box_lock", PlaceholderGlyph::None},        // a button's background
+        {"FX_star", PlaceholderGlyph::None},            // effects stay glows
+    };
+    for (const Case& k : cases) {
+        PlaceholderLook look = PlaceholderArt::Describe(k.name);
+        EXPECT_EQ(look.glyph, k.glyph) << k.name;
+        EXPECT_EQ(look.stretches(), k.glyph == PlaceholderGlyph::None && k.name.rfind("FX", 0) != 0)
+            << k.name;
+        if (k.glyph != PlaceholderGlyph::None) {
+            EXPECT_EQ(look.label, "") << k.name;
+            EXPECT_NE(look.glyphColor, look.fill) << k.name << ": the glyph must show on its shape";
+        }
+    }
+}
+
+TEST(PlaceholderArtTest, EveryGlyphIsDrawnInsideTheUnitSquare) {
+    for (int g = 1; g <= static_cast<int>(PlaceholderGlyph::Item); ++g) {
+        const auto parts = PlaceholderArt::GlyphParts(static_cast<PlaceholderGlyph>(g));
+        ASSERT_FALSE(parts.empty()) << g;
+        EXPECT_FALSE(parts.front().knockout) << g << ": a glyph starts with something to see";
+        for (const PlaceholderGlyphPart& part : parts) {
+            EXPECT_GE(part.polygon.size(), 3u) << g;
+            for (Vector2 p : part.polygon) {
+                EXPECT_TRUE(p.x >= -1e-4f && p.x <= 1 + 1e-4f && p.y >= -1e-4f && p.y <= 1 + 1e-4f) << g;
+            }
+        }
+    }
+    EXPECT_TRUE(PlaceholderArt::GlyphParts(PlaceholderGlyph::None).empty());
+}
+
+TEST(PlaceholderArtTest, DecorationItemsAreDrawnAsWhatTheirNamesSay) {
+    struct Case {
+        std::string itemName;
+        PlaceholderGlyph glyph;
+    };
+    const Case cases[] = {
+        {"Floor lamp", PlaceholderGlyph::Lamp},  {"Window lights", PlaceholderGlyph::Lamp},
+        {"Armchair", PlaceholderGlyph::Seat},    {"Coffee table", PlaceholderGlyph::Table},
+        {"Window box", PlaceholderGlyph::Plant},  // a plant box, not a window or a box
+        {"Mirror", PlaceholderGlyph::Frame},     {"Dusty rugs", PlaceholderGlyph::Rug},
+        {"Old boxes", PlaceholderGlyph::Box},    {"Spice rack", PlaceholderGlyph::Shelf},
+        {"Fountain", PlaceholderGlyph::Item},    {"", PlaceholderGlyph::Item},
+    };
+    for (const Case& k : cases) EXPECT_EQ(PlaceholderArt::ItemGlyph(k.itemName), k.glyph) << k.itemName;
+}
+
 }  // namespace

@@ -106,7 +106,8 @@ TEST_F(EpisodeSelectTest, TheEnterButtonWorksOnlyOnASettledReachedCard) {
     UIEpisodeSelectCell* beyond = Settled(window, 3);  // 10022, after the last reached 10021
     ASSERT_NE(beyond, nullptr);
     EXPECT_TRUE(beyond->IsFocusted());
-    EXPECT_FALSE(beyond->lockObj->activeSelf()) << "no lock mark, but no entry either";
+    EXPECT_TRUE(beyond->lockObj->activeSelf()) << "a room not reached yet shows its lock";
+    EXPECT_FALSE(beyond->buttonEnterEnabled->activeSelf()) << "and its enter button in the inactive look";
     beyond->OnClick();
     EXPECT_FALSE(beyond->downloadSlider->gameObject()->activeSelf());
     UIEpisodeSelectCell* card = Settled(window, 1);  // 10012, shipped with the game
