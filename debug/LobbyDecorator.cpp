@@ -161,7 +161,7 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
                             if (UIEpisodeSlotItem* other = ref.Get();
                                 other && other->MySlotInfo() &&
                                 other->currentState() == EnumEpisodeSlotState::IconActivated)
-                                offered += " " + std::to_string(other->MySlotInfo()->slotID % 100);
+                                offered += " " + std::to_string(other->MySlotInfo()->SlotIndex() + 1);
                         return fail("slot " + std::to_string(slotID) + " is not offered yet (offered now:" +
                                     (offered.empty() ? std::string(" none") : offered) + ")");
                     }

@@ -7,6 +7,7 @@
 #include "framework/BackButtonHandler.h"
 #include "framework/ObjectPool.h"
 #include "framework/TLog.h"
+#include "framework/codes/Codes.h"
 #include "meta/LobbyScreenLinks.h"
 #include "meta/ParticlePoolManager.h"
 #include "meta/UIDragDrop.h"
@@ -47,7 +48,11 @@ void UISlot_IconSelectConfirm::OnEnter() {
     ParticlePoolManager* particles = ParticlePoolManager::Instance();
     DecorationItemSlot* slot = item->MySlotInfo();
     // The first career and special episodes show the way with a finger.
-    if (particles && slot && (slot->slotID / 100) % 10000 == 11) {
+    const auto firstOfItsKind = [](VexaFramework::EpisodeCode episode) {
+        return episode == VexaFramework::EpisodeCode::FirstCareer() ||
+               episode == VexaFramework::EpisodeCode::FirstSpecial();
+    };
+    if (particles && slot && firstOfItsKind(VexaFramework::SlotId(slot->slotID).Episode())) {
         if (engine::GameObject* finger =
                 ObjectPoolExtensions::Spawn(particles->FX_TutoFinger, {}, item->transform())) {
             finger->transform().set_localScale({1, 1, 1});
