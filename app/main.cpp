@@ -7,6 +7,7 @@
 
 #include "app/GameStartup.h"
 #include "app/Options.h"
+#include "app/PopupTemplates.h"
 #include "blocks/BlockPlaceholderArt.h"
 #include "board/BlockContent.h"
 #include "data/EnumSceneNames.h"
@@ -37,9 +38,11 @@ using namespace engine;
 namespace {
 
 // Every scene, registered by the folder that owns it; the board scene gets the level runner as its
-// tool, with the settings of this run. The pieces' placeholder looks come first, for every scene.
+// tool, with the settings of this run. The pieces' placeholder looks come first, for every scene,
+// and every popup's template, so that any slot the game opens has one.
 void RegisterScenes(const LevelRunSettings& run) {
     BlockPlaceholderArt::Register();
+    RegisterGamePopupTemplates();
     EngineTestScene::Register();
     FrameworkTestScene::Register();
     IngameScene::Register({LevelRunner::Tool(run)});

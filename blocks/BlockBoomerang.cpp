@@ -166,7 +166,7 @@ void BlockBoomerang::OnCreateAttack() {
     BlockFactory* factory = BlockFactory::Instance();
     if (!factory)
         return;
-    auto* second = dynamic_cast<BlockBoomerang*>(factory->GetBlock(GameDefine::BOOMERANG));
+    auto* second = PieceAs<BlockBoomerang>(factory->GetBlock(GameDefine::BOOMERANG), PIECE_KIND::BOOMERANG);
     if (!second)
         return;
     // Under the board at this one's place: the two go back to the pool at different times.
@@ -192,7 +192,7 @@ void BlockBoomerang::PlayPlaceReadyEffect() {
 void BlockBoomerang::PlaceOnBoard() {
     BoardSound::Play(RECREATION_SOUND);
     TileSlot* cell = CellAt(col, row);
-    if (cell && dynamic_cast<BlockFlamingo*>(cell->connectedBlock())) {
+    if (cell && PieceAs<BlockFlamingo>(cell->connectedBlock(), PIECE_KIND::FLAMINGO)) {
         RemoveDropLock();
         SpecialBlockEffects::Return(_placeEffect);
         Run(col, row);
@@ -256,6 +256,7 @@ TileSlot* BlockBoomerang::GetSplashModeTarget(TileSlot* own) const {
     for (TileSlot* cell : map->mapTileSlot1D()) {
         if (cell == own || map->IsSplashTile(cell) || cell->currentState != TILE_SLOT_STATE::OPEN ||
             cell->isAlreadyBoomerangTarget || !CanTargetTile(cell) ||
+            // The combinations share one class and no kind: the rule names that class.
             dynamic_cast<BlockMix*>(cell->connectedBlock()))
             continue;
         candidates.push_back(cell);
@@ -275,7 +276,7 @@ TileSlot* BlockBoomerang::GetBringDownTarget(TileSlot* own) const {
     std::vector<TileSlot*> covered;
     for (TileSlot* cell : map->mapTileSlot1D()) {
         Block* block = cell->connectedBlock();
-        if (!dynamic_cast<BlockFlamingo*>(block))
+        if (!PieceAs<BlockFlamingo>(block, PIECE_KIND::FLAMINGO))
             continue;
         items.push_back(cell);
         if (block->GetBlockCover())
@@ -363,11 +364,11 @@ TileSlot* BlockBoomerang::GetGoalTarget(TileSlot* own) const {
         if (!block || cell == own || block->WasBooTargeted() || cell->isAlreadyBoomerangTarget ||
             !IsOpenGoal(storage, block->GoalCode()))
             continue;
-        if (dynamic_cast<BlockObstacle*>(block))
+        if (ObstacleOf(block))
             obstacles.push_back(cell);
-        else if (dynamic_cast<SpecialBlock*>(block))
+        else if (SpecialOf(block))
             specials.push_back(cell);
-        else if (dynamic_cast<GeneralBlock*>(block))
+        else if (PieceAs<GeneralBlock>(block, PIECE_KIND::GENERAL))
             generals.push_back(cell);
     }
     if (!obstacles.empty())

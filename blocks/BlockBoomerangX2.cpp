@@ -8,7 +8,8 @@
 BlockBoomerang* BlockBoomerangX2::LaunchBoomerang(SpecialBlock* from) {
     BlockFactory* factory = BlockFactory::Instance();
     auto* boomerang =
-        factory ? dynamic_cast<BlockBoomerang*>(factory->GetBlock(GameDefine::BOOMERANG)) : nullptr;
+        factory ? PieceAs<BlockBoomerang>(factory->GetBlock(GameDefine::BOOMERANG), PIECE_KIND::BOOMERANG)
+                : nullptr;
     if (!boomerang)
         return nullptr;
     engine::Transform& t = boomerang->gameObject()->transform();

@@ -50,7 +50,7 @@ void BlockBrick::Die() {
                 continue;
             // The brick goes back to its pool below; the chain waits on the neighbour's cell.
             ObstacleEffects::After(CHAIN_DELAY, next->gameObject(), [next] {
-                auto* brick = dynamic_cast<BlockBrick*>(next->connectedBlock());
+                auto* brick = PieceAs<BlockBrick>(next->connectedBlock(), PIECE_KIND::BRICK);
                 if (!brick)
                     return;
                 ObstacleEffects::PlayFor(CHAIN_EFFECT, &next->gameObject()->transform(), EFFECT_TIME);
@@ -66,7 +66,7 @@ BRICK_POS_TYPE BlockBrick::CurrentPosType() const {
     MapDataManager* map = MapDataManager::Instance();
     auto isBrick = [map](int32_t c, int32_t r) {
         TileSlot* cell = map ? map->getTileSlot(c, r) : nullptr;
-        return cell && dynamic_cast<BlockBrick*>(cell->connectedBlock()) != nullptr;
+        return cell && PieceAs<BlockBrick>(cell->connectedBlock(), PIECE_KIND::BRICK) != nullptr;
     };
     const bool left = isBrick(col - 1, row);
     const bool right = isBrick(col + 1, row);

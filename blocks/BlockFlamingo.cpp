@@ -19,7 +19,7 @@ bool BlockFlamingo::CanBoomerangTarget() const {
 void BlockFlamingo::OnDamageBy(Block* block) {
     if (!_connectedSlot || currentState != BLOCK_STATE::IDLE)
         return;
-    if (dynamic_cast<BlockBoomerang*>(block))
+    if (PieceAs<BlockBoomerang>(block, PIECE_KIND::BOOMERANG))
         WasBooTargeted(false);
     CheckBlockCoverOnDamage(block);
 }

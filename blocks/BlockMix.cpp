@@ -15,13 +15,13 @@ BlockMix::MixSource BlockMix::MixSource::Of(const Block* block) {
     source.iconSprite = block->GetIconSprite();
     source.col = block->col;
     source.row = block->row;
-    if (auto* rocket = dynamic_cast<const BlockRocket*>(block)) {
+    if (auto* rocket = PieceAs<BlockRocket>(block, PIECE_KIND::ROCKET)) {
         source.isRocket = true;
         source.direction = rocket->GetDirection();
     }
-    source.isTNT = dynamic_cast<const BlockTNT*>(block) != nullptr;
-    source.isBoomerang = dynamic_cast<const BlockBoomerang*>(block) != nullptr;
-    source.isUFO = dynamic_cast<const BlockUFO*>(block) != nullptr;
+    source.isTNT = PieceAs<BlockTNT>(block, PIECE_KIND::TNT) != nullptr;
+    source.isBoomerang = PieceAs<BlockBoomerang>(block, PIECE_KIND::BOOMERANG) != nullptr;
+    source.isUFO = PieceAs<BlockUFO>(block, PIECE_KIND::UFO) != nullptr;
     return source;
 }
 

@@ -38,6 +38,7 @@ bool BlockPopCorn::CheckBlockCoverOnMatching() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return false;
+    // The rope alone among the covers; the direct-match reaction is a mix-in interface.
     if (dynamic_cast<BlockRope*>(cover))
         return true;
     if (dynamic_cast<IMatchingDirectObs*>(cover)) {
@@ -113,7 +114,7 @@ void BlockPopCorn::Attack() {
     for (TileSlot* cell : map->getAround8TileSlot(own)) {
         cell->LockByTime(BURST_DELAY);
         ObstacleEffects::After(BURST_DELAY, cell->gameObject(), [cell, attacker] {
-            if (dynamic_cast<BlockObstacle*>(cell->connectedBlock()))
+            if (ObstacleOf(cell->connectedBlock()))
                 cell->OnDamageBy(attacker.Get());
         });
     }

@@ -33,7 +33,7 @@ void BlockPudding::SetHP(int32_t value) {
 }
 
 bool BlockPudding::HasCherry() const {
-    return dynamic_cast<BlockCherry*>(connectedBlock()) != nullptr;
+    return PieceAs<BlockCherry>(connectedBlock(), PIECE_KIND::CHERRY) != nullptr;
 }
 
 void BlockPudding::Damage() {
@@ -75,7 +75,7 @@ void BlockPudding::Die() {
     Block* block = connectedBlock();
     if (!block)
         return;
-    auto* cherry = dynamic_cast<BlockCherry*>(block);
+    auto* cherry = PieceAs<BlockCherry>(block, PIECE_KIND::CHERRY);
     // The pudding leaves its block before a cherry under it dies: it hangs under the cherry's
     // object and would otherwise go back to the pool with the cherry, unreturned.
     block->DestroyBlockCover();

@@ -196,7 +196,7 @@ void BlockRocket::PlayPlaceReadyEffect() {
 void BlockRocket::PlaceOnBoard() {
     BoardSound::Play(RECREATION_SOUND);
     TileSlot* cell = CellAt(col, row);
-    if (cell && dynamic_cast<BlockFlamingo*>(cell->connectedBlock())) {
+    if (cell && PieceAs<BlockFlamingo>(cell->connectedBlock(), PIECE_KIND::FLAMINGO)) {
         RemoveDropLock();
         SpecialBlockEffects::Return(_placeEffect);
         Run(col, row);

@@ -14,7 +14,8 @@ void BlockRocketBoomerang::Attack() {
     currentState = BLOCK_STATE::ON_ATTACK;
     for (int32_t i = 0; i < BlockBoomerangX2::BOOMERANG_COUNT; ++i) BlockBoomerangX2::LaunchBoomerang(this);
     BlockFactory* factory = BlockFactory::Instance();
-    auto* rocket = factory ? dynamic_cast<BlockRocket*>(factory->GetBlock(GameDefine::ROCKET)) : nullptr;
+    auto* rocket =
+        factory ? PieceAs<BlockRocket>(factory->GetBlock(GameDefine::ROCKET), PIECE_KIND::ROCKET) : nullptr;
     if (!rocket)
         return;
     engine::Transform& t = rocket->gameObject()->transform();

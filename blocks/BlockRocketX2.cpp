@@ -19,7 +19,8 @@ void BlockRocketX2::Attack() {
 
 void BlockRocketX2::FireRocket(BLOCK_ROCKET_DIRECTION dir) {
     BlockFactory* factory = BlockFactory::Instance();
-    auto* rocket = factory ? dynamic_cast<BlockRocket*>(factory->GetBlock(GameDefine::ROCKET)) : nullptr;
+    auto* rocket =
+        factory ? PieceAs<BlockRocket>(factory->GetBlock(GameDefine::ROCKET), PIECE_KIND::ROCKET) : nullptr;
     if (!rocket)
         return;
     rocket->SetDirection(dir);

@@ -173,7 +173,7 @@ void BlockTNT::PlayPlaceReadyEffect() {
 void BlockTNT::PlaceOnBoard() {
     BoardSound::Play(RECREATION_SOUND);
     TileSlot* cell = CellAt(col, row);
-    if (cell && dynamic_cast<BlockFlamingo*>(cell->connectedBlock())) {
+    if (cell && PieceAs<BlockFlamingo>(cell->connectedBlock(), PIECE_KIND::FLAMINGO)) {
         RemoveDropLock();
         SpecialBlockEffects::Return(_placeEffect);
         ForceOneStepBoomAndDestory();

@@ -18,7 +18,7 @@ void BlockTNTBoomerang::Attack() {
     for (int32_t i = 0; i < BlockBoomerangX2::BOOMERANG_COUNT; ++i) BlockBoomerangX2::LaunchBoomerang(this);
     const std::string colour = _selectedSource.isTNT ? _selectedSource.matchingCode : _subSource.matchingCode;
     BlockFactory* factory = BlockFactory::Instance();
-    auto* tnt = factory ? dynamic_cast<BlockTNT*>(factory->GetBlock(GameDefine::TNT)) : nullptr;
+    auto* tnt = factory ? PieceAs<BlockTNT>(factory->GetBlock(GameDefine::TNT), PIECE_KIND::TNT) : nullptr;
     if (!tnt)
         return;
     engine::Transform& t = tnt->gameObject()->transform();

@@ -80,14 +80,14 @@ void BlockTNT_Rocket::PullIn() {
     for (TileSlot* cell : map->getAround8TileSlot(centre)) {
         cell->LockByTime(PULL_LOCK_TIME);
         Block* block = cell->connectedBlock();
-        if (!block || dynamic_cast<BlockFlamingo*>(block))
+        if (!block || PieceAs<BlockFlamingo>(block, PIECE_KIND::FLAMINGO))
             continue;
         block->DropPause(PULL_LOCK_TIME);
-        if (dynamic_cast<SpecialBlock*>(block)) {
+        if (SpecialOf(block)) {
             _aroundSpecialBlocks.push_back(cell);
             continue;
         }
-        if (dynamic_cast<BlockObstacle*>(block) || block->GetBlockCover() || !block->IsDropEnableBlock()) {
+        if (ObstacleOf(block) || block->GetBlockCover() || !block->IsDropEnableBlock()) {
             HitCell(cell, this, paint);
             continue;
         }

@@ -74,11 +74,11 @@ void BlockUFO::CollectTargets(const std::string& colour, std::vector<engine::Wea
 }
 
 std::string BlockUFO::ArriveKind(const Block* block) {
-    if (dynamic_cast<const BlockBoomerang*>(block))
+    if (PieceAs<BlockBoomerang>(block, PIECE_KIND::BOOMERANG))
         return "B";
-    if (auto* rocket = dynamic_cast<const BlockRocket*>(block))
+    if (auto* rocket = PieceAs<BlockRocket>(block, PIECE_KIND::ROCKET))
         return rocket->GetDirection() == BLOCK_ROCKET_DIRECTION::ROW ? "R1" : "R0";
-    if (dynamic_cast<const BlockTNT*>(block))
+    if (PieceAs<BlockTNT>(block, PIECE_KIND::TNT))
         return "T";
     return {};
 }
@@ -223,7 +223,7 @@ void BlockUFO::PlayPlaceReadyEffect() {
 void BlockUFO::PlaceOnBoard() {
     BoardSound::Play(RECREATION_SOUND);
     TileSlot* cell = CellAt(col, row);
-    if (cell && dynamic_cast<BlockFlamingo*>(cell->connectedBlock())) {
+    if (cell && PieceAs<BlockFlamingo>(cell->connectedBlock(), PIECE_KIND::FLAMINGO)) {
         RemoveDropLock();
         SpecialBlockEffects::Return(_placeEffect);
         _hasPlaceEffect = false;

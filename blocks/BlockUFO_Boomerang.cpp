@@ -9,9 +9,9 @@
 #include "data/GameDefine.h"
 
 bool BlockUFO_Boomerang::IsTargetKind(const Block* block) const {
-    if (dynamic_cast<const BlockBoomerang*>(block))
+    if (PieceAs<BlockBoomerang>(block, PIECE_KIND::BOOMERANG))
         return true;
-    if (!dynamic_cast<const GeneralBlock*>(block))
+    if (!PieceAs<GeneralBlock>(block, PIECE_KIND::GENERAL))
         return false;
     const BlockCover* cover = block->GetBlockCover();
     return !cover || (cover->specData && cover->specData->ISMatchingBlock);
@@ -23,9 +23,9 @@ SpecialBlock* BlockUFO_Boomerang::CreatTheBoomerang(Block* target) {
     TileSlot* cell = target->getConnectedSlot();
     if (!cell)
         return nullptr;
-    auto* boomerang = _blockFactory
-                          ? dynamic_cast<BlockBoomerang*>(_blockFactory->GetBlock(GameDefine::BOOMERANG))
-                          : nullptr;
+    auto* boomerang = _blockFactory ? PieceAs<BlockBoomerang>(_blockFactory->GetBlock(GameDefine::BOOMERANG),
+                                                              PIECE_KIND::BOOMERANG)
+                                    : nullptr;
     if (!boomerang)
         return nullptr;
     boomerang->SetMatchingCode(_matching_code);

@@ -9,9 +9,9 @@
 #include "data/GameDefine.h"
 
 bool BlockUFO_Rocket::IsTargetKind(const Block* block) const {
-    if (dynamic_cast<const BlockRocket*>(block))
+    if (PieceAs<BlockRocket>(block, PIECE_KIND::ROCKET))
         return true;
-    if (!dynamic_cast<const GeneralBlock*>(block))
+    if (!PieceAs<GeneralBlock>(block, PIECE_KIND::GENERAL))
         return false;
     const BlockCover* cover = block->GetBlockCover();
     return !cover || (cover->specData && cover->specData->ISMatchingBlock);
@@ -33,10 +33,11 @@ SpecialBlock* BlockUFO_Rocket::CreateTheRocket(Block* target) {
     TileSlot* cell = target ? target->getConnectedSlot() : nullptr;
     if (!cell)
         return nullptr;
-    auto* rocket = dynamic_cast<BlockRocket*>(target);
+    auto* rocket = PieceAs<BlockRocket>(target, PIECE_KIND::ROCKET);
     if (!rocket) {
-        rocket =
-            _blockFactory ? dynamic_cast<BlockRocket*>(_blockFactory->GetBlock(GameDefine::ROCKET)) : nullptr;
+        rocket = _blockFactory
+                     ? PieceAs<BlockRocket>(_blockFactory->GetBlock(GameDefine::ROCKET), PIECE_KIND::ROCKET)
+                     : nullptr;
         if (!rocket)
             return nullptr;
         cell->ChangeBlockByWild(this, rocket);

@@ -9,9 +9,9 @@
 #include "data/GameDefine.h"
 
 bool BlockUFO_TNT::IsTargetKind(const Block* block) const {
-    if (dynamic_cast<const BlockTNT*>(block))
+    if (PieceAs<BlockTNT>(block, PIECE_KIND::TNT))
         return true;
-    if (!dynamic_cast<const GeneralBlock*>(block))
+    if (!PieceAs<GeneralBlock>(block, PIECE_KIND::GENERAL))
         return false;
     const BlockCover* cover = block->GetBlockCover();
     return !cover || (cover->specData && cover->specData->ISMatchingBlock);
@@ -21,9 +21,10 @@ SpecialBlock* BlockUFO_TNT::CreatTheTNT(Block* target) {
     TileSlot* cell = target ? target->getConnectedSlot() : nullptr;
     if (!cell)
         return nullptr;
-    auto* tnt = dynamic_cast<BlockTNT*>(target);
+    auto* tnt = PieceAs<BlockTNT>(target, PIECE_KIND::TNT);
     if (!tnt) {
-        tnt = _blockFactory ? dynamic_cast<BlockTNT*>(_blockFactory->GetBlock(GameDefine::TNT)) : nullptr;
+        tnt = _blockFactory ? PieceAs<BlockTNT>(_blockFactory->GetBlock(GameDefine::TNT), PIECE_KIND::TNT)
+                            : nullptr;
         if (!tnt)
             return nullptr;
         cell->ChangeBlockByWild(this, tnt);

@@ -16,14 +16,14 @@
 void GeneralBlock::OnDamageBy(Block* block) {
     if (!_connectedSlot || currentState != BLOCK_STATE::IDLE)
         return;
-    if (dynamic_cast<BlockBoomerang*>(block))
+    if (PieceAs<BlockBoomerang>(block, PIECE_KIND::BOOMERANG))
         WasBooTargeted(false);
     if (BlockCover* cover = GetBlockCover()) {
         cover->OnDamageBy(block);
         return;
     }
     currentState = BLOCK_STATE::ON_DAMAGE;
-    if (auto* special = dynamic_cast<SpecialBlock*>(block))
+    if (auto* special = SpecialOf(block))
         OnAttackWindPress(special);
     PlayBreakEffect();
 }
@@ -84,7 +84,7 @@ void GeneralBlock::PlayBreakEffect() {
 }
 
 void GeneralBlock::OnAttackWindPress(SpecialBlock* block) {
-    if (dynamic_cast<BlockRocket*>(block))
+    if (PieceAs<BlockRocket>(block, PIECE_KIND::ROCKET))
         OnAttackWindPressByRocket(block);
     else
         OnAttackWindPressByOtherSpecialBlock(block);

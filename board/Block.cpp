@@ -126,6 +126,7 @@ bool Block::CheckBlockCoverOnMatching() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return false;
+    // The reactions are mix-in interfaces a piece may add to any base: only a cast finds them.
     if (dynamic_cast<IMatchingDirectObs*>(cover)) {
         cover->OnMatching(true);
         return true;

@@ -136,3 +136,29 @@ private:
 inline bool IsPieceKind(const Block* block, PIECE_KIND kind) {
     return block && block->Kind() == kind;
 }
+
+// The piece as the class of its kind, or none. Each kind Kind() names is one class (with the
+// subclasses that keep its kind, such as the bricks), so the kind answers what a cast would.
+template <class T>
+T* PieceAs(Block* block, PIECE_KIND kind) {
+    return IsPieceKind(block, kind) ? static_cast<T*>(block) : nullptr;
+}
+template <class T>
+const T* PieceAs(const Block* block, PIECE_KIND kind) {
+    return IsPieceKind(block, kind) ? static_cast<const T*>(block) : nullptr;
+}
+
+// The piece as a special block, an obstacle (covers are obstacles too) or a cover, or none (also
+// for no piece), through the piece's own answer.
+inline SpecialBlock* SpecialOf(Block* block) {
+    return block ? block->AsSpecialBlock() : nullptr;
+}
+inline const SpecialBlock* SpecialOf(const Block* block) {
+    return block ? const_cast<Block*>(block)->AsSpecialBlock() : nullptr;
+}
+inline BlockObstacle* ObstacleOf(Block* block) {
+    return block ? block->AsObstacle() : nullptr;
+}
+inline BlockCover* CoverOf(Block* block) {
+    return block ? block->AsCover() : nullptr;
+}

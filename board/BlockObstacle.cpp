@@ -13,7 +13,7 @@ void BlockObstacle::OnDamageByWindPress(Block* attacker) {
         cover->OnDamageByWindPress(attacker);
         return;
     }
-    auto* special = dynamic_cast<SpecialBlock*>(attacker);
+    auto* special = SpecialOf(attacker);
     if (!special || !IsWindDamageEnable(special))
         return;
     lastAttackedSpecialBlockID = special->uniqueID;
@@ -30,6 +30,7 @@ bool BlockObstacle::CheckStandingObstacleCover() {
         return false;
     if (cover->AbsorbsEveryHit())
         return true;
+    // A mix-in interface of the cover (any base may add it): only a cast finds it.
     if (auto* around = dynamic_cast<IMatchingAroundObs*>(cover)) {
         around->OnMatchingAround();
         return true;

@@ -24,6 +24,7 @@ std::string BoardDump::Token(const Block* block) {
         token = "T_" + block->Matching_Code();
     else if (kind == PIECE_KIND::BOOMERANG)
         token = "B_" + block->Matching_Code();
+    // Hit points are a mix-in interface, and the dump holds the piece read-only.
     else if (auto* hp = dynamic_cast<const IHPBlock*>(block))
         token = block->code() + std::to_string(hp->GetHP());
     else

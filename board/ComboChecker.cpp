@@ -23,18 +23,14 @@ void ComboChecker::LevelStart() {
     _map = MapDataManager::Instance();
     if (!_map)
         return;
-    for (TileSlot* cell : _map->GetAllSlots())
-        cell->AddEventListener(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE,
-                               {this, &ComboChecker::OnBlockArriveDropHandler});
+    for (TileSlot* cell : _map->GetAllSlots()) cell->SetComboChecker(this);
     _listening = true;
 }
 
 void ComboChecker::LevelFinish() {
     if (!_map || !_listening)
         return;
-    for (TileSlot* cell : _map->GetAllSlots())
-        cell->RemoveEventListener(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE,
-                                  {this, &ComboChecker::OnBlockArriveDropHandler});
+    for (TileSlot* cell : _map->GetAllSlots()) cell->SetComboChecker(nullptr);
     _listening = false;
 }
 

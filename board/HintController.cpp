@@ -114,7 +114,7 @@ void HintController::Pair(TileSlot* a, TileSlot* b) {
 
 void HintController::Classify(TileSlot* k) {
     Block* kb = k ? k->connectedBlock() : nullptr;
-    if (!kb || !kb->IsDropEnableBlock() || !(kb->IsMatchingBlock() || dynamic_cast<SpecialBlock*>(kb)))
+    if (!kb || !kb->IsDropEnableBlock() || !(kb->IsMatchingBlock() || SpecialOf(kb)))
         return;
     _rowCheckList.clear();
     _colCheckList.clear();

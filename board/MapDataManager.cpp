@@ -135,14 +135,14 @@ bool MapDataManager::IsSplashTile(const TileSlot* cell) const {
         return false;
     if (!cell->IsSplashTile())
         return false;
-    return dynamic_cast<BlockObstacle*>(cell->connectedBlock()) == nullptr;
+    return ObstacleOf(cell->connectedBlock()) == nullptr;
 }
 
 std::vector<TileSlot*> MapDataManager::GetObstacleSlots() const {
     std::vector<TileSlot*> out;
     for (TileSlot* t : _mapTileSlot1D) {
         Block* b = t->connectedBlock();
-        if (b && (dynamic_cast<BlockObstacle*>(b) || b->GetBlockCover()))
+        if (b && (ObstacleOf(b) || b->GetBlockCover()))
             out.push_back(t);
     }
     return out;
@@ -159,7 +159,7 @@ std::vector<TileSlot*> MapDataManager::GetAllGeneralBlockTiles() const {
 std::vector<TileSlot*> MapDataManager::GetAllSpecialBlockTiles() const {
     std::vector<TileSlot*> out;
     for (TileSlot* t : _mapTileSlot1D)
-        if (!t->IsSleep() && dynamic_cast<SpecialBlock*>(t->connectedBlock()))
+        if (!t->IsSleep() && SpecialOf(t->connectedBlock()))
             out.push_back(t);
     return out;
 }

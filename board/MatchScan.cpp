@@ -61,6 +61,5 @@ bool MatchScan::IsCombinationPair(const Block* a, const Block* b) {
         return false;
     const bool ufoA = IsPieceKind(a, PIECE_KIND::UFO), ufoB = IsPieceKind(b, PIECE_KIND::UFO);
     const bool genA = IsPieceKind(a, PIECE_KIND::GENERAL), genB = IsPieceKind(b, PIECE_KIND::GENERAL);
-    return (ufoA && genB) || (ufoB && genA) ||
-           (dynamic_cast<const SpecialBlock*>(a) && dynamic_cast<const SpecialBlock*>(b));
+    return (ufoA && genB) || (ufoB && genA) || (SpecialOf(a) && SpecialOf(b));
 }

@@ -47,8 +47,8 @@ bool MatchingController::IsMatching(const TileSlot* a, const TileSlot* b) {
 bool MatchingController::IsMixBlockEnable(const Block* sel, const Block* sub) {
     if (!sel || !sub)
         return false;
-    const bool selSpecial = dynamic_cast<const SpecialBlock*>(sel) != nullptr;
-    const bool subSpecial = dynamic_cast<const SpecialBlock*>(sub) != nullptr;
+    const bool selSpecial = SpecialOf(sel) != nullptr;
+    const bool subSpecial = SpecialOf(sub) != nullptr;
     if (!(selSpecial || sel->IsMatchingBlock()) || !(subSpecial || sub->IsMatchingBlock()))
         return false;
     if (sel->GetBlockCover() || sub->GetBlockCover())

@@ -124,7 +124,7 @@ void MixBlockSpawner::execute(const ObserverData& data) {
         subSlot->disconnectBlock();
         selSlot->OnMatching(true);
         subSlot->OnMatching(true);
-        auto* made = dynamic_cast<SpecialBlock*>(_blockFactory->GetBlock(pair.code));
+        auto* made = SpecialOf(_blockFactory->GetBlock(pair.code));
         const std::string selColour = sel->Matching_Code();
         switch (pair.handling) {
             case Handling::DIRECT: {

@@ -63,7 +63,7 @@ void SpecialBlockSpawner::PlayAsPlainMatch(const SpecialBlockMakeData& data) {
 
 SpecialBlock* SpecialBlockSpawner::Check(const SpecialBlockMakeData& data) {
     BlockFactory* factory = BlockFactory::Instance();
-    auto* block = dynamic_cast<SpecialBlock*>(factory->GetBlock(CodeForShape(data.match_type)));
+    auto* block = SpecialOf(factory->GetBlock(CodeForShape(data.match_type)));
     if (!block)
         return nullptr;
     if (block->Kind() == PIECE_KIND::ROCKET) {
@@ -97,7 +97,7 @@ void SpecialBlockSpawner::PlayMergeTween(const SpecialBlockMakeData& data, Speci
         cell->LockByTime(MERGE_LOCK_TIME);
         Block* b = cell->connectedBlock();
         const std::string code = b ? b->code() : std::string();
-        const bool direct = !b || dynamic_cast<SpecialBlock*>(b) || b->GetBlockCover();
+        const bool direct = !b || SpecialOf(b) || b->GetBlockCover();
         cell->OnMatching(false);
         if (direct) {
             ++merge->done;

@@ -5,6 +5,7 @@
 #include "board/BlockCover.h"
 #include "board/BlockDropper.h"
 #include "board/BlockFactory.h"
+#include "board/ComboChecker.h"
 #include "board/ILevelPlay.h"
 #include "board/IMatchingAroundObs.h"
 #include "board/LogicDispatcher.h"
@@ -251,7 +252,7 @@ BlockCover* TileSlot::GetBlockCover() const {
 }
 
 void TileSlot::AddBlockCover(Block* cover) {
-    auto* blockCover = dynamic_cast<BlockCover*>(cover);
+    auto* blockCover = CoverOf(cover);
     if (!blockCover)
         throw std::invalid_argument("TileSlot::AddBlockCover: " + (cover ? cover->code() : "none") +
                                     " is not a cover");
@@ -294,6 +295,7 @@ void TileSlot::AddTile(Tile* tile) {
 }
 
 bool TileSlot::IsSplashTile() const {
+    // Tiles have no kind of their own: the splash rule asks for that one tile class.
     return dynamic_cast<TileSplash*>(GetConnectedTile()) != nullptr;
 }
 
@@ -373,6 +375,7 @@ void TileSlot::OnMatchingAround() {
     Block* block = connectedBlock();
     if (!block)
         return;
+    // The reaction to a match beside is a mix-in interface (any base may add it): a cast finds it.
     if (auto* around = dynamic_cast<IMatchingAroundObs*>(block->GetBlockCover())) {
         around->OnMatchingAround();
         return;
@@ -408,5 +411,12 @@ void TileSlot::OnDamgeByItem(HardItemController* item) {
 }
 
 void TileSlot::ComboCheck() {
-    DispatchEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+    if (ComboChecker* checker = _comboChecker.Get())
+        checker->OnBlockArriveDropHandler(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+    if (HasEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE))
+        DispatchEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+}
+
+void TileSlot::SetComboChecker(ComboChecker* checker) {
+    _comboChecker = checker;
 }

@@ -19,6 +19,7 @@
 class Block;
 class BlockCover;
 class BlockSpawner;
+class ComboChecker;
 class HardItemController;
 class Tile;
 class TileHideGoal;
@@ -163,8 +164,12 @@ public:
     void OnDamageBy(Block* attacker);
     void OnDamageBy(Tile* tile);
     void OnDamgeByItem(HardItemController* item);
-    // Asks for a cascade check at this cell (the combo checker listens on every cell).
+    // Asks for a cascade check at this cell: the level's combo checker is told directly, then
+    // whoever else listens for COMBO_CHECK_ON_DROP_ARRIVE. A landing block asks on every bounce
+    // step, so the checker is not looked up by the event's name.
     void ComboCheck();
+    // The combo checker this cell tells (none: only the event's listeners hear).
+    void SetComboChecker(ComboChecker* checker);
 
     // The key of the cell's lock countdown and the name of every block placed on it.
     const std::string& lockTimerName() const;
@@ -185,6 +190,7 @@ private:
     void SetOpenUnlessFixed();
 
     engine::WeakRef<Block> _connectedBlock;
+    engine::WeakRef<ComboChecker> _comboChecker;
     engine::WeakRef<Tile> _connectedTile;
     engine::WeakRef<Tile> _connectedTileCover;
     engine::WeakRef<TileHideGoal> _tileModeGoalTile;

@@ -44,10 +44,12 @@
 #include "engine/Time.h"
 #include "engine/World.h"
 #include "framework/NwPoolManager.h"
+#include "level/AddMovesFlight.h"
 #include "level/FinaleController.h"
 #include "level/GameManager.h"
 #include "level/HardItemFactory.h"
 #include "level/HardItemManager.h"
+#include "level/IngameBackground.h"
 #include "level/IngameDataStorage.h"
 #include "level/IngameText.h"
 #include "level/LevelDataParser.h"
@@ -172,6 +174,10 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
     std::sort(effectNames.begin(), effectNames.end());
     IngameEffectTemplates::Register(content.effectDurations, effectNames);
+    // The granted-moves flights, timed by their curve (the table may not name them).
+    for (const char* moves : {AddMovesFlight::FIVE_MOVES_EFFECT, AddMovesFlight::THREE_MOVES_EFFECT})
+        if (!content.effectDurations.effects.count(moves))
+            IngameEffectTemplates::Register(content.effectDurations, {moves}, AddMovesFlight::DURATION);
     // The merge effects show the two source pieces while a combination forms.
     SpecialBlockTemplates::RegisterMergeEffects(content.effectDurations);
 
@@ -206,6 +212,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // the goals and moves the level state has just taken.
     s.topBar = UIIngameTopController::Create(s.root);
     s.topGoal = s.topBar->goal;
+    s.result->popUpLevelSuccess->uiIngameLeftPanel = s.topBar;
     // The item bar under the board, with the ready icon of waiting start boosters, and the layer
     // that dims the board while an item is chosen (between the tiles and the pieces it may hit).
     s.bottomBar = UIIngameBottomController::Create(s.root);
@@ -230,6 +237,8 @@ BoardScene BoardScene::Build(const BlockContent& content) {
         gm.refControllers.push_back(s.bottomBar->gameObject());
     });
 
+    s.background = IngameBackground::Create(s.root);
+
     engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", s.root);
     cameraObject->tag = "MainCamera";
     cameraObject->transform().set_localPosition({4, 4.6f, -10});
@@ -239,6 +248,9 @@ BoardScene BoardScene::Build(const BlockContent& content) {
 }
 
 void BoardScene::StartLevelState(const LevelData& record) {
+    // Behind the board: the picture of the episode being played.
+    if (background)
+        background->Show(DataManager::EpisodeProgress().GetIngameBG());
     // The level's clock starts now; the level-start statistics and events go out.
     LevelData level = record;
     level.startTimeStamp = engine::Time::realtimeSinceStartup();

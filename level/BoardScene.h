@@ -23,6 +23,7 @@ class HardItemManager;
 class MapAppearAndDisAppearEffect;
 class StartItemController;
 class UIIngameBottomController;
+class IngameBackground;
 class UIIngameTopController;
 class UIIngameTopGoal;
 class BlockFactory;
@@ -79,6 +80,7 @@ struct BoardScene {
     HardItemFactory* hardItemFactory = nullptr;
     Ingame::TutorialManager* tutorial = nullptr;
     UIIngameTopController* topBar = nullptr;        // the in-level top bar, a registered controller
+    IngameBackground* background = nullptr;         // the episode's picture behind the board
     UIIngameTopGoal* topGoal = nullptr;             // its goal part
     UIIngameBottomController* bottomBar = nullptr;  // the item bar under the board, a registered controller
     engine::Camera* camera = nullptr;

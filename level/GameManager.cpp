@@ -21,6 +21,7 @@
 #include "board/TurnCompleteController.h"
 #include "engine/Observable.h"
 #include "engine/Time.h"
+#include "level/AddMovesFlight.h"
 #include "level/HardItemManager.h"
 #include "level/IngameDataStorage.h"
 #include "level/LevelResultChecker.h"
@@ -90,14 +91,18 @@ void GameManager::OnBoardAppeared(const std::string& type) {
             effect->RemoveEventListener(type, {this, &GameManager::OnBoardAppeared});
     if (BlockPlaceController* place = findController<BlockPlaceController>())
         place->PlaceBringdownWaterEffect();
-    // Three moves won by an advertisement before the level: added once, and the flag cleared.
+    // Three moves won by an advertisement before the level: the flag is cleared at once, so that
+    // they are added once, and the moves arrive with their flight to the counter.
     if (NestwellGlobalDataStorage::HasInstance() &&
         NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD) {
         NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD = false;
-        if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
-            storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
-            storage->moveCount.SetValue(storage->moveCount.Value() + 3);
-        }
+        engine::Audio::PlaySound(LevelResultChecker::MOVES_ADD_SOUND);
+        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT, [] {
+            if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+                storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
+                storage->moveCount.SetValue(storage->moveCount.Value() + 3);
+            }
+        });
     }
 }
 

@@ -14,6 +14,7 @@
 #include "engine/Time.h"
 #include "framework/PopupManager.h"
 #include "framework/SharedLog.h"
+#include "level/AddMovesFlight.h"
 #include "level/BoosterRecommendPopUpChecker.h"
 #include "level/FinaleController.h"
 #include "level/GameManager.h"
@@ -25,6 +26,7 @@
 #include "level/PopUpLevelRestart.h"
 #include "level/PopUpLevelSuccess.h"
 #include "level/PopUpPartyTimeBuyMove.h"
+#include "level/UIIngameTopController.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 #include "services/GoogleMobileAdsManager.h"
@@ -346,16 +348,22 @@ void LevelResultChecker::AddMove3() {
 void LevelResultChecker::AddMoves(int32_t moves) {
     currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
     engine::Audio::PlaySound(MOVES_ADD_SOUND);
-    // The moves arrive at the counter after the effect's flight; then the turn completes and
-    // input opens again.
-    engine::Observable::Timer(MOVES_FLIGHT_DURATION)
-        .Subscribe([this, moves] {
-            engine::Audio::PlayMusic(LEVEL_MUSIC);
-            if (IngameDataStorage* storage = IngameDataStorage::Instance())
-                storage->moveCount.SetValue(storage->moveCount.Value() + moves);
-            NextLogic();
-        })
-        .AddTo(this);
+    // The moves arrive at the counter with the effect's flight; the bar counts them up, and the
+    // turn completes so that input opens again.
+    engine::WeakRef<LevelResultChecker> self(this);
+    AddMovesFlight::Fly(moves >= 5 ? AddMovesFlight::FIVE_MOVES_EFFECT : AddMovesFlight::THREE_MOVES_EFFECT,
+                        [self, moves] {
+                            LevelResultChecker* checker = self.Get();
+                            if (!checker)
+                                return;
+                            engine::Audio::PlayMusic(LEVEL_MUSIC);
+                            if (IngameDataStorage* storage = IngameDataStorage::Instance())
+                                storage->moveCount.SetValue(storage->moveCount.Value() + moves);
+                            if (GameManager* gm = GameManager::Instance())
+                                if (auto* top = gm->findController<UIIngameTopController>())
+                                    top->PlayAddMoveEffect(moves);
+                            checker->NextLogic();
+                        });
 }
 
 void LevelResultChecker::ForceGameOverOnCantShuffle() {

@@ -34,7 +34,6 @@ class LevelResultChecker : public engine::Component, public IController, public 
 public:
     static constexpr float RESULT_POPUP_DELAY = 0.5f;
     static constexpr int32_t INTERSTITIAL_LEVEL_COUNT_2 = 5;
-    static constexpr float MOVES_FLIGHT_DURATION = 0.8f;
     static inline const char* const MOVES_ADD_SOUND = "zk_sfx_ui_in_moves_add";
     static inline const char* const LEVEL_MUSIC = "BGM_Ingame";
     static inline const char* const FAIL_JINGLE = "zk_in_popup_fail_jingle";

@@ -1,6 +1,7 @@
 #include "level/PopUpLevelSuccess.h"
 
 #include <algorithm>
+#include <string>
 
 #include "data/DataManager.h"
 #include "economy/EconomyEnums.h"
@@ -14,7 +15,9 @@
 #include "engine/Observable.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
+#include "engine/Tweens.h"
 #include "framework/GlobalFunctions.h"
+#include "framework/IconJumpTween.h"
 #include "framework/NumberAutoCountEffect.h"
 #include "framework/PopUpHelper.h"
 #include "framework/PopupLayout.h"
@@ -23,6 +26,7 @@
 #include "level/IngameDataStorage.h"
 #include "level/IngameText.h"
 #include "level/NestwellGlobalDataStorage.h"
+#include "level/UIIngameTopController.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 #include "services/RewardADOffer.h"
@@ -101,6 +105,33 @@ void PopUpLevelSuccess::Build() {
     txtJewelAddCoin = engine::WeakRef<engine::Text>(
         BuildText(*jewel->gameObject(), "txtJewelAddCoin", "", {0, -80}, {300, 50}, 36, TextColor));
 
+    // The coins that fly into the coin icon: from the top bar's goals and from its moves counter
+    // (both near the top left of the screen).
+    auto coinGroup = [&](const char* name, engine::Vector2 anchor, engine::Vector2 position, float spread) {
+        engine::GameObject* group = engine::GameObject::Create(name, &root);
+        engine::RectTransform* rt = engine::RectTransform::Ensure(group);
+        rt->SetAnchors(anchor, anchor);
+        rt->set_sizeDelta({0, 0});
+        rt->set_anchoredPosition(position);
+        for (int32_t i = 0; i < COINS_PER_GROUP; ++i) {
+            const float x = (static_cast<float>(i) - (COINS_PER_GROUP - 1) / 2.f) * spread;
+            engine::Image* coin = BuildImage(*group, "coin" + std::to_string(i), "ui_icon_coin", {x, 0},
+                                             {70, 70}, engine::Color::white());
+            coin->raycastTarget = false;
+            auto* jump = coin->gameObject()->AddComponent<IconJumpTween>();
+            jump->DestTransforms = {coinIcon};
+            jump->Delays = {static_cast<float>(i) * COIN_JUMP_GAP};
+            jump->jumpPowers = {COIN_JUMP_POWER};
+            jump->Durations = {COIN_JUMP_TIME};
+        }
+        return engine::WeakRef<engine::GameObject>(group);
+    };
+    CoinEffectContainerOnGoal =
+        coinGroup("CoinEffectContainerOnGoal", {0.2f, 1}, {230, -75}, GOAL_COIN_SPREAD);
+    CoinEffectContainerOnMove = coinGroup("CoinEffectContainerOnMove", {0, 1}, {190, -105}, MOVE_COIN_SPREAD);
+    ResetCoins(CoinEffectContainerOnGoal, GOAL_COIN_SPREAD);
+    ResetCoins(CoinEffectContainerOnMove, MOVE_COIN_SPREAD);
+
     // The tap-to-skip area covers the screen until the buttons come.
     engine::Image* skipArea = BuildImage(root, "TabToSkipObject", "", {0, 0}, {4000, 3000}, {0, 0, 0, 0});
     auto* skip = skipArea->gameObject()->AddComponent<engine::Button>();
@@ -124,7 +155,49 @@ void PopUpLevelSuccess::Show() {
     if (engine::Text* price = txtJewelAddCoin.Get())
         price->set_text(std::to_string(JEWEL_PRICE));
     SetActive(ADButtonPanel, !UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::COIN_50_PERCENT));
+    ResetCoins(CoinEffectContainerOnGoal, GOAL_COIN_SPREAD);
+    ResetCoins(CoinEffectContainerOnMove, MOVE_COIN_SPREAD);
     RefreshExtraButtons();
+}
+
+void PopUpLevelSuccess::ResetCoins(const engine::WeakRef<engine::GameObject>& group, float spread) {
+    engine::GameObject* container = group.Get();
+    if (!container)
+        return;
+    engine::Transform& t = container->transform();
+    for (int32_t i = 0; i < t.childCount(); ++i) {
+        engine::GameObject* coin = t.GetChild(i)->gameObject();
+        engine::Tweens::KillByTarget(&coin->transform(), false);
+        const float x = (static_cast<float>(i) - (COINS_PER_GROUP - 1) / 2.f) * spread;
+        if (auto* rt = coin->GetComponent<engine::RectTransform>())
+            rt->set_anchoredPosition({x, 0});
+        coin->transform().set_localScale({1, 1, 1});
+        coin->SetActive(false);
+    }
+}
+
+void PopUpLevelSuccess::JumpCoins(const engine::WeakRef<engine::GameObject>& group) {
+    engine::GameObject* container = group.Get();
+    if (!container)
+        return;
+    engine::WeakRef<PopUpLevelSuccess> self(this);
+    engine::Transform& t = container->transform();
+    for (int32_t i = 0; i < t.childCount(); ++i) {
+        engine::GameObject* coin = t.GetChild(i)->gameObject();
+        auto* jump = coin->GetComponent<IconJumpTween>();
+        if (!jump)
+            continue;
+        engine::Tweens::Scale(&coin->transform(), engine::Vector3{1.2f, 1.2f, 1}, COIN_JUMP_TIME)
+            .SetDelay(jump->Delays.empty() ? 0.f : jump->Delays.front());
+        jump->Do(
+            [self](IconJumpTween* landed) {
+                PopUpLevelSuccess* popup = self.Get();
+                if (popup && !popup->IsSkip)
+                    engine::Audio::PlaySound(COIN_SOUND);
+                landed->gameObject()->SetActive(false);
+            },
+            nullptr);
+    }
 }
 
 void PopUpLevelSuccess::RefreshExtraButtons() {
@@ -149,6 +222,19 @@ void PopUpLevelSuccess::SetCoin(int32_t coins, const LevelData& level,
 }
 
 void PopUpLevelSuccess::StartCoinSequence() {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const int32_t moves = storage ? storage->moveCount.Value() : 0;
+    JumpCoins(CoinEffectContainerOnGoal);
+    // The moves left turn into coins too: their coins jump while the top bar counts them down.
+    if (moves > 0) {
+        coinAutoDisposable.Dispose();
+        coinAutoDisposable = engine::Observable::Timer(MOVE_COINS_DELAY).Subscribe([this] {
+            JumpCoins(CoinEffectContainerOnMove);
+            if (UIIngameTopController* top = uiIngameLeftPanel.Get())
+                top->DeCreaseMoveCountPerform();
+        });
+        coinAutoDisposable.AddTo(this);
+    }
     SetActive(coinIcon, true);
     if (engine::Text* text = txtObtainCoin.Get())
         text->gameObject()->SetActive(true);
@@ -180,6 +266,10 @@ void PopUpLevelSuccess::Skip() {
     IsSkip = true;
     coinAutoDisposable.Dispose();
     IdisposablePigCollectingComplete.Dispose();
+    for (const auto* group : {&CoinEffectContainerOnGoal, &CoinEffectContainerOnMove})
+        if (engine::GameObject* container = group->Get())
+            for (int32_t i = 0; i < container->transform().childCount(); ++i)
+                container->transform().GetChild(i)->gameObject()->SetActive(false);
     SetActive(coinIcon, true);
     if (NumberAutoCountEffect* counter = autoCoinCountEffect.Get()) {
         counter->endNum = nEarnedCoin;

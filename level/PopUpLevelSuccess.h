@@ -22,6 +22,7 @@
 #include "level/IAutoAnswerPopup.h"
 
 class NumberAutoCountEffect;
+class UIIngameTopController;
 namespace engine {
 class Button;
 class GameObject;
@@ -33,6 +34,16 @@ public:
     static constexpr int32_t JEWEL_PRICE = 30;
     static constexpr float COUNT_DURATION = 2.5f;
     static constexpr float EXTRA_COUNT_DURATION = 0.5f;
+    // The jumping coins: each grows to 1.2 in 0.5 s while it jumps to the coin icon, the next
+    // one a little later; the moves' coins start 0.8 s after the goals' ones.
+    static constexpr int32_t COINS_PER_GROUP = 5;
+    static constexpr float COIN_JUMP_TIME = 0.5f;
+    static constexpr float COIN_JUMP_GAP = 0.12f;
+    static constexpr float COIN_JUMP_POWER = 160;
+    static constexpr float MOVE_COINS_DELAY = 0.8f;
+    static constexpr float GOAL_COIN_SPREAD = 90;  // units between the goals' coins
+    static constexpr float MOVE_COIN_SPREAD = 30;
+    static inline const char* const COIN_SOUND = "zk_sfx_ui_in_moves_get_coin";
 
     // Made hidden under `parent`, on a canvas of its own above the board.
     static PopUpLevelSuccess* Create(engine::GameObject* parent);
@@ -50,6 +61,12 @@ public:
     engine::WeakRef<engine::Text> txtJewelAddCoin;
     engine::WeakRef<engine::Button> btnOK;
     engine::WeakRef<engine::Button> TabToSkipObject;
+    // The coins that jump to the coin icon from the goal area and from the moves counter.
+    engine::WeakRef<engine::GameObject> CoinEffectContainerOnGoal;
+    engine::WeakRef<engine::GameObject> CoinEffectContainerOnMove;
+    // The top bar, which counts the moves left down while their coins jump (set by the result
+    // check's scene).
+    engine::WeakRef<UIIngameTopController> uiIngameLeftPanel;
 
     int32_t nEarnedCoin = 0;
     int32_t nEarnOriginCoin = 0;
@@ -80,6 +97,9 @@ public:
 private:
     void Build();
     void StartCoinSequence();
+    // Hides the group's coins and puts them back where they start.
+    void ResetCoins(const engine::WeakRef<engine::GameObject>& group, float spread);
+    void JumpCoins(const engine::WeakRef<engine::GameObject>& group);
     void PlayFinaleEffect();
     void RefreshExtraButtons();
     void ReportToServerAndClose(bool isRewarded, bool useCash);

@@ -227,8 +227,10 @@ void UIIngameTopController::DeCreaseMoveCountPerform() {
                              return;
                          BoardSound::Play(COUNT_DOWN_SOUND);
                          --*left;
-                         if (engine::Text* t = txtMove.Get())
-                             t->set_text(std::to_string(*left));
+                         // Both labels: from 5 moves down the warning one is the one showing.
+                         for (engine::Text* t : {txtMove.Get(), txt5MoveForEffect.Get()})
+                             if (t)
+                                 t->set_text(std::to_string(*left));
                      });
     _countDown.AddTo(this);
 }

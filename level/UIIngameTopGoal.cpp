@@ -11,6 +11,7 @@
 #include "engine/World.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/FX_GoalCollect.h"
 #include "level/IngameDataStorage.h"
 #include "level/IngameScreenPoint.h"
 #include "level/UIIngameTopGoalItem.h"
@@ -92,11 +93,15 @@ void UIIngameTopGoal::LevelStart() {
         engine::RectTransform* slot = Element(parent, "Goal_" + code, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {x, 0},
                                               {ITEM_WIDTH, BAR_HEIGHT});
         auto* item = slot->gameObject()->AddComponent<UIIngameTopGoalItem>();
-        auto* icon = Element(slot->gameObject(), "icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {90, 90})
-                         ->gameObject()
-                         ->AddComponent<engine::Image>();
+        // The icon rests at the pulse's scale: 90 units wide on the bar.
+        const float iconSize = 90 / FX_GoalCollect::REST_SCALE;
+        auto* icon =
+            Element(slot->gameObject(), "icon", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {0, 0}, {iconSize, iconSize})
+                ->gameObject()
+                ->AddComponent<engine::Image>();
         icon->raycastTarget = false;
         item->icon = icon;
+        item->collectEffect = FX_GoalCollect::AddTo(icon->gameObject());
         item->txtCount = MakeText(slot->gameObject(), "count", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {92, 0},
                                   {56, 60}, 40, engine::TextAnchor::MiddleLeft);
         auto* mark = Element(slot->gameObject(), "done", {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {92, 0}, {48, 48})

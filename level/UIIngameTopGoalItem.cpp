@@ -3,7 +3,7 @@
 #include "board/BoardSound.h"
 #include "engine/Image.h"
 #include "engine/Text.h"
-#include "engine/Tweens.h"
+#include "level/FX_GoalCollect.h"
 
 void UIIngameTopGoalItem::SetGoal(const std::string& goalCode, int32_t remaining) {
     code = goalCode;
@@ -14,14 +14,13 @@ void UIIngameTopGoalItem::SetGoal(const std::string& goalCode, int32_t remaining
 }
 
 void UIIngameTopGoalItem::AddCount(int32_t delta) {
+    const engine::GameObject* mark = doneMark.Get();
+    const bool wasMarked = mark ? mark->activeSelf() : IsDone();
     count += delta;
-    if (engine::Image* image = icon.Get()) {
-        engine::Transform& t = image->gameObject()->transform();
-        engine::Tweens::KillByTarget(&t, true);
-        engine::Tweens::PunchScale(&t, {0.2f, 0.2f, 0}, 0.25f);
-    }
+    if (FX_GoalCollect* fx = collectEffect.Get())
+        fx->Play();
     Refresh();
-    if (IsDone())
+    if (IsDone() && !wasMarked)
         BoardSound::Play("zk_sfx_ui_in_goal_complete");
 }
 

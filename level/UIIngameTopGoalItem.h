@@ -16,17 +16,21 @@ class Image;
 class Text;
 }  // namespace engine
 
+class FX_GoalCollect;
+
 class UIIngameTopGoalItem : public engine::Component {
 public:
     std::string code;
     int32_t count = 0;
     engine::WeakRef<engine::Image> icon;
+    engine::WeakRef<FX_GoalCollect> collectEffect;  // the pulse on the icon
     engine::WeakRef<engine::Text> txtCount;
     engine::WeakRef<engine::GameObject> doneMark;
 
     void SetGoal(const std::string& goalCode, int32_t remaining);
-    // Adds `delta` to the shown count and plays the collect effect; at 0 or less the done mark
-    // shows, the number hides and the goal-complete sound plays.
+    // Adds `delta` to the shown count and plays the collect pulse; the first time it reaches 0
+    // or less the done mark shows, the number hides and the goal-complete sound plays (later
+    // arrivals only pulse).
     void AddCount(int32_t delta);
     bool IsDone() const { return count <= 0; }
 

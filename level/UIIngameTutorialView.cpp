@@ -31,6 +31,17 @@ std::vector<TileSlot*> UIIngameTutorialView::GetFingerTargetTiles() const {
     return CellsOf(currentData.finger_position);
 }
 
+namespace {
+
+// Anchors `element` to the bottom middle of its canvas, its centre `above` units over the edge.
+void ToBottom(engine::GameObject* element, float above) {
+    engine::RectTransform* rt = engine::RectTransform::Ensure(element);
+    rt->SetAnchors({0.5f, 0}, {0.5f, 0});
+    rt->set_anchoredPosition({0, above});
+}
+
+}  // namespace
+
 UIIngameTutorialView* UIIngameTutorialView::Create(engine::GameObject* parent) {
     using namespace VexaFramework::Popup;
     engine::GameObject* go = engine::GameObject::Create("UIIngameTutorialView", parent);
@@ -56,14 +67,18 @@ UIIngameTutorialView* UIIngameTutorialView::Create(engine::GameObject* parent) {
     auto* tap = area->gameObject()->AddComponent<engine::Button>();
     tap->onClick.AddListener(view, [view] { view->Touch(); });
     view->tapArea = area->gameObject();
-    engine::Image* panel = BuildImage(*canvasObject, "panel", "ui_tutorial_panel", {0, -330}, {1300, 190},
+    // The panel and "Tap to continue" under it keep to the bottom edge, whatever the screen's
+    // shape: a wide screen's canvas is lower than the reference's.
+    engine::Image* panel = BuildImage(*canvasObject, "panel", "ui_tutorial_panel", {0, 0}, {1300, 190},
                                       {0.08f, 0.09f, 0.14f, 0.88f});
     panel->raycastTarget = false;
+    ToBottom(panel->gameObject(), PANEL_ABOVE_BOTTOM);
     view->txtDesc =
         BuildText(*panel->gameObject(), "txtDesc", "", {0, 0}, {1240, 170}, 42, engine::Color::white());
     engine::Text* skip = BuildText(*canvasObject, "touchToSkipText",
-                                   IngameText::Get("UI_Tutorial_TapToSkip", "Tap to continue"), {0, -460},
+                                   IngameText::Get("UI_Tutorial_TapToSkip", "Tap to continue"), {0, 0},
                                    {900, 60}, 34, {1, 1, 1, 0.85f});
+    ToBottom(skip->gameObject(), TAP_TEXT_ABOVE_BOTTOM);
     skip->gameObject()->SetActive(false);
     view->touchToSkipText = skip->gameObject();
     go->SetActive(false);

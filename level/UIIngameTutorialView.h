@@ -24,6 +24,9 @@ class UIIngameTutorialView : public EventDispatcher {
 public:
     static constexpr float FINGER_PASS = 1.0f;
     static constexpr float TAP_TO_SKIP_DELAY = 2.0f;
+    // Canvas units from the bottom edge to the centres of the text panel and of "Tap to continue".
+    static constexpr float PANEL_ABOVE_BOTTOM = 190;
+    static constexpr float TAP_TEXT_ABOVE_BOTTOM = 45;
     static inline const engine::Vector3 FINGER_OFFSET{0.2f, -0.5f, 0};
 
     engine::WeakRef<engine::GameObject> finger, arrow, txtDescPanel, touchToSkipText;

@@ -12,5 +12,9 @@ public:
     // The circle's radius as a fraction of the dim's side: 280 units of the 4000-unit dim, so that
     // the start button (520 x 160) and a slot's icon show whole.
     static constexpr float kTutorialHoleRadius = 0.07f;
+    // The drag tutorial: the finger, the ring where it presses, the handle's pointer chevrons.
+    static constexpr const char* kFinger = "fx_tuto_finger";
+    static constexpr const char* kFingerPress = "fx_tuto_finger_press";
+    static constexpr const char* kDragPointer = "ui_slot_drag_pointer";
     static void Register();
 };

@@ -47,6 +47,7 @@
 #include "meta/LobbyScreenLinks.h"
 #include "meta/MetaGameServices.h"
 #include "meta/PopUpMaxLevelAlert.h"
+#include "meta/PopUpNewEpisodeAlert.h"
 #include "meta/RentalTimeManager.h"
 #include "meta/TutorialManager.h"
 #include "meta/Tutorial_FirstSlot.h"
@@ -420,9 +421,24 @@ void LobbyScene::CheckMyMaxEpisode() {
     if (DataManager::CurrentEnteredEpisodeType() != EPISODE_TYPE::CAREER)
         return;
     const EpisodeProgressContainer& progress = DataManager::EpisodeProgress();
-    if (progress.currentEpisodeCode < progress.GetMyMaxEpisodeCode())
-        if (UIEpisodeWindowBroker* broker = UiEpisodeWindowBroker.Get())
+    if (progress.currentEpisodeCode >= progress.GetMyMaxEpisodeCode())
+        return;
+    engine::WeakRef<UIEpisodeWindowBroker> brokerRef(UiEpisodeWindowBroker.Get());
+    auto openWindow = [brokerRef] {
+        if (UIEpisodeWindowBroker* broker = brokerRef.Get())
             broker->OnEpisodeWindowOpen();
+    };
+    // A finished room (every slot filled, its clear played) asks first whether the player wants to
+    // go on to the new one; the go button opens the episode select on it, a close stays here.
+    const EpisodeProgressInfo* current = DataManager::EpisodeProgress().CurrentEpisodeProgressInfo();
+    if (current && current->IsClear() && current->isEpiloguePlayed) {
+        if (PopUpNewEpisodeAlert::Show([openWindow](PopUpNewEpisodeAlert& alert) {
+                if (alert.IsGo)
+                    openWindow();
+            }))
+            return;
+    }
+    openWindow();
 }
 
 void LobbyScene::CheckSalePopup() {

@@ -1,5 +1,9 @@
 #include "meta/ParticlePoolManager.h"
 
+#include <memory>
+
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/ParticleSystem.h"
@@ -7,6 +11,8 @@
 #include "engine/World.h"
 #include "framework/ObjectPool.h"
 #include "framework/UIEffectPlayer.h"
+#include "meta/LobbyPlaceholderArt.h"
+#include "meta/UIEpisodeSlotItem.h"
 
 using VexaFramework::Pooling::ObjectPoolExtensions;
 
@@ -43,6 +49,49 @@ void BuildPicture(engine::GameObject& root, const char* sprite, engine::Vector2 
     root.AddComponent<UIEffectPlayer>();
 }
 
+// The tutorial finger: a fingertip that presses on the drag handle, pulls it along the line to
+// the drop area and lifts, over and over. The template stands at the drop area, turned like the
+// handle, so that the handle lies straight above it at the handle's distance.
+void BuildTutoFinger(engine::GameObject& root) {
+    engine::RectTransform::Ensure(&root)->set_sizeDelta({0, 0});
+    root.AddComponent<UIEffectPlayer>();
+    engine::GameObject* tip = engine::GameObject::Create("FingerTip", &root);
+    engine::RectTransform::Ensure(tip)->set_sizeDelta({0, 0});
+    auto picture = [tip](const char* name, const char* sprite, engine::Vector2 at, engine::Vector2 size,
+                         engine::Color color) {
+        engine::GameObject* go = engine::GameObject::Create(name, tip);
+        auto* rect = engine::RectTransform::Ensure(go);
+        rect->set_sizeDelta(size);
+        rect->set_anchoredPosition(at);
+        auto* image = go->AddComponent<engine::Image>();
+        image->sprite = sprite;
+        image->color = color;
+        image->raycastTarget = false;
+    };
+    // The press ring under the tip, then the finger whose rounded end is the tip, reaching in from
+    // behind the handle's travel so that it never hides the drop area it pulls towards.
+    picture("FingerPress", ParticlePoolManager::kFingerPressSprite, {0, 0}, {110, 110}, {1, 1, 1, 0.75f});
+    picture("Finger", ParticlePoolManager::kFingerSprite, {0, 80}, {84, 190}, engine::Color::white());
+    const float d = UIEpisodeSlotItem::HandleToAreaDistance();
+    if (!engine::AnimatorController::Find(ParticlePoolManager::kFingerController)) {
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->name = ParticlePoolManager::kFingerController;
+        engine::AnimationClip& drag = controller->AddClip(ParticlePoolManager::kFingerClip, 2.2f, true);
+        drag.tracks.push_back(engine::AnimationTrack::Move({0, d, 0}, {0, d, 0}, 0, 0.45f));
+        drag.tracks.push_back(engine::AnimationTrack::Move({0, d, 0}, {0, 0, 0}, 0.45f, 1.55f,
+                                                           engine::AnimationEase::InOutQuad));
+        drag.tracks.push_back(engine::AnimationTrack::Move({0, 0, 0}, {0, 0, 0}, 1.55f, 2.2f));
+        drag.tracks.push_back(engine::AnimationTrack::Scale({1.25f, 1.25f, 1}, {1, 1, 1}, 0, 0.3f,
+                                                            engine::AnimationEase::OutQuad));
+        drag.tracks.push_back(engine::AnimationTrack::Scale({1, 1, 1}, {1, 1, 1}, 0.3f, 1.6f));
+        drag.tracks.push_back(engine::AnimationTrack::Scale({1, 1, 1}, {1.25f, 1.25f, 1}, 1.6f, 1.9f,
+                                                            engine::AnimationEase::InQuad));
+        controller->defaultClip = ParticlePoolManager::kFingerClip;
+        engine::AnimatorController::Register(controller);
+    }
+    tip->AddComponent<engine::Animator>()->SetController(ParticlePoolManager::kFingerController);
+}
+
 }  // namespace
 
 ParticlePoolManager* ParticlePoolManager::Instance() {
@@ -68,7 +117,9 @@ void ParticlePoolManager::RegisterTemplates() {
     burst("Particle_Selected", {0.55f, 0.9f, 1.f, 1}, 0.5f, 14);
     burst("Particle_Install", {1.f, 1.f, 0.7f, 1}, 0.9f, 20);
     burst("Particle_Install_Completed", {1.f, 0.8f, 0.3f, 1}, 0.9f, 24);
-    picture("FX_TutoFinger", "fx_tuto_finger", {120, 160}, {1, 0.95f, 0.85f, 1});
+    LobbyPlaceholderArt::Register();
+    if (!engine::World::HasTemplate("FX_TutoFinger"))
+        engine::World::RegisterTemplate("FX_TutoFinger", BuildTutoFinger);
     picture("FX_TutoArrow", "fx_tuto_arrow", {120, 120}, {1, 0.9f, 0.3f, 1});
     picture("FX_SlotIconSelect", "fx_slot_icon_select", {200, 200}, {1, 1, 0.6f, 0.5f});
 }

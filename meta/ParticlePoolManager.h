@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "meta/LobbyPlaceholderArt.h"
 
 namespace engine {
 class GameObject;
@@ -16,6 +17,11 @@ class UIEffectPlayer;
 class ParticlePoolManager : public engine::Component {
 public:
     static ParticlePoolManager* Instance();
+    // The tutorial finger's pictures and its drag animation.
+    static constexpr const char* kFingerSprite = LobbyPlaceholderArt::kFinger;
+    static constexpr const char* kFingerPressSprite = LobbyPlaceholderArt::kFingerPress;
+    static constexpr const char* kFingerController = "FX_TutoFingerDrag";
+    static constexpr const char* kFingerClip = "Drag";
     // Registers the effect templates that have no builder yet (tests and the lobby call it).
     static void RegisterTemplates();
 

@@ -339,6 +339,10 @@ void UIEpisodeDataContainer::RequestEpisodeInfo(int32_t episodeCode) {
     engine::WeakRef<UIEpisodeDataContainer> self = this;
     NetworkMessageFunctions::Net_EpisodeProgressInfo(
         [self, episodeCode](bool) {
+            // The server's progress replaces the device's; the epilogue has played here whatever
+            // that copy says, and a room's clear happens once.
+            if (EpisodeProgressInfo* record = DataManager::EpisodeProgress().GetEpisodeInfo(episodeCode))
+                record->SetAsPlayedEpilogueCutscene();
             if (UILoadingBlocker::HasInstance())
                 UILoadingBlocker::Instance()->CloseLoadingBlocker();
             if (UIEpisodeDataContainer* s = self.Get())

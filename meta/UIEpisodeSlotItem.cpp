@@ -1,7 +1,12 @@
 #include "meta/UIEpisodeSlotItem.h"
 
+#include <cmath>
+#include <memory>
+
 #include "data/DecorationItemSlot.h"
 #include "data/EpisodeSpriteAtlas.h"
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -14,6 +19,7 @@
 #include "framework/PopupLayout.h"
 #include "framework/StringUtil.h"
 #include "framework/UIEffectPlayer.h"
+#include "meta/LobbyPlaceholderArt.h"
 #include "meta/LobbyScreenLinks.h"
 #include "meta/ParticlePoolManager.h"
 #include "meta/UICutscene.h"
@@ -39,6 +45,40 @@ engine::Image* Picture(engine::GameObject& parent, const char* name, const char*
                        engine::Vector2 position, engine::Vector2 size, engine::Color color) {
     engine::Image* image = VexaFramework::Popup::BuildImage(parent, name, sprite, position, size, color);
     return image;
+}
+
+// The pointer hint of a waiting drag handle: chevrons from the handle's edge towards its drop area
+// (straight below the handle in the handle's own frame), nudging that way over and over, so that
+// the handle reads as something to pull onto the slot.
+engine::GameObject* BuildDragPointer(engine::GameObject& handle) {
+    engine::GameObject* pointer = engine::GameObject::Create("PointerHint", &handle);
+    engine::RectTransform::Ensure(pointer)->set_sizeDelta({0, 0});
+    const float gap = UIEpisodeSlotItem::HandleToAreaDistance();
+    // From just outside the handle (half its side) to just short of the drop area's rim.
+    const float from = 95.f, to = gap - 120.f;
+    constexpr int kChevrons = 3;
+    for (int i = 0; i < kChevrons; ++i) {
+        const float y = -(from + (to - from) * static_cast<float>(i) / (kChevrons - 1));
+        const float alpha = 0.55f + 0.2f * static_cast<float>(i);
+        engine::Image* chevron = Picture(*pointer, "PointerChevron", LobbyPlaceholderArt::kDragPointer,
+                                         {0, y}, {64, 64}, {1, 1, 1, alpha});
+        chevron->raycastTarget = false;
+        // The chevron's point faces left in its picture; a quarter turn makes it face the area.
+        chevron->transform()->set_localEulerAngles({0, 0, 90});
+    }
+    if (!engine::AnimatorController::Find(UIEpisodeSlotItem::kDragPointerController)) {
+        auto controller = std::make_shared<engine::AnimatorController>();
+        controller->name = UIEpisodeSlotItem::kDragPointerController;
+        engine::AnimationClip& nudge = controller->AddClip("Nudge", 1.1f, true);
+        nudge.tracks.push_back(
+            engine::AnimationTrack::Move({0, 0, 0}, {0, -28, 0}, 0, 0.55f, engine::AnimationEase::OutQuad));
+        nudge.tracks.push_back(engine::AnimationTrack::Move({0, -28, 0}, {0, 0, 0}, 0.55f, 1.1f,
+                                                            engine::AnimationEase::InOutQuad));
+        controller->defaultClip = "Nudge";
+        engine::AnimatorController::Register(controller);
+    }
+    pointer->AddComponent<engine::Animator>()->SetController(UIEpisodeSlotItem::kDragPointerController);
+    return pointer;
 }
 
 void BuildSlotItem(engine::GameObject& root) {
@@ -80,21 +120,20 @@ void BuildSlotItem(engine::GameObject& root) {
         Picture(*selectable, "DropArea", "ui_slot_drop_area", {0, 0}, {220, 220}, {1, 1, 1, 0.45f});
     areaImage->raycastTarget = false;
     auto* area = areaImage->gameObject()->AddComponent<UIDropArea>();
-    engine::Image* handleImage = Picture(*selectable, "DragHandle", "ui_slot_drag_handle", {-250, 225},
+    engine::Image* handleImage = Picture(*selectable, "DragHandle", "ui_slot_drag_handle",
+                                         {UIEpisodeSlotItem::kHandleRestX, UIEpisodeSlotItem::kHandleRestY},
                                          {170, 170}, {0.99f, 0.86f, 0.45f, 1});
     handleImage->transform()->set_localEulerAngles({0, 0, 45});
     engine::Image* dragIcon = Picture(*handleImage->gameObject(), "DragIcon", "SlotIcon_0", {0, 0},
                                       {110, 110}, {0.98f, 0.74f, 0.3f, 1});
     dragIcon->raycastTarget = false;
-    engine::Image* pointer = Picture(*handleImage->gameObject(), "PointerHint", "ui_slot_drag_pointer",
-                                     {70, -70}, {60, 60}, {1, 1, 1, 0.9f});
-    pointer->raycastTarget = false;
+    engine::GameObject* pointer = BuildDragPointer(*handleImage->gameObject());
     engine::Text* info =
         BuildText(*selectable, "DragInfo", "", {-250, 345}, {360, 50}, 28, {0.25f, 0.18f, 0.12f, 1});
     info->raycastTarget = false;
     auto* handle = handleImage->gameObject()->AddComponent<UIDragDrop>();
     handle->targetDropArea = area;
-    handle->drapAreaPointer = pointer->gameObject();
+    handle->drapAreaPointer = pointer;
     handle->iconImage = engine::RectTransform::Get(dragIcon->gameObject());
     handle->infoObject = engine::RectTransform::Get(info->gameObject());
     selectable->SetActive(false);
@@ -115,7 +154,12 @@ void BuildSlotItem(engine::GameObject& root) {
 
 }  // namespace
 
+float UIEpisodeSlotItem::HandleToAreaDistance() {
+    return std::hypot(kHandleRestX, kHandleRestY);
+}
+
 void UIEpisodeSlotItem::RegisterTemplate() {
+    LobbyPlaceholderArt::Register();
     if (!engine::World::HasTemplate(TemplateName))
         engine::World::RegisterTemplate(TemplateName, BuildSlotItem);
 }
@@ -280,6 +324,10 @@ void UIEpisodeSlotItem::OnSelectObject(int32_t idx) {
     }
 }
 
+bool UIEpisodeSlotItem::HasPlacementCutscene() const {
+    return mySlotInfo && !mySlotInfo->cutscene.cutsceneScripts.empty();
+}
+
 bool UIEpisodeSlotItem::PlayCutscene(int32_t) {
     if (mySlotInfo && mySlotInfo->CurrnetSelectedItemIdx >= 0) {
         uiCutscene = {};
@@ -287,6 +335,10 @@ bool UIEpisodeSlotItem::PlayCutscene(int32_t) {
     }
     UICutscene* cutscene = uiCutscene.Get();
     if (!cutscene || !mySlotInfo)
+        return false;
+    // A slot without lines of its own has nothing to tell: no letterbox, no empty tap hint. The
+    // placement completes when its save has answered (`HasPlacementCutscene`).
+    if (!HasPlacementCutscene())
         return false;
     cutscene->SetCutSceneInfo(mySlotInfo->cutscene);
     cutscene->UIOpen();

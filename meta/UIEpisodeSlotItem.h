@@ -36,6 +36,15 @@ public:
     // Registers the slot item's template (picture, tap target, offer icon, drag handle, drop area).
     static void RegisterTemplate();
 
+    // The drag handle's resting place beside its drop area (the area stands at the origin of the
+    // drag icon): up and to the left, turned by 45 degrees, so that the area lies straight below
+    // the handle in the handle's own frame. The pointer hint and the tutorial finger follow that
+    // line from the handle to the area, whichever way the handle is turned for its quadrant.
+    static constexpr float kHandleRestX = -250.f;
+    static constexpr float kHandleRestY = 225.f;
+    static float HandleToAreaDistance();
+    static constexpr const char* kDragPointerController = "UIDragPointerHint";
+
     void Awake() override;
 
     void Init(std::shared_ptr<DecorationItemSlot> slotInfo, UISlotItemSelectWindow* selectWindow,
@@ -59,8 +68,11 @@ public:
     // A report of the variant window: a variant index, 999 for confirm, -1 for cancel.
     void OnSelectObject(int32_t idx);
     // The first placement's cutscene: false (and the cutscene player dropped for good) once the
-    // slot holds an item, or without a player; else it plays and the room's confirm waits for it.
+    // slot holds an item, or without a player, or when the slot has no lines (a first placement
+    // then confirms once its save has answered); else it plays and the room's confirm waits for it.
     bool PlayCutscene(int32_t nIdx);
+    // Whether the slot's placement cutscene has at least one line.
+    bool HasPlacementCutscene() const;
     // Previews variant idx in the room (none switches the picture off).
     void SetSlotImage(int32_t idx);
     bool SpawnAnimatedObject(int32_t nIdx);

@@ -1,5 +1,7 @@
 #include "meta/UIEpisodeView.h"
 
+#include <algorithm>
+
 #include "data/DecorationItemSlot.h"
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
@@ -23,6 +25,7 @@ void UIEpisodeView::SetAllSlotModeOn(bool on) {
 
 void UIEpisodeView::Awake() {
     SetAllSlotModeOn(false);
+    FitToScreen();
     if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
         layer->gameObject()->SetActive(false);
 }
@@ -70,6 +73,27 @@ void UIEpisodeView::ClearSlots() {
         if (UIEpisodeSlotItem* item = ref.Get())
             engine::World::Current().Destroy(item->gameObject());
     mySlotList.clear();
+}
+
+float UIEpisodeView::FitScale(float screenWidth, float screenHeight) {
+    if (screenWidth <= 0 || screenHeight <= 0)
+        return 1;
+    // The canvas is 1920 units wide; the lobby's bars keep their height in units, so the room's
+    // band between them shrinks faster than the canvas does.
+    const float canvasHeight = 1920.f * screenHeight / screenWidth;
+    const float band = canvasHeight - LobbyBarsHeight;
+    return std::clamp(band / (1080.f - LobbyBarsHeight), 0.5f, 1.f);
+}
+
+void UIEpisodeView::FitToScreen() {
+    const engine::Vector2 screen = engine::Screen::size();
+    const float scale = FitScale(screen.x, screen.y);
+    if (transform()->localScale().x != scale)
+        transform()->set_localScale({scale, scale, 1});
+}
+
+void UIEpisodeView::Update() {
+    FitToScreen();
 }
 
 float UIEpisodeView::SlideTargetY(float iconPosY, float screenWidth, float screenHeight) {

@@ -14,11 +14,15 @@ class UIEpisodeProgressSlotWindow;
 class UIEpisodeView : public engine::Component {
 public:
     static constexpr float SlideSeconds = 0.5f;
+    // The canvas units the lobby's top bar (150) and bottom bar (220) take of the screen's height.
+    static constexpr float LobbyBarsHeight = 370.f;
 
     // True from OnShowAllProgressSlots to OnCloseAllProgressSlots; false when a lobby starts.
     static bool IsAllSlotModeOn();
 
     void Awake() override;
+    // Keeps the room framed for the screen (`FitScale`), also when the window changes size.
+    void Update() override;
     void OnEnable() override;
     void OnDisable() override;
 
@@ -32,6 +36,11 @@ public:
     // The room's target y for a slot at iconPos y on a screen of that size (0 on 4:3 and
     // narrower).
     static float SlideTargetY(float iconPosY, float screenWidth, float screenHeight);
+    // The slot items' scale on a screen of that size: 1 up to 16:9; on wider screens the canvas
+    // (matched to the width) is lower, so the band between the lobby's bars is too; the items draw
+    // smaller, towards the room's centre, so that they keep clear of both bars as on 16:9.
+    static float FitScale(float screenWidth, float screenHeight);
+    void FitToScreen();
     void CheckMoveUpAndDown(DecorationItemSlot* const& slot);
     void CheckReturnDefaultPos(DecorationItemSlot* const& slot);
 

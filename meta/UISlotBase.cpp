@@ -29,16 +29,18 @@ void UISlotBase::ChangeSlotState(EnumEpisodeSlotState state) const {
         item->ChangeState(state);
 }
 
-void UISlotBase::SaveSlotItem(UIEpisodeSlotItem* slotItem, int32_t nIdx) {
+void UISlotBase::SaveSlotItem(UIEpisodeSlotItem* slotItem, int32_t nIdx, std::function<void()> then) {
     if (!slotItem || !slotItem->mySlotInfo)
         return;
     engine::WeakRef<UIEpisodeSlotItem> item = slotItem;
-    auto onComplete = [item](bool placed) {
+    auto onComplete = [item, then = std::move(then)](bool placed) {
         // The room shows what the progress holds: on a refusal the slot goes back to its previous
         // variant (or to empty) and state.
         if (!placed)
             if (UIEpisodeSlotItem* s = item.Get())
                 s->SetSlotAsDefaultState();
+        if (then && item.Get())
+            then();
     };
     DecorationItemSlot& slot = *slotItem->mySlotInfo;
     if (DataManager::CurrentEnteredEpisodeType() == EPISODE_TYPE::SPECIAL)

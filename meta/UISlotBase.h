@@ -19,7 +19,8 @@ public:
 
     // Saves variant nIdx for the slot in the progress of the entered kind; when the choice is
     // refused (the server says no, or it cannot be paid) the slot item shows its previous state.
-    static void SaveSlotItem(UIEpisodeSlotItem* slotItem, int32_t nIdx);
+    // `then` runs once the answer is in, placed or not (while the slot item still exists).
+    static void SaveSlotItem(UIEpisodeSlotItem* slotItem, int32_t nIdx, std::function<void()> then = nullptr);
 
 protected:
     UIEpisodeSlotItem* SlotItem() const { return uiSlotItem.Get(); }

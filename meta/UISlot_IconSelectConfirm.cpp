@@ -1,6 +1,7 @@
 #include "meta/UISlot_IconSelectConfirm.h"
 
 #include "data/DecorationItemSlot.h"
+#include "engine/Animator.h"
 #include "engine/Audio.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
@@ -11,6 +12,7 @@
 #include "meta/LobbyScreenLinks.h"
 #include "meta/ParticlePoolManager.h"
 #include "meta/UIDragDrop.h"
+#include "meta/UIDropArea.h"
 #include "meta/UIEpisodeSlotItem.h"
 
 using VexaFramework::Pooling::ObjectPoolExtensions;
@@ -47,16 +49,23 @@ void UISlot_IconSelectConfirm::OnEnter() {
         return;
     ParticlePoolManager* particles = ParticlePoolManager::Instance();
     DecorationItemSlot* slot = item->MySlotInfo();
-    // The first career and special episodes show the way with a finger.
+    // The first career and special episodes show the way with a finger: it stands on the drop
+    // area, turned like the handle, and pulls from the handle onto the area.
     const auto firstOfItsKind = [](VexaFramework::EpisodeCode episode) {
         return episode == VexaFramework::EpisodeCode::FirstCareer() ||
                episode == VexaFramework::EpisodeCode::FirstSpecial();
     };
-    if (particles && slot && firstOfItsKind(VexaFramework::SlotId(slot->slotID).Episode())) {
-        if (engine::GameObject* finger =
-                ObjectPoolExtensions::Spawn(particles->FX_TutoFinger, {}, item->transform())) {
+    UIDragDrop* handle = uiDragDrop.Get();
+    UIDropArea* area = handle ? handle->targetDropArea.Get() : nullptr;
+    if (particles && slot && area && firstOfItsKind(VexaFramework::SlotId(slot->slotID).Episode())) {
+        engine::Transform* parent = area->transform()->parent();
+        if (engine::GameObject* finger = ObjectPoolExtensions::Spawn(particles->FX_TutoFinger, {}, parent)) {
+            finger->transform().set_localPosition(area->transform()->localPosition());
             finger->transform().set_localScale({1, 1, 1});
             finger->transform().set_localEulerAngles({0, 0, mySlotAngle});
+            // A finger from the pool starts its pull again at the handle.
+            if (auto* pull = finger->GetComponentInChildren<engine::Animator>(true))
+                pull->Play(ParticlePoolManager::kFingerClip);
             spawnedFinger = finger;
         }
     }
@@ -66,7 +75,7 @@ void UISlot_IconSelectConfirm::OnEnter() {
         drag->SetActive(true);
     if (engine::Button* button = item->slotButton.Get())
         button->set_interactable(true);
-    if (UIDragDrop* handle = uiDragDrop.Get()) {
+    if (handle) {
         if (particles)
             spawnedDragSlotEffect =
                 ObjectPoolExtensions::Spawn(particles->FX_SlotIconSelect, {}, handle->transform());

@@ -1,5 +1,7 @@
 #include "meta/UISlot_ItemSelectable.h"
 
+#include <functional>
+
 #include "data/DataManager.h"
 #include "data/DecorationItemSlot.h"
 #include "data/EpisodeProgressContainer.h"
@@ -80,8 +82,20 @@ void UISlot_ItemSelectable::OnSelectObject(int32_t idx) {
         return;
     DecorationItemSlot* slot = item->MySlotInfo();
     if (idx == 999) {
+        const bool firstPlacement = slot->CurrnetSelectedItemIdx < 0;
+        // A first placement with no lines to tell confirms to the room once its save has answered,
+        // as a cutscene's close would: the room then offers the next slots from the saved progress.
+        std::function<void()> confirmWithoutCutscene;
         if (playCutscene && playCutscene(999)) {
             AppEventManager::AppEvent_OBJ_INSTALLED(InstallOrder(), DataManager::CurrentEpisodeCode());
+        } else if (firstPlacement) {
+            AppEventManager::AppEvent_OBJ_INSTALLED(InstallOrder(), DataManager::CurrentEpisodeCode());
+            LobbyScreenLinks::ShowObjects(false);
+            engine::WeakRef<UIEpisodeSlotItem> placed = item;
+            confirmWithoutCutscene = [placed] {
+                if (UIEpisodeSlotItem* s = placed.Get(); s && s->onConfirmSlotItem)
+                    s->onConfirmSlotItem();
+            };
         } else {
             LobbyScreenLinks::ShowObjects(false);
             AppEventManager::AppEvent_OBJECT_CHANGE(slot->slotID, DataManager::MyInfo().IsPaymentUser(),
@@ -89,7 +103,7 @@ void UISlot_ItemSelectable::OnSelectObject(int32_t idx) {
         }
         engine::WeakRef<UIEpisodeSlotItem> self = item;
         if (nLastSelectedIdx != slot->CurrnetSelectedItemIdx)
-            SaveSlotItem(item, nLastSelectedIdx);
+            SaveSlotItem(item, nLastSelectedIdx, std::move(confirmWithoutCutscene));
         if (UIEpisodeSlotItem* still = self.Get();
             still && still->currentState() == EnumEpisodeSlotState::ItemSelectable)
             ChangeSlotState(EnumEpisodeSlotState::ItemSelected);

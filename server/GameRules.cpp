@@ -567,6 +567,10 @@ json GameRules::EpisodeClear(const RequestFields& request, PlayerRecord& player,
                  (!table || choices.size() >= table->slots.size());
     if (!clear)
         return Refuse(NetErrorCode::IndexError);
+    // The clear is sent when the epilogue has played: the mark is kept with the record, so a later
+    // read of the progress (the one right after the clear, a login on any device) never plays the
+    // room's clear again.
+    (*record)["isEpiloguePlayed"] = true;
     if (special)
         return Ok();
     int32_t finalCode =

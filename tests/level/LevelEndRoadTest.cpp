@@ -4,10 +4,16 @@
 // scripted server and a scripted ad network.
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "LevelFlowFixture.h"
 #include "engine/GameObject.h"
+#include "engine/Text.h"
+#include "engine/World.h"
 #include "framework/BackButtonHandler.h"
+#include "level/AddMovesFlight.h"
+#include "level/UIIngameTopController.h"
 #include "net/CatalogueEnums.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/GoogleMobileAdsManager.h"
@@ -113,6 +119,43 @@ TEST_F(LevelEndRoadTest, ThreeMovesForAVideoThenNoVideoOfferTheNextTimeTheMovesR
     EXPECT_NE(Shown<PopUpLevelRestart>(), nullptr);
     EXPECT_EQ(store->levelFailTotalCount, 2) << "each run-out of moves counts once";
     EXPECT_EQ(network->showRequests(AdKind::Rewarded), 1);
+}
+
+TEST_F(LevelEndRoadTest, GrantedMovesFlyToTheCounterBeforeTheyCountAndThenCountUp) {
+    RunOutOfMoves();
+    DeclineFailSlide();
+    PopUpIngameMoveRewardAD* video = Shown<PopUpIngameMoveRewardAD>();
+    ASSERT_NE(video, nullptr);
+    video->Answer(true);
+    // The effect flies while the moves are still out; they arrive with it at the counter.
+    auto flying = [] { return engine::World::Current().Find(AddMovesFlight::THREE_MOVES_EFFECT); };
+    ASSERT_TRUE(RunUntil([&] { return flying() && flying()->activeInHierarchy(); }, 60));
+    EXPECT_EQ(scene.storage->moveCount.Value(), 0);
+    engine::Vector3 last = flying()->transform().position();
+    std::vector<std::string> countUp;
+    UIIngameTopController* top = scene.topBar;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            engine::GameObject* fx = flying();
+            if (fx && fx->activeInHierarchy())
+                last = fx->transform().position();
+            return scene.storage->moveCount.Value() == 3;
+        },
+        120));
+    const engine::Vector3 counter = AddMovesFlight::MovesCounterPoint();
+    EXPECT_NEAR(last.x, counter.x, 0.5f);
+    EXPECT_NEAR(last.y, counter.y, 0.5f);
+    EXPECT_TRUE(!flying() || !flying()->activeInHierarchy()) << "the effect went back to its pool";
+    for (int frame = 0; frame < 70; ++frame) {
+        const std::string now =
+            top->NumMoves_MovesUp->gameObject()->activeSelf() ? top->NumMoves_MovesUp->text() : "-";
+        if (countUp.empty() || countUp.back() != now)
+            countUp.push_back(now);
+        Step();
+    }
+    EXPECT_EQ(countUp, (std::vector<std::string>{"-", "1", "2", "3", "-"}));
+    EXPECT_EQ(top->txt5MoveForEffect->text(), "3");
+    ExpectPlayGoesOnWith(3);
 }
 
 TEST_F(LevelEndRoadTest, AVideoThatDoesNotPayOutGivesTheLevelUp) {

@@ -2,10 +2,15 @@
 // whose figure is worked out once and is the one shown and granted (the server's when it
 // answers), on a scripted server and a scripted ad network.
 #include <memory>
+#include <string>
 
 #include "LevelFlowFixture.h"
+#include "engine/Audio.h"
 #include "engine/Button.h"
+#include "engine/GameObject.h"
+#include "engine/SilentAudioBackend.h"
 #include "engine/Text.h"
+#include "level/UIIngameTopController.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/UserADLimitInfo.h"
@@ -65,6 +70,69 @@ TEST_F(SuccessPopupTest, TheCoinsCountUpToTheClearCoinsAndATapShowsThemAtOnce) {
     EXPECT_EQ(Shown(*popup), "60");
     EXPECT_TRUE(popup->WasPlayedFinaleEffect);
     EXPECT_TRUE(RunUntil([&] { return popup->IsAnswerable(); }, 90));
+}
+
+// The coins that jump into the coin icon: from the goals always, from the moves counter only
+// when moves are left, and then the top bar counts those moves down to 0.
+struct CoinJumpCase {
+    const char* name;
+    int32_t movesLeft;
+};
+
+class SuccessCoinJumpTest : public SuccessPopupTest, public ::testing::WithParamInterface<CoinJumpCase> {};
+
+TEST_P(SuccessCoinJumpTest, GoalCoinsJumpAndMoveCoinsOnlyWithMovesLeft) {
+    Win();
+    scene.storage->moveCount.SetValue(GetParam().movesLeft);
+    PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
+    ASSERT_TRUE(RunUntil([&] { return popup->gameObject()->activeInHierarchy(); }, 120));
+    auto& audio = dynamic_cast<engine::SilentAudioBackend&>(engine::Audio::backend());
+    audio.Clear();
+    auto anyShown = [](const engine::WeakRef<engine::GameObject>& group) {
+        engine::Transform& t = group.Get()->transform();
+        for (int i = 0; i < t.childCount(); ++i)
+            if (t.GetChild(i)->gameObject()->activeSelf())
+                return true;
+        return false;
+    };
+    bool goalCoins = false, moveCoins = false;
+    for (int frame = 0; frame < 150; ++frame) {
+        goalCoins = goalCoins || anyShown(popup->CoinEffectContainerOnGoal);
+        moveCoins = moveCoins || anyShown(popup->CoinEffectContainerOnMove);
+        Step();
+    }
+    const bool withMoves = GetParam().movesLeft > 0;
+    EXPECT_TRUE(goalCoins);
+    EXPECT_EQ(moveCoins, withMoves);
+    EXPECT_FALSE(anyShown(popup->CoinEffectContainerOnGoal)) << "each coin hides as it lands";
+    EXPECT_FALSE(anyShown(popup->CoinEffectContainerOnMove));
+    const size_t landed = PopUpLevelSuccess::COINS_PER_GROUP * (withMoves ? 2 : 1);
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, PopUpLevelSuccess::COIN_SOUND), landed);
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, UIIngameTopController::COUNT_DOWN_SOUND),
+              static_cast<size_t>(GetParam().movesLeft));
+    if (withMoves) {
+        EXPECT_EQ(scene.topBar->txtMove->text(), "0");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, SuccessCoinJumpTest,
+                         ::testing::Values(CoinJumpCase{"MovesLeft", 7}, CoinJumpCase{"NoMovesLeft", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SuccessPopupTest, ASkipHidesTheJumpingCoinsAndSilencesThem) {
+    Win();
+    scene.storage->moveCount.SetValue(6);
+    PopUpLevelSuccess* popup = scene.result->popUpLevelSuccess;
+    ASSERT_TRUE(RunUntil([&] { return popup->gameObject()->activeInHierarchy(); }, 120));
+    auto& audio = dynamic_cast<engine::SilentAudioBackend&>(engine::Audio::backend());
+    audio.Clear();
+    popup->Skip();
+    Step(150);
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, PopUpLevelSuccess::COIN_SOUND), 0u);
+    engine::Transform& moves = popup->CoinEffectContainerOnMove.Get()->transform();
+    for (int i = 0; i < moves.childCount(); ++i) EXPECT_FALSE(moves.GetChild(i)->gameObject()->activeSelf());
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, UIIngameTopController::COUNT_DOWN_SOUND), 0u)
+        << "the moves' coins and their count-down never start after a skip";
 }
 
 enum class Reply { Confirm, Fail, Refuse };

@@ -5,12 +5,15 @@
 #include "LevelPlayFixture.h"
 #include "board/BlockBoard.h"
 #include "board/GoalFlights.h"
+#include "engine/Audio.h"
 #include "engine/Camera.h"
 #include "engine/Image.h"
+#include "engine/SilentAudioBackend.h"
 #include "engine/Slider.h"
 #include "engine/Text.h"
 #include "framework/SignalManager.h"
 #include "framework/SignalTypes.h"
+#include "level/FX_GoalCollect.h"
 #include "level/UIIngameTopController.h"
 #include "level/UIIngameTopGoal.h"
 #include "level/UIIngameTopGoalItem.h"
@@ -89,6 +92,72 @@ TEST_F(TopGoalTest, GrantedMovesCountUpThenTheLabelReturns) {
     EXPECT_TRUE(top->txt5MoveForEffect->gameObject()->activeSelf());
     EXPECT_EQ(top->txt5MoveForEffect->text(), "3");
 }
+
+TEST_F(TopGoalTest, ABurstOfArrivalsPulsesTheIconAndSoundsTheTickOnce) {
+    Start(Record(PlainRows(), 12, "b1_2"));
+    Step();
+    UIIngameTopGoalItem* b1 = scene.topGoal->ItemOf("b1");
+    ASSERT_NE(b1, nullptr);
+    FX_GoalCollect* pulse = b1->collectEffect.Get();
+    ASSERT_NE(pulse, nullptr);
+    EXPECT_TRUE(pulse->IsStop);
+    auto& audio = dynamic_cast<engine::SilentAudioBackend&>(engine::Audio::backend());
+    audio.Clear();
+    auto arrive = [] {
+        SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {"b1", -1});
+    };
+    arrive();
+    EXPECT_EQ(b1->txtCount->text(), "1");
+    EXPECT_FALSE(pulse->IsStop);
+    EXPECT_TRUE(pulse->collectParticle->activeSelf());
+    Step(12);
+    arrive();
+    EXPECT_TRUE(b1->doneMark->activeSelf());
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, "zk_sfx_ui_in_goal_complete"), 1u);
+    Step(12);
+    arrive();
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, "zk_sfx_ui_in_goal_complete"), 1u)
+        << "a goal already reached only pulses";
+    // The pulse ends 700 ms after the last arrival, not after the first.
+    Step(30);
+    EXPECT_FALSE(pulse->IsStop);
+    Step(14);
+    EXPECT_TRUE(pulse->IsStop);
+    EXPECT_FALSE(pulse->collectParticle->activeSelf());
+    const engine::Vector3 rest = b1->icon->gameObject()->transform().localScale();
+    EXPECT_FLOAT_EQ(rest.x, FX_GoalCollect::REST_SCALE);
+    EXPECT_FLOAT_EQ(rest.y, FX_GoalCollect::REST_SCALE);
+}
+
+// The success popup's count-down of the moves left: about 0.75 s whatever their number, on the
+// label that shows (the warning label from 5 down).
+struct CountDownCase {
+    int32_t moves;
+    bool warning;
+};
+
+class MovesCountDownTest : public LevelPlayFixture, public ::testing::WithParamInterface<CountDownCase> {};
+
+TEST_P(MovesCountDownTest, TheMovesLeftCountDownToZeroInAboutThreeQuartersOfASecond) {
+    Start(Record(PlainRows(), GetParam().moves, "b1_2"));
+    UIIngameTopController* top = scene.topBar;
+    auto& audio = dynamic_cast<engine::SilentAudioBackend&>(engine::Audio::backend());
+    audio.Clear();
+    top->DeCreaseMoveCountPerform();
+    engine::Text* shown = GetParam().warning ? top->txt5MoveForEffect.Get() : top->txtMove.Get();
+    ASSERT_TRUE(shown->gameObject()->activeSelf());
+    Step(40);
+    EXPECT_NE(shown->text(), "0");
+    Step(10);
+    EXPECT_EQ(shown->text(), "0");
+    EXPECT_EQ(audio.Count(engine::AudioEventKind::Sound, UIIngameTopController::COUNT_DOWN_SOUND),
+              static_cast<size_t>(GetParam().moves));
+    EXPECT_EQ(scene.storage->moveCount.Value(), GetParam().moves) << "only the display counts down";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moves, MovesCountDownTest,
+                         ::testing::Values(CountDownCase{1, true}, CountDownCase{4, true},
+                                           CountDownCase{12, false}));
 
 TEST_F(TopGoalTest, LevelLabelHardBackgroundAndScoreBar) {
     LevelData level = Record(PlainRows(), 12, "b1_2");

@@ -2,13 +2,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <vector>
 #include "NestwellPaths.h"
 
 #include <nlohmann/json.hpp>
 
 #include "LevelPlayFixture.h"
+#include "board/DropController.h"
 #include "board/InputController.h"
+#include "engine/Input.h"
+#include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "level/TutorialIngameRow.h"
 #include "level/TutorialManager.h"
@@ -113,6 +117,8 @@ TEST_F(TutorialTest, AnActionStepWaitsForTheDropAndOnlyItsCellsCanBeTouched) {
 TEST_F(TutorialTest, TheBoardsSwapEndsTheActionStepAndItsDropShowsTheNext) {
     std::vector<std::string> rows = PlainRows();
     rows[8] = "b1 b2 b1 b1 b3 b4 b1 b2 b3";
+    if (getenv("MATCH"))
+        rows[3] = "b3 b4 b1 b1 b3 b4 b1 b2 b3";
     StartWith(rows, {Row(1, 1, "swap", "0_0^1_0"), Row(2, 0, "well done")});
     TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
     scene.input->ChangeState(INPUT_STATE::TUTORIAL);
@@ -203,6 +209,117 @@ TEST(TutorialRowTest, CellListsSkipMalformedEntries) {
     EXPECT_EQ(TutorialIngameRow::ParsePositions("3_4^4_4"), (std::vector<Coordi>{{3, 4}, {4, 4}}));
     EXPECT_EQ(TutorialIngameRow::ParsePositions("3_4^^a_1^5^6_-"), (std::vector<Coordi>{{3, 4}}));
     EXPECT_TRUE(TutorialIngameRow::ParsePositions("").empty());
+}
+
+}  // namespace
+}  // namespace levelplay
+
+namespace levelplay {
+namespace {
+
+// Level 1 as it ships, with its tutorial rows from the shipped game info, played through the
+// level start of the game manager: the first fill, the tutorial, then play.
+class LevelOneTutorialTest : public TutorialTest {
+protected:
+    void StartLevelOne(const std::vector<std::string>& rows) {
+        const std::filesystem::path content(NESTWELL_CONTENT_DIR);
+        LevelData level = LevelData::LoadFromFile(content / "levels" / "level_0001.json");
+        level.block_data = BlockData(rows);
+        std::vector<TutorialIngameData> tutorial;
+        std::ifstream file(content / "gamedata" / "game_info.json");
+        const nlohmann::json info = nlohmann::json::parse(file);
+        for (const nlohmann::json& json : info.at("tutorialIngameList"))
+            tutorial.push_back(TutorialIngameRow::FromJson(json, "game_info.json"));
+        Start(level);
+        manager = Ingame::TutorialManager::Instance();
+        manager->gameTutorialRows = std::move(tutorial);
+        engine::GameObject* viewObject = engine::GameObject::Create("TutorialView", scene.root);
+        view = viewObject->AddComponent<UIIngameTutorialView>();
+        manager->tutorialView = view;
+    }
+    bool Settled() const {
+        return scene.turnComplete->IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
+               scene.gameManager->pendingDelayedSteps() == 0;
+    }
+    int EmptyCells() const {
+        int empty = 0;
+        for (int c = 0; c < 9; ++c)
+            for (int r = 0; r < 9; ++r) empty += CodeAt(c, r) == ".";
+        return empty;
+    }
+};
+
+TEST_F(LevelOneTutorialTest, TheShownSwapIsPlayedAndTheFirstTurnSettles) {
+    // A board with one move elsewhere (bottom left); the tutorial's cells 3_4 and 4_4 hold b4 and b1.
+    std::vector<std::string> noMatch = PlainRows();
+    noMatch[8] = "b1 b2 b1 b1 b3 b4 b1 b2 b3";
+    // The same with b1 twice above 3_4: the shown swap makes a column of three.
+    const std::vector<std::string> match =
+        testsupport::Put(testsupport::Put(noMatch, 3, 5, "b1"), 3, 6, "b1");
+    const struct {
+        const char* name;
+        std::vector<std::string> rows;
+        int movesSpent;
+    } cases[] = {{"swap without a match", noMatch, 0}, {"swap with a match", match, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartLevelOne(c.rows);
+        const int moves = Moves();
+        FirstFill();
+        ASSERT_TRUE(RunUntil([&] { return manager->IsTutorialPlaying(); }, 600)) << "level 1 has a tutorial";
+        EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::TUTORIAL);
+        EXPECT_EQ(Shown(), "TUTORIAL_LEVEL1_SWAP");
+        manager->Touch();
+        ASSERT_EQ(Shown(), "TUTORIAL_LEVEL1_ACTION");
+        EXPECT_FALSE(manager->CheckTouchEnableTile(Cell(0, 0))) << "only the shown cells";
+
+        scene.input->CheckSelectedTiles(Cell(3, 4), Cell(4, 4));
+        ASSERT_TRUE(RunUntil([&] { return Settled() && Shown() == "TUTORIAL_LEVEL1_GOALS"; }))
+            << "the swap's turn settles and the last step shows";
+        EXPECT_EQ(EmptyCells(), 0);
+        EXPECT_EQ(Moves(), moves - c.movesSpent);
+        manager->Touch();
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        EXPECT_FALSE(manager->IsInit());
+        EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::PLAYING);
+        EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
+
+        // The player's first own turn is played and settles too.
+        scene.input->CheckSelectedTiles(Cell(0, 0), Cell(1, 0));
+        Step(2);
+        EXPECT_FALSE(Settled()) << "the swap started a turn";
+        ASSERT_TRUE(RunUntil([&] { return Settled(); }));
+        EXPECT_EQ(EmptyCells(), 0);
+        EXPECT_EQ(Moves(), moves - c.movesSpent - 1);
+        engine::Destroy(scene.root);
+        Step(2);
+    }
+}
+
+// The message panel and "Tap to continue" stand on the screen, one under the other, on every
+// screen shape: a wide screen's canvas is lower than the reference one.
+class TutorialViewLayoutTest : public LevelPlayFixture {};
+
+TEST_F(TutorialViewLayoutTest, TheMessageAndTapToContinueStayOnEveryScreenShape) {
+    Start(Record(PlainRows(), 12, "b1_2"));
+    UIIngameTutorialView* view = scene.tutorial->tutorialView.Get();
+    ASSERT_NE(view, nullptr);
+    view->gameObject()->SetActive(true);
+    view->touchToSkipText->SetActive(true);
+    const engine::Vector2 shapes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {2400, 1080}};
+    for (const engine::Vector2 screen : shapes) {
+        engine::Input::SetScreenSize(screen);
+        Step(1);
+        SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" +
+                     std::to_string(static_cast<int>(screen.y)));
+        const engine::Rect tap = engine::RectTransform::Ensure(view->touchToSkipText.Get())->GetScreenRect();
+        const engine::Rect panel =
+            engine::RectTransform::Ensure(view->txtDesc->transform()->parent()->gameObject())
+                ->GetScreenRect();
+        for (const engine::Rect& r : {tap, panel})
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= screen.x && r.yMax() <= screen.y);
+        EXPECT_GE(panel.y, tap.yMax()) << "the panel stands above the tap text";
+    }
 }
 
 }  // namespace

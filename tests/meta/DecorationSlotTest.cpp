@@ -5,6 +5,8 @@
 
 #include "framework/BackButtonHandler.h"
 #include "framework/ObjectPool.h"
+#include "meta/UIDragDrop.h"
+#include "meta/UIDropArea.h"
 #include "meta/UIFSM.h"
 #include "meta/UISlot_ItemSelectable.h"
 
@@ -67,6 +69,52 @@ TEST_F(DecorationSlotTest, TheBackKeyTakesTheDragHandleBackToTheIcon) {
     EXPECT_FALSE(Item(0)->goIconSelectable->activeSelf());
     EXPECT_EQ(VexaFramework::Pooling::ObjectPool::Instance()->IdleCount(particles->FX_TutoFinger), 1u)
         << "the first episode's finger went back to its pool";
+}
+
+engine::GameObject* FindNamed(engine::GameObject* under, const std::string& name) {
+    if (!under)
+        return nullptr;
+    if (under->name() == name)
+        return under;
+    for (int i = 0; i < under->transform().childCount(); ++i)
+        if (engine::GameObject* found = FindNamed(under->transform().GetChild(i)->gameObject(), name))
+            return found;
+    return nullptr;
+}
+
+TEST_F(DecorationSlotTest, TheTutorialFingerPullsFromTheHandleOntoTheSlotInEveryQuadrant) {
+    // One slot in each quarter of the room; episode 10011 shows the finger.
+    const engine::Vector3 places[] = {{-500, 250, 0}, {500, 250, 0}, {500, -250, 0}, {-500, -250, 0}};
+    for (const engine::Vector3& place : places) {
+        SCOPED_TRACE(testing::Message() << place.x << "," << place.y);
+        auto data = MakeEpisode(1, 1, {SlotSpec{}});
+        data->listDecorationSlots[0].iconPos = place;
+        Load(data);
+        const int32_t n = 0;
+        Tap(n);
+        ASSERT_EQ(Item(n)->currentState(), State::IconSelectConfirm);
+        auto* state = dynamic_cast<UISlot_IconSelectConfirm*>(Item(n)->Fsm().CurrentState());
+        UIDragDrop* handle = state->uiDragDrop.Get();
+        engine::GameObject* pointer = handle->drapAreaPointer.Get();
+        ASSERT_TRUE(pointer && pointer->activeInHierarchy())
+            << "the pointer hint shows while the handle waits";
+        engine::GameObject* tip = FindNamed(Item(n)->goIconSelectable.Get(), "FingerTip");
+        ASSERT_TRUE(tip && tip->activeInHierarchy());
+        const engine::Vector3 from = handle->transform()->position();
+        const engine::Vector3 to = handle->targetDropArea->transform()->position();
+        // The finger presses on the handle's face (the quadrant turns leave the handle a few
+        // degrees off the finger's line), then has pulled it onto the drop area.
+        Run(0.2f);
+        EXPECT_LT(engine::Vector3::Distance(tip->transform().position(), from), 30.f);
+        Run(1.4f);
+        EXPECT_LT(engine::Vector3::Distance(tip->transform().position(), to), 5.f);
+        // The chevrons of the hint lie between the handle and the area.
+        engine::GameObject* chevron = FindNamed(pointer, "PointerChevron");
+        ASSERT_NE(chevron, nullptr);
+        const float along = engine::Vector3::Distance(chevron->transform().position(), from) +
+                            engine::Vector3::Distance(chevron->transform().position(), to);
+        EXPECT_LT(along, engine::Vector3::Distance(from, to) + 40.f);
+    }
 }
 
 TEST_F(DecorationSlotTest, TheWindowStartsOnThePlacedVariantAndAnUnchangedConfirmSendsNothing) {
@@ -178,6 +226,27 @@ TEST_F(DecorationSlotTest, ADemolitionSlotIsCleanedAtTheDropAndThenShowsNothing)
     EXPECT_EQ(Item(0)->currentState(), State::NotActivated);
     EXPECT_FALSE(Item(0)->decorationImage->gameObject()->activeSelf());
     EXPECT_EQ(Item(1)->currentState(), State::IconActivated);
+}
+
+TEST_F(DecorationSlotTest, ASlotWithoutLinesPlacesWithoutACutsceneAndStillLeadsOn) {
+    SlotSpec root, child;
+    child.priority_2 = 1;  // waits for its root
+    auto data = MakeEpisode(1, 1, {root, child});
+    for (DecorationItemSlot& slot : data->listDecorationSlots) slot.cutscene.cutsceneScripts.clear();
+    Load(data);
+    ASSERT_EQ(Item(1)->currentState(), State::NotActivated);
+    Install(0);
+    Window().OnConfirmButton();
+    EXPECT_FALSE(Cutscene().IsPlaying()) << "no letterbox without a line to show";
+    EXPECT_EQ(Item(1)->currentState(), State::NotActivated) << "the offer waits for the save";
+    Answer(0, true);
+    EXPECT_EQ(Item(1)->currentState(), State::IconActivated) << "the next slot is offered";
+    Install(1);
+    Window().OnConfirmButton();
+    Answer(1, true);
+    EXPECT_TRUE(Cutscene().IsPlaying()) << "the full room goes on to its epilogue";
+    TapThroughCutscenes();
+    EXPECT_EQ(ErrorCount("Error"), 0u) << "no cutscene ran out of lines";
 }
 
 TEST_F(DecorationSlotTest, ATapOnAnotherSlotDuringASelectionOnlyEndsThatSelection) {

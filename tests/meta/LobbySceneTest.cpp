@@ -4,6 +4,9 @@
 #include "data/AssetBundleDataManager.h"
 #include "level/PlainLevelPopup.h"
 #include "meta/InitialPopUpSequenceController.h"
+#include "meta/PopUpNewEpisodeAlert.h"
+#include "meta/UICareerEpisodeCoverFlowController.h"
+#include "meta/UIEpisodeSelectWindow.h"
 
 namespace lobby_test {
 namespace {
@@ -75,6 +78,45 @@ TEST_F(LobbySceneTest, WithNoInterstitialDueTheEntryPopupsAndTheFirstLobbyCheckR
     EXPECT_EQ(ads->showRequests(platform::AdKind::Interstitial), 0);
     EXPECT_EQ(Count("/ad/view"), 0u);
     EXPECT_FALSE(Sequence()->IsRunning());
+}
+
+TEST_F(LobbySceneTest, AFinishedRoomAsksBeforeTheFirstLobbyOpensTheNewEpisode) {
+    struct Case {
+        const char* what;
+        bool finished;
+        bool go;
+        const char* popup;  // what the first lobby shows
+        bool windowOpens;
+    } cases[] = {{"a finished room, go", true, true, "PopUpNewEpisodeAlert", true},
+                 {"a finished room, closed", true, false, "PopUpNewEpisodeAlert", false},
+                 {"a room still to decorate", false, false, "", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EpisodeProgressContainer& career = DataManager::EpisodeProgress();
+        career.currentEpisodeCode = 10012;
+        career.lastEpisodeCode = 10021;
+        EpisodeProgressInfo* room = career.GetEpisodeInfo(10012);
+        ASSERT_NE(room, nullptr);
+        room->selectedSlotItems = {1, 2, c.finished ? 1 : -1};
+        room->isProloguePlayed = true;
+        room->isEpiloguePlayed = c.finished;
+        DataManager::SetIsFirstLobbyOnThisSession(true);
+        LobbyScene* lobby = EnterLobby();
+        ASSERT_NE(lobby, nullptr);
+        Run(0.2f);
+        EXPECT_EQ(CurrentName(), c.popup);
+        if (auto* alert = dynamic_cast<PopUpNewEpisodeAlert*>(Current())) {
+            Run(LobbyDropInAlert::DropDuration + 0.1f);
+            if (c.go)
+                alert->GoNewEpisode();
+            else
+                alert->Close();
+            Run(1.0f);
+        }
+        UIEpisodeSelectWindow* window = lobby->careerEpisodeWindowController->uiEpisodeSelectWindow.Get();
+        EXPECT_EQ(window && window->IsOpen(), c.windowOpens);
+        VexaFramework::Popup::PopupManager::Instance()->ClearAll();
+    }
 }
 
 TEST_F(LobbySceneTest, ADueInterstitialPlaysFirstAndIsReportedWhenItWasShown) {

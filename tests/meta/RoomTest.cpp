@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "engine/Input.h"
 #include "engine/Random.h"
 #include "engine/Text.h"
 #include "framework/TLog.h"
@@ -145,6 +146,30 @@ TEST(RoomSlideTest, WideScreensSlideTheRoomForSlotsNearTheEdges) {
     EXPECT_FLOAT_EQ(UIEpisodeView::SlideTargetY(-271, 2400, 1080), 288.f);
     EXPECT_FLOAT_EQ(UIEpisodeView::SlideTargetY(271, 2400, 1080), -288.f);
     EXPECT_FLOAT_EQ(UIEpisodeView::SlideTargetY(-270, 2400, 1080), 0.f);
+}
+
+TEST_F(RoomTest, OnWideScreensTheRoomsItemsKeepClearOfTheLobbysBars) {
+    // A slot high in the room and one low, as the first room's wall lamp and doormat stand.
+    const engine::Vector2 sizes[] = {{1280, 720}, {1024, 768}, {1600, 720}, {2400, 1080}};
+    for (const engine::Vector2 size : sizes) {
+        SCOPED_TRACE(testing::Message() << size.x << "x" << size.y);
+        engine::Input::SetScreenSize(size);
+        auto data = MakeEpisode(1, 1, {SlotSpec{}, SlotSpec{}});
+        data->listDecorationSlots[0].iconPos = {200, 250, 0};
+        data->listDecorationSlots[1].iconPos = {-200, -10, 0};
+        Load(data, {1, 1});
+        Frame();
+        // Canvas units are screen pixels over the width's scale; the bars keep their units.
+        const float unit = size.x / 1920.f;
+        const float barTop = size.y - 150.f * unit, barBottom = 220.f * unit;
+        for (int32_t n = 0; n < 2; ++n) {
+            engine::RectTransform* picture =
+                engine::RectTransform::Get(Item(n)->decorationImage->gameObject());
+            const engine::Rect r = picture->GetScreenRect();
+            EXPECT_LE(r.y + r.height, barTop + 0.5f) << "slot " << n << " reaches under the top bar";
+            EXPECT_GE(r.y, barBottom - 0.5f) << "slot " << n << " reaches under the bottom bar";
+        }
+    }
 }
 
 TEST_F(RoomTest, TheAllSlotViewReusesItsProgressSlotsAndHidesTheOffer) {

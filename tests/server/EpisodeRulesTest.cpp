@@ -107,12 +107,30 @@ TEST_F(EpisodeRulesTest, SpecialEpisodesSaveOnTheirOwnPath) {
     EXPECT_EQ(Record(player, 10011)["selectedSlotItems"][0], -1);
 }
 
+TEST_F(EpisodeRulesTest, ASpecialClearKeepsItsEpilogueMark) {
+    Session player = NewPlayer();
+    // Within a new player's 500 coins and 50 jewels: a coin, a jewel, a video and a jewel variant.
+    const int variants[4] = {1, 3, 2, 3};
+    for (int slot = 0; slot < 4; ++slot)
+        ASSERT_EQ(
+            Save(player, ItemCode(slot, variants[slot], 20011), true, "/episode_special/save").body["result"],
+            true)
+            << slot;
+    ASSERT_EQ(Send(player, "/episode_special/clear", 303, {{"episodeCode", 20011}}).body["result"], true);
+    json special = Send(player, "/episode_special/info", 511).body["data"]["episodeProgressInfo"][0];
+    EXPECT_EQ(special["isEpiloguePlayed"], true);
+}
+
 TEST_F(EpisodeRulesTest, ClearNeedsEverySlotFilledAndOpensTheNextEpisode) {
     Session player = NewPlayer();
     EXPECT_EQ(Send(player, "/episode/clear", 303, {{"episodeCode", 10011}}).body["result"], false);
     EXPECT_EQ(Send(player, "/episode/move", 301, {{"episodeCode", 10012}}).body["result"], false);
     FillEpisode(player);
+    EXPECT_EQ(Record(player, 10011)["isEpiloguePlayed"], false);
     EXPECT_EQ(Send(player, "/episode/clear", 303, {{"episodeCode", 10011}}).body["result"], true);
+    RestartServer();
+    EXPECT_EQ(Record(player, 10011)["isEpiloguePlayed"], true)
+        << "a clear plays its epilogue once, kept on disk";
     json career = Career(player);
     EXPECT_EQ(career["lastEpisodeCode"], 10012);
     EXPECT_EQ(career["episodeProgressInfo"][1]["isOpened"], true);
