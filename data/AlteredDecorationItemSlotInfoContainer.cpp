@@ -2,9 +2,11 @@
 
 #include <fmt/format.h>
 
+#include "framework/codes/Codes.h"
 bool AlteredDecorationItemSlotInfoContainer::IsSlotOverride(const AlteredDecorationItemSlotInfo& slot) const {
     // Slot numbers run from 1 to 99 under a positive episode code; 0 would be index -1.
-    if (slot.slotID / 100 > 0 && slot.slotID % 100 >= 1)
+    const VexaFramework::SlotId id(slot.slotID);
+    if (id.Episode().Value() > 0 && id.SlotIndex() >= 0)
         return true;
     Log().LogError(fmt::format("{0} slot override skipped: no such slot", slot.slotID));
     return false;
@@ -51,7 +53,7 @@ std::vector<AlteredDecorationItemSlotInfo> AlteredDecorationItemSlotInfoContaine
     int32_t episodeCode) const {
     std::vector<AlteredDecorationItemSlotInfo> slots;
     for (const auto& slot : listAlteredSlots)
-        if (slot.slotID / 100 == episodeCode)
+        if (VexaFramework::SlotId(slot.slotID).Episode() == VexaFramework::EpisodeCode(episodeCode))
             slots.push_back(slot);
     return slots;
 }

@@ -4,6 +4,7 @@
 
 #include "framework/GlobalFunctions.h"
 #include "framework/SharedLog.h"
+#include "framework/codes/Codes.h"
 
 using VexaFramework::GlobalFunctions;
 
@@ -53,7 +54,7 @@ std::optional<std::string> DecorationItemSlot::GetSlotDecorationImage(int32_t id
 std::optional<std::string> DecorationItemSlot::GetDefaultDecorationImage() const {
     if (!hasDefaultImage)
         return std::nullopt;
-    return Sprite(GlobalFunctions::GetSlotImageName(slotID * 10));
+    return Sprite(GlobalFunctions::GetSlotImageName(VexaFramework::SlotId(slotID).DefaultImage().Value()));
 }
 
 std::optional<std::string> DecorationItemSlot::TryGetAnimationObj(int32_t nIdx) const {

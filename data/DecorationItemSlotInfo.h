@@ -16,6 +16,7 @@
 #include "data/EnumSlotPayType.h"
 #include "data/EpisodeSpriteAtlas.h"
 #include "engine/Math.h"
+#include "framework/codes/Codes.h"
 
 class DecorationItemSlotInfo {
 public:
@@ -57,7 +58,7 @@ public:
     virtual ~DecorationItemSlotInfo() = default;
 
     // slotID mod 100 - 1.
-    int32_t SlotIndex() const { return slotID % 100 - 1; }
+    int32_t SlotIndex() const { return VexaFramework::SlotId(slotID).SlotIndex(); }
     // The pay type and price of pair index + 1 (index 0 to 4). An index outside the five pairs
     // answers Coin and 0 with a log line.
     EnumSlotPayType GetPayType(int32_t index) const;

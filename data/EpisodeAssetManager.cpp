@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/TextFormat.h"
+#include "framework/codes/Codes.h"
 
 namespace AssetBundleManager {
 
@@ -25,8 +26,7 @@ std::string EpisodeAssetManager::BundleNameFor(int32_t episodeNumber, int32_t su
 }
 
 int32_t EpisodeAssetManager::EpisodeCodeFor(int32_t episodeNumber, int32_t subNumber) {
-    return episodeNumber > kFirstSpecialEpisodeNumber ? episodeNumber * 10 + subNumber
-                                                      : 10000 + episodeNumber * 10 + subNumber;
+    return VexaFramework::EpisodeCode::FromParts(episodeNumber, subNumber).Value();
 }
 
 bool EpisodeAssetManager::IsDownloadedEpisode(int32_t episodeNumber, int32_t subNumber, bool isSpecial) {
@@ -68,8 +68,8 @@ void EpisodeAssetManager::CheckAndDownloadLatterEpisodes(int32_t episodeCode,
         if (!next)
             return;
         code = *next;
-        const int32_t number = (code / 10) % 1000;
-        const int32_t sub = code % 10;
+        const int32_t number = VexaFramework::EpisodeCode(code).CareerNo();
+        const int32_t sub = VexaFramework::EpisodeCode(code).SubNo();
         if (!IsDownloadedEpisode(number, sub, false))
             StartDownloadEpisodeData(number, sub, nullptr, nullptr, false);
     }

@@ -11,6 +11,7 @@
 #include "engine/AssetBundle.h"
 #include "framework/GlobalFunctions.h"
 #include "framework/SharedLog.h"
+#include "framework/codes/Codes.h"
 
 using VexaFramework::GlobalFunctions;
 
@@ -99,7 +100,7 @@ void EpisodeData::UpdateProgressSlotData(int32_t nSlotIdx, int32_t nSelectedIdx)
 
 void EpisodeData::UpdateSlotList(const std::vector<AlteredDecorationItemSlotInfo>& newerSlotList) {
     for (const AlteredDecorationItemSlotInfo& info : newerSlotList) {
-        DecorationItemSlot* slot = GetSlot(info.slotID % 100 - 1);
+        DecorationItemSlot* slot = GetSlot(VexaFramework::SlotId(info.slotID).SlotIndex());
         if (slot == nullptr || slot->slotID != info.slotID) {
             VexaFramework::SharedLog::Error(fmt::format(
                 "{0} slot override skipped: episode {1} has no such slot", info.slotID, EpisodeCode()));
@@ -181,9 +182,9 @@ std::shared_ptr<EpisodeData> EpisodeData::FromJson(
             const JsonReader item = items.At(j);
             DecorationItemDetail detail;
             detail.itemID = item.Int("itemID");
-            if (detail.itemID != slot.slotID * 10 + static_cast<int32_t>(j) + 1)
-                throw DataError(source, item.FieldPath("itemID"),
-                                fmt::format("expected {0}", slot.slotID * 10 + static_cast<int32_t>(j) + 1));
+            const int32_t expected = VexaFramework::SlotId(slot.slotID).Item(static_cast<int32_t>(j)).Value();
+            if (detail.itemID != expected)
+                throw DataError(source, item.FieldPath("itemID"), fmt::format("expected {0}", expected));
             detail.spriteName = item.String("spriteName", "");
             detail.prefItem = item.String("prefItem", "");
             slot.itemList.push_back(std::move(detail));

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "framework/SharedLog.h"
+#include "framework/codes/Codes.h"
 
 void EpisodeProgressInfo::UpdateSlotItem(int32_t nSlotNo, int32_t idx) {
     if (nSlotNo < 0 || nSlotNo >= static_cast<int32_t>(selectedSlotItems.size())) {
@@ -20,7 +21,7 @@ void EpisodeProgressInfo::BuildBoughtGroups() {
         return;
     boughtGroupsBuilt = true;
     for (int32_t code : boughtSlotItems) {
-        auto& group = dicBoughtSlotItemBySlotID[code / 10];
+        auto& group = dicBoughtSlotItemBySlotID[VexaFramework::ItemCode(code).Slot().Value()];
         if (std::find(group.begin(), group.end(), code) == group.end())
             group.push_back(code);
     }
@@ -31,7 +32,7 @@ void EpisodeProgressInfo::UpdateBoughtSlotID(int32_t itemID) {
     if (std::find(boughtSlotItems.begin(), boughtSlotItems.end(), itemID) != boughtSlotItems.end())
         return;
     boughtSlotItems.push_back(itemID);
-    auto& group = dicBoughtSlotItemBySlotID[itemID / 10];
+    auto& group = dicBoughtSlotItemBySlotID[VexaFramework::ItemCode(itemID).Slot().Value()];
     if (std::find(group.begin(), group.end(), itemID) == group.end())
         group.push_back(itemID);
 }

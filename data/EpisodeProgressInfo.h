@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Json.h"
+#include "framework/codes/Codes.h"
 
 class EpisodeProgressInfo {
 public:
@@ -54,8 +55,8 @@ public:
 
     // The career decoding for every record: (code / 10) mod 1000 and code mod 10 (a special
     // code 20011 decodes here as number 1).
-    int32_t episodeNo() const { return episodeCode / 10 - (episodeCode / 10000) * 1000; }
-    int32_t episodeSubNo() const { return episodeCode % 10; }
+    int32_t episodeNo() const { return VexaFramework::EpisodeCode(episodeCode).CareerNo(); }
+    int32_t episodeSubNo() const { return VexaFramework::EpisodeCode(episodeCode).SubNo(); }
     std::string episodeTitleKey() const { return "EP" + std::to_string(episodeCode) + "_Title"; }
     std::string episodeDescKey() const { return "EP" + std::to_string(episodeCode) + "_Description"; }
     bool IsAbleToEnter() const { return true; }

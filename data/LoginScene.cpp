@@ -25,6 +25,7 @@
 #include "framework/PopupManager.h"
 #include "framework/TimeManager.h"
 #include "framework/UILoadingBlocker.h"
+#include "framework/codes/Codes.h"
 
 namespace {
 
@@ -349,8 +350,8 @@ void LoginScene::LoadCurrentEpisodeBundle() {
         if (auto* bundles = AssetBundleManager::AssetBundleDataManager::Instance())
             bundles->displayEpisodeFallback = FirstCareerEpisodeCode;
     }
-    const int32_t number = (code / 10) % 1000;
-    const int32_t sub = code % 10;
+    const int32_t number = VexaFramework::EpisodeCode(code).CareerNo();
+    const int32_t sub = VexaFramework::EpisodeCode(code).SubNo();
     engine::WeakRef<LoginScene> self(this);
     AssetBundleManager::EpisodeAssetManager::StartDownloadEpisodeData(
         number, sub,

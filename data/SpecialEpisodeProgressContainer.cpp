@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/EpisodeSlotPurchase.h"
 #include "framework/GlobalFunctions.h"
+#include "framework/codes/Codes.h"
 
 using VexaFramework::GlobalFunctions;
 
@@ -53,7 +54,7 @@ EpisodeProgressInfo* SpecialEpisodeProgressContainer::CurrentEpisodeProgressInfo
 int32_t SpecialEpisodeProgressContainer::GetNextEpisodeCode(int32_t targetCode) const {
     if (IndexOf(targetCode + 1) >= 0)
         return targetCode + 1;
-    const int32_t nextNumber = ((targetCode + 10) / 10) * 10 + 1;
+    const int32_t nextNumber = VexaFramework::EpisodeCode(targetCode).NextNumberFirstPart().Value();
     if (IndexOf(nextNumber) >= 0)
         return nextNumber;
     return -1;
@@ -94,7 +95,8 @@ void SpecialEpisodeProgressContainer::SetCurrentEpisodeSlotItem(DecorationItemSl
     if (!EpisodeSlotPurchase::Approve(slotInfo, nLastSelectedIdx, itemID, payType, price, Log(), onComplete))
         return;
     DataManager::GetSelectEpisodeSlotSender()(
-        code / 10, code % 10, slotIndex, nLastSelectedIdx, price, payType, slotInfo.SlotVersion(),
+        VexaFramework::EpisodeCode(code).SpecialNo(), VexaFramework::EpisodeCode(code).SubNo(), slotIndex,
+        nLastSelectedIdx, price, payType, slotInfo.SlotVersion(),
         [code, slotIndex, nLastSelectedIdx, onComplete](bool granted, int32_t, int32_t) {
             if (granted) {
                 SpecialEpisodeProgressContainer& special = DataManager::SpecialEpisodeProgress();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "data/EpisodeData.h"
+#include "framework/codes/Codes.h"
 
 #include "data/DefineValues.h"
 #include "data/EpisodeProgressInfo.h"
@@ -32,8 +33,8 @@ public:
     // The design data of the shown special room; not stored.
     std::shared_ptr<EpisodeData> currentEpisodeData;
 
-    int32_t currentEpisodeNo() const { return currentEpisodeCode / 10; }
-    int32_t currentEpisodeSubNo() const { return currentEpisodeCode % 10; }
+    int32_t currentEpisodeNo() const { return VexaFramework::EpisodeCode(currentEpisodeCode).SpecialNo(); }
+    int32_t currentEpisodeSubNo() const { return VexaFramework::EpisodeCode(currentEpisodeCode).SubNo(); }
     std::map<int32_t, EpisodeProgressInfo*> dicEpisodeProgressInfo();
     EpisodeProgressInfo* GetEpisodeInfo(int32_t episodeCode);
     const EpisodeProgressInfo* GetEpisodeInfo(int32_t episodeCode) const;

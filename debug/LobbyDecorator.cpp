@@ -19,6 +19,7 @@
 #include "framework/GlobalFunctions.h"
 #include "framework/PopupManager.h"
 #include "framework/UILoadingBlocker.h"
+#include "framework/codes/Codes.h"
 #include "meta/LobbyScene.h"
 #include "meta/UICareerEpisodeCoverFlowController.h"
 #include "meta/UICutscene.h"
@@ -120,7 +121,7 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
             return 0;
         }
         const DecorateChoice& choice = choices[next];
-        const int32_t slotID = choice.episode * 100 + choice.slot;
+        const int32_t slotID = VexaFramework::EpisodeCode(choice.episode).Slot(choice.slot - 1).Value();
         const bool busy = UILoadingBlocker::HasInstance() && UILoadingBlocker::Instance()->IsShowing();
         switch (phase) {
             case Phase::Enter: {
@@ -161,7 +162,7 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
                             if (UIEpisodeSlotItem* other = ref.Get();
                                 other && other->MySlotInfo() &&
                                 other->currentState() == EnumEpisodeSlotState::IconActivated)
-                                offered += " " + std::to_string(other->MySlotInfo()->slotID % 100);
+                                offered += " " + std::to_string(other->MySlotInfo()->SlotIndex() + 1);
                         return fail("slot " + std::to_string(slotID) + " is not offered yet (offered now:" +
                                     (offered.empty() ? std::string(" none") : offered) + ")");
                     }

@@ -44,7 +44,7 @@ engine::GameObject* RoomSlotTarget(int32_t slotNumber) {
         slots = special->SlotList();
     for (const auto& ref : slots) {
         UIEpisodeSlotItem* item = ref.Get();
-        if (!item || !item->MySlotInfo() || item->MySlotInfo()->slotID % 100 != slotNumber)
+        if (!item || !item->MySlotInfo() || item->MySlotInfo()->SlotIndex() + 1 != slotNumber)
             continue;
         if (engine::GameObject* icon = item->goIconActivated.Get(); icon && icon->activeInHierarchy())
             return icon;

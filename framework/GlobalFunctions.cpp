@@ -52,17 +52,6 @@ int32_t GlobalFunctions::StoredAssetBundleVersion() {
     return engine::Preferences::Shared().GetInt(AssetBundleVersionKey, 0);
 }
 
-int32_t GlobalFunctions::GetEpisodeCode(int32_t episodeNo, int32_t episodeSubNo) {
-    const int32_t code = episodeNo * 10 + episodeSubNo;
-    return IsCareerEpisodeNo(episodeNo) ? code + 10000 : code;
-}
-
-int32_t GlobalFunctions::GetSlotItemCode(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
-                                         int32_t imageIdx) {
-    return imageIdx + episodeSubNo * 1000 + episodeNo * 10000 +
-           (IsCareerEpisodeNo(episodeNo) ? 10000000 : 0) + slotNo * 10 + 11;
-}
-
 std::string GlobalFunctions::GetSlotTypeImageName(uint8_t slotCategory) {
     return "SlotIcon_" + std::to_string(static_cast<int>(slotCategory));
 }

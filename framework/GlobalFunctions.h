@@ -4,6 +4,7 @@
 #include <string>
 
 #include "framework/DateTime.h"
+#include "framework/codes/Codes.h"
 
 namespace VexaFramework {
 
@@ -33,27 +34,27 @@ public:
     static int32_t StoredAssetBundleVersion();
     static constexpr const char* AssetBundleVersionKey = "AssetBundleVersion";
 
-    // Episode, slot and item codes. Career numbers (2000 or less) give number * 10 + sub + 10000,
-    // special numbers (above 2000) number * 10 + sub. A career number must stay below 1000: its
-    // code would otherwise reach the special range (IsValidCareerEpisodeNo).
-    static constexpr int32_t CareerEpisodeNoLimit = 2000;
-    static int32_t GetEpisodeCode(int32_t episodeNo, int32_t episodeSubNo);
-    static bool IsCareerEpisodeNo(int32_t episodeNo) { return episodeNo <= CareerEpisodeNoLimit; }
+    // Episode, slot and item codes, decoded by the value types of framework/codes (Codes.h).
+    // A career number must stay below 1000: its code would otherwise reach the special range
+    // (IsValidCareerEpisodeNo).
+    static constexpr int32_t CareerEpisodeNoLimit = EpisodeCode::CareerNoLimit;
+    static int32_t GetEpisodeCode(int32_t episodeNo, int32_t episodeSubNo) {
+        return EpisodeCode::FromParts(episodeNo, episodeSubNo).Value();
+    }
+    static bool IsCareerEpisodeNo(int32_t episodeNo) { return EpisodeCode::IsCareerNo(episodeNo); }
     static bool IsValidCareerEpisodeNo(int32_t episodeNo) { return episodeNo >= 1 && episodeNo < 1000; }
-    // Career decoding of a code: (code / 10) mod 1000 and code mod 10.
-    static int32_t GetCareerEpisodeNo(int32_t episodeCode) {
-        return episodeCode / 10 - (episodeCode / 10000) * 1000;
-    }
-    static int32_t GetEpisodeSubNo(int32_t episodeCode) { return episodeCode % 10; }
-    // Special decoding: code / 10.
-    static int32_t GetSpecialEpisodeNo(int32_t episodeCode) { return episodeCode / 10; }
-    // Slot id = episode code * 100 + slot index + 1.
+    static int32_t GetCareerEpisodeNo(int32_t episodeCode) { return EpisodeCode(episodeCode).CareerNo(); }
+    static int32_t GetEpisodeSubNo(int32_t episodeCode) { return EpisodeCode(episodeCode).SubNo(); }
+    static int32_t GetSpecialEpisodeNo(int32_t episodeCode) { return EpisodeCode(episodeCode).SpecialNo(); }
     static int32_t GetSlotID(int32_t episodeCode, int32_t slotIndex) {
-        return episodeCode * 100 + slotIndex + 1;
+        return SlotId::FromParts(EpisodeCode(episodeCode), slotIndex).Value();
     }
-    static int32_t GetEpisodeCodeFromSlotID(int32_t slotID) { return slotID / 100; }
-    // Item code = slot id * 10 + variant index + 1 (slotNo and imageIdx are 0-based).
-    static int32_t GetSlotItemCode(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo, int32_t imageIdx);
+    static int32_t GetEpisodeCodeFromSlotID(int32_t slotID) { return SlotId(slotID).Episode().Value(); }
+    // slotNo and imageIdx are 0-based.
+    static int32_t GetSlotItemCode(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
+                                   int32_t imageIdx) {
+        return ItemCode::FromParts(episodeNo, episodeSubNo, slotNo, imageIdx).Value();
+    }
     // "SlotIcon_{0}", "{0}_icon", "{0}_img".
     static std::string GetSlotTypeImageName(uint8_t slotCategory);
     static std::string GetSlotImageIconName(int32_t itemCode);

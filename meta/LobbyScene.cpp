@@ -33,6 +33,7 @@
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
 #include "framework/UILoadingBlocker.h"
+#include "framework/codes/Codes.h"
 #include "level/LevelCache.h"
 #include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
@@ -87,9 +88,9 @@ int32_t ShownLevel() {
 
 // Episode number and sub-number of an episode code of either kind.
 void SplitEpisodeCode(int32_t code, int32_t& no, int32_t& sub) {
-    const int32_t plain = code >= 10000 ? code - 10000 : code;
-    no = plain / 10;
-    sub = plain % 10;
+    const VexaFramework::EpisodeCode episode(code);
+    no = episode.EpisodeNo();
+    sub = episode.SubNo();
 }
 }  // namespace
 

@@ -19,6 +19,7 @@
 #include "framework/PopupLibrary.h"
 #include "framework/PopupManager.h"
 #include "framework/UILoadingBlocker.h"
+#include "framework/codes/Codes.h"
 #include "meta/LobbyScreenLinks.h"
 #include "meta/ParticlePoolManager.h"
 #include "meta/PopUpEpisodeEnterEffect.h"
@@ -69,7 +70,7 @@ engine::GameObject* OverLayer(engine::GameObject& parent, const char* name, int 
 }
 
 int32_t CareerCode(int32_t no, int32_t sub) {
-    return no * 10 + sub + 10000;
+    return VexaFramework::EpisodeCode::FromParts(no, sub).Value();
 }
 
 }  // namespace

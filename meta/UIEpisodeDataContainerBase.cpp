@@ -14,6 +14,7 @@
 #include "framework/BackButtonHandler.h"
 #include "framework/PopUpHelper.h"
 #include "framework/UILoadingBlocker.h"
+#include "framework/codes/Codes.h"
 #include "meta/LobbyScreenLinks.h"
 #include "meta/UICutscene.h"
 #include "meta/UIEpisodeClearEffect.h"
@@ -118,7 +119,7 @@ std::vector<int32_t> UIEpisodeDataContainerBase::ComputeSlotPriority(
     for (const DecorationItemSlot* slot : candidates) offer.push_back(slot->slotID);
     if (offer.empty())
         return offer;
-    const int32_t firstIndex = offer.front() % 100 - 1;
+    const int32_t firstIndex = VexaFramework::SlotId(offer.front()).SlotIndex();
     const bool demolition = firstIndex >= 0 && firstIndex < static_cast<int32_t>(listSlots.size()) &&
                             listSlots[static_cast<size_t>(firstIndex)].IsDemolitionSlot();
     const size_t keep = demolition ? 1 : static_cast<size_t>(SlotItemShowingNum);

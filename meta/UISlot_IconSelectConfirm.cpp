@@ -8,6 +8,7 @@
 #include "framework/BackButtonHandler.h"
 #include "framework/ObjectPool.h"
 #include "framework/TLog.h"
+#include "framework/codes/Codes.h"
 #include "meta/LobbyScreenLinks.h"
 #include "meta/ParticlePoolManager.h"
 #include "meta/UIDragDrop.h"
@@ -50,9 +51,13 @@ void UISlot_IconSelectConfirm::OnEnter() {
     DecorationItemSlot* slot = item->MySlotInfo();
     // The first career and special episodes show the way with a finger: it stands on the drop
     // area, turned like the handle, and pulls from the handle onto the area.
+    const auto firstOfItsKind = [](VexaFramework::EpisodeCode episode) {
+        return episode == VexaFramework::EpisodeCode::FirstCareer() ||
+               episode == VexaFramework::EpisodeCode::FirstSpecial();
+    };
     UIDragDrop* handle = uiDragDrop.Get();
     UIDropArea* area = handle ? handle->targetDropArea.Get() : nullptr;
-    if (particles && slot && area && (slot->slotID / 100) % 10000 == 11) {
+    if (particles && slot && area && firstOfItsKind(VexaFramework::SlotId(slot->slotID).Episode())) {
         engine::Transform* parent = area->transform()->parent();
         if (engine::GameObject* finger = ObjectPoolExtensions::Spawn(particles->FX_TutoFinger, {}, parent)) {
             finger->transform().set_localPosition(area->transform()->localPosition());

@@ -9,6 +9,7 @@
 #include "engine/World.h"
 #include "framework/GlobalFunctions.h"
 #include "framework/TLog.h"
+#include "framework/codes/Codes.h"
 #include "meta/CellClickParam.h"
 #include "meta/EpisodeSelectCardLayout.h"
 
@@ -53,7 +54,8 @@ void UISpecialEpisodeSelectCell::OnClick() {
     if (!record->isOpened)
         return;
     // Special codes carry no career offset: the number is the code without its last digit.
-    const CellClickParam param{true, record->episodeCode / 10, record->episodeSubNo() % 10};
+    const VexaFramework::EpisodeCode episode(record->episodeCode);
+    const CellClickParam param{true, episode.SpecialNo(), episode.SubNo()};
     CellLog().Log(engine::TextFormat::Format("포커싱된 상태에서 선택 완료됨. : {0}, {1}, {2}",
                                              record->episodeCode, FlowIndexOffset, Snap ? "True" : "False"));
     if (EpisodeAssetManager::IsDownloadedEpisode(param.episodeID, param.episodeSubID, true)) {

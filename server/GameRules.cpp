@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "framework/codes/Codes.h"
 #include "server/ProtocolError.h"
 
 namespace nestwell::server {
@@ -13,6 +14,8 @@ namespace nestwell::server {
 namespace {
 
 using nlohmann::json;
+using VexaFramework::EpisodeCode;
+using VexaFramework::ItemCode;
 
 constexpr int32_t kCoin = 0;
 constexpr int32_t kJewel = 1;
@@ -94,10 +97,10 @@ json* FindEpisode(json& container, int32_t code) {
     return nullptr;
 }
 bool IsCareerCode(int32_t code) {
-    return code >= 10010 && code <= 19999;
+    return EpisodeCode(code).IsCareer();
 }
 bool IsSpecialCode(int32_t code) {
-    return code >= 20010;
+    return EpisodeCode(code).IsSpecial();
 }
 std::vector<int32_t> IntVector(const json& value) {
     std::vector<int32_t> out;
@@ -502,10 +505,10 @@ json GameRules::SelectSlot(const RequestFields& request, PlayerRecord& player, b
     if (request.Has("slot_version") && !request.Object()["slot_version"].is_number_integer())
         throw ProtocolError::BadRequest("the member slot_version is not an integer");
 
-    int32_t slotId = itemId / 10;
-    int32_t variant = itemId % 10;  // 1..5
-    int32_t code = slotId / 100;
-    int32_t slotIndex = slotId % 100 - 1;
+    const ItemCode item(itemId);
+    int32_t variant = item.VariantIndex() + 1;  // 1..5
+    int32_t code = item.Slot().Episode().Value();
+    int32_t slotIndex = item.Slot().SlotIndex();
     json& container = special ? player.special : player.career;
     bool kindMatches = special ? IsSpecialCode(code) : IsCareerCode(code);
     json* record = kindMatches ? FindEpisode(container, code) : nullptr;

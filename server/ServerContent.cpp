@@ -5,6 +5,8 @@
 #include <regex>
 #include <sstream>
 
+#include "framework/codes/Codes.h"
+
 namespace nestwell::server {
 
 namespace {
@@ -223,15 +225,16 @@ void ServerContent::LoadEpisodes() {
             continue;
         }
         EpisodeSlots episode;
-        episode.episodeCode = no * 10 + sub + (no <= 2000 ? 10000 : 0);
+        const VexaFramework::EpisodeCode code = VexaFramework::EpisodeCode::FromParts(no, sub);
+        episode.episodeCode = code.Value();
         bool ok = true;
         const auto& slots = (*data)["listDecorationSlots"];
         for (size_t i = 0; i < slots.size() && ok; ++i) {
             const auto& slot = slots[i];
-            if (!slot.is_object() || !IsInt(slot, "slotID") ||
-                slot["slotID"].get<int32_t>() != episode.episodeCode * 100 + static_cast<int32_t>(i) + 1) {
+            const int32_t slotId = code.Slot(static_cast<int32_t>(i)).Value();
+            if (!slot.is_object() || !IsInt(slot, "slotID") || slot["slotID"].get<int32_t>() != slotId) {
                 _problems.push_back(file + ": listDecorationSlots[" + std::to_string(i) + "].slotID is not " +
-                                    std::to_string(episode.episodeCode * 100 + static_cast<int32_t>(i) + 1));
+                                    std::to_string(slotId));
                 ok = false;
                 break;
             }
