@@ -1,13 +1,10 @@
 #include "app/GameStartup.h"
 
-#include <charconv>
 #include <cstdio>
 #include <functional>
 #include <optional>
-#include <vector>
 
 #include "data/DataManager.h"
-#include "data/DecorationItemSlot.h"
 #include "data/DefineValues.h"
 #include "data/EnumSceneNames.h"
 #include "data/LoginEnvironment.h"
@@ -16,24 +13,15 @@
 #include "data/StartupScenes.h"
 #include "economy/LifeSystem.h"
 #include "engine/Assets.h"
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
 #include "engine/GameObject.h"
 #include "engine/HttpClient.h"
 #include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
-#include "framework/PopupManager.h"
 #include "framework/Singleton.h"
-#include "framework/UILoadingBlocker.h"
 #include "meta/LobbyScene.h"
 #include "meta/MetaGameServices.h"
-#include "meta/UIEpisodeDataContainer.h"
-#include "meta/UIEpisodeSlotItem.h"
-#include "meta/UISpecialEpisodeDataContainer.h"
 #include "meta/UITopUIGroupInfo.h"
 #include "net/LoginNetworkCalls.h"
 #include "net/NetworkClient.h"
@@ -140,114 +128,8 @@ void GameStartup::Shutdown() {
 
 namespace {
 
-// Drives the world a frame at a time and taps a screen point, in the window or headless.
-struct UntilSceneDriver {
-    std::function<void()> step;
-    std::function<void(engine::Vector2)> tap;
-    std::function<void()> wait = [] {};
-};
-
-bool ActivePopups() {
-    auto* popups = VexaFramework::Popup::PopupManager::Instance();
-    return popups && popups->AreThereActivePopups;
-}
-
-bool LoadingBlockerShowing() {
-    return UILoadingBlocker::HasInstance() && UILoadingBlocker::Instance()->IsShowing();
-}
-
-// The room's slot N ("slot:N"): its offer icon while that shows, else the slot itself.
-engine::GameObject* RoomSlotTarget(int32_t slotNumber) {
-    LobbyScene* lobby = LobbyScene::Find();
-    if (!lobby)
-        return nullptr;
-    std::vector<engine::WeakRef<UIEpisodeSlotItem>> slots;
-    if (UIEpisodeDataContainer* career = lobby->episodeDataContainer.Get())
-        slots = career->SlotList();
-    if (UISpecialEpisodeDataContainer* special = lobby->specialEpisodeDataContainer.Get();
-        special && DataManager::CurrentEnteredEpisodeType() == EPISODE_TYPE::SPECIAL)
-        slots = special->SlotList();
-    for (const auto& ref : slots) {
-        UIEpisodeSlotItem* item = ref.Get();
-        if (!item || !item->MySlotInfo() || item->MySlotInfo()->slotID % 100 != slotNumber)
-            continue;
-        if (engine::GameObject* icon = item->goIconActivated.Get(); icon && icon->activeInHierarchy())
-            return icon;
-        engine::Button* button = item->slotButton.Get();
-        return button ? button->gameObject() : nullptr;
-    }
-    return nullptr;
-}
-
-// Where a player taps to press the object `name` names: the middle of its rectangle, when that is
-// on the screen and nothing that catches touches lies over it there. Answers the empty text, or
-// why it cannot be tapped.
-std::string TapPoint(const std::string& name, engine::Vector2& point) {
-    engine::GameObject* target = nullptr;
-    if (name.rfind("slot:", 0) == 0) {
-        int32_t number = 0;
-        const std::string digits = name.substr(5);
-        auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (ec != std::errc() || end != digits.data() + digits.size() || number < 1)
-            return "names no slot number";
-        target = RoomSlotTarget(number);
-        if (!target)
-            return "is not a slot of the room shown";
-    } else {
-        target = engine::World::Current().Find(name);
-        if (!target)
-            return "names no object that is shown";
-    }
-    const engine::Rect r = engine::RectTransform::Ensure(target)->GetScreenRect();
-    point = {r.x + r.width / 2, r.y + r.height / 2};
-    const engine::Vector2 screen = engine::Input::screenSize();
-    if (point.x < 0 || point.y < 0 || point.x >= screen.x || point.y >= screen.y)
-        return "is off the screen";
-    engine::GameObject* hit = engine::EventSystem::RaycastTop(point);
-    for (engine::GameObject* up = hit; up;
-         up = up->transform().parent() ? up->transform().parent()->gameObject() : nullptr)
-        if (up == target)
-            return {};
-    return hit ? "is covered by " + hit->name() : "catches no touch";
-}
-
-// Game time for the screen to settle: its slide-ins, then what the entry plays and ends by itself
-// (the room's map popup, the blueprint behind the loading blocker); a popup that waits for a tap
-// is taken as it stands once that time is up.
-void Settle(engine::World& world, UntilSceneDriver& driver) {
-    const double settleUntil = world.time().time + GameStartup::kSettleSeconds;
-    while (world.time().time < settleUntil && !world.quitRequested()) driver.step();
-    const double popupsUntil = world.time().time + GameStartup::kEntryPopupSeconds;
-    while ((ActivePopups() || LoadingBlockerShowing()) && world.time().time < popupsUntil &&
-           !world.quitRequested())
-        driver.step();
-}
-
-// Each of `taps` in turn, as a player taps it; what it opens gets `kSettleSeconds` (and a loading
-// blocker up to `kEntryPopupSeconds` more). False, with the reason printed, when one cannot be
-// tapped.
-bool TapInTurn(engine::World& world, UntilSceneDriver& driver, const std::vector<std::string>& taps) {
-    for (const std::string& name : taps) {
-        engine::Vector2 point;
-        if (std::string error = TapPoint(name, point); !error.empty()) {
-            std::fprintf(stderr, "nestwell: --tap %s %s\n", name.c_str(), error.c_str());
-            return false;
-        }
-        driver.tap(point);
-        const double settleUntil = world.time().time + GameStartup::kSettleSeconds;
-        while (world.time().time < settleUntil && !world.quitRequested()) driver.step();
-        const double loadingUntil = world.time().time + GameStartup::kEntryPopupSeconds;
-        while (LoadingBlockerShowing() && world.time().time < loadingUntil && !world.quitRequested()) {
-            driver.step();
-            driver.wait();
-        }
-        std::printf("tapped %s\n", name.c_str());
-    }
-    return true;
-}
-
-int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget, UntilSceneDriver& driver,
-             const std::string& screenshot, const std::vector<std::string>& taps) {
+int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget, ScreenDriver& driver,
+             const GameStartup::SceneReached& onReached) {
     const auto wallStart = std::chrono::steady_clock::now();
     world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
     bool pressed = false;
@@ -274,26 +156,7 @@ int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
             std::printf("scene %s reached frames %lld simulated %.3f wall %.3f\n", scene.c_str(),
                         static_cast<long long>(frames), static_cast<double>(world.time().time), wall);
-            if (screenshot.empty() && taps.empty())
-                return 0;
-            // An entry popup that closes by itself (the room's map effect) is waited for, so that
-            // the picture shows the screen itself; one that waits for a tap is taken as it stands.
-            Settle(world, driver);
-            if (!TapInTurn(world, driver, taps))
-                return 1;
-            if (screenshot.empty())
-                return 0;
-            std::optional<std::string> result;
-            world.GetService<engine::RenderSystem>()->CaptureScreen(
-                screenshot, [&result](const std::string& error) { result = error; });
-            for (int i = 0; i < 3 && !result && !world.quitRequested(); ++i) driver.step();
-            if (!result || !result->empty()) {
-                std::fprintf(stderr, "nestwell: %s\n",
-                             result ? result->c_str() : "the screen was not drawn; no screenshot");
-                return 1;
-            }
-            std::printf("nestwell: screenshot written to %s\n", screenshot.c_str());
-            return 0;
+            return onReached ? onReached(world, driver) : 0;
         }
         // While a request is out, give the sockets a moment instead of racing the clock ahead.
         driver.wait();
@@ -313,7 +176,7 @@ int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, i
     return RunUntilScene(world, options);
 }
 
-int GameStartup::RunUntilScene(engine::World& world, const Options& options) {
+int GameStartup::RunUntilScene(engine::World& world, const Options& options, const SceneReached& onReached) {
     const int64_t budget = options.frames.value_or(36000);
     auto http = world.GetService<engine::HttpClient>();
     if (options.headless) {
@@ -324,10 +187,10 @@ int GameStartup::RunUntilScene(engine::World& world, const Options& options) {
         // Text is measured and drawn with the window's font only when someone looks at the screen.
         headlessOptions.realFonts = !options.screenshot.empty();
         engine::HeadlessBackend headless(world, headlessOptions);
-        UntilSceneDriver driver{[&headless] { headless.Step(1); },
-                                [&headless](engine::Vector2 p) { headless.Tap(p); },
-                                [&http] { http->WaitForActivity(1); }};
-        return RunUntil(world, options.untilScene, budget, driver, options.screenshot, options.taps);
+        ScreenDriver driver{[&headless] { headless.Step(1); },
+                            [&headless](engine::Vector2 p) { headless.Tap(p); },
+                            [&http] { http->WaitForActivity(1); }};
+        return RunUntil(world, options.untilScene, budget, driver, onReached);
     }
     engine::SdlBackendOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -349,12 +212,12 @@ int GameStartup::RunUntilScene(engine::World& world, const Options& options) {
         if (frame > pressAt)
             pressAt = -1;
     });
-    UntilSceneDriver driver{[&world] { world.RunFrame(); },
-                            [&](engine::Vector2 p) {
-                                pressPoint = p;
-                                pressAt = world.time().frameCount + 1;
-                            }};
-    const int code = RunUntil(world, options.untilScene, budget, driver, options.screenshot, options.taps);
+    ScreenDriver driver{[&world] { world.RunFrame(); },
+                        [&](engine::Vector2 p) {
+                            pressPoint = p;
+                            pressAt = world.time().frameCount + 1;
+                        }};
+    const int code = RunUntil(world, options.untilScene, budget, driver, onReached);
     world.RemoveHook(tapHook);
     return code;
 }

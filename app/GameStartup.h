@@ -2,14 +2,16 @@
 // The game's start as a player meets it: the game server (the embedded one on a free loopback
 // port with its database in the data folder, or the one --server names), the network client
 // pointed at it, the device's reachability, and the first, login and lobby scenes registered.
-// Also the headless run of --until-scene, which presses the login screen's start button through
-// the event system as a player would.
+// Also the run of --until-scene, which presses the login screen's start button through the event
+// system as a player would, in the window or headless.
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/Options.h"
+#include "debug/TapDriver.h"
 #include "server/LocalServer.h"
 
 namespace engine {
@@ -32,23 +34,20 @@ public:
     const std::string& serverBase() const { return _base; }
     double serverStartSeconds() const { return _serverStartSeconds; }
 
+    // What runs once the scene of --until-scene is reached (the tester's taps and screenshot):
+    // answers the run's exit status.
+    using SceneReached = std::function<int(engine::World&, ScreenDriver&)>;
+
     // Headless: runs until `scene` is active and its entry has finished, or until `frameBudget`
     // frames have run. Prints "scene NAME reached frames F simulated S wall W" and answers 0, or
     // answers 1 when the budget ran out first.
     static int RunUntilScene(engine::World& world, const std::string& scene, int64_t frameBudget);
     // --until-scene in the window or headless (`options.headless`), on a screen of the options'
-    // size, with the budget of --frames (36000 by default). With --screenshot, once the scene is
-    // reached its slide-ins are given `kSettleSeconds` of game time and the screen is captured
-    // from the renderer at the end of the next frame. 1 also when the window cannot open or the
-    // screenshot cannot be written. Before the screenshot, once the scene has settled, each of
-    // `options.taps` is tapped in turn through input and the event system, as a player taps it,
-    // and what it opened is given `kSettleSeconds`; 1 when one is not shown, is off the screen or
-    // lies under something else that catches the touch.
-    static int RunUntilScene(engine::World& world, const Options& options);
-    static constexpr double kSettleSeconds = 1.0;
-    // At most this much more game time for entry popups and effects that end by themselves (the
-    // room's map popup and its blueprint take about 7 s together).
-    static constexpr double kEntryPopupSeconds = 10.0;
+    // size, with the budget of --frames (36000 by default), pressing the login screen's start
+    // button as a player would. Once the scene is reached, `onReached` (when set) is run with the
+    // same frames and taps and answers the status; 1 also when the window cannot open.
+    static int RunUntilScene(engine::World& world, const Options& options,
+                             const SceneReached& onReached = {});
 
 private:
     nestwell::server::LocalServer _server;

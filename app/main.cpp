@@ -9,33 +9,25 @@
 #include "app/Options.h"
 #include "blocks/BlockPlaceholderArt.h"
 #include "board/BlockContent.h"
-#include "data/DataManager.h"
 #include "data/EnumSceneNames.h"
 #include "data/LevelData.h"
-#include "data/LoginScene.h"
-#include "data/SceneController.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
-#include "economy/LifeSystem.h"
+#include "debug/LobbyLevelRun.h"
+#include "debug/TapDriver.h"
 #include "engine/Assets.h"
-#include "engine/Button.h"
 #include "engine/Clock.h"
-#include "engine/HttpClient.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Random.h"
-#include "engine/RectTransform.h"
 #include "engine/RenderSystem.h"
 #include "engine/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/sdl/SdlBackend.h"
 #include "framework/CrashManager.h"
-#include "framework/PopupManager.h"
-#include "level/IAutoAnswerPopup.h"
 #include "level/IngameScene.h"
 #include "level/LevelDataParser.h"
-#include "level/LevelStartPopup.h"
 #include "level/NestwellGlobalDataStorage.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
@@ -115,80 +107,6 @@ int RunHeadlessLevel(World& world, const Options& opt, const std::string& scene)
     if (fault)
         return 1;
     return LevelRunStatus(runner);
-}
-
-// Headless: through the login to the lobby, then level `gid` from the level cache started as
-// the lobby's start button does (a life, the start report, the board scene with its tools),
-// played until the level's result has been reported and the lobby is back. 0, or 1 when the
-// record is missing, no life can be spent, the level got stuck or the budget ran out.
-int RunLevelFromLobby(engine::World& world, int32_t gid, int64_t frameBudget, bool acceptOffers) {
-    engine::HeadlessOptions headlessOptions;
-    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
-    headlessOptions.realFonts = false;
-    engine::HeadlessBackend headless(world, headlessOptions);
-    world.GetService<engine::RenderSystem>()->SetEnabled(false);
-    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    auto http = world.GetService<engine::HttpClient>();
-    // Every reply lands in the frame after its request, so that a seed replays the level.
-    http->SetSettleEachPump(10.0);
-    const std::string lobby = ToSceneName(EnumSceneNames::_2_Lobby);
-    bool pressed = false;
-    bool started = false;
-    bool onBoard = false;
-    for (int64_t frames = 0; frames < frameBudget && !world.quitRequested(); ++frames) {
-        headless.Step(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                pressed = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobby && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching();
-        if (inLobby && !started) {
-            const LevelData* record = DataManager::LevelData().GetLevelData(gid);
-            if (!record) {
-                std::fprintf(stderr, "nestwell: level %d is not in the level cache\n", gid);
-                return 1;
-            }
-            LifeSystem* lives = LifeSystem::Instance();
-            if (lives && !lives->IsInitialised())
-                lives->Init(DataManager::UserInfo().lifeData);
-            if (!lives || !lives->IsAbleToStartGame()) {
-                std::fprintf(stderr, "nestwell: no life left to start level %d\n", gid);
-                return 1;
-            }
-            // The start popup as the lobby's start button opens it; automatic play answers it
-            // below. Without a popup library the level starts at once.
-            if (!LevelStartPopup::Open(*record) && !LevelStartPopup::StartLevel(*record)) {
-                std::fprintf(stderr, "nestwell: no life left to start level %d\n", gid);
-                return 1;
-            }
-            started = true;
-            continue;
-        }
-        if (started && !onBoard)
-            if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(
-                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-                popup && popup->IsAnswerable() && !popup->EndsLevel())
-                popup->Answer(acceptOffers);
-        if (LevelRunner* runner = world.FindObjectOfType<LevelRunner>()) {
-            onBoard = true;
-            if (runner->state() == LevelRunState::STUCK) {
-                std::fprintf(stderr, "nestwell: %s (after %d turns)\n", runner->error().c_str(),
-                             runner->turns());
-                return 1;
-            }
-            if (runner->state() == LevelRunState::IDLE)
-                return 0;
-        }
-        if (onBoard && inLobby)
-            return 0;
-        http->WaitForActivity(1);
-    }
-    std::fprintf(stderr,
-                 "nestwell: level %d did not come back to the lobby within %lld frames (now in \"%s\")\n",
-                 gid, static_cast<long long>(frameBudget), world.activeSceneName().c_str());
-    return 1;
 }
 
 int RunHeadless(World& world, const Options& opt, const std::string& scene) {
@@ -277,6 +195,9 @@ int PrepareLevel(const Options& opt, const BlockContent& content, LevelRunSettin
         return 2;
     }
     run.autoplay = opt.autoplay;
+    // Automatic play answers the offers of a lost level too, so that the level ends.
+    run.answerPopups = opt.autoplay;
+    run.acceptOffers = opt.acceptOffers;
     run.dump = opt.dump;
     run.interactive = !opt.headless;
     for (const SwapOption& s : opt.swaps) run.swaps.push_back({{s.c1, s.r1}, {s.c2, s.r2}});
@@ -314,6 +235,7 @@ int main(int argc, char** argv) {
         run.autoplay = opt.autoplay;
         run.dump = opt.dump;
         run.answerPopups = true;
+        run.fromLobby = true;
         run.acceptOffers = opt.acceptOffers;
         run.message = false;
         run.reseed = opt.seed;
@@ -363,8 +285,8 @@ int main(int argc, char** argv) {
         if (gameStart)
             startup.Install(world);
         if (levelNumber) {
-            const int code = RunLevelFromLobby(world, std::stoi(opt.level), opt.frames.value_or(2000000),
-                                               opt.acceptOffers);
+            const int code = LobbyLevelRun::Run(world, std::stoi(opt.level), opt.frames.value_or(2000000),
+                                                opt.acceptOffers);
             world.NotifyApplicationQuit();
             return code;
         }
@@ -374,7 +296,12 @@ int main(int argc, char** argv) {
             return code;
         }
         if (!opt.untilScene.empty()) {
-            const int code = GameStartup::RunUntilScene(world, opt);
+            GameStartup::SceneReached taps;
+            if (!opt.taps.empty() || !opt.screenshot.empty())
+                taps = [&opt](World& reached, ScreenDriver& driver) {
+                    return TapDriver::RunOnScene(reached, driver, opt.taps, opt.screenshot);
+                };
+            const int code = GameStartup::RunUntilScene(world, opt, taps);
             world.NotifyApplicationQuit();
             return code;
         }

@@ -41,8 +41,7 @@ function(nestwell_test name)
     return()
   endif()
   add_executable(${name} ${sources})
-  # Every suite links the shared test support (tests/support).
-  target_link_libraries(${name} PRIVATE nestwell_options GTest::gtest GTest::gmock GTest::gtest_main ${ARG_DEPS}
-                                        nestwell_test_support)
+  # A suite names the layers of shared test support (tests/support) it uses among its DEPS.
+  target_link_libraries(${name} PRIVATE nestwell_options GTest::gtest GTest::gmock GTest::gtest_main ${ARG_DEPS})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "NESTWELL_TESTING=1")
 endfunction()

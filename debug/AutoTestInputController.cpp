@@ -48,6 +48,19 @@ bool AutoTestInputController::Check() {
             CheckLeftRight(col, row);
             CheckUpDown(col, row);
         }
+    // The other moves only when nothing else is on offer: a board that has a line to make plays
+    // exactly as it always did (the same candidates, the same draws of the random source).
+    const bool none = std::all_of(_allMatchingEnableSlots.begin(), _allMatchingEnableSlots.begin() + OTHER,
+                                  [](const auto& list) { return list.empty(); });
+    if (none) {
+        MapDataManager* map = Map();
+        for (int32_t row = GameDefine::CURRENT_MAX_ROW; row >= GameDefine::CURRENT_MIN_ROW; --row)
+            for (int32_t col = GameDefine::CURRENT_MIN_COL; col <= GameDefine::CURRENT_MAX_COL; ++col) {
+                TileSlot* cell = map->getTileSlot(col, row);
+                CheckOtherPair(cell, map->getTileSlot(col + 1, row));
+                CheckOtherPair(cell, map->getTileSlot(col, row - 1));
+            }
+    }
     _viewTaken = false;
     Swap();
     return true;
@@ -68,14 +81,42 @@ void AutoTestInputController::CheckPair(TileSlot* first, TileSlot* second) {
         return;
     if (!IsSwapEnable(first, second))
         return;
+    BeginTrial(first, second);
+    MatchingCheck(first, second);
+    MatchingCheck(second, first);
+    EndTrial();
+}
+
+void AutoTestInputController::BeginTrial(TileSlot* first, TileSlot* second) {
     _trialA = first;
     _trialB = second;
     _trialIndexA = ViewIndex(first->col(), first->row());
     _trialIndexB = ViewIndex(second->col(), second->row());
-    MatchingCheck(first, second);
-    MatchingCheck(second, first);
+}
+
+void AutoTestInputController::EndTrial() {
     _trialA = _trialB = nullptr;
     _trialIndexA = _trialIndexB = -1;
+}
+
+void AutoTestInputController::CheckOtherPair(TileSlot* first, TileSlot* second) {
+    // What the board swaps: two pieces that can move. Pairs the first pass examined are left out.
+    const Piece a = PieceOf(first), b = PieceOf(second);
+    if (!a.block || !b.block || !a.dropEnable || !b.dropEnable)
+        return;
+    if ((a.special && b.special) || (a.matching && b.matching))
+        return;
+    // The board's matching step combines a UFO with a coloured block (no cover on either).
+    if (MatchingController::IsMixBlockEnable(b.block, a.block)) {
+        AddMatchingEnableTiles(OTHER, first, second);
+        return;
+    }
+    BeginTrial(first, second);
+    if (MatchKind(first) >= 0)
+        AddMatchingEnableTiles(OTHER, first, second);
+    else if (MatchKind(second) >= 0)
+        AddMatchingEnableTiles(OTHER, second, first);
+    EndTrial();
 }
 
 void AutoTestInputController::TakeView() {
@@ -142,8 +183,13 @@ bool AutoTestInputController::CheckMixBlocks(TileSlot* first, TileSlot* second) 
 }
 
 void AutoTestInputController::MatchingCheck(TileSlot* cell, TileSlot* partner) {
+    if (const int32_t kind = MatchKind(cell); kind >= 0)
+        AddMatchingEnableTiles(kind, cell, partner);
+}
+
+int32_t AutoTestInputController::MatchKind(TileSlot* cell) {
     if (!IsHintEnable(cell))
-        return;
+        return -1;
     const int32_t rowCount = RowLineCheck(cell);
     const int32_t colCount = ColLineCheck(cell);
     int32_t kind = -1;
@@ -157,8 +203,7 @@ void AutoTestInputController::MatchingCheck(TileSlot* cell, TileSlot* partner) {
         kind = BOOMERANG;
     else if (rowCount >= 3 || colCount >= 3)
         kind = BASIC;
-    if (kind >= 0)
-        AddMatchingEnableTiles(kind, cell, partner);
+    return kind;
 }
 
 int32_t AutoTestInputController::RowLineCheck(TileSlot* cell) {
@@ -342,7 +387,7 @@ void AutoTestInputController::SwapData(TileSlot* a, TileSlot* b) {
 }
 
 const MatchingEnableSlotData* AutoTestInputController::GetSwapTargetForMatching() {
-    for (int32_t key = MIX; key <= BASIC; ++key) {
+    for (int32_t key = MIX; key < LENGTH; ++key) {
         const auto& list = _allMatchingEnableSlots[static_cast<size_t>(key)];
         if (list.empty())
             continue;

@@ -8,6 +8,9 @@
 //   auto* player = root->AddComponent<AutoTestInputController>();
 //   if (scene.turnComplete->IS_TURN_COMPLETE) player->Check();
 //
+// Swaps of the kinds the board counts as moves but that make no special piece of their own (a
+// UFO with a coloured block, an item to bring down moved out of a line) are looked for only when
+// no other swap is on the board, so that a run always has a move while the board has one.
 // A board with no swap that makes a match adds nothing, plays nothing and leaves the turn
 // marked complete (playedSwap() is then false). A swap after which the board and the moves are
 // as they were (the board refused it) is left out until the board changes; when nothing else is
@@ -42,7 +45,11 @@ public:
     static constexpr int32_t ROCKET = 3;     // a line of 4
     static constexpr int32_t BOOMERANG = 4;  // a 2 by 2 square
     static constexpr int32_t BASIC = 5;      // a line of 3
-    static constexpr int32_t LENGTH = 6;
+    // Looked for only when none of the above is on the board: another swap the board plays, a
+    // UFO with a coloured block (which the board combines), or a piece that makes no line of its
+    // own (an item to bring down) swapped with a block that makes one where it lands.
+    static constexpr int32_t OTHER = 6;
+    static constexpr int32_t LENGTH = 7;
 
     // Examines the board and plays one swap; answers true.
     bool Check();
@@ -56,6 +63,10 @@ public:
     bool CheckMixBlocks(TileSlot* first, TileSlot* second);
     // After the trial swap: classifies the lines through `cell` and records (cell, partner).
     void MatchingCheck(TileSlot* cell, TileSlot* partner);
+    // After the trial swap: the kind of what the lines through `cell` make, or -1 for nothing.
+    int32_t MatchKind(TileSlot* cell);
+    // A pair the tests above leave out that the board still plays as a move (see OTHER).
+    void CheckOtherPair(TileSlot* first, TileSlot* second);
     // The row line through `cell`: itself, then matching cells to the left, then to the right.
     int32_t RowLineCheck(TileSlot* cell);
     // The column line: itself, then matching cells below, then above.
@@ -105,6 +116,9 @@ public:
 private:
     MapDataManager* Map();
     void CheckPair(TileSlot* first, TileSlot* second);
+    // Sets up, and undoes, the trial swap of two cells that the tests read.
+    void BeginTrial(TileSlot* first, TileSlot* second);
+    void EndTrial();
     // What the tests read of one block: a Check asks each cell's block once, when it starts (the
     // board does not change while it runs), and every trial swap after that reads the view.
     struct Piece {

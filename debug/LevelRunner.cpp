@@ -205,7 +205,7 @@ void LevelRunner::OnResult(CURRENT_LEVEL_RESULT result) {
     }
     _simulated = engine::Time::time() - _startTime;
     _wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - _wallStart).count();
-    if (_settings.answerPopups) {
+    if (_settings.fromLobby) {
         _awaitingAnswer = true;
         return;
     }
@@ -217,7 +217,7 @@ void LevelRunner::Report() {
     std::snprintf(line, sizeof line, "result %s turns %d simulated %.3f wall %.3f", ToString(_result), _turn,
                   static_cast<double>(_simulated), _wall);
     std::string text = line;
-    if (_settings.answerPopups)
+    if (_settings.fromLobby)
         text += " coins " + std::to_string(DataManager::MyInfo().GetCoin()) + " lives " +
                 std::to_string(DataManager::UserInfo().lifeData.life_count);
     Emit(text + "\n");
@@ -234,8 +234,9 @@ void LevelRunner::AnswerPopups() {
         popup = _scene.result->popUpLevelSuccess;
     if (!popup || !popup->IsAnswerable())
         return;
-    // The result popups close only once the result line is out: then the level leaves.
-    if (popup->EndsLevel() && _state != LevelRunState::FINISHED)
+    // The result popups close only once the result line is out, and only on a level from the
+    // lobby: then the level leaves for the lobby. On its own the board keeps them on show.
+    if (popup->EndsLevel() && (!_settings.fromLobby || _state != LevelRunState::FINISHED))
         return;
     popup->Answer(_settings.acceptOffers);
 }

@@ -49,12 +49,16 @@ struct LevelRunSettings {
     bool interactive = false;               // the player swaps too (the window): never idle
     // Where the dump blocks and the result line go; standard output when empty.
     std::function<void(const std::string&)> output;
-    // The level flow's popups are answered as a player who declines would (or accepts offers,
-    // with `acceptOffers`), and the result line waits for the answer of the level-end report and
-    // ends with " coins C lives L" (the player's balance and lives once it was applied). The
-    // result popup is closed only after that line, which lets the level go back to the lobby.
+    // The level flow's popups on the board (the continue offers, pause) are answered as a player
+    // who declines would (or takes the offers he can pay for, with `acceptOffers`), so that a
+    // lost level ends with its result. The popups that end the level are left on show.
     bool answerPopups = false;
     bool acceptOffers = false;
+    // The level was started from the lobby: the result line waits for the answer of the
+    // level-end report and ends with " coins C lives L" (the player's balance and lives once it
+    // was applied), and with `answerPopups` the result popup is closed only after that line,
+    // which lets the level go back to the lobby.
+    bool fromLobby = false;
     // Game seconds a turn (or the first fill) may take before the run counts as stuck.
     float turnTimeout = 300;
     // When set, the random source is seeded again as the board scene is made, so that a level

@@ -159,6 +159,33 @@ TEST_F(ReplayTest, AutomaticPlayEndsTheLevelWithOneResultLine) {
     EXPECT_EQ(run.out.find("result"), run.out.rfind("result")) << "one result line";
 }
 
+TEST_F(ReplayTest, AutomaticPlayDeclinesTheOffersOfALostLevelAndEndsWithItsResult) {
+    // A shipped record cut to one move with a goal it cannot reach: the level is lost after the
+    // first turn, and its continue offers (more moves) come up before the result.
+    std::ifstream in(Level(1));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string record = std::regex_replace(text.str(), std::regex(R"("move": *\d+)"), R"("move": 1)");
+    record = std::regex_replace(record, std::regex(R"("goal_data": *"[^"]*")"), R"("goal_data": "b1_999")");
+    const fs::path lost = root / "lost.json";
+    std::ofstream(lost) << record;
+    for (const char* accept : {"", "--accept-offers"}) {
+        SCOPED_TRACE(*accept ? accept : "declining");
+        std::vector<std::string> args{"--level", lost.string(), "--seed", "7", "--autoplay"};
+        if (*accept)
+            args.push_back(accept);
+        const Process run = Nestwell(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::smatch m;
+        ASSERT_TRUE(std::regex_search(run.out, m, std::regex(R"((^|\n)result FAIL turns (\d+) simulated )")))
+            << run.out << run.err;
+        // Declined, the offers add no move (taken, the moves they pay for would be played too).
+        if (!*accept) {
+            EXPECT_EQ(m[2].str(), "1");
+        }
+    }
+}
+
 TEST_F(ReplayTest, BadInputExitsWithTwoAndSaysWhy) {
     const fs::path& dir = root;
     std::ofstream(dir / "broken.json") << "{\"gid\": 1, \"block_data\": ";

@@ -115,8 +115,36 @@ INSTANTIATE_TEST_SUITE_P(
                  AutoTestInputController::BOOMERANG,
                  {6, 6},
                  {6, 7},
-                 AutoTestInputController::BASIC}),
+                 AutoTestInputController::BASIC},
+        // The item to bring down makes no line, but b5 from (4,1) into (4,2) makes one.
+        KindCase{"ItemMovedOutOfALine",
+                 {{2, 2, "b5"}, {3, 2, "b5"}, {4, 2, "brf"}, {4, 1, "b5"}},
+                 AutoTestInputController::OTHER,
+                 {4, 2},
+                 {4, 1},
+                 -1},
+        // A line of three elsewhere comes first: the other moves are not even looked for.
+        KindCase{"LineOfThreeBeforeTheUfo",
+                 {{4, 4, "UFO"}, {0, 0, "b5"}, {1, 0, "b5"}, {2, 1, "b5"}},
+                 AutoTestInputController::BASIC,
+                 {2, 0},
+                 {2, 1},
+                 -1}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AutoTestInputControllerTest, AUfoAloneIsOfferedWithEachOfItsNeighbours) {
+    // The board combines a UFO with any coloured block: with nothing else on the board, each of
+    // its four swaps is a move.
+    Start(Record({{4, 4, "UFO"}}));
+    player->Check();
+    ASSERT_EQ(player->playedKind(), AutoTestInputController::OTHER);
+    std::set<Cell2> partners;
+    for (const MatchingEnableSlotData& pair : player->candidates(AutoTestInputController::OTHER)) {
+        EXPECT_TRUE(Pos(pair.owenr) == Cell2(4, 4) || Pos(pair.sub) == Cell2(4, 4));
+        partners.insert(Pos(pair.owenr) == Cell2(4, 4) ? Pos(pair.sub) : Pos(pair.owenr));
+    }
+    EXPECT_EQ(partners, (std::set<Cell2>{{3, 4}, {5, 4}, {4, 3}, {4, 5}}));
+}
 
 TEST_F(AutoTestInputControllerTest, PlayedSwapRunsAsThePlayersSwapAndSpendsAMove) {
     // A line of three in b5 and nothing better: the swap (2,1) with (2,0).

@@ -218,17 +218,17 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(info.param.level) + "_seed" + std::to_string(info.param.seed);
     });
 
-TEST(LevelRunnerTest, StopsWithAReasonWhenAutomaticPlayFindsNoSwap) {
-    // The only move is the UFO's, which the automatic player does not look for; the board's own
-    // move search sees it, so nothing is shuffled.
+TEST(LevelRunnerTest, PlaysTheUfosSwapWhenItIsTheOnlyMove) {
+    // The board's own move search sees the UFO's swap with a coloured block, so nothing is
+    // shuffled: automatic play must play it too, or the run stops with moves left.
     LevelRunSettings settings;
     settings.level = Record({{4, 4, "UFO"}});
     settings.autoplay = true;
     settings.message = false;
     const RunOutcome run = Play(settings, 1, 20000);
-    EXPECT_EQ(run.state, LevelRunState::STUCK);
-    EXPECT_EQ(run.turns, 0);
-    EXPECT_NE(run.error.find("automatic play found no swap"), std::string::npos) << run.error;
+    EXPECT_EQ(run.error.find("automatic play found no swap"), std::string::npos) << run.error;
+    EXPECT_GE(run.turns, 1);
+    EXPECT_EQ(run.output.find("turn 1 moves 20"), std::string::npos) << "the first swap spent a move";
 }
 
 struct RefusedSwapCase {
