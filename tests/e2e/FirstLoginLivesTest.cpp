@@ -44,7 +44,8 @@ TEST_F(FirstLoginLivesTest, UnlimitedLifeOfTheServersRecordHoldsFromTheFirstLogi
     nlohmann::json newUser = ReadJson(content / "gamedata" / "new_user.json");
     newUser["myInfo"]["myLifeList"] = {{{"iid", 19}, {"item_cnt", 1}, {"expire_remain_time", 3600}}};
     std::ofstream(content / "gamedata" / "new_user.json") << newUser.dump();
-    ASSERT_TRUE(server.Start({.port = 0, .db = root / "server.db", .content = content, .logRequests = false}));
+    ASSERT_TRUE(
+        server.Start({.port = 0, .db = root / "server.db", .content = content, .logRequests = false}));
 
     // The device has 2 lives and no unlimited life of its own.
     nlohmann::json device = ReadJson(engine::Assets::ContentPath() / "Plumvane" / "cacheUserInfo.dat");
@@ -68,7 +69,8 @@ TEST_F(FirstLoginLivesTest, UnlimitedLifeOfTheServersRecordHoldsFromTheFirstLogi
     EXPECT_LE(life.unlimitedLifeEndDate, UnixNow() + 3600 + 1);
     EXPECT_GT(LifeSystem::Instance()->UnlimitedLifeTimeLeft(), 3500);
 
-    const LevelData* level = DataManager::LevelData().GetLevelData(DataManager::UserInfo().GetCurrentGameLevel());
+    const LevelData* level =
+        DataManager::LevelData().GetLevelData(DataManager::UserInfo().GetCurrentGameLevel());
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(LevelStartPopup::StartLevel(*level));
     EXPECT_EQ(life.life_count, 2);
