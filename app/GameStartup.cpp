@@ -74,6 +74,10 @@ bool GameStartup::Prepare(const Options& options) {
                 ->RequestAdvertisingIdentifierAsync(std::move(done));
         };
     environment->onLoginSceneStart = [] {
+        // The lives' rules must be in the data manager before the login reply is merged: the
+        // merge keeps the device's lives record and sets its unlimited-life end from the reply.
+        if (LifeSystem* lives = LifeSystem::Instance())
+            lives->InstallDataHooks(*DataManager::Instance());
         GoogleMobileAdsManager::Instance()->InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
         // The login scene holds a top bar, out of sight, for the login answer to start.
         if (engine::GameObject* group = engine::World::Current().Find("UITopUIGroupInfo"))
@@ -84,10 +88,8 @@ bool GameStartup::Prepare(const Options& options) {
         UserADLimitInfo::Instance()->Init(DataManager::GameInfo());
         GameSessionTimer::Instance()->Init();
         // The lives service runs from the login answer on, and the top bar's life timer with it.
-        if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised()) {
-            lives->InstallDataHooks(*DataManager::Instance());
+        if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised())
             lives->Init(DataManager::UserInfo().lifeData);
-        }
         if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
             bar->InitTopUI();
     };

@@ -1,6 +1,7 @@
 // A cold start headless to the lobby against the embedded server, as `nestwell --headless
 // --until-scene _2_Lobby` runs it in a fresh data folder: frames, simulated and wall seconds, the
-// wall time of each step, and the time to save the six cache files and the must-send store.
+// wall time of each step, and the time to save the six cache files and the must-send store when
+// nothing in them changed.
 //
 //   nestwell_bench_startup [--repeat N] [--saves N]
 #include <unistd.h>
@@ -106,6 +107,9 @@ double SaveSeconds(const std::filesystem::path& dataDir, int saves) {
     engine::World world;
     DataManager::Instance()->InitAllData();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
+    // The first save of a run writes every file; the ones timed find nothing changed.
+    DataManager::Instance()->WriteAllFiles();
+    client->SaveUnsentMessagesToFile();
     const auto start = Clock::now();
     for (int i = 0; i < saves; ++i) {
         DataManager::Instance()->WriteAllFiles();
@@ -136,8 +140,8 @@ int main(int argc, char** argv) {
                     t.login, t.episodeInfo, t.bundle);
     }
     const double save = SaveSeconds(root / "run1", saves);
-    std::printf("save of the six cache files and the must-send store: %.3f ms (mean of %d)\n", save * 1000,
-                saves);
+    std::printf("save of the unchanged six cache files and must-send store: %.3f ms (mean of %d)\n",
+                save * 1000, saves);
     std::filesystem::remove_all(root);
     return 0;
 }

@@ -20,6 +20,8 @@ struct ADSpec {
     std::string exclude_country;
     int32_t shown_to_payer = 0;
     int32_t reward_num = 0;
+
+    bool operator==(const ADSpec&) const = default;
 };
 NESTWELL_JSON(ADSpec, aid, ad_type, ad_activation, is_reward_ad, unlock_level, cooltime, reg_since_ago,
               reg_since_after, view_limit, clear_count, exclude_country, shown_to_payer, reward_num)

@@ -201,14 +201,37 @@ void DataManager::SaveAllDataToFile() {
 
 void DataManager::WriteAllFiles() {
     UpdateLifeInfo();
-    userInfoContainer.SaveDataToTextFile();
-    gameLevelData.SaveDataToTextFile();
-    gameInfo.SaveDataToTextFile();
-    episodeProgress.SaveDataToTextFile();
-    specialEpisodeProgress.SaveDataToTextFile();
-    alteredDecorationItemSlotInfo.SaveDataToTextFile();
+    userInfoContainer.PrepareToSave();
+    SaveContainer(userInfoContainer);
+    SaveContainer(gameLevelData, _savedLevelData);
+    SaveContainer(gameInfo, _savedGameInfo);
+    SaveContainer(episodeProgress);
+    SaveContainer(specialEpisodeProgress);
+    SaveContainer(alteredDecorationItemSlotInfo);
     if (_afterSave)
         _afterSave();
+}
+
+void DataManager::SaveContainer(VexaFramework::DataContainerBase& container) {
+    if (container.compression) {
+        container.SaveDataToTextFile();
+        return;
+    }
+    const fs::path path = container.FilePath();
+    if (auto written = _cacheWriter.Write(path, container.ToJsonText()); !written)
+        myLog.LogError("cannot write " + path.string() + ": " + written.error());
+}
+
+template <class T>
+void DataManager::SaveContainer(T& container, std::optional<std::pair<fs::path, T>>& saved) {
+    const fs::path path = container.FilePath();
+    if (saved && saved->first == path && saved->second.SameStoredFields(container) &&
+        _cacheWriter.StillOnDisk(path))
+        return;
+    saved.reset();
+    SaveContainer(container);
+    if (_cacheWriter.StillOnDisk(path))
+        saved.emplace(path, container);
 }
 
 void DataManager::SetUserDataFromServer(const UserInfoContainer* record) {

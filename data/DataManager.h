@@ -14,10 +14,15 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <optional>
+#include <utility>
 #include "data/AlteredDecorationItemSlotInfoContainer.h"
+#include "data/CacheFileWriter.h"
 #include "data/DataManagerReadyFlag.h"
 #include "data/EpisodeProgressContainer.h"
 #include "data/EpisodeType.h"
@@ -27,6 +32,8 @@
 #include "data/SelectEpisodeSlotSender.h"
 #include "data/SpecialEpisodeProgressContainer.h"
 #include "data/UserInfoContainer.h"
+
+#include "data/CacheFileWriter.h"
 #include "framework/Singleton.h"
 #include "framework/TLog.h"
 
@@ -115,6 +122,12 @@ private:
     static DataManager& Get();
     template <class T>
     void LoadDataFromCache(T& target, DataManagerReadyFlag bit);
+    // Writes a container's file unless it already holds the container's text.
+    void SaveContainer(VexaFramework::DataContainerBase& container);
+    // The same for a large container that is rarely changed: when its stored fields equal the copy
+    // taken at its last write and that file is untouched, not even its text is made.
+    template <class T>
+    void SaveContainer(T& container, std::optional<std::pair<std::filesystem::path, T>>& saved);
     void UpdateLifeInfo();
 
     UserInfoContainer userInfoContainer;
@@ -125,6 +138,9 @@ private:
     AlteredDecorationItemSlotInfoContainer alteredDecorationItemSlotInfo;
     int32_t isDataReady = 0;
     VexaFramework::TLog myLog{"DataManager", true};
+    CacheFileWriter _cacheWriter;
+    std::optional<std::pair<std::filesystem::path, GameLevelDataContainer>> _savedLevelData;
+    std::optional<std::pair<std::filesystem::path, GameInfoContainer>> _savedGameInfo;
 
     EPISODE_TYPE _currentEnteredEpisodeType = EPISODE_TYPE::CAREER;
     bool _isFirstLobbyOnThisSession = false;

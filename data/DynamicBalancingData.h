@@ -16,6 +16,8 @@ struct DynamicBalancingData {
     // Throws DataError naming `source` and the field for a malformed row.
     static DynamicBalancingData FromJson(const nlohmann::json& node, const std::string& source,
                                          const std::string& path);
+
+    bool operator==(const DynamicBalancingData&) const = default;
 };
 NESTWELL_JSON(DynamicBalancingData, stage, count_list)
 

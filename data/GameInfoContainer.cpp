@@ -1,6 +1,7 @@
 #include "data/GameInfoContainer.h"
 
 #include <algorithm>
+#include <tuple>
 
 const ItemInfoDesc* GameInfoContainer::GetItemInfoDesc(int32_t iid) const {
     for (const auto& row : itemInfoDesc)
@@ -57,4 +58,13 @@ const ADSpec* GameInfoContainer::GetADSpec(int32_t aid) const {
         if (row.aid == aid)
             return &row;
     return nullptr;
+}
+
+bool GameInfoContainer::SameStoredFields(const GameInfoContainer& other) const {
+    auto stored = [](const GameInfoContainer& c) {
+        return std::tie(c.localOption, c.optionList, c.shopInfo, c.itemInfoDesc, c.gameResultCalcTable,
+                        c.tutorialIngameList, c.gameMoveFail, c.gameMoveSuccess, c.adList, c.SpinRewardInfos,
+                        c.SpinInfoContainer);
+    };
+    return stored(*this) == stored(other);
 }

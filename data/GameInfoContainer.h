@@ -49,6 +49,9 @@ public:
     DynamicBalancingTables BalancingTables() const { return {gameMoveFail, gameMoveSuccess}; }
     // The row of an advertisement placement, or null.
     const ADSpec* GetADSpec(int32_t aid) const;
+
+    // Whether the stored fields (what the file holds) equal another container's.
+    bool SameStoredFields(const GameInfoContainer& other) const;
 };
 NESTWELL_JSON(GameInfoContainer, localOption, optionList, shopInfo, itemInfoDesc, gameResultCalcTable,
               tutorialIngameList, gameMoveFail, gameMoveSuccess, adList, SpinRewardInfos, SpinInfoContainer)

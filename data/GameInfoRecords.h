@@ -11,6 +11,8 @@ struct LocalGameOption {
     int32_t server_version = 0;
     bool Option_BGM = true;
     bool Option_SFX = true;
+
+    bool operator==(const LocalGameOption&) const = default;
 };
 NESTWELL_JSON(LocalGameOption, server_version, Option_BGM, Option_SFX)
 
@@ -18,6 +20,8 @@ NESTWELL_JSON(LocalGameOption, server_version, Option_BGM, Option_SFX)
 struct OptionInfo {
     int32_t oid = 0;
     std::string option_value;
+
+    bool operator==(const OptionInfo&) const = default;
 };
 NESTWELL_JSON(OptionInfo, oid, option_value)
 
@@ -26,6 +30,8 @@ struct ItemInfoDesc {
     std::string item_desc;
     std::string name;
     int32_t unlock_level = 0;
+
+    bool operator==(const ItemInfoDesc&) const = default;
 };
 NESTWELL_JSON(ItemInfoDesc, iid, item_desc, name, unlock_level)
 
@@ -44,6 +50,8 @@ struct TutorialIngameData {
     int32_t item_index = 0;
     int32_t app_event_num = 0;
     int32_t t_type = 0;
+
+    bool operator==(const TutorialIngameData&) const = default;
 };
 NESTWELL_JSON(TutorialIngameData, tid, gid, order, text_key, blocker_position, is_action, text_location,
               text_location_y, finger_position, arrow_position, item_index, app_event_num, t_type)

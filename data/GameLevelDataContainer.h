@@ -56,5 +56,11 @@ public:
     void OnCompleteLoadNewLevels(const std::vector<LevelData>& newLevels, int32_t serverVersion);
     // A record fetched on its own.
     void UpdateLevelData(const LevelData& level) { lastDownloadedLevelData = level; }
+
+    // Whether the stored fields (what the file holds) equal another container's.
+    bool SameStoredFields(const GameLevelDataContainer& other) const {
+        return currentLevelDataVersion == other.currentLevelDataVersion &&
+               levelDataList == other.levelDataList;
+    }
 };
 NESTWELL_JSON(GameLevelDataContainer, currentLevelDataVersion, levelDataList)

@@ -12,6 +12,7 @@ class SpecTableBase {
 public:
     int32_t GetVersion() const { return version; }
     void SetVersion(int32_t value) { version = value; }
+    bool operator==(const SpecTableBase&) const = default;
 
 protected:
     int32_t version = 0;
@@ -56,6 +57,7 @@ public:
         return static_cast<int32_t>(
             std::nearbyint(static_cast<double>(adClearCoin * static_cast<float>(coins))));
     }
+    bool operator==(const GameResultCalcTable&) const = default;
 };
 
 template <class BasicJsonType,

@@ -41,6 +41,8 @@ struct LevelData {
 
     // "level <gid>", the name of the record in errors and logs.
     std::string Name() const;
+
+    bool operator==(const LevelData&) const = default;
 };
 
 // The JSON of the level cache and the server messages: the same members as ToJson, in the order

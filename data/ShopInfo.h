@@ -13,6 +13,8 @@ struct ShopLineUp {
     float cond_to = 0.0f;
     std::string cids;
     std::string pids;
+
+    bool operator==(const ShopLineUp&) const = default;
 };
 NESTWELL_JSON(ShopLineUp, cid, cond_from, cond_to, cids, pids)
 
@@ -21,6 +23,8 @@ struct ShopSPOLineUp {
     float cond_from = 0.0f;
     float cond_to = 0.0f;
     std::string pids;
+
+    bool operator==(const ShopSPOLineUp&) const = default;
 };
 NESTWELL_JSON(ShopSPOLineUp, cid, cond_from, cond_to, pids)
 
@@ -33,6 +37,8 @@ struct ShopGoodsInfo {
     int32_t tag = 0;
     int32_t sale_rate = 0;
     int32_t goods_type = 0;
+
+    bool operator==(const ShopGoodsInfo&) const = default;
 };
 NESTWELL_JSON(ShopGoodsInfo, cid, name, price, amount, tag, sale_rate, goods_type)
 
@@ -63,6 +69,8 @@ struct PackageShopInfo {
     int32_t unlock_level = 0;
     NESTWELL_PACKAGE_BUNDLES
     int32_t discountrate_tag = 0;
+
+    bool operator==(const PackageShopInfo&) const = default;
 };
 NESTWELL_JSON(PackageShopInfo, pid, package_type, name, cash, price, unlock_level, bundle_1_id, bundle_1_cnt,
               bundle_2_id, bundle_2_cnt, bundle_3_id, bundle_3_cnt, bundle_4_id, bundle_4_cnt, bundle_5_id,
@@ -79,6 +87,8 @@ struct PackageSPOShopInfo {
     int32_t unlock_level = 0;
     NESTWELL_PACKAGE_BUNDLES
     int32_t discountrate_tag = 0;
+
+    bool operator==(const PackageSPOShopInfo&) const = default;
 };
 NESTWELL_JSON(PackageSPOShopInfo, pid, package_type, name, cash, pre_price, price, unlock_level, bundle_1_id,
               bundle_1_cnt, bundle_2_id, bundle_2_cnt, bundle_3_id, bundle_3_cnt, bundle_4_id, bundle_4_cnt,
@@ -96,6 +106,8 @@ struct ShopItemInfo {
     int32_t bundle_2_price = 0;
     int32_t bundle_3_cnt = 0;
     int32_t bundle_3_price = 0;
+
+    bool operator==(const ShopItemInfo&) const = default;
 };
 NESTWELL_JSON(ShopItemInfo, iid, bundle_1_cnt, bundle_1_price, bundle_2_cnt, bundle_2_price, bundle_3_cnt,
               bundle_3_price)
@@ -113,6 +125,8 @@ struct ShopInfo {
     // First match in list order, or null.
     const ShopItemInfo* GetShopItemInfo(int32_t iid) const;
     const ShopGoodsInfo* GetCashShopInfo(int32_t cid) const;
+
+    bool operator==(const ShopInfo&) const = default;
 };
 NESTWELL_JSON(ShopInfo, shopLineUp, shopCashList, shopPackageList, shopPackageSPOList, shopItemList,
               shopSPOLineUp, shopCoinList, shopBatteryList)

@@ -12,6 +12,8 @@ struct SpinRewardInfo {
     int32_t iid = 0;
     int32_t cnt = 0;
     int32_t prob_rate = 0;
+
+    bool operator==(const SpinRewardInfo&) const = default;
 };
 NESTWELL_JSON(SpinRewardInfo, sid, spin_type, iid, cnt, prob_rate)
 
@@ -20,5 +22,7 @@ struct SpinInfoContainer {
     int32_t remainTime = 0;
     bool canFreeSpin = false;
     std::vector<SpinRewardInfo> rewardList;
+
+    bool operator==(const SpinInfoContainer&) const = default;
 };
 NESTWELL_JSON(SpinInfoContainer, code, remainTime, canFreeSpin, rewardList)

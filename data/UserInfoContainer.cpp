@@ -41,7 +41,7 @@ UserInfoToSave& UserInfoToSave::operator=(const UserInfoToSave& other) {
 }
 
 void UserInfoToSave::SaveDataToTextFile() {
-    statisticInfo.level_try_all_count_this_session = 0;
+    PrepareToSave();
     DataContainer::SaveDataToTextFile();
 }
 

@@ -38,6 +38,8 @@ public:
 
     // Zeroes level_try_all_count_this_session (a count of this run only), then writes the file.
     void SaveDataToTextFile() override;
+    // What a save does to the record before it is written: the count of this run only is zeroed.
+    void PrepareToSave() { statisticInfo.level_try_all_count_this_session = 0; }
     engine::Result<void> LoadFromJsonText(std::string_view text) override;
 
 protected:

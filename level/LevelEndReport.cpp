@@ -1,40 +1,19 @@
 #include "level/LevelEndReport.h"
 
 #include <cmath>
-#include <memory>
-#include <set>
 
 #include "data/DataManager.h"
 #include "economy/EconomyEnums.h"
 #include "economy/RewardGrant.h"
-#include "engine/Observable.h"
 #include "engine/Time.h"
 #include "framework/SharedLog.h"
 #include "level/IngameDataStorage.h"
-#include "level/NestwellGlobalDataStorage.h"
-#include "net/NetworkClient.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 
-using VexaFramework::Network::Net_LevelEnd;
-using VexaFramework::Network::NetworkClient;
 using VexaFramework::Network::NetworkMessageFunctions;
 
 namespace {
-
-// The level-end reports of this level waiting in the must-send store or the queue.
-std::set<const Net_LevelEnd*> StoredReports(int32_t gid) {
-    std::set<const Net_LevelEnd*> found;
-    if (!NetworkClient::HasInstance())
-        return found;
-    auto* core = NetworkClient::Instance()->networkCore();
-    if (!core)
-        return found;
-    for (const auto& event : core->CheckAndSaveUnsentMessages())
-        if (const auto* report = dynamic_cast<const Net_LevelEnd*>(event.get()); report && report->gid == gid)
-            found.insert(report);
-    return found;
-}
 
 void FillCounters(LevelEndReport::Params& p, const IngameDataStorage& storage) {
     p.gid = storage.loadedLevelData.gid;
@@ -74,30 +53,9 @@ LevelEndReport::Params LevelEndReport::CreateLevelEndNetworkParams(const IngameD
 }
 
 void LevelEndReport::Send(const Params& params, Done done) {
-    const int32_t gid = params.gid;
-    const int32_t ownCoins = params.earnCoins;
-    auto before = std::make_shared<std::set<const Net_LevelEnd*>>(StoredReports(gid));
-    NetworkMessageFunctions::Net_LevelEnd(params, [gid, ownCoins, before, done](bool confirmed,
-                                                                                int32_t coins) {
-        if (confirmed) {
-            if (done)
-                done(LevelEndDelivery::Confirmed, coins);
-            return;
-        }
-        // A report that could not be delivered is parked in the must-send store right after its
-        // failure continuation; look a frame later.
-        auto decide = [gid, ownCoins, before, done] {
-            bool kept = false;
-            for (const Net_LevelEnd* report : StoredReports(gid))
-                if (!before->contains(report))
-                    kept = true;
-            if (done)
-                done(kept ? LevelEndDelivery::Undelivered : LevelEndDelivery::Refused, kept ? ownCoins : 0);
-        };
-        if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
-            engine::Observable::TimerFrame(1).Subscribe([decide](int64_t) { decide(); }).AddTo(store);
-        else
-            decide();
+    NetworkMessageFunctions::Net_LevelEnd(params, [done](LevelEndDelivery delivery, int32_t coins) {
+        if (done)
+            done(delivery, coins);
     });
 }
 

@@ -17,10 +17,12 @@
 #include <optional>
 
 #include "net/LevelPlayMessages.h"
+#include "net/NetEnums.h"
 
 class IngameDataStorage;
 
-enum class LevelEndDelivery : int32_t { Confirmed = 0, Refused = 1, Undelivered = 2 };
+// Confirmed, refused, or kept in the must-send store for re-sending: the message catalogue says so.
+using LevelEndDelivery = VexaFramework::Network::NetDelivery;
 
 class LevelEndReport {
 public:
@@ -34,8 +36,8 @@ public:
     static Params CreateLevelEndNetworkParams(const IngameDataStorage& storage);
 
     // Sends the report; `done` (optional) hears how it went and the coins of the answer (the
-    // report's own when it could not be delivered, 0 on a refusal). It runs on the main thread,
-    // a frame after the answer, once the must-send store shows whether the report was kept.
+    // report's own when it is kept for re-sending, 0 on a refusal), on the main thread when the
+    // answer or the failure arrives.
     static void Send(const Params& params, Done done = {});
 
     // The answer of a won level: everything of the win that reaches the player record and the

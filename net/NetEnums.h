@@ -60,6 +60,11 @@ enum class Enum_NetErrorCode : int32_t {
     JsonParseFailed = 99999,
 };
 
+// What became of a must-send message, as its caller hears it: the server confirmed it; the server
+// answered and refused it (nothing of it is to be applied); or it could not be delivered and is
+// kept in the must-send store to be sent again (meanwhile the caller applies it on the device).
+enum class NetDelivery : int32_t { Confirmed = 0, Refused = 1, Kept = 2 };
+
 enum class RequestState : int32_t {
     Initial = 0,
     Queued = 1,

@@ -42,7 +42,14 @@ public:
     // Ours: the server answered and refused the message (an error body we could read, a code
     // that is neither an authorisation nor a fatal one). A must-send message's failure
     // continuation grants on the device what could not be delivered; a refusal was delivered,
-    // so it goes here instead and grants nothing. When unset the failure continuation runs.
+    // so it goes here instead and grants nothing. When unset an ordinary message's failure
+    // continuation runs.
+    //
+    // For a must-send message the three continuations tell its caller what became of it, and at
+    // most one of them runs: `onSuccess` a reply arrived; `onFailed` the message could not be
+    // delivered and is kept in the must-send store (it runs just before the message is put
+    // there); `onRefused` the server refused it, or answered with a fatal code and the message
+    // was dropped. No caller needs to look into the store.
     std::function<void(const NetErrorMessage&)> onRefused;
     // Ours: answered failures of this message while it sat in the must-send store.
     int32_t answeredFailCount = 0;

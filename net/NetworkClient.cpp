@@ -227,13 +227,11 @@ void NetworkClient::SaveUnsentMessagesToFile() {
     std::vector<std::string> classNames;
     const std::string events = networkCore_->GetUnsentQueueData(classNames);
     const auto folder = engine::Assets::PersistentDataPath();
-    auto names =
-        engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE,
-                                        MustSendQueueData::ClassNamesText(classNames));
+    auto names = storeWriter_.Write(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE,
+                                    MustSendQueueData::ClassNamesText(classNames));
     if (!names)
         myLog.LogError("MustSendMessagesType.dat not written: " + names.error());
-    auto written =
-        engine::Assets::WriteTextAtomic(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_FILE, events);
+    auto written = storeWriter_.Write(folder / NetworkDefines::NET_MUST_SEND_MESSAGES_FILE, events);
     if (!written)
         myLog.LogError("MustSendMessages.dat not written: " + written.error());
 }

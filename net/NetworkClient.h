@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 
+#include "data/CacheFileWriter.h"
 #include "engine/Routine.h"
 #include "framework/Singleton.h"
 #include "framework/TLog.h"
@@ -106,6 +107,8 @@ private:
     bool registrationAnswered_ = false;
     bool pumpStarted_ = false;
     TLog myLog{"NetworkClient", true};
+    // The store's two files are written only when their text changed since this run wrote them.
+    CacheFileWriter storeWriter_;
 };
 
 }  // namespace VexaFramework::Network

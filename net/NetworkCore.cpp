@@ -277,6 +277,14 @@ void NetworkCore::OnFailedSendMessage(RequestState state, std::shared_ptr<NetEve
         const NetErrorMessage error = *event->errorMessage;
         if (!CheckErrorCode(error.error)) {
             if (!stored) {
+                // A must-send message is dropped here: its caller hears that it was refused.
+                if (event->isMustSend) {
+                    auto onRefused = std::move(event->onRefused);
+                    event->onSuccess = nullptr;
+                    event->onFailed = nullptr;
+                    if (onRefused)
+                        onRefused(error);
+                }
                 DoFitalErrorAction(error);
                 return;
             }
@@ -307,9 +315,11 @@ void NetworkCore::OnFailedSendMessage(RequestState state, std::shared_ptr<NetEve
             event->onSuccess = nullptr;
             if (event->isFromFailedCache)
                 IsSyncingOfflineData = false;
+            // The failure continuation of a must-send message means "kept in the store", which a
+            // refused message is not.
             if (onRefused)
                 onRefused(error);
-            else if (onFailed)
+            else if (onFailed && !event->isMustSend)
                 onFailed();
             myLog.LogError("message refused : {0} {1}", error.error, error.error_name);
             return;

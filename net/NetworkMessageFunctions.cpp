@@ -299,7 +299,7 @@ void NetworkMessageFunctions::Net_LevelStart(int32_t gid, std::function<void(boo
 }
 
 void NetworkMessageFunctions::Net_LevelEnd(const NetLevelEndParams& endParams,
-                                           std::function<void(bool, int32_t)> onComplete) {
+                                           std::function<void(NetDelivery, int32_t)> onComplete) {
     Hook(&NetworkMessageHooks::saveUserPredictionDataEndSession, endParams);
     auto event = std::make_shared<Network::Net_LevelEnd>(endParams);
     if (NetworkClient* client = Client())
@@ -313,7 +313,7 @@ void NetworkMessageFunctions::Net_LevelEnd(const NetLevelEndParams& endParams,
     event->onSuccess = [onComplete, gid, won](const std::string& text) {
         auto reply = NetReply::Read<NetLevelEndResult>(text, "NetLevelEndResult");
         if (!reply) {
-            Call(onComplete, false, 0);
+            Call(onComplete, NetDelivery::Refused, 0);
             return;
         }
         NetworkMessageHooks* hooks = Hooks();
@@ -339,12 +339,15 @@ void NetworkMessageFunctions::Net_LevelEnd(const NetLevelEndParams& endParams,
         }
         if (!seasonUpdated)
             Hook(&NetworkMessageHooks::resetSeasonPassAddedPoint);
-        Call(onComplete, reply->result, coins);
+        if (reply->result)
+            Call(onComplete, NetDelivery::Confirmed, coins);
+        else
+            Call(onComplete, NetDelivery::Refused, 0);
     };
-    event->onFailed = [onComplete, earnCoins] { Call(onComplete, false, earnCoins); };
+    event->onFailed = [onComplete, earnCoins] { Call(onComplete, NetDelivery::Kept, earnCoins); };
     event->onRefused = [onComplete](const NetErrorMessage&) {
         Hook(&NetworkMessageHooks::resetSeasonPassAddedPoint);
-        Call(onComplete, false, 0);
+        Call(onComplete, NetDelivery::Refused, 0);
     };
     Queue(event);
 }

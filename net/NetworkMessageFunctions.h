@@ -56,8 +56,10 @@ public:
 
     // Level play.
     static void Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete);
+    // Answers what became of the report and the coins to grant: the server's on a confirmation,
+    // the report's own when it is kept for re-sending, 0 on a refusal.
     static void Net_LevelEnd(const NetLevelEndParams& endParams,
-                             std::function<void(bool, int32_t)> onComplete);
+                             std::function<void(NetDelivery, int32_t coins)> onComplete);
     static void Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnCoins, bool watchAd, bool useCash,
                                         std::function<void(bool, int32_t)> onComplete);
     static void Net_IngameItemPurchase(int32_t iid, int32_t bundle_id, int32_t price,

@@ -28,6 +28,26 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+bool IsLoopback(const std::string& address) {
+    return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
+}
+
+// Sets the reply's body. A client on this machine gets it as it stands: compressing costs far
+// more than the copy through the loopback saves (tens of milliseconds for the level list). Any
+// other client that accepts compression gets it compressed by the library. A body handed over
+// with its length is never compressed, so that is how the plain reply is sent.
+void SetBody(const httplib::Request& req, httplib::Response& res, std::string body, const std::string& type) {
+    if (!IsLoopback(req.remote_addr) || body.empty()) {
+        res.set_content(std::move(body), type.c_str());
+        return;
+    }
+    const size_t length = body.size();
+    res.set_content_provider(length, type.c_str(),
+                             [body = std::move(body)](size_t offset, size_t size, httplib::DataSink& sink) {
+                                 return sink.write(body.data() + offset, size);
+                             });
+}
+
 }  // namespace
 
 LocalServer::LocalServer() = default;
@@ -59,6 +79,9 @@ bool LocalServer::Start(const Options& options) {
     _files = std::make_unique<ContentFiles>(options.content);
     _http = std::make_unique<httplib::Server>();
     _http->set_payload_max_length(kMaxBody);
+    // A reply is written as its headers and then its body; without this the body waits for the
+    // client's delayed acknowledgement of the headers, about 40 ms per request.
+    _http->set_tcp_nodelay(true);
 
     const bool log = options.logRequests;
     // One line per request: method, path, message type, status, result, time. Never a body, an
@@ -67,7 +90,7 @@ bool LocalServer::Start(const Options& options) {
         auto start = std::chrono::steady_clock::now();
         ProtocolReply reply = _protocol->Handle(req.path, req.body);
         res.status = reply.httpStatus;
-        res.set_content(reply.body, "application/json");
+        SetBody(req, res, std::move(reply.body), "application/json");
         if (log)
             spdlog::info("server: POST {} type {} -> {} result {} ({:.1f} ms)", req.path, reply.messageType,
                          res.status, reply.result, MillisecondsSince(start));
@@ -86,7 +109,7 @@ bool LocalServer::Start(const Options& options) {
                 bytes = text.str();
         }
         if (file) {
-            res.set_content(bytes, ContentFiles::ContentType(*file).c_str());
+            SetBody(req, res, bytes, ContentFiles::ContentType(*file));
         } else {
             res.status = 404;
             res.set_content(ProtocolError::Body(NetErrorCode::FatalError, "no such file").dump(),
@@ -98,7 +121,8 @@ bool LocalServer::Start(const Options& options) {
     });
     httplib::Server::HandlerWithResponse onError = [log](const httplib::Request& req,
                                                          httplib::Response& res) {
-        if (!res.body.empty())
+        // A handler's own error reply (it always names its type) goes out as it stands.
+        if (res.has_header("Content-Type"))
             return httplib::Server::HandlerResponse::Unhandled;
         std::string message = res.status == 413 ? "the body is too large" : "the request cannot be answered";
         res.set_content(ProtocolError::Body(NetErrorCode::FatalError, message).dump(), "application/json");

@@ -3,7 +3,13 @@
 // that keep what only the device knows.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
 
 #include "DataTestFolders.h"
 #include "data/DataManager.h"
@@ -128,6 +134,62 @@ TEST_F(DataManagerTest, SavesSkipTheFirstAndLoginScenesAndWriteAllSixInTheLobby)
     EXPECT_EQ(saved.statisticInfo.level_try_all_count_this_session, 0);
     Manager().InitAllData();
     EXPECT_EQ(DataManager::MyInfo().coin, 525);
+}
+
+TEST_F(DataManagerTest, ASaveReplacesOnlyTheFilesWhoseContainersChangedOrWhoseFilesAreNotTheirs) {
+    Manager().InitAllData();
+    ASSERT_FALSE(DataManager::LevelData().levelDataList.empty());
+    Manager().WriteAllFiles();
+    // A replaced file is a new file (the save writes a copy and renames it over the old one); a
+    // deleted one counts as 0.
+    auto identities = [&] {
+        std::map<std::string, ino_t> ids;
+        for (const char* name : kFiles) {
+            struct stat info {};
+            ids[name] = ::stat((folders.data / name).c_str(), &info) == 0 ? info.st_ino : 0;
+        }
+        return ids;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        std::set<std::string> replaced;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, {}},
+        {"coins earned", [] { DataManager::MyInfo().EarnCoin(5); }, {"cacheUserInfo.dat"}},
+        {"a level record changed",
+         [] { ++DataManager::LevelData().levelDataList.back().move; },
+         {"cacheLevelData.dat"}},
+        {"a sound switch changed in place",
+         [] { DataManager::LocalOption().Option_SFX ^= true; },
+         {"cacheGameInfo.dat"}},
+        {"the level file deleted",
+         [&] { fs::remove(folders.data / "cacheLevelData.dat"); },
+         {"cacheLevelData.dat"}},
+        {"the game-info file overwritten by someone else",
+         [&] { DataTestFolders::Write(folders.data / "cacheGameInfo.dat", "{}"); },
+         {"cacheGameInfo.dat"}},
+        {"a career progress changed",
+         [] { ++DataManager::EpisodeProgress().currentEpisodeCode; },
+         {"cacheEpisodeProgress.dat"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const auto before = identities();
+        Manager().WriteAllFiles();
+        const auto after = identities();
+        for (const char* name : kFiles) {
+            EXPECT_NE(after.at(name), 0u) << name;
+            EXPECT_EQ(after.at(name) != before.at(name), c.replaced.contains(name)) << name;
+        }
+        // Whatever was skipped or written, every file holds its container.
+        EXPECT_EQ(DataTestFolders::Read(folders.data / "cacheLevelData.dat"),
+                  DataManager::LevelData().ToJsonText());
+        EXPECT_EQ(DataTestFolders::Read(folders.data / "cacheGameInfo.dat"),
+                  DataManager::GameInfo().ToJsonText());
+    }
 }
 
 TEST_F(DataManagerTest, QuitSavesThroughTheLivesCatchUpAndTheAfterSaveHook) {

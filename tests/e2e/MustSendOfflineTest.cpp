@@ -87,7 +87,8 @@ TEST_F(MustSendOfflineTest, ALevelWonOfflineReachesTheServerOnceAtTheNextOnlineS
         end.gameResult = true;
         end.earnCoins = 10;
         end.remainMoves = 3;
-        NetworkMessageFunctions::Net_LevelEnd(end, [&](bool, int32_t) { ++answered; });
+        NetworkMessageFunctions::Net_LevelEnd(
+            end, [&](VexaFramework::Network::NetDelivery, int32_t) { ++answered; });
         auto http = world.GetService<engine::HttpClient>();
         for (int i = 0; i < 600 && answered < 2; ++i) {
             world.StepFrame(1.0 / 60);

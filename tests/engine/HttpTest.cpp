@@ -37,7 +37,8 @@ public:
         server.Post("/echo", [](const httplib::Request& req, httplib::Response& res) {
             nlohmann::json reply = {{"body", nlohmann::json::parse(req.body, nullptr, false)},
                                     {"type", req.get_header_value("Content-Type")},
-                                    {"token", req.get_header_value("X-Token")}};
+                                    {"token", req.get_header_value("X-Token")},
+                                    {"accept", req.get_header_value("Accept-Encoding")}};
             res.set_content(reply.dump(), "application/json");
         });
         server.Post("/form", [](const httplib::Request& req, httplib::Response& res) {
@@ -144,6 +145,9 @@ TEST_F(HttpTest, JsonPostRoundTripsWithHeaders) {
     EXPECT_EQ(body.value()["body"]["uri"], "/auth/version");
     EXPECT_EQ(body.value()["type"], "application/json");
     EXPECT_EQ(body.value()["token"], "t-1");
+    // The client accepts compressed replies, and this server compresses for such a client: the
+    // reply above was decompressed on the way in.
+    EXPECT_NE(body.value()["accept"].get<std::string>().find("gzip"), std::string::npos);
     for (int i = 0; i < 5; ++i) world.StepFrame(1.0 / 60);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(http->activeCount(), 0u);

@@ -48,7 +48,7 @@ TEST_P(LevelEndWinTest, TheWinIsAppliedWhenConfirmedOrUndeliveredAndNothingMoves
     EXPECT_EQ(DataManager::MyInfo().coin, c.coins);
     EXPECT_EQ(LifeSystem::Instance()->CurrentLifeCount(), c.lives);
     EXPECT_EQ(DataManager::StatisticInfo().current_level_success_count, c.level == 6 ? 1 : 0);
-    EXPECT_EQ(server.Stored("/game/end"), c.delivery == LevelEndDelivery::Undelivered ? 1u : 0u);
+    EXPECT_EQ(server.Stored("/game/end"), c.delivery == LevelEndDelivery::Kept ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(LevelEnd, LevelEndWinTest,
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(LevelEnd, LevelEndWinTest,
                                            WinCase{"Refused", Answer::Refuse, 5, 100, 3,
                                                    LevelEndDelivery::Refused},
                                            WinCase{"UndeliveredWithTheDevicesCoins", Answer::Fail, 6, 160, 4,
-                                                   LevelEndDelivery::Undelivered}),
+                                                   LevelEndDelivery::Kept}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelEndTest, TheReportCarriesTheWinAndEveryRowUpToTheSuccessRow) {

@@ -115,25 +115,32 @@ TEST_F(MessageEffectsTest, LevelEndAppliesLeagueAndSeasonOnlyForWonLevelsFromThe
         params.gid = c.gid;
         params.gameResult = c.won;
         params.earnCoins = 77;
-        std::pair<bool, int32_t> answer{true, -1};
-        Answered([&] { NMF::Net_LevelEnd(params, [&](bool ok, int32_t coins) {
-                           answer = {ok, coins};
-                       }); },
-                 Reply(c.result, {{"user_earn_coins", 60},
-                                  {"remainItems", {1, 2, 3, 4}},
-                                  {"leagueResult", {{"addedLeaguePoint", 5}}},
-                                  {"seasonResult", {{"addedSeasonPoint", 5}}}}));
+        std::pair<NetDelivery, int32_t> answer{NetDelivery::Kept, -1};
+        Answered(
+            [&] {
+                NMF::Net_LevelEnd(params, [&](NetDelivery delivery, int32_t coins) {
+                    answer = {delivery, coins};
+                });
+            },
+            Reply(c.result, {{"user_earn_coins", 60},
+                             {"remainItems", {1, 2, 3, 4}},
+                             {"leagueResult", {{"addedLeaguePoint", 5}}},
+                             {"seasonResult", {{"addedSeasonPoint", 5}}}}));
         EXPECT_EQ(league, c.league);
         EXPECT_EQ(season, c.season);
         EXPECT_EQ(reset, c.reset);
-        EXPECT_EQ(answer, std::make_pair(c.result, 60));
+        // A refusal grants nothing, whatever coins its reply names.
+        EXPECT_EQ(answer, c.result ? std::make_pair(NetDelivery::Confirmed, 60)
+                                   : std::make_pair(NetDelivery::Refused, 0));
         EXPECT_EQ(Count(5), 4);  // the server's item stock
     }
-    std::pair<bool, int32_t> offline{true, -1};
+    std::pair<NetDelivery, int32_t> offline{NetDelivery::Confirmed, -1};
     NetLevelEndParams params;
     params.earnCoins = 77;
-    Offline([&] { NMF::Net_LevelEnd(params, [&](bool ok, int32_t coins) { offline = {ok, coins}; }); });
-    EXPECT_EQ(offline, std::make_pair(false, 77));
+    Offline([&] {
+        NMF::Net_LevelEnd(params, [&](NetDelivery delivery, int32_t coins) { offline = {delivery, coins}; });
+    });
+    EXPECT_EQ(offline, std::make_pair(NetDelivery::Kept, 77));
 }
 
 TEST_F(MessageEffectsTest, OfflineExtraCoinsRoundHalfToEven) {
@@ -463,7 +470,11 @@ TEST_F(MessageEffectsTest, RepliesOfTheWrongShapeFailClearlyAndCloseTheBlocker) 
                  1, enumEpisodeUnLockGoodsType::ad, [&n](const auto&) { n += 10; }, [&n] { ++n; });
          },
          "not json"},
-        {"level end", [](int& n) { NMF::Net_LevelEnd({}, [&n](bool ok, int32_t) { n += ok ? 10 : 1; }); },
+        {"level end",
+         [](int& n) {
+             NMF::Net_LevelEnd({},
+                               [&n](NetDelivery d, int32_t) { n += d == NetDelivery::Confirmed ? 10 : 1; });
+         },
          R"({"result":true,"data":{"remainItems":true}})"},
     };
     for (const Case& c : cases) {

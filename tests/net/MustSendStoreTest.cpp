@@ -1,5 +1,8 @@
 // The must-send store across restarts: the two files, their rebuild, the start-up re-send and
 // the device registration that gives early messages a player.
+#include <filesystem>
+#include <functional>
+
 #include "NetFixture.h"
 #include "engine/Assets.h"
 #include "net/LevelPlayMessages.h"
@@ -175,6 +178,44 @@ TEST_F(MustSendStoreTest, ABrokenEntryIsSkippedAndTheOthersAreKept) {
     EXPECT_TRUE(store.contains(15300));
     EXPECT_EQ(problems.size(), 1u);
     EXPECT_TRUE(MustSendQueueData::ToDic(events, "", &problems).size() == 1u);
+}
+
+TEST_F(MustSendStoreTest, ASaveReplacesOnlyTheStoreFilesWhoseTextChanged) {
+    StoreOffline({1});
+    int writes = 0;
+    engine::Assets::SetAtomicWriteInterruptForTesting([&](engine::AtomicWriteStage stage) {
+        writes += stage == engine::AtomicWriteStage::BeforeRename;
+        return false;
+    });
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        int writes;
+    };
+    const Case cases[] = {
+        {"nothing changed", [] {}, 0},
+        {"one more message kept",
+         [&] {
+             engine::Reachability::SetReachable(false);
+             Client().SendToServer(Start(2));
+             Pump(2);
+             engine::Reachability::SetReachable(true);
+         },
+         2},
+        {"the events file deleted",
+         [&] { std::filesystem::remove(DataFile(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        writes = 0;
+        Client().SaveUnsentMessagesToFile();
+        EXPECT_EQ(writes, c.writes);
+        EXPECT_EQ(File(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)["eventList"].size(),
+                  File(NetworkDefines::NET_MUST_SEND_MESSAGES_TYPE_LIST_FILE)["eventList"].size());
+    }
+    engine::Assets::SetAtomicWriteInterruptForTesting(nullptr);
+    EXPECT_EQ(File(NetworkDefines::NET_MUST_SEND_MESSAGES_FILE)["eventList"].size(), 2u);
 }
 
 TEST_F(MustSendStoreTest, ACrashBetweenTheTwoWritesLosesNothing) {

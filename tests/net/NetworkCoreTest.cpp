@@ -149,6 +149,8 @@ TEST_F(NetworkCoreTest, RepliesByOutcome) {
          0, 1, false, ""},
         {"fatal code on an ordinary message", false, 500, ErrorBody(444), engine::HttpFailure::None, 0, 0, 0,
          false, "fatal:Fatal error: 444 SomeError"},
+        {"fatal code on a must-send message: dropped, and its caller hears a refusal", true, 500,
+         ErrorBody(444), engine::HttpFailure::None, 0, 0, 1, false, "fatal:Fatal error: 444 SomeError"},
         {"connection time-out", true, 0, "", engine::HttpFailure::ConnectTimeout, 0, 1, 0, true,
          "connection-lost"},
         {"request time-out shows nothing", false, 0, "", engine::HttpFailure::Timeout, 0, 1, 0, false, ""},

@@ -89,7 +89,7 @@ std::vector<Case> Cases(const std::string& player) {
              end.gameResult = true;
              end.earnCoins = 10;
              end.remainMoves = 3;
-             NMF::Net_LevelEnd(end, [&](bool ok, int32_t) { done = ok; });
+             NMF::Net_LevelEnd(end, [&](NetDelivery d, int32_t) { done = d == NetDelivery::Confirmed; });
          }},
         {"/game/end_extra_coins", true, true,
          [](Outcome& done) {
@@ -360,7 +360,7 @@ TEST_F(ProtocolTest, AWonLevelEndAdvancesTheStoredLevel) {
     end.gid = 1;
     end.gameResult = true;
     end.earnCoins = 10;
-    NMF::Net_LevelEnd(end, [&](bool ok, int32_t) { ended = ok; });
+    NMF::Net_LevelEnd(end, [&](NetDelivery d, int32_t) { ended = d == NetDelivery::Confirmed; });
     ASSERT_TRUE(RunUntil([&] { return ended.has_value(); }));
     EXPECT_TRUE(*ended);
     const nlohmann::json after = Login()["data"]["myInfo"];
@@ -371,7 +371,7 @@ TEST_F(ProtocolTest, AWonLevelEndAdvancesTheStoredLevel) {
     ended.reset();
     end.gid = 2;
     end.gameResult = false;
-    NMF::Net_LevelEnd(end, [&](bool ok, int32_t) { ended = ok; });
+    NMF::Net_LevelEnd(end, [&](NetDelivery d, int32_t) { ended = d == NetDelivery::Confirmed; });
     ASSERT_TRUE(RunUntil([&] { return ended.has_value(); }));
     const nlohmann::json lost = Login()["data"]["myInfo"];
     EXPECT_EQ(lost["current_game_level"], 2);
