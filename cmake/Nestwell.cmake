@@ -15,11 +15,25 @@ endif()
 configure_file(${CMAKE_CURRENT_LIST_DIR}/NestwellPaths.h.in ${CMAKE_BINARY_DIR}/generated/NestwellPaths.h @ONLY)
 target_include_directories(nestwell_options INTERFACE ${CMAKE_BINARY_DIR}/generated)
 
+# nestwell_folder_sources(<var> <dir>) lists the .cpp files of a folder and of its sub-folders, but
+# not of a sub-folder that is a library of its own (one with a CMakeLists.txt).
+function(nestwell_folder_sources var dir)
+  file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp)
+  file(GLOB children LIST_DIRECTORIES true ${dir}/*)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND NOT EXISTS ${child}/CMakeLists.txt)
+      nestwell_folder_sources(inner ${child})
+      list(APPEND found ${inner})
+    endif()
+  endforeach()
+  set(${var} ${found} PARENT_SCOPE)
+endfunction()
+
 # nestwell_library(<name> [DEPS ...]) makes the static library of the calling folder from every
-# .cpp file in it (not in sub-folders), with the project root on the include path.
+# .cpp file in it and in its role sub-folders, with the project root on the include path.
 function(nestwell_library name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  nestwell_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT sources)
     # A folder with headers only (or not yet any code) still gives a target to link against.
     add_library(${name} INTERFACE)
@@ -33,10 +47,10 @@ function(nestwell_library name)
 endfunction()
 
 # nestwell_test(<name> [DEPS ...]) makes one GoogleTest executable from every .cpp file of the
-# calling test folder and registers its cases with CTest.
+# calling test folder (and its sub-folders) and registers its cases with CTest.
 function(nestwell_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  nestwell_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT sources)
     return()
   endif()
