@@ -2,7 +2,7 @@
 // manifest bundle "Android" (scripts/pack-bundles runs it on content/bundles).
 #include <cstdio>
 
-#include "data/BundlePacker.h"
+#include "data/bundles/BundlePacker.h"
 
 int main(int argc, char** argv) {
     if (argc != 3) {

@@ -16,13 +16,13 @@
 #include <system_error>
 
 #include "bench/BenchLevels.h"
-#include "engine/Assets.h"
-#include "engine/Clock.h"
-#include "engine/Random.h"
-#include "engine/RenderSystem.h"
-#include "engine/World.h"
-#include "framework/TimeManager.h"
-#include "level/LevelResultChecker.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/services/TimeManager.h"
+#include "level/flow/LevelResultChecker.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
 

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "board/BlockContent.h"
-#include "data/LevelData.h"
+#include "board/content/BlockContent.h"
+#include "data/records/LevelData.h"
 
 namespace bench {
 

@@ -7,14 +7,14 @@
 
 #include "app/GameStartup.h"
 #include "data/DataManager.h"
-#include "data/SceneController.h"
+#include "data/scenes/SceneController.h"
 #include "debug/EngineTestScene.h"
-#include "engine/Assets.h"
-#include "engine/HttpClient.h"
-#include "engine/Random.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/TimeManager.h"
+#include "engine/io/Assets.h"
+#include "engine/io/HttpClient.h"
+#include "framework/services/TimeManager.h"
 
 namespace bench {
 

@@ -10,12 +10,12 @@
 
 #include "bench/BenchLevels.h"
 #include "bench/BenchScreens.h"
-#include "board/TurnCompleteController.h"
-#include "engine/Random.h"
-#include "engine/RenderSystem.h"
-#include "engine/World.h"
+#include "board/turn/TurnCompleteController.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/TimeManager.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/services/TimeManager.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
 

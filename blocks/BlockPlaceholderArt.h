@@ -7,7 +7,7 @@
 // label; the board's cell backgrounds are plain squares.
 //
 //   BlockPlaceholderArt::Register();   // before the first piece is drawn; harmless to repeat
-#include "engine/PlaceholderArt.h"
+#include "engine/render/PlaceholderArt.h"
 
 class BlockPlaceholderArt {
 public:

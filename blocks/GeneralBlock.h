@@ -3,7 +3,7 @@
 // a match and when something hits its cell; when it breaks and its colour is a goal of the
 // level, it counts towards that goal. When a special block breaks it, it passes a push (the wind
 // press) to the obstacles beside it.
-#include "board/Block.h"
+#include "board/model/Block.h"
 
 class SpecialBlock;
 class TileSlot;

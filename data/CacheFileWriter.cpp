@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 
 namespace fs = std::filesystem;
 

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "engine/Result.h"
+#include "engine/core/Result.h"
 
 class CacheFileWriter {
 public:

@@ -3,14 +3,14 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "data/DefineValues.h"
-#include "data/DownloadLanguageText.h"
-#include "data/EnumSceneNames.h"
-#include "data/LocalizationText.h"
-#include "engine/Assets.h"
-#include "engine/HttpClient.h"
-#include "engine/World.h"
-#include "framework/Settings.h"
+#include "data/bundles/DownloadLanguageText.h"
+#include "data/bundles/LocalizationText.h"
+#include "data/defines/DefineValues.h"
+#include "data/defines/EnumSceneNames.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/HttpClient.h"
+#include "framework/services/Settings.h"
 
 namespace fs = std::filesystem;
 

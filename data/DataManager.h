@@ -21,21 +21,21 @@
 
 #include <optional>
 #include <utility>
-#include "data/AlteredDecorationItemSlotInfoContainer.h"
 #include "data/CacheFileWriter.h"
 #include "data/DataManagerReadyFlag.h"
-#include "data/EpisodeProgressContainer.h"
-#include "data/EpisodeType.h"
-#include "data/GameInfoContainer.h"
-#include "data/GameLevelDataContainer.h"
-#include "data/LocalDay.h"
-#include "data/SelectEpisodeSlotSender.h"
-#include "data/SpecialEpisodeProgressContainer.h"
-#include "data/UserInfoContainer.h"
+#include "data/defines/EpisodeType.h"
+#include "data/defines/LocalDay.h"
+#include "data/episodes/AlteredDecorationItemSlotInfoContainer.h"
+#include "data/episodes/EpisodeProgressContainer.h"
+#include "data/episodes/SelectEpisodeSlotSender.h"
+#include "data/episodes/SpecialEpisodeProgressContainer.h"
+#include "data/records/GameInfoContainer.h"
+#include "data/records/GameLevelDataContainer.h"
+#include "data/records/UserInfoContainer.h"
 
 #include "data/CacheFileWriter.h"
-#include "framework/Singleton.h"
-#include "framework/TLog.h"
+#include "framework/services/Singleton.h"
+#include "framework/services/TLog.h"
 
 class DataManager : public Singleton<DataManager> {
 public:

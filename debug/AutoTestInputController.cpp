@@ -2,17 +2,17 @@
 
 #include <algorithm>
 
-#include "board/Block.h"
-#include "board/InputController.h"
-#include "board/MapDataManager.h"
-#include "board/MatchingController.h"
-#include "board/SpecialBlock.h"
-#include "board/TileSlot.h"
-#include "board/TurnCompleteController.h"
-#include "data/GameDefine.h"
-#include "engine/Random.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
+#include "board/drops/MatchingController.h"
+#include "board/model/Block.h"
+#include "board/model/MapDataManager.h"
+#include "board/model/SpecialBlock.h"
+#include "board/tiles/TileSlot.h"
+#include "board/turn/InputController.h"
+#include "board/turn/TurnCompleteController.h"
+#include "data/defines/GameDefine.h"
+#include "engine/core/Random.h"
+#include "level/flow/GameManager.h"
+#include "level/flow/IngameDataStorage.h"
 
 AutoTestInputController::AutoTestInputController() {
     for (auto& list : _allMatchingEnableSlots) list.reserve(32);

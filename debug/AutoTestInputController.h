@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "board/TileSlot.h"
-#include "data/GameDefine.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
+#include "board/tiles/TileSlot.h"
+#include "data/defines/GameDefine.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 class Block;
 class InputController;

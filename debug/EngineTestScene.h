@@ -5,7 +5,7 @@
 // burst and an animator, a text in Hangul and Latin (and a right-to-left line), a button that
 // counts its clicks, and a scroll list. Tapping a piece pops it (a point query through the main
 // camera); the back key (Escape) asks the world to quit.
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 class EngineTestScene {
 public:

@@ -4,7 +4,7 @@
 // full-screen popups, the loading blocker and the level-enter animation, with a live view of
 // the popup stack and the back-key actions. Escape is the back key. A first popup opens over the
 // dim background as the scene starts, so a screenshot a second later shows one.
-#include "engine/World.h"
+#include "engine/core/World.h"
 
 class FrameworkTestScene {
 public:

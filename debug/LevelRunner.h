@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "board/BoardTypes.h"
-#include "data/LevelData.h"
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "level/BoardScene.h"
-#include "level/IBoardSceneTool.h"
-#include "level/IngameScene.h"
+#include "board/model/BoardTypes.h"
+#include "data/records/LevelData.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "level/flow/BoardScene.h"
+#include "level/flow/IBoardSceneTool.h"
+#include "level/flow/IngameScene.h"
 
 class AutoTestInputController;
 enum class CURRENT_LEVEL_RESULT : int32_t;

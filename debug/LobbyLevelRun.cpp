@@ -5,19 +5,19 @@
 #include <string>
 
 #include "data/DataManager.h"
-#include "data/EnumSceneNames.h"
-#include "data/LevelData.h"
-#include "data/LoginScene.h"
-#include "data/SceneController.h"
+#include "data/defines/EnumSceneNames.h"
+#include "data/records/LevelData.h"
+#include "data/scenes/LoginScene.h"
+#include "data/scenes/SceneController.h"
 #include "debug/LevelRunner.h"
 #include "economy/LifeSystem.h"
-#include "engine/HttpClient.h"
-#include "engine/RenderSystem.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/PopupManager.h"
-#include "level/IAutoAnswerPopup.h"
-#include "level/LevelStartPopup.h"
+#include "engine/io/HttpClient.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/popups/PopupManager.h"
+#include "level/popups/IAutoAnswerPopup.h"
+#include "level/popups/LevelStartPopup.h"
 
 int LobbyLevelRun::Run(engine::World& world, int32_t gid, int64_t frameBudget, bool acceptOffers) {
     engine::HeadlessOptions headlessOptions;

@@ -6,19 +6,19 @@
 #include <optional>
 
 #include "data/DataManager.h"
-#include "engine/Button.h"
-#include "engine/EventSystem.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/RenderSystem.h"
-#include "engine/World.h"
-#include "framework/PopupManager.h"
-#include "framework/UILoadingBlocker.h"
-#include "meta/LobbyScene.h"
-#include "meta/UIEpisodeDataContainer.h"
-#include "meta/UIEpisodeSlotItem.h"
-#include "meta/UISpecialEpisodeDataContainer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/popups/UILoadingBlocker.h"
+#include "meta/lobby/LobbyScene.h"
+#include "meta/room/UIEpisodeSlotItem.h"
+#include "meta/select/UIEpisodeDataContainer.h"
+#include "meta/select/UISpecialEpisodeDataContainer.h"
 
 namespace {
 

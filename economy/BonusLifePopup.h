@@ -7,9 +7,9 @@
 //   BonusLifePopup::Show([] { if (lives) startLevel(); });
 #include <functional>
 
-#include "engine/GameObject.h"
-#include "framework/DefaultPopup.h"
-#include "framework/PartRef.h"
+#include "engine/core/GameObject.h"
+#include "framework/popups/DefaultPopup.h"
+#include "framework/util/PartRef.h"
 
 class BonusLifePopup : public DefaultPopup {
 public:

@@ -7,11 +7,11 @@
 //   BuyLifePopup::Show([] { startLevel(); });   // after the active popup, on the dark background
 #include <functional>
 
-#include "engine/Button.h"
-#include "engine/Routine.h"
-#include "engine/Text.h"
-#include "framework/PartRef.h"
-#include "framework/SimplePopup.h"
+#include "engine/core/Routine.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "framework/popups/SimplePopup.h"
+#include "framework/util/PartRef.h"
 
 class BuyLifePopup : public VexaFramework::Popup::SimplePopup {
 public:

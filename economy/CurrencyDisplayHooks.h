@@ -5,7 +5,7 @@
 // operations; until then each is a no-op, so a popup works in any scene.
 #include <functional>
 
-#include "framework/Singleton.h"
+#include "framework/services/Singleton.h"
 
 class CurrencyDisplayHooks : public Singleton<CurrencyDisplayHooks> {
 public:

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <limits>
 
-#include "data/DefineValues.h"
-#include "framework/DateTime.h"
-#include "framework/GlobalFunctions.h"
+#include "data/defines/DefineValues.h"
+#include "framework/util/DateTime.h"
+#include "framework/util/GlobalFunctions.h"
 
 namespace {
 int32_t ClampTo32(int64_t value) {

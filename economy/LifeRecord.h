@@ -15,7 +15,7 @@
 #include <functional>
 #include <mutex>
 
-#include "data/LifeInfo.h"
+#include "data/records/LifeInfo.h"
 
 class LifeRecord {
 public:

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "data/DataManager.h"
-#include "data/DefineValues.h"
-#include "engine/Observable.h"
+#include "data/defines/DefineValues.h"
+#include "engine/reactive/Observable.h"
 
 void LifeSystem::Init(LifeInfo& lifeDataParam) {
     lifeData = &lifeDataParam;

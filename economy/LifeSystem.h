@@ -12,10 +12,10 @@
 #include <functional>
 #include <mutex>
 
-#include "data/LifeInfo.h"
+#include "data/records/LifeInfo.h"
 #include "economy/LifeRecord.h"
-#include "framework/Singleton.h"
-#include "framework/TLog.h"
+#include "framework/services/Singleton.h"
+#include "framework/services/TLog.h"
 
 class DataManager;
 

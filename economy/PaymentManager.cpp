@@ -1,8 +1,8 @@
 #include "economy/PaymentManager.h"
 
 #include "data/DataManager.h"
-#include "framework/GlobalFunctions.h"
-#include "framework/PopUpHelper.h"
+#include "framework/popups/PopUpHelper.h"
+#include "framework/util/GlobalFunctions.h"
 
 bool PaymentManager::CheckJewel(int32_t jewel) {
     if (DataManager::MyInfo().IsEnoughToSpendCash(jewel))

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "framework/EnumGoodsType.h"
-#include "framework/Singleton.h"
+#include "framework/services/Singleton.h"
+#include "framework/util/EnumGoodsType.h"
 
 class PaymentManager : public Singleton<PaymentManager> {
 public:

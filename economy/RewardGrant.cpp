@@ -1,11 +1,11 @@
 #include "economy/RewardGrant.h"
 
 #include "data/DataManager.h"
-#include "data/UserInfo.h"
+#include "data/records/UserInfo.h"
 #include "economy/EconomyEnums.h"
 #include "economy/LifeSystem.h"
-#include "framework/SharedLog.h"
-#include "framework/TimeManager.h"
+#include "framework/services/SharedLog.h"
+#include "framework/services/TimeManager.h"
 
 bool RewardGrant::Apply(int32_t iid, int32_t count) {
     return Apply({&DataManager::MyInfo(), LifeSystem::Instance()}, iid, count);

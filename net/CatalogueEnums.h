@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/EnumSlotPayType.h"
+#include "data/defines/EnumSlotPayType.h"
 
 namespace VexaFramework::Network {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/AlteredDecorationItemSlotInfo.h"
-#include "data/EpisodeProgressContainer.h"
-#include "data/SpecialEpisodeProgressContainer.h"
+#include "data/episodes/AlteredDecorationItemSlotInfo.h"
+#include "data/episodes/EpisodeProgressContainer.h"
+#include "data/episodes/SpecialEpisodeProgressContainer.h"
 #include "net/NetEvent.h"
 #include "net/NetJson.h"
 

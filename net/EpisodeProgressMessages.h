@@ -1,3 +1,3 @@
 #pragma once
 // The episode progress message lives with the episode model.
-#include "data/EpisodeProgressMessages.h"
+#include "data/episodes/EpisodeProgressMessages.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "engine/HttpClient.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/io/HttpClient.h"
 
 namespace VexaFramework::Network {
 

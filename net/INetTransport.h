@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/HttpTypes.h"
+#include "engine/io/HttpTypes.h"
 
 namespace VexaFramework::Network {
 

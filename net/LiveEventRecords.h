@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "data/SpinRewardInfo.h"
+#include "data/records/SpinRewardInfo.h"
 #include "net/NetJson.h"
 
 namespace VexaFramework::Network {

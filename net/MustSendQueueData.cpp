@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "net/NetEventRegistry.h"
 
 namespace VexaFramework::Network {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "net/NetEvent.h"
 
 namespace VexaFramework::Network {

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace VexaFramework::Network {
 

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace VexaFramework::Network::net_json {
 

@@ -4,7 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace VexaFramework::Network {
 

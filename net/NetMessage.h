@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 #include "net/NetEnums.h"
 
 namespace VexaFramework::Network {

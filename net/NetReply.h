@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "framework/SharedLog.h"
+#include "framework/services/SharedLog.h"
 
 namespace VexaFramework::Network {
 

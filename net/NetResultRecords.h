@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/Json.h"
+#include "engine/io/Json.h"
 
 namespace VexaFramework::Network {
 

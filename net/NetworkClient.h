@@ -16,9 +16,9 @@
 #include <string>
 
 #include "data/CacheFileWriter.h"
-#include "engine/Routine.h"
-#include "framework/Singleton.h"
-#include "framework/TLog.h"
+#include "engine/core/Routine.h"
+#include "framework/services/Singleton.h"
+#include "framework/services/TLog.h"
 #include "net/HttpNetTransport.h"
 #include "net/NetworkCore.h"
 #include "net/NetworkHooks.h"

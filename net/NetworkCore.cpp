@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <utility>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "net/NetLogText.h"
 #include "net/NetworkDefines.h"
 

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/HttpTypes.h"
-#include "framework/TLog.h"
+#include "engine/io/HttpTypes.h"
+#include "framework/services/TLog.h"
 #include "net/INetTransport.h"
 #include "net/INetworkCore.h"
 #include "net/MustSendQueueData.h"

@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "framework/ErrorPopup.h"
-#include "framework/PopUpHelper.h"
-#include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
-#include "framework/SharedLog.h"
-#include "framework/UILoadingBlocker.h"
+#include "framework/popups/ErrorPopup.h"
+#include "framework/popups/PopUpHelper.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/popups/UILoadingBlocker.h"
+#include "framework/services/SharedLog.h"
 
 namespace VexaFramework::Network {
 

@@ -1,17 +1,17 @@
 #include "net/NetworkMessageFunctions.h"
 
-#include "framework/GlobalFunctions.h"
+#include "framework/util/GlobalFunctions.h"
 
 #include <cmath>
 #include <memory>
 #include <utility>
 
 #include "data/DataManager.h"
-#include "data/GameOptionInfo.h"
-#include "engine/MessageBroker.h"
-#include "engine/Preferences.h"
-#include "framework/SharedLog.h"
-#include "framework/TLog.h"
+#include "data/records/GameOptionInfo.h"
+#include "engine/io/Preferences.h"
+#include "engine/reactive/MessageBroker.h"
+#include "framework/services/SharedLog.h"
+#include "framework/services/TLog.h"
 #include "net/EpisodeProgressMessages.h"
 #include "net/NetLogText.h"
 #include "net/NetReply.h"

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "data/EpisodeType.h"
-#include "data/GameLevelDataContainer.h"
-#include "data/LevelData.h"
-#include "data/SelectEpisodeSlotSender.h"
-#include "data/TutorialCodes.h"
+#include "data/defines/EpisodeType.h"
+#include "data/defines/TutorialCodes.h"
+#include "data/episodes/SelectEpisodeSlotSender.h"
+#include "data/records/GameLevelDataContainer.h"
+#include "data/records/LevelData.h"
 #include "net/CatalogueEnums.h"
 #include "net/EpisodeMessages.h"
 #include "net/LevelPlayMessages.h"

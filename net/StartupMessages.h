@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "data/GameInfoContainer.h"
-#include "data/LevelData.h"
-#include "data/UserInfoContainer.h"
+#include "data/records/GameInfoContainer.h"
+#include "data/records/LevelData.h"
+#include "data/records/UserInfoContainer.h"
 #include "net/NetEvent.h"
 #include "net/NetJson.h"
 

@@ -1,7 +1,7 @@
 #include "platform/AdvertisingIdProvider.h"
 
-#include "engine/Observable.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/reactive/Observable.h"
 
 namespace platform {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Disposable.h"
+#include "engine/core/Disposable.h"
 
 namespace engine {
 class World;

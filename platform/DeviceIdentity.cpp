@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <random>
 
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 
 namespace platform {
 

@@ -1,6 +1,6 @@
 #include "platform/DeviceReachability.h"
 
-#include "engine/Reachability.h"
+#include "engine/io/Reachability.h"
 
 namespace platform {
 

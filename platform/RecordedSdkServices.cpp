@@ -1,6 +1,6 @@
 #include "platform/RecordedSdkServices.h"
 
-#include "engine/Observable.h"
+#include "engine/reactive/Observable.h"
 
 namespace platform {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Disposable.h"
+#include "engine/core/Disposable.h"
 #include "platform/AdProvider.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 #include "platform/SdkServices.h"
 
-#include "engine/Observable.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/reactive/Observable.h"
 
 namespace platform {
 

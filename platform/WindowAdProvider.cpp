@@ -1,12 +1,12 @@
 #include "platform/WindowAdProvider.h"
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Image.h"
-#include "engine/Observable.h"
-#include "engine/RectTransform.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/reactive/Observable.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 namespace platform {
 

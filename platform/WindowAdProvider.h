@@ -6,9 +6,9 @@
 // down and then offers "close".
 #include <string>
 
-#include "engine/GameObject.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 #include "platform/ScriptedAdProvider.h"
 
 namespace platform {

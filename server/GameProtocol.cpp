@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/Aes128Cbc.h"
+#include "engine/io/Aes128Cbc.h"
 #include "server/ProtocolError.h"
 #include "server/RequestFields.h"
 #include "server/SqliteTransaction.h"

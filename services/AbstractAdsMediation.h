@@ -3,7 +3,7 @@
 // The base answers a ready video and does nothing else.
 #include <functional>
 
-#include "framework/Delegate.h"
+#include "framework/events/Delegate.h"
 #include "services/AdEnums.h"
 
 namespace Ads {

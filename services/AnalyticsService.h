@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/Singleton.h"
+#include "framework/services/Singleton.h"
 #include "platform/AnalyticsRecorder.h"
 #include "services/LeagueAnalytics.h"
 #include "services/SeasonPassAnalytics.h"

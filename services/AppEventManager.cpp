@@ -2,11 +2,11 @@
 
 #include <exception>
 
-#include "engine/Preferences.h"
-#include "engine/TextFormat.h"
-#include "engine/Time.h"
-#include "framework/AndroidNativeUtils.h"
-#include "framework/SharedLog.h"
+#include "engine/core/Time.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/TextFormat.h"
+#include "framework/services/AndroidNativeUtils.h"
+#include "framework/services/SharedLog.h"
 #include "services/AnalyticsService.h"
 #include "services/PlayerValues.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Audio.h"
-#include "engine/Observable.h"
-#include "framework/GlobalFunctions.h"
+#include "engine/io/Audio.h"
+#include "engine/reactive/Observable.h"
+#include "framework/util/GlobalFunctions.h"
 #include "services/AppEventForAppsFlyer.h"
 #include "services/AppEventForSingularEvent.h"
 #include "services/AppEventManager.h"

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Component.h"
-#include "engine/Disposable.h"
-#include "framework/TLog.h"
+#include "engine/core/Component.h"
+#include "engine/core/Disposable.h"
+#include "framework/services/TLog.h"
 #include "platform/AdProvider.h"
 #include "services/AbstractAdsMediation.h"
 

@@ -1,6 +1,6 @@
 #include "services/GameSessionTimer.h"
 
-#include "engine/Observable.h"
+#include "engine/reactive/Observable.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/PlayerValues.h"
 

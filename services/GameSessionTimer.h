@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/ReactiveProperty.h"
-#include "framework/Singleton.h"
-#include "framework/TLog.h"
+#include "engine/reactive/ReactiveProperty.h"
+#include "framework/services/Singleton.h"
+#include "framework/services/TLog.h"
 
 class GameSessionTimer : public Singleton<GameSessionTimer> {
 public:

@@ -1,7 +1,7 @@
 #include "services/GoogleMobileAdsManager.h"
 
-#include "framework/Settings.h"
-#include "framework/SharedLog.h"
+#include "framework/services/Settings.h"
+#include "framework/services/SharedLog.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/AppLovinMaxMediation.h"
 

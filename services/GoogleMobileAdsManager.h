@@ -11,7 +11,7 @@
 #include <functional>
 #include <memory>
 
-#include "framework/Singleton.h"
+#include "framework/services/Singleton.h"
 #include "platform/AdProvider.h"
 #include "services/AbstractAdsMediation.h"
 

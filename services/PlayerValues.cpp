@@ -1,8 +1,8 @@
 #include "services/PlayerValues.h"
 
 #include "data/DataManager.h"
-#include "data/DefineValues.h"
-#include "data/GameOptionInfo.h"
+#include "data/defines/DefineValues.h"
+#include "data/records/GameOptionInfo.h"
 
 std::string PlayerValues::TvUid() {
     return DataManager::GetTVUID();

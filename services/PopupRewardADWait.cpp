@@ -2,12 +2,12 @@
 
 #include <exception>
 
-#include "engine/World.h"
-#include "framework/CommonPopups.h"
-#include "framework/GlobalFunctions.h"
-#include "framework/PopupLayout.h"
-#include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
+#include "engine/core/World.h"
+#include "framework/popups/CommonPopups.h"
+#include "framework/popups/PopupLayout.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/util/GlobalFunctions.h"
 #include "services/AppEventManager.h"
 #include "services/GoogleMobileAdsManager.h"
 

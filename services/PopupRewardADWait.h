@@ -9,7 +9,7 @@
 //   PopupRewardADWait::Open(Enum_AD_Type::x2_Coin, onResult);
 #include <functional>
 
-#include "framework/SimplePopup.h"
+#include "framework/popups/SimplePopup.h"
 #include "services/AbstractAdsMediation.h"
 #include "services/AdEnums.h"
 

@@ -1,7 +1,7 @@
 #include "services/RewardADOffer.h"
 
-#include "framework/GlobalFunctions.h"
-#include "framework/PopUpHelper.h"
+#include "framework/popups/PopUpHelper.h"
+#include "framework/util/GlobalFunctions.h"
 #include "services/AppEventManager.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/PopupRewardADWait.h"

@@ -1,8 +1,8 @@
 #include "services/ServiceProviders.h"
 
-#include "engine/Assets.h"
-#include "engine/World.h"
-#include "framework/Settings.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "framework/services/Settings.h"
 #include "platform/AnalyticsRecorder.h"
 #include "platform/RecordedSdkServices.h"
 #include "platform/ScriptedAdProvider.h"

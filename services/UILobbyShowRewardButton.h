@@ -1,8 +1,8 @@
 #pragma once
 // The label of the lobby's reward-video button: the reward amount of the LOBBY_REWARD ad row.
-#include "engine/Component.h"
-#include "engine/Object.h"
-#include "engine/Text.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/ui/Text.h"
 
 class UILobbyShowRewardButton : public engine::Component {
 public:

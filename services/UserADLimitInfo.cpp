@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <ctime>
 
-#include "data/GameInfoContainer.h"
-#include "engine/Preferences.h"
-#include "framework/GlobalFunctions.h"
+#include "data/records/GameInfoContainer.h"
+#include "engine/io/Preferences.h"
+#include "framework/util/GlobalFunctions.h"
 #include "services/PlayerValues.h"
 
 namespace {

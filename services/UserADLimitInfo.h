@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "data/AdPlacementRows.h"
-#include "framework/DateTime.h"
-#include "framework/Singleton.h"
-#include "framework/TLog.h"
+#include "data/records/AdPlacementRows.h"
+#include "framework/services/Singleton.h"
+#include "framework/services/TLog.h"
+#include "framework/util/DateTime.h"
 #include "services/AdPlacementIds.h"
 
 class GameInfoContainer;

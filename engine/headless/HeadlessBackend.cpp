@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/Audio.h"
-#include "engine/Camera.h"
-#include "engine/FontMetrics.h"
-#include "engine/Image.h"
-#include "engine/RenderSystem.h"
+#include "engine/io/Audio.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlPainter.h"
 #include "engine/sdl/SpriteArt.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/Clock.h"
-#include "engine/DisplayList.h"
-#include "engine/IRenderBackend.h"
-#include "engine/Input.h"
-#include "engine/SilentAudioBackend.h"
-#include "engine/World.h"
+#include "engine/core/Clock.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/render/DisplayList.h"
+#include "engine/render/IRenderBackend.h"
 
 namespace engine {
 

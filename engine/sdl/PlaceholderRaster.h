@@ -4,7 +4,7 @@
 // rectangles) into a small panel that the painter draws in nine slices, with the label as text.
 #include <SDL.h>
 
-#include "engine/PlaceholderArt.h"
+#include "engine/render/PlaceholderArt.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/IAudioBackend.h"
+#include "engine/io/IAudioBackend.h"
 
 namespace engine {
 

@@ -4,15 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/Audio.h"
-#include "engine/FontMetrics.h"
-#include "engine/Image.h"
-#include "engine/Input.h"
-#include "engine/RenderSystem.h"
+#include "engine/core/Input.h"
+#include "engine/io/Audio.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/sdl/SdlAudioBackend.h"
 #include "engine/sdl/SdlFonts.h"
 #include "engine/sdl/SdlPainter.h"
 #include "engine/sdl/SpriteArt.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 

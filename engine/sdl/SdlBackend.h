@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/Clock.h"
-#include "engine/IRenderBackend.h"
-#include "engine/World.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/render/IRenderBackend.h"
 
 namespace engine {
 

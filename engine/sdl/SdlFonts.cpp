@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "engine/Assets.h"
-#include "engine/Utf8.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Utf8.h"
 
 namespace engine {
 

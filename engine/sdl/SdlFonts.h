@@ -15,7 +15,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
-#include "engine/FontMetrics.h"
+#include "engine/render/FontMetrics.h"
 
 namespace engine {
 

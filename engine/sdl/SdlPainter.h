@@ -14,8 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/DisplayList.h"
-#include "engine/PlaceholderArt.h"
+#include "engine/render/DisplayList.h"
+#include "engine/render/PlaceholderArt.h"
 
 namespace engine {
 

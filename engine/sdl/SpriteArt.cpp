@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "engine/sdl/PlaceholderRaster.h"
 
 namespace engine {

@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "engine/Image.h"
-#include "engine/PlaceholderArt.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "blocks/BlockPlaceholderArt.h"
-#include "engine/PlaceholderArt.h"
+#include "engine/render/PlaceholderArt.h"
 
 using namespace engine;
 

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "SpecialFixture.h"
-#include "blocks/BlockBoomerang.h"
+#include "blocks/special/BlockBoomerang.h"
 
 namespace specialtest {
 namespace {

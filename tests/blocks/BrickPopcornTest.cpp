@@ -1,13 +1,13 @@
 // Bricks (hits, chains of one colour, shapes from side neighbours, covers) and popcorn (popping,
 // the burst into the eight cells around it, goal flights).
 #include "ObstacleFixture.h"
-#include "blocks/BlockBrickGray.h"
-#include "blocks/BlockBrickRed.h"
-#include "blocks/BlockCushion.h"
-#include "blocks/BlockPopCorn.h"
-#include "blocks/BlockToaster.h"
-#include "blocks/BlockWood.h"
-#include "board/BoardDump.h"
+#include "blocks/obstacles/BlockBrickGray.h"
+#include "blocks/obstacles/BlockBrickRed.h"
+#include "blocks/obstacles/BlockCushion.h"
+#include "blocks/obstacles/BlockPopCorn.h"
+#include "blocks/obstacles/BlockToaster.h"
+#include "blocks/obstacles/BlockWood.h"
+#include "board/content/BoardDump.h"
 
 namespace obstacletest {
 namespace {

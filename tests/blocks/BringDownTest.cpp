@@ -1,8 +1,8 @@
 // The bring-down item: falling to the water, diving, holding the turn and the result, flying to
 // its goal; hits that reach only its cover; a swap onto the water.
 #include "ObstacleFixture.h"
-#include "blocks/BlockFlamingo.h"
-#include "board/BoardDump.h"
+#include "blocks/obstacles/BlockFlamingo.h"
+#include "board/content/BoardDump.h"
 
 namespace obstacletest {
 namespace {

@@ -3,16 +3,16 @@
 #include <numeric>
 
 #include "SpecialFixture.h"
-#include "blocks/BlockBoomerang.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "blocks/BlockUFO_Boomerang.h"
-#include "blocks/BlockUFO_Rocket.h"
-#include "blocks/BlockUFO_TNT.h"
-#include "board/Effector.h"
-#include "board/MixBlockChangeIcons.h"
-#include "engine/SpriteRenderer.h"
+#include "blocks/special/BlockBoomerang.h"
+#include "blocks/special/BlockRocket.h"
+#include "blocks/special/BlockTNT.h"
+#include "blocks/special/BlockUFO.h"
+#include "blocks/special/BlockUFO_Boomerang.h"
+#include "blocks/special/BlockUFO_Rocket.h"
+#include "blocks/special/BlockUFO_TNT.h"
+#include "board/effects/Effector.h"
+#include "board/effects/MixBlockChangeIcons.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace specialtest {
 namespace {

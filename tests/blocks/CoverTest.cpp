@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "ObstacleFixture.h"
-#include "blocks/BlockAcrylic.h"
-#include "blocks/BlockBubble.h"
-#include "blocks/BlockCherry.h"
-#include "blocks/BlockPudding.h"
-#include "blocks/BlockRope.h"
-#include "board/BlockDropper.h"
-#include "board/BoardDump.h"
+#include "blocks/obstacles/BlockAcrylic.h"
+#include "blocks/obstacles/BlockBubble.h"
+#include "blocks/obstacles/BlockCherry.h"
+#include "blocks/obstacles/BlockPudding.h"
+#include "blocks/obstacles/BlockRope.h"
+#include "board/content/BoardDump.h"
+#include "board/drops/BlockDropper.h"
 
 namespace obstacletest {
 namespace {

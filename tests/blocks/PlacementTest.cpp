@@ -1,11 +1,11 @@
 // Putting a standby special block on its cell once the board has settled, and what happens to
 // whatever has come to stand on that cell meanwhile.
 #include "SpecialFixture.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "board/BlockCover.h"
-#include "board/DropController.h"
+#include "blocks/special/BlockRocket.h"
+#include "blocks/special/BlockTNT.h"
+#include "blocks/special/BlockUFO.h"
+#include "board/drops/DropController.h"
+#include "board/model/BlockCover.h"
 
 namespace specialtest {
 namespace {

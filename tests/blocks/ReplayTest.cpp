@@ -5,7 +5,7 @@
 
 #include "SpecialFixture.h"
 #include "debug/LevelRunner.h"
-#include "engine/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 
 namespace specialtest {
 namespace {

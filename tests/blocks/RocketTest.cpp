@@ -1,7 +1,7 @@
 // The rocket: its waves, their timing and their end at a cushion, its SUPER state, its creation
 // by a line of four and its placing on the board.
 #include "SpecialFixture.h"
-#include "blocks/BlockRocket.h"
+#include "blocks/special/BlockRocket.h"
 
 namespace specialtest {
 namespace {

@@ -1,9 +1,9 @@
 // Wood, toaster and cushion: hit points, every kind of hit, the wind press, covers on them, goals.
 #include "ObstacleFixture.h"
-#include "blocks/BlockCushion.h"
-#include "blocks/BlockToaster.h"
-#include "blocks/BlockWood.h"
-#include "board/MatchingAroundObstacleController.h"
+#include "blocks/obstacles/BlockCushion.h"
+#include "blocks/obstacles/BlockToaster.h"
+#include "blocks/obstacles/BlockWood.h"
+#include "board/drops/MatchingAroundObstacleController.h"
 
 namespace obstacletest {
 namespace {

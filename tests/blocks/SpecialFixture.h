@@ -13,14 +13,14 @@
 #include <utility>
 #include <vector>
 
-#include "board/BlockFactory.h"
-#include "board/IHPBlock.h"
-#include "board/SpecialBlock.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
-#include "engine/Time.h"
-#include "framework/SignalManager.h"
-#include "framework/SignalTypes.h"
+#include "board/model/BlockFactory.h"
+#include "board/model/IHPBlock.h"
+#include "board/model/SpecialBlock.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "framework/events/SignalManager.h"
+#include "framework/events/SignalTypes.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GoalDisplayProbe.h"

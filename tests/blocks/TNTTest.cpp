@@ -1,8 +1,8 @@
 // The TNT: its two blasts around its cell, their timing, digging and falling between them, and
 // what ignores or repeats a blast.
 #include "SpecialFixture.h"
-#include "blocks/BlockTNT.h"
-#include "engine/SpriteRenderer.h"
+#include "blocks/special/BlockTNT.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace specialtest {
 namespace {

@@ -1,8 +1,8 @@
 // The UFO: its targets, the timing of its lines, hit and boom step, its swap with a coloured
 // block, and its immunity to hits.
 #include "SpecialFixture.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockUFO.h"
+#include "blocks/special/BlockRocket.h"
+#include "blocks/special/BlockUFO.h"
 
 namespace specialtest {
 namespace {

@@ -2,8 +2,8 @@
 // data extended codes carry.
 #include <gtest/gtest.h>
 
-#include "board/BlockCode.h"
-#include "board/BlockCodeTable.h"
+#include "board/content/BlockCodeTable.h"
+#include "board/model/BlockCode.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 
 #include <unistd.h>
 
-#include "board/BlockCodeRules.h"
-#include "board/BlockCodeTable.h"
-#include "board/BlockSpecDB.h"
-#include "board/EffectDurationTable.h"
-#include "data/DataError.h"
+#include "board/content/BlockCodeRules.h"
+#include "board/content/BlockCodeTable.h"
+#include "board/content/BlockSpecDB.h"
+#include "board/content/EffectDurationTable.h"
+#include "data/defines/DataError.h"
 
 namespace {
 

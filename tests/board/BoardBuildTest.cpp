@@ -1,7 +1,7 @@
 // Building a board from a level record: cells, markers, pieces, spawners, layers and errors.
 #include "BoardFixture.h"
-#include "board/BlockSpawner.h"
-#include "data/DataError.h"
+#include "board/drops/BlockSpawner.h"
+#include "data/defines/DataError.h"
 
 namespace boardtest {
 namespace {

@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/Block.h"
-#include "board/BlockBoard.h"
-#include "board/BoardShaker.h"
-#include "board/MapAppearAndDisAppearEffect.h"
-#include "engine/BoxCollider2D.h"
-#include "framework/BackButtonHandler.h"
+#include "board/effects/MapAppearAndDisAppearEffect.h"
+#include "board/model/Block.h"
+#include "board/model/BlockBoard.h"
+#include "board/turn/BoardShaker.h"
+#include "engine/core/BoxCollider2D.h"
+#include "framework/popups/BackButtonHandler.h"
 #include "tests/support/BoardText.h"
 
 namespace boardtest {

@@ -1,7 +1,7 @@
 // Gravity and cascades: blocks fall straight and slide diagonally past blocked columns, and a
 // block that lands next to its colour clears the line through the combo check.
 #include "BoardFixture.h"
-#include "board/ComboChecker.h"
+#include "board/drops/ComboChecker.h"
 
 namespace boardtest {
 namespace {

@@ -1,7 +1,7 @@
 // Timed cell locks, swipe directions and the rules of touch selection.
 #include "BoardFixture.h"
-#include "board/BlockFactory.h"
-#include "engine/SpriteRenderer.h"
+#include "board/model/BlockFactory.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace boardtest {
 namespace {

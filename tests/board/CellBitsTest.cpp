@@ -6,7 +6,7 @@
 #include <ostream>
 #include <vector>
 
-#include "board/CellBits.h"
+#include "board/model/CellBits.h"
 
 namespace boardtest {
 namespace {

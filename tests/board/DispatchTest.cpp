@@ -1,10 +1,10 @@
 // The level controller's registry and turn dispatch.
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
-#include "engine/World.h"
-#include "level/GameManager.h"
-#include "level/LevelResultChecker.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "level/flow/GameManager.h"
+#include "level/flow/LevelResultChecker.h"
 
 namespace {
 

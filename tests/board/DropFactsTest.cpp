@@ -6,9 +6,9 @@
 #include <ostream>
 
 #include "BoardFixture.h"
-#include "board/BlockCover.h"
-#include "board/BlockDropper.h"
-#include "engine/Object.h"
+#include "board/drops/BlockDropper.h"
+#include "board/model/BlockCover.h"
+#include "engine/core/Object.h"
 #include "tests/support/DropFactsProbe.h"
 
 namespace boardtest {

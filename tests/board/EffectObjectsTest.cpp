@@ -6,18 +6,18 @@
 #include <stdexcept>
 #include <vector>
 
-#include "board/EffectFactory.h"
-#include "board/Effector.h"
-#include "board/EffectorByTimer.h"
-#include "board/IngameEffectTemplates.h"
-#include "data/DataError.h"
-#include "engine/Animator.h"
-#include "engine/AnimatorController.h"
-#include "engine/Clock.h"
-#include "engine/PoolManager.h"
-#include "engine/SpawnPool.h"
-#include "engine/World.h"
-#include "framework/NwPoolManager.h"
+#include "board/effects/EffectFactory.h"
+#include "board/effects/Effector.h"
+#include "board/effects/EffectorByTimer.h"
+#include "board/effects/IngameEffectTemplates.h"
+#include "data/defines/DataError.h"
+#include "engine/core/Clock.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/SpawnPool.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/AnimatorController.h"
+#include "framework/services/NwPoolManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The idle hint's search and ranking, and the countdown that shows it.
 #include "BoardFixture.h"
-#include "board/HintController.h"
+#include "board/turn/HintController.h"
 
 namespace boardtest {
 namespace {

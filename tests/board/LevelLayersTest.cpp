@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "board/BlockContent.h"
-#include "board/LevelLayers.h"
-#include "data/DataError.h"
+#include "board/content/BlockContent.h"
+#include "board/model/LevelLayers.h"
+#include "data/defines/DataError.h"
 #include "tests/support/LevelFixtures.h"
 
 namespace {

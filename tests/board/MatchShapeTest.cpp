@@ -1,14 +1,14 @@
 // The shape a swap's match is classified as, and what it clears while special blocks cannot be
 // made yet (every special shape is played as a plain match of its cells).
 #include "BoardFixture.h"
-#include "blocks/BlockRocket.h"
-#include "board/BlockFactory.h"
-#include "board/IHPBlock.h"
-#include "board/MatchingAroundObstacleController.h"
-#include "board/MatchingController.h"
+#include "blocks/special/BlockRocket.h"
+#include "board/drops/MatchingAroundObstacleController.h"
+#include "board/drops/MatchingController.h"
+#include "board/model/BlockFactory.h"
+#include "board/model/IHPBlock.h"
 
 #include <algorithm>
-#include "board/SpecialBlockSpawner.h"
+#include "board/drops/SpecialBlockSpawner.h"
 
 namespace boardtest {
 namespace {

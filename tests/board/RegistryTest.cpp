@@ -1,8 +1,8 @@
 // The registry's neighbour queries, the factory's codes and weighted draw, and the random fill.
 #include "BoardFixture.h"
-#include "board/BlockCodeTable.h"
-#include "board/BlockFactory.h"
-#include "board/RandomBlockPlaceController.h"
+#include "board/content/BlockCodeTable.h"
+#include "board/model/BlockFactory.h"
+#include "board/turn/RandomBlockPlaceController.h"
 
 namespace boardtest {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "board/BlockCode.h"
-#include "board/BlockContent.h"
-#include "data/GameDefine.h"
+#include "board/content/BlockContent.h"
+#include "board/model/BlockCode.h"
+#include "data/defines/GameDefine.h"
 
 namespace {
 

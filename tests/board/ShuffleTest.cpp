@@ -1,9 +1,9 @@
 // The shuffle check: a board with a move goes on, one without shuffles, and needing a fourth
 // shuffle in a row ends the level.
 #include "BoardFixture.h"
-#include "board/HintController.h"
-#include "board/ShuffleChecker.h"
-#include "level/GameManager.h"
+#include "board/turn/HintController.h"
+#include "board/turn/ShuffleChecker.h"
+#include "level/flow/GameManager.h"
 
 #include <map>
 

@@ -1,8 +1,8 @@
 // Column spawners: fixed codes before weighted ones, one block at a time, and what happens when
 // a code cannot be made.
 #include "BoardFixture.h"
-#include "board/BlockSpawner.h"
-#include "framework/SignalManager.h"
+#include "board/drops/BlockSpawner.h"
+#include "framework/events/SignalManager.h"
 
 namespace boardtest {
 namespace {

@@ -6,17 +6,17 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/Effector.h"
-#include "board/GoalFlights.h"
-#include "board/PipeEntranceOnOff.h"
-#include "board/TileHideSofa.h"
-#include "board/TilePipe.h"
-#include "engine/Audio.h"
-#include "engine/SilentAudioBackend.h"
-#include "engine/SpriteRenderer.h"
-#include "framework/SignalManager.h"
-#include "framework/SignalTypes.h"
-#include "level/GameManager.h"
+#include "board/effects/Effector.h"
+#include "board/effects/GoalFlights.h"
+#include "board/tiles/PipeEntranceOnOff.h"
+#include "board/tiles/TileHideSofa.h"
+#include "board/tiles/TilePipe.h"
+#include "engine/io/Audio.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/render/SpriteRenderer.h"
+#include "framework/events/SignalManager.h"
+#include "framework/events/SignalTypes.h"
+#include "level/flow/GameManager.h"
 
 namespace boardtest {
 namespace {

@@ -1,12 +1,12 @@
 // The tile layer: ice covers and the ice rule, sofas under ice, splash painting and the splash
 // goal, pipe shapes and the water effect's placement.
 #include "BoardFixture.h"
-#include "board/BlockPlaceController.h"
-#include "board/Tile.h"
-#include "board/TileHideCover.h"
-#include "board/TileHideSofa.h"
-#include "board/TilePipe.h"
-#include "engine/SpriteRenderer.h"
+#include "board/tiles/Tile.h"
+#include "board/tiles/TileHideCover.h"
+#include "board/tiles/TileHideSofa.h"
+#include "board/tiles/TilePipe.h"
+#include "board/turn/BlockPlaceController.h"
+#include "engine/render/SpriteRenderer.h"
 
 namespace boardtest {
 namespace {

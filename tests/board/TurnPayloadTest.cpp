@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "BoardFixture.h"
-#include "board/MixBlockMakeData.h"
-#include "board/SpecialBlockMakeData.h"
-#include "board/SpecialBlockSpawner.h"
-#include "board/TileSlotList.h"
+#include "board/drops/MixBlockMakeData.h"
+#include "board/drops/SpecialBlockMakeData.h"
+#include "board/drops/SpecialBlockSpawner.h"
+#include "board/tiles/TileSlotList.h"
 
 namespace boardtest {
 namespace {

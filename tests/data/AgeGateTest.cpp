@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <string>
 
-#include "data/GoogleFamilyPolicyManager.h"
-#include "data/GoogleFamilyPolicyPopup.h"
-#include "engine/Assets.h"
-#include "engine/Preferences.h"
-#include "engine/World.h"
+#include "data/scenes/GoogleFamilyPolicyManager.h"
+#include "data/scenes/GoogleFamilyPolicyPopup.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Preferences.h"
 
 using namespace engine;
 

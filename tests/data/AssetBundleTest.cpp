@@ -8,12 +8,12 @@
 #include <fstream>
 #include <string>
 
-#include "data/AssetBundleDataManager.h"
-#include "data/BundlePacker.h"
-#include "data/EpisodeAssetManager.h"
-#include "engine/Assets.h"
-#include "engine/Reachability.h"
-#include "engine/World.h"
+#include "data/bundles/AssetBundleDataManager.h"
+#include "data/bundles/BundlePacker.h"
+#include "data/bundles/EpisodeAssetManager.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Reachability.h"
 
 using namespace engine;
 using AssetBundleManager::AssetBundleDataManager;

@@ -5,12 +5,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/AlteredDecorationItemSlotInfoContainer.h"
-#include "data/EpisodeProgressContainer.h"
-#include "data/GameInfoContainer.h"
-#include "data/GameLevelDataContainer.h"
-#include "data/SpecialEpisodeProgressContainer.h"
-#include "data/UserInfoContainer.h"
+#include "data/episodes/AlteredDecorationItemSlotInfoContainer.h"
+#include "data/episodes/EpisodeProgressContainer.h"
+#include "data/episodes/SpecialEpisodeProgressContainer.h"
+#include "data/records/GameInfoContainer.h"
+#include "data/records/GameLevelDataContainer.h"
+#include "data/records/UserInfoContainer.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // application's version text, scene names, and the move-balancing lookup.
 #include <gtest/gtest.h>
 
-#include "data/DefineValues.h"
-#include "data/DynamicBalancingData.h"
-#include "data/EnumSceneNames.h"
-#include "data/GameDefine.h"
+#include "data/defines/DefineValues.h"
+#include "data/defines/EnumSceneNames.h"
+#include "data/defines/GameDefine.h"
+#include "data/records/DynamicBalancingData.h"
 
 TEST(GameDefineTest, GameModeStringsAsAnalyticsSendThem) {
     EXPECT_EQ(GameDefine::GetGameModeString(GameDefine::COLLECT_MODE), "COLLECT_MODE");

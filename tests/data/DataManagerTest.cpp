@@ -13,10 +13,10 @@
 
 #include "DataTestFolders.h"
 #include "data/DataManager.h"
-#include "data/DefineValues.h"
-#include "data/GameOptionInfo.h"
-#include "engine/World.h"
-#include "framework/SharedLog.h"
+#include "data/defines/DefineValues.h"
+#include "data/records/GameOptionInfo.h"
+#include "engine/core/World.h"
+#include "framework/services/SharedLog.h"
 
 namespace fs = std::filesystem;
 

@@ -2,9 +2,9 @@
 // progress queries that the cached records answer.
 #include <gtest/gtest.h>
 
-#include "data/AlteredDecorationItemSlotInfoContainer.h"
-#include "data/EpisodeProgressContainer.h"
-#include "data/GameLevelDataContainer.h"
+#include "data/episodes/AlteredDecorationItemSlotInfoContainer.h"
+#include "data/episodes/EpisodeProgressContainer.h"
+#include "data/records/GameLevelDataContainer.h"
 
 namespace {
 

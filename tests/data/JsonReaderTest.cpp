@@ -6,8 +6,8 @@
 
 #include <unistd.h>
 
-#include "data/DataError.h"
-#include "data/JsonReader.h"
+#include "data/defines/DataError.h"
+#include "data/defines/JsonReader.h"
 
 namespace {
 

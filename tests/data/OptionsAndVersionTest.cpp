@@ -1,10 +1,10 @@
 // Server options applied to the game's values, and the client version compared with the server's.
 #include <gtest/gtest.h>
 
-#include "data/DefineValues.h"
-#include "data/GameInfoContainer.h"
-#include "data/GameOptionInfo.h"
-#include "engine/World.h"
+#include "data/defines/DefineValues.h"
+#include "data/records/GameInfoContainer.h"
+#include "data/records/GameOptionInfo.h"
+#include "engine/core/World.h"
 
 namespace {
 

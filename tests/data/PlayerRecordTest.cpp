@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "DataTestFolders.h"
-#include "data/GameOptionInfo.h"
-#include "data/UserInfoContainer.h"
-#include "engine/MessageBroker.h"
-#include "engine/Preferences.h"
-#include "engine/World.h"
+#include "data/records/GameOptionInfo.h"
+#include "data/records/UserInfoContainer.h"
+#include "engine/core/World.h"
+#include "engine/io/Preferences.h"
+#include "engine/reactive/MessageBroker.h"
 
 namespace {
 

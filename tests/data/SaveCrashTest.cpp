@@ -9,8 +9,8 @@
 
 #include "DataTestFolders.h"
 #include "data/DataManager.h"
-#include "engine/Assets.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
 
 namespace {
 

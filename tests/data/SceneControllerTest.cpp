@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "data/SceneController.h"
-#include "engine/World.h"
-#include "framework/DoNotDestroyObjects.h"
+#include "data/scenes/SceneController.h"
+#include "engine/core/World.h"
+#include "framework/services/DoNotDestroyObjects.h"
 
 using namespace engine;
 using VexaFramework::SceneController;

@@ -9,15 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/AlteredDecorationItemSlotInfoContainer.h"
-#include "data/EpisodeProgressContainer.h"
-#include "data/GameInfoContainer.h"
-#include "data/GameLevelDataContainer.h"
-#include "data/JsonReader.h"
-#include "data/SpecialEpisodeProgressContainer.h"
-#include "data/UserInfoContainer.h"
-#include "engine/Assets.h"
-#include "engine/LocalizationTable.h"
+#include "data/defines/JsonReader.h"
+#include "data/episodes/AlteredDecorationItemSlotInfoContainer.h"
+#include "data/episodes/EpisodeProgressContainer.h"
+#include "data/episodes/SpecialEpisodeProgressContainer.h"
+#include "data/records/GameInfoContainer.h"
+#include "data/records/GameLevelDataContainer.h"
+#include "data/records/UserInfoContainer.h"
+#include "engine/io/Assets.h"
+#include "engine/io/LocalizationTable.h"
 
 namespace fs = std::filesystem;
 

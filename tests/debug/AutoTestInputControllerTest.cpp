@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "DebugFixture.h"
-#include "board/Block.h"
-#include "board/InputController.h"
+#include "board/model/Block.h"
+#include "board/turn/InputController.h"
 
 namespace debugtest {
 namespace {

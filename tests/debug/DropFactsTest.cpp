@@ -13,7 +13,7 @@
 
 #include "DebugFixture.h"
 #include "debug/LevelRunner.h"
-#include "engine/RenderSystem.h"
+#include "engine/render/RenderSystem.h"
 #include "tests/support/DropFactsProbe.h"
 
 namespace debugtest {

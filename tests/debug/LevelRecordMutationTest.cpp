@@ -17,11 +17,11 @@
 #include <nlohmann/json.hpp>
 
 #include "DebugFixture.h"
-#include "data/DataError.h"
-#include "data/JsonReader.h"
+#include "data/defines/DataError.h"
+#include "data/defines/JsonReader.h"
 #include "debug/LevelRunner.h"
-#include "engine/RenderSystem.h"
-#include "level/LevelDataParser.h"
+#include "engine/render/RenderSystem.h"
+#include "level/flow/LevelDataParser.h"
 
 namespace debugtest {
 namespace {

@@ -11,9 +11,9 @@
 #include "app/GameStartup.h"
 #include "data/DataManager.h"
 #include "economy/LifeSystem.h"
-#include "engine/Assets.h"
-#include "engine/World.h"
-#include "level/LevelStartPopup.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "level/popups/LevelStartPopup.h"
 #include "tests/support/GameStartFixture.h"
 
 namespace {

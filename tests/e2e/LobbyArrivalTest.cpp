@@ -7,12 +7,12 @@
 
 #include "app/GameStartup.h"
 #include "data/DataManager.h"
-#include "data/LoginScene.h"
+#include "data/scenes/LoginScene.h"
 #include "economy/LifeSystem.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "meta/UILobbyMain.h"
-#include "meta/UITopUIGroupInfo.h"
+#include "meta/lobby/UILobbyMain.h"
+#include "meta/lobby/UITopUIGroupInfo.h"
 #include "tests/support/GameStartFixture.h"
 
 namespace {

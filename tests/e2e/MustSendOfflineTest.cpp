@@ -12,8 +12,8 @@
 
 #include "app/GameStartup.h"
 #include "data/DataManager.h"
-#include "engine/HttpClient.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/io/HttpClient.h"
 #include "net/NetworkMessageFunctions.h"
 #include "tests/support/GameStartFixture.h"
 

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "app/PopupTemplates.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
-#include "framework/PopupBase.h"
-#include "framework/PopupLibrary.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "framework/popups/PopupBase.h"
+#include "framework/popups/PopupLibrary.h"
 
 namespace {
 

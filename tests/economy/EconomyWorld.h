@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "data/DataManager.h"
-#include "data/DefineValues.h"
+#include "data/defines/DefineValues.h"
 #include "economy/LifeSystem.h"
-#include "engine/World.h"
-#include "framework/SharedLog.h"
-#include "framework/TimeManager.h"
+#include "engine/core/World.h"
+#include "framework/services/SharedLog.h"
+#include "framework/services/TimeManager.h"
 
 namespace economy_test {
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Animator.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/render/Animator.h"
+#include "engine/render/SpriteRenderer.h"
 
 using namespace engine;
 

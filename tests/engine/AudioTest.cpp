@@ -1,8 +1,8 @@
 // The audio manager's categories, music switch, delays and fades, against the silent recorder.
 #include <gtest/gtest.h>
 
-#include "engine/Audio.h"
-#include "engine/SilentAudioBackend.h"
+#include "engine/io/Audio.h"
+#include "engine/io/SilentAudioBackend.h"
 
 using namespace engine;
 

@@ -10,13 +10,13 @@
 
 #include <httplib.h>
 
-#include "engine/AssetBundle.h"
-#include "engine/Assets.h"
-#include "engine/BundleCache.h"
-#include "engine/BundleLoader.h"
-#include "engine/BundleManifest.h"
-#include "engine/Reachability.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/io/AssetBundle.h"
+#include "engine/io/Assets.h"
+#include "engine/io/BundleCache.h"
+#include "engine/io/BundleLoader.h"
+#include "engine/io/BundleManifest.h"
+#include "engine/io/Reachability.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

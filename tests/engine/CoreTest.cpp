@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/OwnerRef.h"
-#include "engine/World.h"
+#include "engine/core/OwnerRef.h"
+#include "engine/core/World.h"
 
 using namespace engine;
 

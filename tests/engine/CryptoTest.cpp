@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Aes128Cbc.h"
-#include "engine/BZip2.h"
-#include "engine/Base64.h"
+#include "engine/io/Aes128Cbc.h"
+#include "engine/io/BZip2.h"
+#include "engine/io/Base64.h"
 
 using namespace engine;
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Csv.h"
-#include "engine/LocalizationTable.h"
+#include "engine/io/Csv.h"
+#include "engine/io/LocalizationTable.h"
 
 using namespace engine;
 

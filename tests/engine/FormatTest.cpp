@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/TextFormat.h"
+#include "engine/io/TextFormat.h"
 
 using namespace engine;
 

@@ -19,11 +19,11 @@
 
 #include <httplib.h>
 
-#include "engine/Assets.h"
-#include "engine/HttpClient.h"
-#include "engine/Json.h"
-#include "engine/Reachability.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/HttpClient.h"
+#include "engine/io/Json.h"
+#include "engine/io/Reachability.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

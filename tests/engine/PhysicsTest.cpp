@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/BoxCollider2D.h"
-#include "engine/Physics2D.h"
-#include "engine/World.h"
+#include "engine/core/BoxCollider2D.h"
+#include "engine/core/Physics2D.h"
+#include "engine/core/World.h"
 
 using namespace engine;
 

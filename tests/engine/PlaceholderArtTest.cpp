@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/PlaceholderArt.h"
+#include "engine/render/PlaceholderArt.h"
 
 using namespace engine;
 

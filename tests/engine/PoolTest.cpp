@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/IPoolable.h"
-#include "engine/PoolManager.h"
-#include "engine/Reactive.h"
-#include "engine/Routine.h"
-#include "engine/Tweens.h"
-#include "engine/World.h"
+#include "engine/core/IPoolable.h"
+#include "engine/core/PoolManager.h"
+#include "engine/core/Routine.h"
+#include "engine/core/World.h"
+#include "engine/reactive/Reactive.h"
+#include "engine/render/Tweens.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/Assets.h"
-#include "engine/Preferences.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Preferences.h"
 
 using namespace engine;
 namespace fs = std::filesystem;

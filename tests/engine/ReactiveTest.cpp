@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Reactive.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/reactive/Reactive.h"
 
 using namespace engine;
 

@@ -4,10 +4,10 @@
 #include <set>
 #include <vector>
 
-#include "engine/DiContainer.h"
-#include "engine/Random.h"
-#include "engine/SceneScope.h"
-#include "engine/World.h"
+#include "engine/core/DiContainer.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneScope.h"
+#include "engine/core/World.h"
 
 using namespace engine;
 

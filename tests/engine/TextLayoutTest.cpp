@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/Bidi.h"
-#include "engine/TextLayout.h"
-#include "engine/Utf8.h"
+#include "engine/io/Utf8.h"
+#include "engine/render/Bidi.h"
+#include "engine/render/TextLayout.h"
 
 using namespace engine;
 

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/Random.h"
-#include "engine/TweenManager.h"
-#include "engine/Tweens.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/TweenManager.h"
+#include "engine/render/Tweens.h"
 
 // Counts allocations while a test asks for it (the frame loop of running tweens must make none).
 // Every plain form of new and delete is replaced together, on malloc and free, so that the

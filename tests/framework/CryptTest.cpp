@@ -7,9 +7,9 @@
 #include <set>
 
 #include "TestFolders.h"
-#include "engine/Aes128Cbc.h"
-#include "framework/Crypt.h"
-#include "framework/Settings.h"
+#include "engine/io/Aes128Cbc.h"
+#include "framework/services/Settings.h"
+#include "framework/util/Crypt.h"
 
 using namespace VexaFramework;
 

@@ -7,10 +7,10 @@
 #include <sstream>
 
 #include "TestFolders.h"
-#include "engine/BZip2.h"
-#include "engine/World.h"
-#include "framework/DataContainerBase.h"
-#include "framework/ZipUtil.h"
+#include "engine/core/World.h"
+#include "engine/io/BZip2.h"
+#include "framework/util/DataContainerBase.h"
+#include "framework/util/ZipUtil.h"
 
 using namespace VexaFramework;
 namespace fs = std::filesystem;

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/World.h"
-#include "framework/EventDispatcher.h"
-#include "framework/EventDispatcherGeneric.h"
-#include "framework/ObserverData.h"
-#include "framework/SignalManager.h"
-#include "framework/SignalTypes.h"
+#include "engine/core/World.h"
+#include "framework/events/EventDispatcher.h"
+#include "framework/events/EventDispatcherGeneric.h"
+#include "framework/events/ObserverData.h"
+#include "framework/events/SignalManager.h"
+#include "framework/events/SignalTypes.h"
 
 using namespace engine;
 using VexaFramework::Delegate;

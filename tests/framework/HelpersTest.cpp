@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "framework/AndroidNativeUtils.h"
-#include "framework/CollectionUtil.h"
-#include "framework/GlobalFunctions.h"
-#include "framework/LinqEx.h"
-#include "framework/MathUtil.h"
-#include "framework/StringUtil.h"
+#include "framework/services/AndroidNativeUtils.h"
+#include "framework/util/CollectionUtil.h"
+#include "framework/util/GlobalFunctions.h"
+#include "framework/util/LinqEx.h"
+#include "framework/util/MathUtil.h"
+#include "framework/util/StringUtil.h"
 
 using namespace VexaFramework;
 using namespace std::chrono;

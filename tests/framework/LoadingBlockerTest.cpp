@@ -2,9 +2,9 @@
 // level start once both the enter animation and the board are ready.
 #include "PopupTestWorld.h"
 
-#include "engine/EventSystem.h"
-#include "engine/Screen.h"
-#include "framework/UILoadingBlocker.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/EventSystem.h"
+#include "framework/popups/UILoadingBlocker.h"
 
 namespace popup_test {
 namespace {

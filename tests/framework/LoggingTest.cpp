@@ -9,11 +9,11 @@
 #include <stdexcept>
 
 #include "TestFolders.h"
-#include "engine/World.h"
-#include "framework/CrashManager.h"
-#include "framework/Filelogger.h"
-#include "framework/SharedLog.h"
-#include "framework/TLog.h"
+#include "engine/core/World.h"
+#include "framework/services/CrashManager.h"
+#include "framework/services/Filelogger.h"
+#include "framework/services/SharedLog.h"
+#include "framework/services/TLog.h"
 
 using namespace engine;
 using namespace VexaFramework;

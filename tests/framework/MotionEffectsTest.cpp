@@ -6,15 +6,15 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/World.h"
-#include "framework/AnimationEventCallback.h"
-#include "framework/BezierMoveTween.h"
-#include "framework/CurlEf.h"
-#include "framework/FireFX.h"
-#include "framework/Follower.h"
-#include "framework/GlidePathControl.h"
-#include "framework/IconJumpTween.h"
-#include "framework/TweenPath.h"
+#include "engine/core/World.h"
+#include "framework/effects/BezierMoveTween.h"
+#include "framework/effects/FireFX.h"
+#include "framework/effects/GlidePathControl.h"
+#include "framework/effects/IconJumpTween.h"
+#include "framework/effects/TweenPath.h"
+#include "framework/services/CurlEf.h"
+#include "framework/ui/AnimationEventCallback.h"
+#include "framework/ui/Follower.h"
 
 using engine::GameObject;
 using engine::Vector3;

@@ -2,10 +2,10 @@
 // recycling of unknown objects, a new life on recycle, and a fresh pool after a scene change.
 #include <gtest/gtest.h>
 
-#include "engine/World.h"
-#include "framework/EventDispatcher.h"
-#include "framework/NwPoolManager.h"
-#include "framework/ObjectPool.h"
+#include "engine/core/World.h"
+#include "framework/events/EventDispatcher.h"
+#include "framework/services/NwPoolManager.h"
+#include "framework/services/ObjectPool.h"
 
 using namespace engine;
 using namespace VexaFramework::Pooling;

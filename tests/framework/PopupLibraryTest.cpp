@@ -2,15 +2,15 @@
 // opening of the level start popups and the popup camera binding.
 #include "PopupTestWorld.h"
 
-#include "engine/Camera.h"
-#include "engine/Canvas.h"
-#include "framework/ErrorPopup.h"
-#include "framework/ExitPopup.h"
-#include "framework/IProductStorePopup.h"
-#include "framework/PopUpHelper.h"
-#include "framework/PopupCameraSetting.h"
-#include "framework/PopupTween.h"
-#include "framework/TempCamera.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "framework/popups/ErrorPopup.h"
+#include "framework/popups/ExitPopup.h"
+#include "framework/popups/IProductStorePopup.h"
+#include "framework/popups/PopUpHelper.h"
+#include "framework/popups/PopupCameraSetting.h"
+#include "framework/popups/PopupTween.h"
+#include "framework/ui/TempCamera.h"
 
 // Popup classes of other parts of the game, as the shortcuts meet them.
 class PopUpConnectionLost : public DefaultPopup {};

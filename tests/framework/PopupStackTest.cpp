@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "framework/ObjectPool.h"
+#include "framework/services/ObjectPool.h"
 
 namespace popup_test {
 namespace {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/SilentAudioBackend.h"
-#include "engine/World.h"
-#include "framework/BackButtonHandler.h"
-#include "framework/DefaultPopup.h"
-#include "framework/FullScreenPopup.h"
-#include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
-#include "framework/SharedLog.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/io/Audio.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/popups/BackButtonHandler.h"
+#include "framework/popups/DefaultPopup.h"
+#include "framework/popups/FullScreenPopup.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/services/SharedLog.h"
 
 namespace popup_test {
 

@@ -2,13 +2,13 @@
 // the quit notice; and the scene markers.
 #include <gtest/gtest.h>
 
-#include "engine/World.h"
-#include "framework/DestroyNotVersion.h"
-#include "framework/DestroyOnAmazon.h"
-#include "framework/DestroyOnReal.h"
-#include "framework/DoNotDestroyObjects.h"
-#include "framework/DontDestroy.h"
-#include "framework/Singleton.h"
+#include "engine/core/World.h"
+#include "framework/services/DestroyNotVersion.h"
+#include "framework/services/DestroyOnAmazon.h"
+#include "framework/services/DestroyOnReal.h"
+#include "framework/services/DoNotDestroyObjects.h"
+#include "framework/services/DontDestroy.h"
+#include "framework/services/Singleton.h"
 
 using namespace engine;
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 
 class TestFolders {
 public:

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/World.h"
-#include "framework/ExpireDateNotifyer.h"
-#include "framework/TimeManager.h"
+#include "engine/core/World.h"
+#include "framework/services/ExpireDateNotifyer.h"
+#include "framework/services/TimeManager.h"
 
 using namespace engine;
 using namespace VexaFramework;

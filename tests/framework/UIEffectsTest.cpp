@@ -4,19 +4,19 @@
 
 #include <stdexcept>
 
-#include "engine/Animator.h"
-#include "engine/ParticleSystem.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
-#include "framework/NumberAutoCountEffect.h"
-#include "framework/ObjectPool.h"
-#include "framework/UIClickSound.h"
-#include "framework/UICoinCollectEffect.h"
-#include "framework/UIEffectCanvas.h"
-#include "framework/UIEffectPlayer.h"
-#include "framework/UILocalization.h"
-#include "framework/UIObjectWithEffectBase.h"
-#include "framework/UIParticlePlayer.h"
+#include "engine/core/Random.h"
+#include "engine/render/Animator.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "framework/effects/NumberAutoCountEffect.h"
+#include "framework/effects/UICoinCollectEffect.h"
+#include "framework/effects/UIEffectCanvas.h"
+#include "framework/effects/UIEffectPlayer.h"
+#include "framework/effects/UIParticlePlayer.h"
+#include "framework/services/ObjectPool.h"
+#include "framework/ui/UIClickSound.h"
+#include "framework/ui/UILocalization.h"
+#include "framework/ui/UIObjectWithEffectBase.h"
 
 using VexaFramework::Pooling::ObjectPool;
 using VexaFramework::Pooling::ObjectPoolExtensions;

@@ -12,15 +12,15 @@
 #include <vector>
 
 #include "debug/EngineTestScene.h"
-#include "engine/Animator.h"
-#include "engine/Camera.h"
-#include "engine/FontMetrics.h"
-#include "engine/Input.h"
-#include "engine/RenderSystem.h"
-#include "engine/SpriteRenderer.h"
-#include "engine/Time.h"
-#include "engine/World.h"
+#include "engine/core/Input.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Animator.h"
+#include "engine/render/Camera.h"
+#include "engine/render/FontMetrics.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SpriteRenderer.h"
 
 // Counts every allocation of the process, so that a test can tell whether a frame made any. The
 // sanitizers bring their own allocator, so there the count is not kept (and the test is skipped).

@@ -14,19 +14,19 @@
 #include <string>
 
 #include "app/GameStartup.h"
-#include "board/BlockContent.h"
+#include "board/content/BlockContent.h"
 #include "data/DataManager.h"
-#include "data/LevelData.h"
-#include "data/SceneController.h"
+#include "data/records/LevelData.h"
+#include "data/scenes/SceneController.h"
 #include "debug/EngineTestScene.h"
 #include "debug/LevelRunner.h"
-#include "engine/Assets.h"
-#include "engine/HttpClient.h"
-#include "engine/Random.h"
-#include "engine/RenderSystem.h"
-#include "engine/World.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
-#include "framework/TimeManager.h"
+#include "engine/io/Assets.h"
+#include "engine/io/HttpClient.h"
+#include "engine/render/RenderSystem.h"
+#include "framework/services/TimeManager.h"
 #include "tests/support/GameStartFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -3,18 +3,18 @@
 #include <algorithm>
 
 #include "LevelFlowFixture.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/GameObject.h"
-#include "engine/Preferences.h"
-#include "engine/Text.h"
-#include "framework/TimeManager.h"
-#include "level/BoosterRecommendPopUpChecker.h"
-#include "level/BoosterRecommendShakeController.h"
-#include "level/BoosterTutorialView.h"
-#include "level/PopUpBoosterRecommend.h"
-#include "level/PopUpBoosterShop.h"
-#include "level/UIBooster.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Preferences.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Text.h"
+#include "framework/services/TimeManager.h"
+#include "level/items/BoosterRecommendPopUpChecker.h"
+#include "level/items/BoosterRecommendShakeController.h"
+#include "level/items/BoosterTutorialView.h"
+#include "level/popups/PopUpBoosterRecommend.h"
+#include "level/popups/PopUpBoosterShop.h"
+#include "level/ui/UIBooster.h"
 
 namespace levelplay {
 namespace {

@@ -3,12 +3,12 @@
 #include <functional>
 
 #include "LevelFlowFixture.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/GameObject.h"
-#include "engine/Tweens.h"
-#include "level/UIBooster.h"
-#include "level/UIHardItem.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Tweens.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "level/ui/UIBooster.h"
+#include "level/ui/UIHardItem.h"
 
 namespace levelplay {
 namespace {

@@ -6,9 +6,9 @@
 
 #include "LevelPlayFixture.h"
 #include "data/DataManager.h"
-#include "engine/GameObject.h"
-#include "level/FinaleController.h"
-#include "level/NestwellGlobalDataStorage.h"
+#include "engine/core/GameObject.h"
+#include "level/flow/FinaleController.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
 
 namespace levelplay {
 namespace {

@@ -7,12 +7,12 @@
 #include <set>
 #include <string>
 
-#include "board/BlockContent.h"
-#include "board/LevelLayers.h"
-#include "data/DataError.h"
-#include "data/GameDefine.h"
-#include "data/LevelData.h"
-#include "level/LevelDataParser.h"
+#include "board/content/BlockContent.h"
+#include "board/model/LevelLayers.h"
+#include "data/defines/DataError.h"
+#include "data/defines/GameDefine.h"
+#include "data/records/LevelData.h"
+#include "level/flow/LevelDataParser.h"
 
 namespace {
 

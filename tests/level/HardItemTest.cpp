@@ -3,13 +3,13 @@
 #include <set>
 
 #include "LevelPlayFixture.h"
-#include "board/Block.h"
-#include "board/BlockFactory.h"
-#include "board/DropController.h"
-#include "board/InputController.h"
-#include "level/HardItemBombController.h"
-#include "level/HardItemManager.h"
-#include "level/IHardItemButton.h"
+#include "board/drops/DropController.h"
+#include "board/model/Block.h"
+#include "board/model/BlockFactory.h"
+#include "board/turn/InputController.h"
+#include "level/items/HardItemBombController.h"
+#include "level/items/HardItemManager.h"
+#include "level/items/IHardItemButton.h"
 
 namespace levelplay {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "LevelPlayFixture.h"
 #include "data/DataManager.h"
-#include "data/EpisodeData.h"
-#include "engine/Camera.h"
-#include "engine/SpriteRenderer.h"
-#include "level/IngameBackground.h"
+#include "data/episodes/EpisodeData.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "level/flow/IngameBackground.h"
 
 namespace levelplay {
 namespace {

@@ -5,13 +5,13 @@
 #include <utility>
 #include <vector>
 
-#include "data/DynamicBalancingData.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
-#include "framework/SignalManager.h"
-#include "framework/SignalTypes.h"
-#include "level/IngameDataStorage.h"
-#include "level/ScoreManager.h"
+#include "data/records/DynamicBalancingData.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "framework/events/SignalManager.h"
+#include "framework/events/SignalTypes.h"
+#include "level/flow/IngameDataStorage.h"
+#include "level/flow/ScoreManager.h"
 
 namespace {
 

@@ -2,16 +2,16 @@
 // button) and the goal rows of the level popups (which layout for how many goals, the first goals
 // on a short row, the tick once a goal is reached).
 #include "LevelFlowFixture.h"
-#include "board/GoalTable.h"
-#include "engine/Button.h"
-#include "engine/Image.h"
-#include "engine/Screen.h"
-#include "engine/Text.h"
-#include "framework/PopupLayout.h"
-#include "level/PopUpForIngame.h"
-#include "level/UIContinuePopUpGoalItem.h"
-#include "level/UIGoalItem.h"
-#include "level/UISlideLevelStartGoalItem.h"
+#include "board/content/GoalTable.h"
+#include "engine/core/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "framework/popups/PopupLayout.h"
+#include "level/popups/PopUpForIngame.h"
+#include "level/ui/UIContinuePopUpGoalItem.h"
+#include "level/ui/UIGoalItem.h"
+#include "level/ui/UISlideLevelStartGoalItem.h"
 
 namespace levelplay {
 namespace {

@@ -1,9 +1,9 @@
 // The level cache's window kept ahead of the player through the server, and records fetched on
 // their own.
 #include "LevelFlowFixture.h"
-#include "engine/GameObject.h"
-#include "engine/MessageBroker.h"
-#include "level/LevelCache.h"
+#include "engine/core/GameObject.h"
+#include "engine/reactive/MessageBroker.h"
+#include "level/flow/LevelCache.h"
 
 namespace levelplay {
 namespace {

@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "board/BlockContent.h"
-#include "data/DataError.h"
-#include "engine/GameObject.h"
-#include "engine/World.h"
-#include "level/IngameDataStorage.h"
-#include "level/LevelDataParser.h"
+#include "board/content/BlockContent.h"
+#include "data/defines/DataError.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "level/flow/IngameDataStorage.h"
+#include "level/flow/LevelDataParser.h"
 #include "tests/support/LevelFixtures.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "LevelFlowFixture.h"
-#include "engine/GameObject.h"
-#include "engine/Text.h"
-#include "engine/World.h"
-#include "framework/BackButtonHandler.h"
-#include "level/AddMovesFlight.h"
-#include "level/UIIngameTopController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/ui/Text.h"
+#include "framework/popups/BackButtonHandler.h"
+#include "level/ui/AddMovesFlight.h"
+#include "level/ui/UIIngameTopController.h"
 #include "net/CatalogueEnums.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/GoogleMobileAdsManager.h"

@@ -4,13 +4,13 @@
 
 #include "LevelFlowFixture.h"
 #include "data/DataManager.h"
-#include "data/GameOptionInfo.h"
+#include "data/records/GameOptionInfo.h"
 #include "economy/LifeSystem.h"
 #include "economy/PaymentManager.h"
-#include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
-#include "level/FinaleController.h"
-#include "level/NestwellGlobalDataStorage.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "level/flow/FinaleController.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace levelplay {

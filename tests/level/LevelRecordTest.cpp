@@ -3,8 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/DataError.h"
-#include "data/LevelData.h"
+#include "data/defines/DataError.h"
+#include "data/records/LevelData.h"
 #include "tests/support/LevelFixtures.h"
 
 TEST(LevelDataTest, AbsentFieldsKeepTheirDefaults) {

@@ -2,11 +2,11 @@
 // after arriving, at once at a tap, never while the free-booster offer runs), and that its
 // closing starts the level: the level music, the level-start row, the board's appearing.
 #include "LevelFlowFixture.h"
-#include "board/MapAppearAndDisAppearEffect.h"
-#include "engine/Audio.h"
-#include "engine/Text.h"
-#include "level/PopUpLevelStartSlidePopUp.h"
-#include "level/UIGoalItem.h"
+#include "board/effects/MapAppearAndDisAppearEffect.h"
+#include "engine/io/Audio.h"
+#include "engine/ui/Text.h"
+#include "level/popups/PopUpLevelStartSlidePopUp.h"
+#include "level/ui/UIGoalItem.h"
 
 namespace levelplay {
 namespace {

@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "LevelPlayFixture.h"
-#include "blocks/BlockRocket.h"
-#include "board/BlockPlaceController.h"
-#include "board/DropController.h"
-#include "board/InputController.h"
-#include "board/MapAppearAndDisAppearEffect.h"
-#include "data/GameDefine.h"
-#include "level/StartItemController.h"
+#include "blocks/special/BlockRocket.h"
+#include "board/drops/DropController.h"
+#include "board/effects/MapAppearAndDisAppearEffect.h"
+#include "board/turn/BlockPlaceController.h"
+#include "board/turn/InputController.h"
+#include "data/defines/GameDefine.h"
+#include "level/items/StartItemController.h"
 
 namespace levelplay {
 namespace {

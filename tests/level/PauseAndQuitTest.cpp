@@ -3,12 +3,12 @@
 // tap changes, and the quit confirmation: confirmed, the loss is reported and the level finishes
 // as quit; closed any other way, the level goes on.
 #include "LevelFlowFixture.h"
-#include "board/InputController.h"
-#include "engine/Audio.h"
-#include "engine/Button.h"
-#include "engine/SilentAudioBackend.h"
-#include "level/PopUpExitIngame.h"
-#include "level/PopUpOptionIngame.h"
+#include "board/turn/InputController.h"
+#include "engine/io/Audio.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/ui/Button.h"
+#include "level/popups/PopUpExitIngame.h"
+#include "level/popups/PopUpOptionIngame.h"
 #include "services/AnalyticsService.h"
 
 namespace levelplay {

@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "LevelPlayFixture.h"
-#include "board/MapAppearAndDisAppearEffect.h"
+#include "board/effects/MapAppearAndDisAppearEffect.h"
 #include "data/DataManager.h"
-#include "level/GameManager.h"
-#include "level/NestwellGlobalDataStorage.h"
+#include "level/flow/GameManager.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
 
 namespace levelplay {
 namespace {

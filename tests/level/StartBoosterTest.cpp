@@ -3,15 +3,15 @@
 #include <vector>
 
 #include "LevelPlayFixture.h"
-#include "blocks/BlockRocket.h"
-#include "blocks/BlockTNT.h"
-#include "blocks/BlockUFO.h"
-#include "board/BlockFactory.h"
-#include "board/DropController.h"
-#include "board/InputController.h"
-#include "engine/Image.h"
-#include "engine/SpriteRenderer.h"
-#include "level/StartItemController.h"
+#include "blocks/special/BlockRocket.h"
+#include "blocks/special/BlockTNT.h"
+#include "blocks/special/BlockUFO.h"
+#include "board/drops/DropController.h"
+#include "board/model/BlockFactory.h"
+#include "board/turn/InputController.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
+#include "level/items/StartItemController.h"
 
 namespace levelplay {
 namespace {

@@ -5,12 +5,12 @@
 #include <string>
 
 #include "LevelFlowFixture.h"
-#include "engine/Audio.h"
-#include "engine/Button.h"
-#include "engine/GameObject.h"
-#include "engine/SilentAudioBackend.h"
-#include "engine/Text.h"
-#include "level/UIIngameTopController.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Audio.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "level/ui/UIIngameTopController.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/UserADLimitInfo.h"

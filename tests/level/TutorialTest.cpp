@@ -9,14 +9,14 @@
 #include <nlohmann/json.hpp>
 
 #include "LevelPlayFixture.h"
-#include "board/DropController.h"
-#include "board/InputController.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/Text.h"
-#include "level/TutorialIngameRow.h"
-#include "level/TutorialManager.h"
-#include "level/UIIngameTutorialView.h"
+#include "board/drops/DropController.h"
+#include "board/turn/InputController.h"
+#include "engine/core/Input.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "level/flow/TutorialIngameRow.h"
+#include "level/flow/TutorialManager.h"
+#include "level/ui/UIIngameTutorialView.h"
 
 namespace levelplay {
 namespace {

@@ -1,10 +1,10 @@
 // The shock wave on the camera.
 #include <gtest/gtest.h>
 
-#include "engine/Clock.h"
-#include "engine/RenderSystem.h"
-#include "engine/World.h"
-#include "level/WaveExplosionPostProcessing.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "engine/render/RenderSystem.h"
+#include "level/flow/WaveExplosionPostProcessing.h"
 
 namespace levelplay {
 namespace {

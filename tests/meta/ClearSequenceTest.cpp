@@ -3,7 +3,7 @@
 // that was reported but not finished when the game closed.
 #include "RoomTestWorld.h"
 
-#include "meta/UIEpisodeClearEffect.h"
+#include "meta/room/UIEpisodeClearEffect.h"
 
 namespace meta_test {
 namespace {

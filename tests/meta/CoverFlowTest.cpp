@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "data/DefineValues.h"
-#include "engine/Clock.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/World.h"
-#include "meta/CellClickParam.h"
-#include "meta/CellPoolService.h"
-#include "meta/CoverFlowLayout.h"
-#include "meta/UICoverFlowView.h"
+#include "data/defines/DefineValues.h"
+#include "engine/core/Clock.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
+#include "meta/coverflow/CellClickParam.h"
+#include "meta/coverflow/CellPoolService.h"
+#include "meta/coverflow/CoverFlowLayout.h"
+#include "meta/coverflow/UICoverFlowView.h"
 
 namespace lobby_test {
 namespace {

@@ -2,9 +2,9 @@
 // and the continuations it runs (one per close, never one of a screen that is gone).
 #include "DecorationTestWorld.h"
 
-#include "engine/Text.h"
-#include "meta/UICharacterSpeaking.h"
-#include "meta/UICutscene.h"
+#include "engine/ui/Text.h"
+#include "meta/lobby/UICharacterSpeaking.h"
+#include "meta/lobby/UICutscene.h"
 
 namespace meta_test {
 namespace {

@@ -3,12 +3,12 @@
 // answer.
 #include "RoomTestWorld.h"
 
-#include "framework/BackButtonHandler.h"
-#include "framework/ObjectPool.h"
-#include "meta/UIDragDrop.h"
-#include "meta/UIDropArea.h"
-#include "meta/UIFSM.h"
-#include "meta/UISlot_ItemSelectable.h"
+#include "framework/popups/BackButtonHandler.h"
+#include "framework/services/ObjectPool.h"
+#include "meta/lobby/UIFSM.h"
+#include "meta/room/UIDragDrop.h"
+#include "meta/room/UIDropArea.h"
+#include "meta/slots/UISlot_ItemSelectable.h"
 
 namespace meta_test {
 namespace {

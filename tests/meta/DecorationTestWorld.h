@@ -10,20 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "data/DefineValues.h"
-#include "engine/Audio.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/GameObject.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "engine/SilentAudioBackend.h"
-#include "engine/World.h"
-#include "framework/BackButtonHandler.h"
-#include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
-#include "framework/SharedLog.h"
-#include "meta/ParticlePoolManager.h"
+#include "data/defines/DefineValues.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/io/Audio.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "framework/popups/BackButtonHandler.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/services/SharedLog.h"
+#include "meta/room/ParticlePoolManager.h"
 
 namespace meta_test {
 

@@ -2,10 +2,10 @@
 // the pointer on a scaled canvas, the drop tolerance, and the sparkle while it hovers.
 #include "DecorationTestWorld.h"
 
-#include "engine/Transform.h"
-#include "framework/UIEffectPlayer.h"
-#include "meta/UIDragDrop.h"
-#include "meta/UIDropArea.h"
+#include "engine/core/Transform.h"
+#include "framework/effects/UIEffectPlayer.h"
+#include "meta/room/UIDragDrop.h"
+#include "meta/room/UIDropArea.h"
 
 namespace meta_test {
 namespace {

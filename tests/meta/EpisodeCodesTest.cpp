@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MetaWorld.h"
-#include "data/EpisodeProgressContainer.h"
-#include "data/SpecialEpisodeProgressContainer.h"
-#include "framework/GlobalFunctions.h"
+#include "data/episodes/EpisodeProgressContainer.h"
+#include "data/episodes/SpecialEpisodeProgressContainer.h"
+#include "framework/util/GlobalFunctions.h"
 
 using VexaFramework::GlobalFunctions;
 

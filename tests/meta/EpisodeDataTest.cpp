@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaWorld.h"
-#include "data/DataError.h"
+#include "data/defines/DataError.h"
 
 using meta_test::Episode;
 using meta_test::EpisodeJson;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "MetaWorld.h"
-#include "data/EpisodeProgressMessages.h"
-#include "data/GameOptionInfo.h"
-#include "engine/MessageBroker.h"
+#include "data/episodes/EpisodeProgressMessages.h"
+#include "data/records/GameOptionInfo.h"
+#include "engine/reactive/MessageBroker.h"
 
 using meta_test::Episode;
 using meta_test::EpisodeJson;

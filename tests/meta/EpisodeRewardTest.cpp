@@ -1,11 +1,11 @@
 // The episode reward popup's grant, the blueprint fold that drops a second request, and the
 // page-turn geometry of the blueprint effect.
 #include "LobbyWorld.h"
-#include "engine/Image.h"
-#include "engine/Text.h"
-#include "meta/EpisodeRewardPopup.h"
-#include "meta/UIBluePrintController.h"
-#include "meta/UIBluePrintEffect.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "meta/popups/EpisodeRewardPopup.h"
+#include "meta/room/UIBluePrintController.h"
+#include "meta/room/UIBluePrintEffect.h"
 
 namespace lobby_test {
 namespace {

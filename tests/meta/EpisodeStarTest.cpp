@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "MetaWorld.h"
-#include "data/EpisodeProgressMessages.h"
-#include "engine/Canvas.h"
-#include "engine/EventSystemHandlers.h"
-#include "engine/MessageBroker.h"
-#include "meta/MetaGameServices.h"
-#include "meta/PopupEpisodeStarPointReward.h"
-#include "meta/UITopEpisodeProgress.h"
+#include "data/episodes/EpisodeProgressMessages.h"
+#include "engine/reactive/MessageBroker.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystemHandlers.h"
+#include "meta/lobby/MetaGameServices.h"
+#include "meta/lobby/UITopEpisodeProgress.h"
+#include "meta/popups/PopupEpisodeStarPointReward.h"
 #include "tests/support/ScriptedServer.h"
 
 using meta_test::Record;

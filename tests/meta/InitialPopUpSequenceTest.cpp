@@ -2,7 +2,7 @@
 // introduction, the sale suppressing Black Friday, the level threshold, offline, the entry
 // effect, and a step popup that goes away without reporting its closing.
 #include "LobbyWorld.h"
-#include "meta/InitialPopUpSequenceController.h"
+#include "meta/lobby/InitialPopUpSequenceController.h"
 
 namespace lobby_test {
 namespace {

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "LobbyWorld.h"
-#include "engine/Button.h"
-#include "engine/Input.h"
-#include "engine/RectTransform.h"
-#include "meta/UICoverFlowView.h"
-#include "meta/UIEpisodeSelectCell.h"
-#include "meta/UIEpisodeSelectWindow.h"
-#include "meta/UIEpisodeWindowBroker.h"
-#include "meta/UILobbyAllSlotButton.h"
-#include "meta/UILobbyMain.h"
-#include "meta/UISlotItemSelectWindow.h"
-#include "meta/UITopUIGroupInfo.h"
+#include "engine/core/Input.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "meta/coverflow/UICoverFlowView.h"
+#include "meta/lobby/UILobbyAllSlotButton.h"
+#include "meta/lobby/UILobbyMain.h"
+#include "meta/lobby/UITopUIGroupInfo.h"
+#include "meta/select/UIEpisodeSelectCell.h"
+#include "meta/select/UIEpisodeSelectWindow.h"
+#include "meta/select/UIEpisodeWindowBroker.h"
+#include "meta/slots/UISlotItemSelectWindow.h"
 
 namespace lobby_test {
 namespace {

@@ -3,7 +3,7 @@
 // fly-in on arrival.
 #include <gtest/gtest.h>
 
-#include "framework/UICoinCollectEffect.h"
+#include "framework/effects/UICoinCollectEffect.h"
 #include "tests/meta/LobbyScreensWorld.h"
 
 namespace lobbyui_test {

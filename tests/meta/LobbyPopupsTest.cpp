@@ -3,18 +3,18 @@
 
 #include <string>
 
-#include "data/DefineValues.h"
-#include "engine/MessageBroker.h"
-#include "engine/SilentAudioBackend.h"
-#include "framework/UILoadingBlocker.h"
-#include "meta/OptionPopup.h"
-#include "meta/PopUpMaxLevelAlert.h"
-#include "meta/PopUpNewEpisodeAlert.h"
-#include "meta/PopUpRent.h"
-#include "meta/PopUpRentReward.h"
-#include "meta/RentalTimeManager.h"
-#include "meta/RentalTimeMessages.h"
-#include "meta/UILobbyRentButton.h"
+#include "data/defines/DefineValues.h"
+#include "engine/io/SilentAudioBackend.h"
+#include "engine/reactive/MessageBroker.h"
+#include "framework/popups/UILoadingBlocker.h"
+#include "meta/lobby/UILobbyRentButton.h"
+#include "meta/popups/OptionPopup.h"
+#include "meta/popups/PopUpMaxLevelAlert.h"
+#include "meta/popups/PopUpNewEpisodeAlert.h"
+#include "meta/rent/PopUpRent.h"
+#include "meta/rent/PopUpRentReward.h"
+#include "meta/rent/RentalTimeManager.h"
+#include "meta/rent/RentalTimeMessages.h"
 #include "tests/meta/LobbyScreensWorld.h"
 
 namespace lobbyui_test {

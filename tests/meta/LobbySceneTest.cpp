@@ -1,12 +1,12 @@
 // The lobby's entry (the episode report, the interstitial and what waits for it, the first-lobby
 // flag), the start button's roads and the reward-video jewel button.
 #include "LobbyWorld.h"
-#include "data/AssetBundleDataManager.h"
-#include "level/PlainLevelPopup.h"
-#include "meta/InitialPopUpSequenceController.h"
-#include "meta/PopUpNewEpisodeAlert.h"
-#include "meta/UICareerEpisodeCoverFlowController.h"
-#include "meta/UIEpisodeSelectWindow.h"
+#include "data/bundles/AssetBundleDataManager.h"
+#include "level/popups/PlainLevelPopup.h"
+#include "meta/lobby/InitialPopUpSequenceController.h"
+#include "meta/popups/PopUpNewEpisodeAlert.h"
+#include "meta/select/UICareerEpisodeCoverFlowController.h"
+#include "meta/select/UIEpisodeSelectWindow.h"
 
 namespace lobby_test {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "data/DefineValues.h"
+#include "data/defines/DefineValues.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
-#include "framework/UIJewelCollectEffect.h"
-#include "meta/UILifeTimer.h"
+#include "framework/effects/UIJewelCollectEffect.h"
+#include "meta/lobby/UILifeTimer.h"
 #include "tests/meta/LobbyScreensWorld.h"
 
 namespace lobbyui_test {

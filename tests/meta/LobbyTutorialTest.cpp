@@ -3,13 +3,13 @@
 // running, latched signals that arrive early or together, and the blocker of steps 1 and 5, which
 // frames its target wherever that stands or slides to.
 #include "LobbyWorld.h"
-#include "engine/Canvas.h"
-#include "engine/Image.h"
-#include "engine/PlaceholderArt.h"
-#include "engine/RectTransform.h"
-#include "meta/TutorialManager.h"
-#include "meta/Tutorial_FirstSlot.h"
-#include "meta/UILobbyMain.h"
+#include "engine/render/PlaceholderArt.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "meta/lobby/UILobbyMain.h"
+#include "meta/tutorial/TutorialManager.h"
+#include "meta/tutorial/Tutorial_FirstSlot.h"
 
 namespace lobby_test {
 namespace {

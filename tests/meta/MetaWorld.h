@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "data/DataManager.h"
-#include "data/EpisodeData.h"
-#include "engine/World.h"
-#include "framework/PopupLibrary.h"
-#include "framework/SharedLog.h"
+#include "data/episodes/EpisodeData.h"
+#include "engine/core/World.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/services/SharedLog.h"
 
 namespace meta_test {
 

@@ -15,10 +15,10 @@
 
 #include "blocks/BlockPlaceholderArt.h"
 #include "data/DataManager.h"
-#include "data/EpisodeData.h"
-#include "engine/PlaceholderArt.h"
-#include "engine/World.h"
-#include "meta/LobbyPlaceholderArt.h"
+#include "data/episodes/EpisodeData.h"
+#include "engine/core/World.h"
+#include "engine/render/PlaceholderArt.h"
+#include "meta/lobby/LobbyPlaceholderArt.h"
 
 using engine::PlaceholderArt;
 using engine::PlaceholderGlyph;

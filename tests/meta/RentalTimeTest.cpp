@@ -5,10 +5,10 @@
 #include <chrono>
 
 #include "MetaWorld.h"
-#include "engine/MessageBroker.h"
-#include "meta/RentalFeeEpisodeItem.h"
-#include "meta/RentalTimeManager.h"
-#include "meta/RentalTimeMessages.h"
+#include "engine/reactive/MessageBroker.h"
+#include "meta/rent/RentalFeeEpisodeItem.h"
+#include "meta/rent/RentalTimeManager.h"
+#include "meta/rent/RentalTimeMessages.h"
 
 using namespace std::chrono_literals;
 

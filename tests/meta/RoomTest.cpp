@@ -4,15 +4,15 @@
 
 #include <set>
 
-#include "engine/Input.h"
-#include "engine/Random.h"
-#include "engine/Text.h"
-#include "framework/TLog.h"
-#include "meta/PopUpEpisodeEnterEffect.h"
-#include "meta/UIEpisodeProgressSlot.h"
-#include "meta/UIEpisodeProgressSlotWindow.h"
-#include "meta/UIEpisodeView.h"
-#include "meta/UILobbyAllSlotButton.h"
+#include "engine/core/Input.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Text.h"
+#include "framework/services/TLog.h"
+#include "meta/lobby/UILobbyAllSlotButton.h"
+#include "meta/popups/PopUpEpisodeEnterEffect.h"
+#include "meta/room/UIEpisodeProgressSlot.h"
+#include "meta/room/UIEpisodeProgressSlotWindow.h"
+#include "meta/room/UIEpisodeView.h"
 
 namespace meta_test {
 namespace {

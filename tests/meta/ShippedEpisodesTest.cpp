@@ -9,10 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "data/EpisodeAssetManager.h"
-#include "data/EpisodeData.h"
-#include "engine/AssetBundle.h"
-#include "framework/GlobalFunctions.h"
+#include "data/bundles/EpisodeAssetManager.h"
+#include "data/episodes/EpisodeData.h"
+#include "engine/io/AssetBundle.h"
+#include "framework/util/GlobalFunctions.h"
 
 namespace {
 

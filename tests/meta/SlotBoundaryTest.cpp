@@ -1,7 +1,7 @@
 // A slot's icons are pulled back inside the room's boundary by their lower-left corner.
 #include "DecorationTestWorld.h"
 
-#include "meta/UISlotOutOfBoundaryChecker.h"
+#include "meta/slots/UISlotOutOfBoundaryChecker.h"
 
 namespace meta_test {
 namespace {

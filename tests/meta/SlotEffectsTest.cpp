@@ -2,10 +2,10 @@
 // after 1.3 s, and an effect taken without auto-play that waits for its caller.
 #include "DecorationTestWorld.h"
 
-#include "engine/ParticleSystem.h"
-#include "framework/ObjectPool.h"
-#include "framework/UIEffectPlayer.h"
-#include "meta/FX_SlotSelect.h"
+#include "engine/render/ParticleSystem.h"
+#include "framework/effects/UIEffectPlayer.h"
+#include "framework/services/ObjectPool.h"
+#include "meta/room/FX_SlotSelect.h"
 
 namespace meta_test {
 namespace {

@@ -2,9 +2,9 @@
 // from the select window, and the clear of a full room reported before its epilogue counts.
 #include "RoomTestWorld.h"
 
-#include "data/SpecialEpisodeProgressContainer.h"
-#include "meta/UIEpisodeClearEffect.h"
-#include "meta/UISpecialEpisodeDataContainer.h"
+#include "data/episodes/SpecialEpisodeProgressContainer.h"
+#include "meta/room/UIEpisodeClearEffect.h"
+#include "meta/select/UISpecialEpisodeDataContainer.h"
 
 namespace meta_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "NetFixture.h"
-#include "engine/HttpClient.h"
+#include "engine/io/HttpClient.h"
 #include "net/StartupMessages.h"
 
 namespace net_test {

@@ -2,8 +2,8 @@
 // members in order, from its operation.
 #include "NetFixture.h"
 #include "data/DataManager.h"
-#include "engine/Aes128Cbc.h"
-#include "framework/Crypt.h"
+#include "engine/io/Aes128Cbc.h"
+#include "framework/util/Crypt.h"
 #include "net/NetEventRegistry.h"
 #include "net/NetworkMessageFunctions.h"
 

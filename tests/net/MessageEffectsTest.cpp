@@ -2,8 +2,8 @@
 // server, not delivered.
 #include "NetFixture.h"
 #include "data/DataManager.h"
-#include "data/GameOptionInfo.h"
-#include "engine/MessageBroker.h"
+#include "data/records/GameOptionInfo.h"
+#include "engine/reactive/MessageBroker.h"
 #include "net/EpisodeProgressMessages.h"
 #include "net/NetworkMessageFunctions.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "NetFixture.h"
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "net/LevelPlayMessages.h"
 #include "net/MustSendQueueData.h"
 #include "net/StartupMessages.h"

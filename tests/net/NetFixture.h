@@ -14,12 +14,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
-#include "engine/HttpTypes.h"
-#include "engine/Preferences.h"
-#include "engine/Reachability.h"
-#include "engine/World.h"
-#include "framework/SharedLog.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/HttpTypes.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Reachability.h"
+#include "framework/services/SharedLog.h"
 #include "net/INetTransport.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkDefines.h"

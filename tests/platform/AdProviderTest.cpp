@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
 #include "platform/ScriptedAdProvider.h"
 #include "platform/WindowAdProvider.h"
 

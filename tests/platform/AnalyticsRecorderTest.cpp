@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "platform/AnalyticsRecorder.h"
 
 namespace {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <optional>
 
-#include "engine/Assets.h"
-#include "engine/Preferences.h"
-#include "engine/Reachability.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Reachability.h"
 #include "platform/AdvertisingIdProvider.h"
 #include "platform/CrossPromotion.h"
 #include "platform/DeviceIdentity.h"

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/Button.h"
-#include "engine/Canvas.h"
-#include "engine/CanvasScaler.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
-#include "engine/World.h"
+#include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/WindowAdProvider.h"
 
 namespace {

@@ -6,9 +6,9 @@
 
 #include "NetFixture.h"
 #include "data/DataManager.h"
-#include "data/EpisodeData.h"
-#include "engine/AssetBundle.h"
-#include "engine/HttpClient.h"
+#include "data/episodes/EpisodeData.h"
+#include "engine/io/AssetBundle.h"
+#include "engine/io/HttpClient.h"
 #include "net/HttpNetTransport.h"
 #include "net/NetEventRegistry.h"
 #include "net/NetworkMessageFunctions.h"

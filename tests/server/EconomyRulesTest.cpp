@@ -2,7 +2,7 @@
 // enciphered offer-wall reward.
 #include "ServerFixture.h"
 
-#include "engine/Aes128Cbc.h"
+#include "engine/io/Aes128Cbc.h"
 
 namespace nestwell::server::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ServicesWorld.h"
-#include "engine/Audio.h"
-#include "engine/Reachability.h"
+#include "engine/io/Audio.h"
+#include "engine/io/Reachability.h"
 #include "services/AppLovinMaxMediation.h"
 
 namespace services_test {

@@ -6,8 +6,8 @@
 
 #include "ServicesWorld.h"
 #include "data/DataManager.h"
-#include "engine/Preferences.h"
-#include "engine/Reachability.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Reachability.h"
 #include "services/UserADLimitInfo.h"
 
 namespace services_test {

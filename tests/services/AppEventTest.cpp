@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ServicesWorld.h"
-#include "engine/Preferences.h"
+#include "engine/io/Preferences.h"
 #include "services/AppEventManager.h"
 
 namespace services_test {

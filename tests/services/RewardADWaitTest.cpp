@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "ServicesWorld.h"
-#include "engine/Button.h"
-#include "engine/Reachability.h"
+#include "engine/io/Reachability.h"
+#include "engine/ui/Button.h"
 #include "services/AppLovinMaxMediation.h"
 #include "services/RewardADOffer.h"
 #include "services/UILobbyShowRewardButton.h"

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "ServicesWorld.h"
-#include "engine/Assets.h"
+#include "engine/io/Assets.h"
 #include "platform/SdkServices.h"
 #include "services/AppEventManager.h"
 #include "services/ServiceProviders.h"

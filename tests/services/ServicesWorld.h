@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/Audio.h"
-#include "engine/Input.h"
-#include "engine/Preferences.h"
-#include "engine/Reachability.h"
-#include "engine/World.h"
-#include "framework/PopupLibrary.h"
-#include "framework/PopupManager.h"
-#include "framework/SharedLog.h"
+#include "engine/core/Input.h"
+#include "engine/core/World.h"
+#include "engine/io/Audio.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Reachability.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/services/SharedLog.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/AnalyticsService.h"
 #include "services/GoogleMobileAdsManager.h"

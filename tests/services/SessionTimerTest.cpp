@@ -4,7 +4,7 @@
 
 #include "ServicesWorld.h"
 #include "data/DataManager.h"
-#include "data/GameOptionInfo.h"
+#include "data/records/GameOptionInfo.h"
 #include "services/GameSessionTimer.h"
 
 namespace services_test {

@@ -1,14 +1,14 @@
 #include "tests/support/BoardWorld.h"
 
-#include "board/Block.h"
-#include "board/DropController.h"
-#include "board/MapDataManager.h"
-#include "board/TileSlot.h"
-#include "board/TurnCompleteController.h"
-#include "engine/Random.h"
-#include "framework/TimeManager.h"
-#include "level/GameManager.h"
-#include "level/IngameDataStorage.h"
+#include "board/drops/DropController.h"
+#include "board/model/Block.h"
+#include "board/model/MapDataManager.h"
+#include "board/tiles/TileSlot.h"
+#include "board/turn/TurnCompleteController.h"
+#include "engine/core/Random.h"
+#include "framework/services/TimeManager.h"
+#include "level/flow/GameManager.h"
+#include "level/flow/IngameDataStorage.h"
 
 namespace testsupport {
 

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "board/BlockContent.h"
-#include "data/LevelData.h"
-#include "engine/Clock.h"
-#include "engine/World.h"
-#include "level/BoardScene.h"
+#include "board/content/BlockContent.h"
+#include "data/records/LevelData.h"
+#include "engine/core/Clock.h"
+#include "engine/core/World.h"
+#include "level/flow/BoardScene.h"
 
 class MapDataManager;
 class TileSlot;

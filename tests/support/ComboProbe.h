@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "board/TileSlot.h"
-#include "engine/Component.h"
+#include "board/tiles/TileSlot.h"
+#include "engine/core/Component.h"
 
 namespace testsupport {
 

@@ -3,10 +3,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "board/CellBits.h"
-#include "board/DropFactsTable.h"
-#include "board/MapDataManager.h"
-#include "board/TileSlot.h"
+#include "board/drops/DropFactsTable.h"
+#include "board/model/CellBits.h"
+#include "board/model/MapDataManager.h"
+#include "board/tiles/TileSlot.h"
 
 namespace testsupport {
 

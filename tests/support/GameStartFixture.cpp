@@ -16,8 +16,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/Assets.h"
-#include "engine/Preferences.h"
+#include "engine/io/Assets.h"
+#include "engine/io/Preferences.h"
 
 extern char** environ;
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "engine/Component.h"
-#include "framework/SignalTypes.h"
+#include "engine/core/Component.h"
+#include "framework/events/SignalTypes.h"
 
 namespace testsupport {
 

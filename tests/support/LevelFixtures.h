@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/LevelData.h"
+#include "data/records/LevelData.h"
 #include "tests/support/BoardText.h"
 
 namespace levelfixtures {

@@ -16,10 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Assets.h"
-#include "engine/HttpTypes.h"
-#include "engine/Preferences.h"
-#include "engine/Reachability.h"
+#include "engine/io/Assets.h"
+#include "engine/io/HttpTypes.h"
+#include "engine/io/Preferences.h"
+#include "engine/io/Reachability.h"
 #include "net/INetTransport.h"
 #include "net/NetworkClient.h"
 

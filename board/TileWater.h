@@ -1,5 +1,0 @@
-#pragma once
-// A water tile: where bring-down items leave the board.
-#include "board/Tile.h"
-
-class TileWater : public Tile {};

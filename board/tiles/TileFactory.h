@@ -1,0 +1,29 @@
+#pragma once
+// The maker of tiles and tile covers, from the "TilePool" pool by block record.
+#include <string>
+
+#include "board/content/BlockSpecDB.h"
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+
+class Tile;
+
+class TileFactory : public engine::Component {
+public:
+    static TileFactory* Instance() { return _instance.Get(); }
+    static inline const std::string TILE_POOL_NAME = "TilePool";
+
+    BlockSpecDB blockSpecDB;  // set in the scene before the factory wakes
+
+    // A tile of that code, not yet on a cell; throws std::invalid_argument for a code with no
+    // block record or template.
+    Tile* GetTileByName(const std::string& code);
+    static std::string GetCode(const std::string& code);
+    void ReturnTile(Tile* tile);
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static inline engine::WeakRef<TileFactory> _instance;
+};

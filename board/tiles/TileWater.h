@@ -1,0 +1,5 @@
+#pragma once
+// A water tile: where bring-down items leave the board.
+#include "board/tiles/Tile.h"
+
+class TileWater : public Tile {};

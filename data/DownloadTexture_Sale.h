@@ -1,9 +1,0 @@
-#pragma once
-// Sale artwork: "SaleTexture/1" (a fixed version), addresses from the sale record.
-#include "data/DownloadTextureBase.h"
-
-class DownloadTexture_Sale : public DownloadTextureBase {
-protected:
-    std::string RootFolder() const override { return "SaleTexture"; }
-    int32_t CurrentVersion() const override { return 1; }
-};

@@ -1,8 +1,0 @@
-#pragma once
-// Scene marker: destroys its own object as soon as it wakes, so that the object never shows.
-#include "engine/World.h"
-
-class DestroyOnReal : public engine::Component {
-public:
-    void Awake() override { gameObject()->world()->Destroy(gameObject()); }
-};

@@ -1,8 +1,0 @@
-#pragma once
-// Scene marker: on its first frame, marks its object to survive scene loads.
-#include "engine/World.h"
-
-class DontDestroy : public engine::Component {
-public:
-    void Start() override { gameObject()->world()->DontDestroyOnLoad(gameObject()); }
-};

@@ -1,7 +1,0 @@
-#include "framework/ErrorPopup.h"
-
-void ErrorPopup::SetErrorMessage(const std::string& message, std::function<void()> onClose) {
-    if (engine::Text* text = errorMessage.Get())
-        text->set_text(message);
-    SetPopupClosedAction(std::move(onClose));
-}

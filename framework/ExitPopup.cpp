@@ -1,8 +1,0 @@
-#include "framework/ExitPopup.h"
-
-#include "engine/World.h"
-
-void ExitPopup::OnApplicationQuit() {
-    if (engine::World* world = gameObject()->world(); world && !world->isQuitting())
-        world->RequestQuit();
-}

@@ -1,9 +1,0 @@
-#include "framework/FireFX.h"
-
-#include "engine/Observable.h"
-#include "engine/World.h"
-
-void FireFX::Start() {
-    engine::GameObject* self = gameObject();
-    engine::Observable::Timer(LifeTime).Subscribe([self] { engine::Destroy(self); }).AddTo(self);
-}

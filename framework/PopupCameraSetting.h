@@ -1,8 +1,0 @@
-#pragma once
-// On a popup canvas: when it wakes, the canvas draws with the camera marked by TempCamera.
-#include "engine/Component.h"
-
-class PopupCameraSetting : public engine::Component {
-public:
-    void Awake() override;
-};

@@ -1,5 +1,0 @@
-#pragma once
-// The item button of the horizontal line item (Rocket_H); it adds nothing to UIHardItem.
-#include "level/UIHardItem.h"
-
-class UIColRemover : public UIHardItem {};

@@ -1,5 +1,0 @@
-#pragma once
-// The item button of the hammer; it adds nothing to UIHardItem.
-#include "level/UIHardItem.h"
-
-class UIHammer : public UIHardItem {};

@@ -1,0 +1,488 @@
+#include "level/flow/LevelResultChecker.h"
+
+#include <algorithm>
+
+#include "board/effects/MapAppearAndDisAppearEffect.h"
+#include "board/model/BlockBoard.h"
+#include "data/DataManager.h"
+#include "data/records/GameOptionInfo.h"
+#include "economy/LifeSystem.h"
+#include "economy/PaymentManager.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/io/Audio.h"
+#include "engine/reactive/Observable.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/services/SharedLog.h"
+#include "level/flow/FinaleController.h"
+#include "level/flow/GameManager.h"
+#include "level/flow/IngameDataStorage.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
+#include "level/items/BoosterRecommendPopUpChecker.h"
+#include "level/popups/PopUpBoosterRecommend.h"
+#include "level/popups/PopUpIngameMoveRewardAD.h"
+#include "level/popups/PopUpLevelFailSlide.h"
+#include "level/popups/PopUpLevelRestart.h"
+#include "level/popups/PopUpLevelSuccess.h"
+#include "level/popups/PopUpPartyTimeBuyMove.h"
+#include "level/ui/AddMovesFlight.h"
+#include "level/ui/UIIngameTopController.h"
+#include "net/NetworkMessageFunctions.h"
+#include "services/AppEventManager.h"
+#include "services/GoogleMobileAdsManager.h"
+#include "services/UserADLimitInfo.h"
+
+namespace {
+
+// What every answer of a level-end report leaves behind, whether or not the board scene still
+// exists: the count in the level store, and the checker's notice while it lives.
+LevelEndReport::Done AnswerNotice(engine::WeakRef<LevelResultChecker> checker, bool won,
+                                  std::function<void(LevelEndDelivery, int32_t)> apply = {}) {
+    return [checker, won, apply](LevelEndDelivery delivery, int32_t coins) {
+        if (apply)
+            apply(delivery, coins);
+        if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance()) {
+            ++store->levelEndAnswerCount;
+            store->lastLevelEndWon = won;
+            store->lastLevelEndDelivery = static_cast<int32_t>(delivery);
+        }
+        if (LevelResultChecker* live = checker.Get(); live && live->onLevelEndAnswered)
+            live->onLevelEndAnswered(won, delivery);
+    };
+}
+
+bool IsHardLevel() {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    return storage && storage->loadedLevelData.isHardLevel;
+}
+
+void AddStoreCount(int32_t NestwellGlobalDataStorage::*field) {
+    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+        ++(store->*field);
+}
+
+void SetStoreResult(int32_t result) {
+    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+        store->result = result;
+}
+
+void SendLevelFailedEvents(const IngameDataStorage& storage) {
+    const int32_t gid = storage.loadedLevelData.gid;
+    AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("9998.Level Failed" + std::to_string(gid));
+    if (LifeSystem::HasInstance() && LifeSystem::Instance()->CurrentLifeCount() <= 0)
+        AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("9999. No More Lives");
+    AppEventManager::AppEvent_LEVEL_FAILED(gid, storage.loadedLevelData.game_mode,
+                                           LevelEndReport::PlayTime(storage.loadedLevelData.startTimeStamp,
+                                                                    engine::Time::realtimeSinceStartup()));
+}
+
+}  // namespace
+
+void LevelResultChecker::RegisterPopups() {
+    PopUpLevelFailSlide::RegisterTemplates();
+    PopUpPartyTimeBuyMove::RegisterTemplates();
+    PopUpIngameMoveRewardAD::RegisterTemplates();
+    PopUpLevelRestart::RegisterTemplates();
+}
+
+void LevelResultChecker::Awake() {
+    currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
+    level_finish = false;
+}
+
+void LevelResultChecker::LevelStart() {
+    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+        store->canShowInterstitialAD = false;
+}
+
+void LevelResultChecker::execute(const ObserverData& data) {
+    IngameDataStorage* storage = IngameDataStorage::Instance();
+    bool allReached = true;
+    int32_t moves = 0;
+    if (storage) {
+        for (const auto& [code, target] : storage->goalBlocks) {
+            const int32_t* remaining = storage->collectGoals.Find(code);
+            if (remaining && *remaining > 0)
+                allReached = false;
+        }
+        moves = storage->moveCount.Value();
+    }
+    if (allReached) {
+        if (!finaleController) {
+            SuccessRoad();
+            return;
+        }
+        finaleController->AddEventListener(FinaleController::ON_COMPLETE_FINALE,
+                                           {this, &LevelResultChecker::OnFinaleComplete});
+        finaleController->StartFinale();
+        if (storage)
+            AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL_forLevelPlay(storage->loadedLevelData.gid, false);
+        return;
+    }
+    if (moves > 0) {
+        NextLogic();
+        return;
+    }
+    LevelFail();
+}
+
+void LevelResultChecker::OnFinaleComplete(const std::string& type) {
+    if (finaleController)
+        finaleController->RemoveEventListener(type, {this, &LevelResultChecker::OnFinaleComplete});
+    SuccessRoad();
+}
+
+void LevelResultChecker::NextLogic() {
+    if (GameManager* gm = GameManager::Instance())
+        gm->executeLogic(LOGIC_SEQUENCE::TURNCOMPLETE, {}, true);
+}
+
+void LevelResultChecker::AddCollectingEffect(engine::Object* effect) {
+    isLockResultPopUp = true;
+    _collectingEffectObject.push_back({effect, engine::WeakRef<engine::Object>(effect)});
+}
+
+void LevelResultChecker::RemoveCollectingEffect(engine::Object* effect) {
+    // Matched by identity: the piece has usually gone back to its pool when it lands.
+    auto it = std::find_if(_collectingEffectObject.begin(), _collectingEffectObject.end(),
+                           [effect](const Collecting& c) { return c.object == effect; });
+    if (it == _collectingEffectObject.end())
+        return;
+    _collectingEffectObject.erase(it);
+    // A flying piece recycled by something else never lands: it must not hold the result for ever.
+    std::erase_if(_collectingEffectObject, [](const Collecting& c) { return !c.ref; });
+    if (!_collectingEffectObject.empty())
+        return;
+    isLockResultPopUp = false;
+    if (currentResult == CURRENT_LEVEL_RESULT::SUCCESS)
+        SuccessRoad();
+    else if (currentResult == CURRENT_LEVEL_RESULT::FAIL)
+        LevelFail();
+}
+
+void LevelResultChecker::SuccessRoad() {
+    currentResult = CURRENT_LEVEL_RESULT::SUCCESS;
+    if (isLockResultPopUp || _successStarted)
+        return;
+    _successStarted = true;
+    DataManager::StatisticInfo().level_fail_continue_count = 0;
+    SetStoreResult(1);
+    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        // The success row goes before the report is built, so that it travels with it.
+        storage->SaveBigqueryData(BIGQUERY_ACTION::SUCCESS);
+        const LevelData& level = storage->loadedLevelData;
+        const LevelEndReport::Params params = LevelEndReport::CreateLevelClearNetworkParams(
+            *storage, finaleController ? finaleController->GetRemainSpecialBlocks() : std::nullopt);
+        const int32_t gid = level.gid;
+        const int32_t mode = level.game_mode;
+        const float start = level.startTimeStamp;
+        LevelEndReport::Send(
+            params, AnswerNotice(engine::WeakRef<LevelResultChecker>(this), true,
+                                 [gid, mode, start](LevelEndDelivery delivery, int32_t coins) {
+                                     LevelEndReport::onLevelClearCallback(gid, mode, start, delivery, coins);
+                                 }));
+    }
+    level_finish = true;
+    CheckCanShowInterstitial();
+    PlayDisappearBoardEffect(false);
+    engine::Observable::Timer(RESULT_POPUP_DELAY)
+        .Subscribe([this] {
+            currentResult = CURRENT_LEVEL_RESULT::END;
+            ShowSuccessPopup();
+            engine::Audio::FadeOutMusic(1);
+            engine::Audio::PlayMusic(CLEAR_JINGLE);
+            Announce(CURRENT_LEVEL_RESULT::SUCCESS);
+        })
+        .AddTo(this);
+}
+
+void LevelResultChecker::ShowSuccessPopup() {
+    PopUpLevelSuccess* popup = popUpLevelSuccess;
+    if (!popup) {
+        // A board scene without the popup (a tool's own scene) leaves at once.
+        if (GameManager* gm = GameManager::Instance())
+            gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
+        return;
+    }
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    popup->Show();
+    popup->SetCoin(storage ? storage->totalCoin : 0, storage ? storage->loadedLevelData : LevelData{},
+                   finaleController ? finaleController->GetRemainSpecialBlocks() : std::nullopt);
+}
+
+void LevelResultChecker::CheckCanShowInterstitial() {
+    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    if (!store)
+        return;
+    ++store->levelSuccessTotalCount;
+    const ADSpec* placement = DataManager::GameInfo().GetADSpec(INTERSTITIAL_LEVEL_COUNT_2);
+    if (!GameOptionInfo::Ad_interstitial_on() || !placement)
+        return;
+    if (store->levelSuccessTotalCount >= placement->clear_count &&
+        DataManager::UserInfo().GetCurrentGameLevel() >= placement->unlock_level &&
+        placement->ad_activation == 1 && !DataManager::MyInfo().IsPaymentUser()) {
+        store->levelSuccessTotalCount = 0;
+        store->canShowInterstitialAD = true;
+    }
+}
+
+void LevelResultChecker::LevelFail() {
+    currentResult = CURRENT_LEVEL_RESULT::FAIL;
+    if (isLockResultPopUp)
+        return;
+    // Counted only once the lock is open: a loss replayed by the last landing piece counts once.
+    AddStoreCount(&NestwellGlobalDataStorage::levelFailTotalCount);
+    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        DataManager::StatisticInfo().LevelFail();
+        SendLevelFailedEvents(*storage);
+    }
+    currentResult = CURRENT_LEVEL_RESULT::END;
+    engine::Audio::FadeOutMusic(1);
+    engine::Audio::PlayMusic(FAIL_JINGLE);
+    OfferMove5();
+}
+
+int32_t LevelResultChecker::PartyTimeStep() const {
+    if (partyTimeStep)
+        return partyTimeStep();
+    if (finaleController && finaleController->partyTimeStep)
+        return finaleController->partyTimeStep();
+    return 0;
+}
+
+void LevelResultChecker::OfferMove5() {
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelFailSlide>(
+        IsHardLevel() ? PopUpLevelFailSlide::NAME_HARD : PopUpLevelFailSlide::NAME, true);
+    if (!popup) {
+        OfferPartyTime();
+        return;
+    }
+    engine::WeakRef<LevelResultChecker> self(this);
+    engine::WeakRef<PopUpLevelFailSlide> offer(popup);
+    popup->OnPopupClosedAction = [self, offer] {
+        LevelResultChecker* checker = self.Get();
+        if (!checker)
+            return;
+        const PopUpLevelFailSlide* closed = offer.Get();
+        if (closed && closed->Bought())
+            checker->AddMove5();
+        else
+            checker->OfferPartyTime();
+    };
+}
+
+void LevelResultChecker::OfferPartyTime() {
+    if (PartyTimeStep() <= 0) {
+        OfferMove3ByAD();
+        return;
+    }
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpPartyTimeBuyMove>(
+        IsHardLevel() ? PopUpPartyTimeBuyMove::NAME_HARD : PopUpPartyTimeBuyMove::NAME, true);
+    if (!popup) {
+        OfferMove3ByAD();
+        return;
+    }
+    engine::WeakRef<LevelResultChecker> self(this);
+    engine::WeakRef<PopUpPartyTimeBuyMove> offer(popup);
+    popup->OnPopupClosedAction = [self, offer] {
+        LevelResultChecker* checker = self.Get();
+        if (!checker)
+            return;
+        const PopUpPartyTimeBuyMove* closed = offer.Get();
+        if (closed && closed->Bought())
+            checker->AddMove5();
+        else
+            checker->OfferMove3ByAD();
+    };
+}
+
+void LevelResultChecker::OfferMove3ByAD() {
+    if (UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::LEVEL_FAIL_MOVE_3)) {
+        ExecuteAfterLevelFail();
+        return;
+    }
+    // After three moves won by a video, the next run-out of moves makes no video offer; the one
+    // after makes it again.
+    if (_shown3moveAD) {
+        _shown3moveAD = false;
+        ExecuteAfterLevelFail();
+        return;
+    }
+    _shown3moveAD = true;
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpIngameMoveRewardAD>(
+        IsHardLevel() ? PopUpIngameMoveRewardAD::NAME_HARD : PopUpIngameMoveRewardAD::NAME, false);
+    if (!popup) {
+        ExecuteAfterLevelFail();
+        return;
+    }
+    engine::WeakRef<LevelResultChecker> self(this);
+    engine::WeakRef<PopUpIngameMoveRewardAD> offer(popup);
+    popup->OnPopupClosedAction = [self, offer] {
+        LevelResultChecker* checker = self.Get();
+        if (!checker)
+            return;
+        PopUpIngameMoveRewardAD* closed = offer.Get();
+        if (closed && closed->isAdded) {
+            closed->isAdded = false;
+            checker->AddMove3();
+            return;
+        }
+        checker->ExecuteAfterLevelFail();
+    };
+}
+
+void LevelResultChecker::AddMove5() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        ++storage->addMove5;
+    AddMoves(5);
+}
+
+void LevelResultChecker::AddMove3() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        ++storage->addMove3;
+        storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_ON_FAIL);
+    }
+    AddMoves(3);
+}
+
+void LevelResultChecker::AddMoves(int32_t moves) {
+    currentResult = CURRENT_LEVEL_RESULT::DEFAULT;
+    engine::Audio::PlaySound(MOVES_ADD_SOUND);
+    // The moves arrive at the counter with the effect's flight; the bar counts them up, and the
+    // turn completes so that input opens again.
+    engine::WeakRef<LevelResultChecker> self(this);
+    AddMovesFlight::Fly(moves >= 5 ? AddMovesFlight::FIVE_MOVES_EFFECT : AddMovesFlight::THREE_MOVES_EFFECT,
+                        [self, moves] {
+                            LevelResultChecker* checker = self.Get();
+                            if (!checker)
+                                return;
+                            engine::Audio::PlayMusic(LEVEL_MUSIC);
+                            if (IngameDataStorage* storage = IngameDataStorage::Instance())
+                                storage->moveCount.SetValue(storage->moveCount.Value() + moves);
+                            if (GameManager* gm = GameManager::Instance())
+                                if (auto* top = gm->findController<UIIngameTopController>())
+                                    top->PlayAddMoveEffect(moves);
+                            checker->NextLogic();
+                        });
+}
+
+void LevelResultChecker::ForceGameOverOnCantShuffle() {
+    if (_givenUp)
+        return;
+    // The board can give nothing more: the loss is recorded as a loss (statistics, streak,
+    // outcome, report) and the level ends, with no offer.
+    currentResult = CURRENT_LEVEL_RESULT::END;
+    level_finish = true;
+    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        AddStoreCount(&NestwellGlobalDataStorage::levelFailTotalCount);
+        DataManager::StatisticInfo().LevelFail();
+        SendLevelFailedEvents(*storage);
+    }
+    ExecuteAfterLevelFail();
+}
+
+void LevelResultChecker::CheckInterstitialAfterLosses() {
+    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    if (!store || UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2))
+        return;
+    const ADSpec* placement =
+        UserADLimitInfo::Instance()->GetADSpec(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2);
+    // Reached, not only equal: a count that went past the threshold (a changed row, a loss
+    // counted while the ad could not show) still brings the interstitial.
+    if (!placement || store->levelFailTotalCount < placement->clear_count ||
+        !GameOptionInfo::Ad_interstitial_on())
+        return;
+    GoogleMobileAdsManager::Instance()->ShowInterstitial(
+        {"LevelResultChecker.InterstitialAfterLosses",
+         [](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
+             if (sender)
+                 VexaFramework::Network::NetworkMessageFunctions::Net_ADView(
+                     VexaFramework::Network::TO_SERVER_LOG_ADID::INTERSTITIAL);
+         }});
+    store->levelFailTotalCount = 0;
+    AppEventManager::AppEvent_INTERSTITAL_AD_WATCHING_STARTED(Enum_AD_Type::Fail_Count);
+}
+
+void LevelResultChecker::ExecuteAfterLevelFail() {
+    if (_givenUp)
+        return;
+    _givenUp = true;
+    level_finish = true;
+    ++DataManager::StatisticInfo().level_fail_continue_count;
+    CheckInterstitialAfterLosses();
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(BIGQUERY_ACTION::FAIL);
+    if (onPartyTimeLoss)
+        onPartyTimeLoss();
+    SetStoreResult(2);
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        LevelEndReport::Send(LevelEndReport::CreateLevelEndNetworkParams(*storage),
+                             AnswerNotice(engine::WeakRef<LevelResultChecker>(this), false));
+    Announce(CURRENT_LEVEL_RESULT::FAIL);
+    engine::WeakRef<LevelResultChecker> self(this);
+    auto restart = [self] {
+        if (LevelResultChecker* checker = self.Get())
+            checker->ShowRestartPopup();
+    };
+    // The start-booster recommendation, when it has something to say, comes before the restart
+    // popup and hands over when it closes.
+    if (BoosterRecommendPopUpChecker().Check())
+        if (PopUpBoosterRecommend* recommend = PopUpBoosterRecommend::Open()) {
+            recommend->OnPopupClosedAction = restart;
+            return;
+        }
+    restart();
+}
+
+void LevelResultChecker::ShowRestartPopup() {
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelRestart>(
+        IsHardLevel() ? PopUpLevelRestart::NAME_HARD : PopUpLevelRestart::NAME, true);
+    if (!popup) {
+        PlayDisappearBoardEffect(true);
+        return;
+    }
+    engine::WeakRef<LevelResultChecker> self(this);
+    popup->OnPopupClosedAction = [self] {
+        if (LevelResultChecker* checker = self.Get())
+            checker->PlayDisappearBoardEffect(true);
+    };
+}
+
+MapAppearAndDisAppearEffect* LevelResultChecker::Effect() {
+    if (mapEffect)
+        return mapEffect;
+    if (BlockBoard* board = BlockBoard::Instance())
+        return board->GetComponent<MapAppearAndDisAppearEffect>();
+    return nullptr;
+}
+
+void LevelResultChecker::PlayDisappearBoardEffect(bool IsLevelFinish) {
+    GameManager* gm = GameManager::Instance();
+    if (gm)
+        gm->currentState = IN_GAME_STATE::ENDING;
+    MapAppearAndDisAppearEffect* effect = Effect();
+    if (!effect) {
+        // A board without the effect has nothing to wait for.
+        if (IsLevelFinish && gm)
+            gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
+        return;
+    }
+    if (IsLevelFinish)
+        effect->AddEventListener(EventDispatcher::COMPLETE, {this, &LevelResultChecker::OnBoardHidden});
+    effect->LevelFinish();
+}
+
+void LevelResultChecker::OnBoardHidden(const std::string& type) {
+    if (MapAppearAndDisAppearEffect* effect = Effect())
+        effect->RemoveEventListener(type, {this, &LevelResultChecker::OnBoardHidden});
+    if (GameManager* gm = GameManager::Instance())
+        gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
+}
+
+void LevelResultChecker::Announce(CURRENT_LEVEL_RESULT result) {
+    if (_announced)
+        return;
+    _announced = true;
+    if (onResult)
+        onResult(result);
+}

@@ -1,0 +1,127 @@
+#include "level/popups/PopUpExitIngame.h"
+
+#include "board/effects/MapAppearAndDisAppearEffect.h"
+#include "board/model/BlockBoard.h"
+#include "board/model/MapDataManager.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "framework/popups/PopupLayout.h"
+#include "level/flow/GameManager.h"
+#include "level/flow/IngameDataStorage.h"
+#include "level/flow/IngameText.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
+#include "net/NetworkClient.h"
+
+using VexaFramework::Network::NetworkClient;
+
+void PopUpExitIngame::RegisterTemplate() {
+    if (engine::World::HasTemplate(TEMPLATE))
+        return;
+    engine::World::RegisterTemplate(TEMPLATE, [](engine::GameObject& root) {
+        using namespace VexaFramework::Popup;
+        auto frame = BuildPopupFrame(
+            root, {.title = IngameText::Get("UI_Ingame_Quit_Title", "Quit level?"),
+                   .message = IngameText::Get("UI_Ingame_Quit_Message", "You will lose a life."),
+                   .buttons = {IngameText::Get("UI_Ingame_Quit_Confirm", "Quit"),
+                               IngameText::Get("UI_Common_Cancel", "Cancel")}});
+        auto* popup = root.AddComponent<PopUpExitIngame>();
+        engine::Button* confirm = frame.buttons[0];
+        confirm->onClick.AddListener(popup, [popup] { popup->GameExit(); });
+        popup->btnClose = frame.buttons[1];
+        popup->buttons.emplace_back(confirm);
+        popup->buttons.emplace_back(frame.buttons[1]);
+        engine::Image* icon = BuildImage(*frame.panel, "FXPartyTimeIcon", "fx_party_time_icon", {-300, -40},
+                                         {120, 120}, engine::Color::white());
+        engine::Image* coin = BuildImage(*frame.panel, "IconPartyTimeCoin", "icon_party_time_coin",
+                                         {300, -40}, {90, 90}, engine::Color::white());
+        icon->raycastTarget = false;
+        coin->raycastTarget = false;
+        popup->FXPartyTimeIcon = icon->gameObject();
+        popup->IconPartyTimeCoin = coin->gameObject();
+        icon->gameObject()->SetActive(false);
+        coin->gameObject()->SetActive(false);
+    });
+}
+
+bool PopUpExitIngame::LosesPartyTimeStreak() {
+    NetworkClient* client = NetworkClient::Instance();
+    if (!client)
+        return false;
+    const auto& available = client->messageHooks().isPartyTimeAvailable;
+    return available && available();
+}
+
+void PopUpExitIngame::Start() {
+    PopUpForIngame::Start();
+    const bool warn = LosesPartyTimeStreak();
+    if (engine::GameObject* icon = FXPartyTimeIcon.Get())
+        icon->SetActive(warn);
+    if (engine::GameObject* coin = IconPartyTimeCoin.Get())
+        coin->SetActive(warn);
+}
+
+void PopUpExitIngame::GameExit() {
+    SetPopupClosedAction([this] { OnClose(); });
+    Close();
+}
+
+void PopUpExitIngame::OnClose() {
+    // The streak's loss is the party-time service's: the level-end report of a lost level
+    // tells it (NetworkMessageHooks::partyTimeLevelEnd).
+    SendLevelEndRequest();
+    PlayDisappearBoardEffect();
+}
+
+LevelEndReport::Params PopUpExitIngame::CreateLevelEndNetworkParams() {
+    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    if (!storage)
+        return {};
+    LevelEndReport::Params params = LevelEndReport::CreateLevelEndNetworkParams(*storage);
+    if (NestwellGlobalDataStorage::HasInstance())
+        params.gid = NestwellGlobalDataStorage::Instance()->loadLevelData.gid;
+    if (const MapDataManager* map = MapDataManager::Instance()) {
+        const auto remain = map->GetRemainBlockOnLevelResult();
+        params.remainItems.assign(remain.begin(), remain.end());
+    }
+    params.remainMoves = storage->moveCount.Value();
+    params.isRewarded = false;
+    params.useCash = false;
+    return params;
+}
+
+void PopUpExitIngame::SendLevelEndRequest() {
+    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+        storage->SaveBigqueryData(BIGQUERY_ACTION::QUIT);
+    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+        store->result = QUIT_RESULT;
+    LevelEndReport::Send(CreateLevelEndNetworkParams());
+}
+
+void PopUpExitIngame::PlayDisappearBoardEffect() {
+    GameManager* gm = GameManager::Instance();
+    if (!gm)
+        return;
+    gm->currentState = IN_GAME_STATE::ENDING;
+    BlockBoard* board = BlockBoard::Instance();
+    MapAppearAndDisAppearEffect* effect =
+        board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
+    if (!effect) {
+        gm->LevelFinish(GAME_FINISH_TYPE::QUIT);
+        return;
+    }
+    // This popup is gone by the time the board has disappeared: the listener lives with the
+    // level controller, and a delegate of the same name removes it.
+    static constexpr const char* LISTENER = "QuitOnBoardHidden";
+    engine::WeakRef<MapAppearAndDisAppearEffect> effectRef(effect);
+    engine::WeakRef<GameManager> gmRef(gm);
+    effect->AddEventListener(
+        EventDispatcher::COMPLETE,
+        {gm, LISTENER, [effectRef, gmRef](const std::string& type) {
+             GameManager* manager = gmRef.Get();
+             if (MapAppearAndDisAppearEffect* e = effectRef.Get(); e && manager)
+                 e->RemoveEventListener(type, {manager, LISTENER, [](const std::string&) {}});
+             if (manager)
+                 manager->LevelFinish(GAME_FINISH_TYPE::QUIT);
+         }});
+    effect->LevelFinish();
+}

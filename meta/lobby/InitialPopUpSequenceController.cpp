@@ -1,0 +1,143 @@
+#include "meta/lobby/InitialPopUpSequenceController.h"
+
+#include <utility>
+
+#include "data/DataManager.h"
+#include "data/records/GameOptionInfo.h"
+#include "engine/core/GameObject.h"
+#include "engine/io/Preferences.h"
+#include "framework/popups/DefaultPopup.h"
+#include "framework/popups/PopupLibrary.h"
+#include "framework/popups/PopupManager.h"
+#include "framework/util/GlobalFunctions.h"
+#include "services/AppEventForAppsFlyer.h"
+
+using VexaFramework::Popup::PopupBase;
+using VexaFramework::Popup::PopupLibrary;
+using VexaFramework::Popup::PopupManager;
+
+namespace {
+bool Holds(const std::function<bool()>& check) {
+    return check && check();
+}
+}  // namespace
+
+void InitialPopUpSequenceController::CheckStart(std::function<void()> onComplete) {
+    PopupBase* top = PopupManager::Instance()->currentPopup();
+    if (top && top->PopupClassName() == "PopUpEpisodeEnterEffect")
+        return;
+    _onComplete = std::move(onComplete);
+    RegisterAction([this] { CheckSalePopup(); });
+    RegisterAction([this] { CheckPartyTimePopUp(); });
+    RegisterAction([this] { CheckPiggyBankPopUp(); });
+    RegisterAction([this] { CheckBlackFridayPopUp(); });
+    RegisterAction([this] { CheckCrossPromotionPopUp(); });
+    Next();
+}
+
+void InitialPopUpSequenceController::RegisterAction(std::function<void()> action) {
+    actionQueue.push_back(std::move(action));
+}
+
+void InitialPopUpSequenceController::Next() {
+    ++_step;
+    _waiting = false;
+    _waitingPopup.Reset();
+    if (!actionQueue.empty()) {
+        std::function<void()> step = std::move(actionQueue.front());
+        actionQueue.pop_front();
+        step();
+        return;
+    }
+    if (_onComplete) {
+        std::function<void()> done = std::move(_onComplete);
+        _onComplete = nullptr;
+        done();
+    }
+}
+
+void InitialPopUpSequenceController::Update() {
+    // A step's popup destroyed without its closed action (a cleared stack) still moves on.
+    if (_waiting && !_waitingPopup.Get())
+        StepPopupGone(_step);
+}
+
+void InitialPopUpSequenceController::StepPopupGone(uint64_t step) {
+    if (!_waiting || step != _step)
+        return;
+    Next();
+}
+
+void InitialPopUpSequenceController::ShowStepPopup(std::string PopupLibrary::*slot,
+                                                   bool showAfterActiveIsClosed) {
+    PopupLibrary* library = PopupLibrary::Instance();
+    const std::string popupTemplate = library ? library->*slot : std::string();
+    engine::GameObject* made = library
+                                   ? PopupManager::Instance()->ShowPopup(
+                                         popupTemplate, showAfterActiveIsClosed, false, false, nullptr, true)
+                                   : nullptr;
+    PopupBase* popup = made ? made->GetComponent<PopupBase>() : nullptr;
+    if (!popup) {
+        myLog.LogError("entry popup " + popupTemplate + " could not be shown; going on");
+        Next();
+        return;
+    }
+    _waiting = true;
+    _waitingPopup = popup;
+    const uint64_t step = _step;
+    if (auto* chained = dynamic_cast<DefaultPopup*>(popup)) {
+        engine::WeakRef<InitialPopUpSequenceController> self(this);
+        chained->SetPopupClosedAction([self, step] {
+            if (InitialPopUpSequenceController* controller = self.Get())
+                controller->StepPopupGone(step);
+        });
+    }
+}
+
+void InitialPopUpSequenceController::CheckSalePopup() {
+    if (!VexaFramework::GlobalFunctions::IsOffline() && Holds(features.IsAbleToShowSale) &&
+        !Holds(features.IsBlackFridaySessionPopUp)) {
+        ShowStepPopup(&PopupLibrary::PopupSale, false);
+        return;
+    }
+    Next();
+}
+
+void InitialPopUpSequenceController::CheckPartyTimePopUp() {
+    engine::Preferences& prefs = engine::Preferences::Shared();
+    if (!prefs.HasKey(PartyTimePopUpKey) && Holds(features.IsPartyTimeAvailable)) {
+        prefs.SetInt(PartyTimePopUpKey, 1);
+        ShowStepPopup(&PopupLibrary::PopUpPartyTime, false);
+        return;
+    }
+    Next();
+}
+
+void InitialPopUpSequenceController::CheckPiggyBankPopUp() {
+    if (!VexaFramework::GlobalFunctions::IsOffline() && Holds(features.CanAutoPopUpPiggyBank)) {
+        if (features.SaveIsNewMemberCache)
+            features.SaveIsNewMemberCache();
+        ShowStepPopup(&PopupLibrary::PopUpPiggyBank, true);
+        return;
+    }
+    Next();
+}
+
+void InitialPopUpSequenceController::CheckBlackFridayPopUp() {
+    if (!VexaFramework::GlobalFunctions::IsOffline() && GameOptionInfo::Black_Friday_ON() &&
+        DataManager::MyInfo().current_game_level >= GameOptionInfo::Black_Friday_Start_Level() &&
+        !Holds(features.IsBlackFridaySessionPopUp)) {
+        ShowStepPopup(&PopupLibrary::PopUpBlackFriday, true);
+        return;
+    }
+    Next();
+}
+
+void InitialPopUpSequenceController::CheckCrossPromotionPopUp() {
+    if (!VexaFramework::GlobalFunctions::IsOffline() && Holds(features.IsCrossPromotionReadyFailLobby)) {
+        AppEventForAppsFlyer::SendAppEvent("af_FailtoLobby_Popup");
+        ShowStepPopup(&PopupLibrary::CrossPromotionPopup, true);
+        return;
+    }
+    Next();
+}

@@ -1,0 +1,19 @@
+#include "meta/lobby/LobbySceneInstaller.h"
+
+#include "engine/core/DiContainer.h"
+#include "engine/core/SceneScope.h"
+#include "engine/core/World.h"
+
+LobbySceneInstaller* LobbySceneInstaller::Instance() {
+    return engine::World::Current().FindObjectOfType<LobbySceneInstaller>();
+}
+
+void LobbySceneInstaller::Inject(engine::Component* target) {
+    auto* injectable = dynamic_cast<engine::IInjectable*>(target);
+    if (!injectable)
+        return;
+    if (engine::SceneScope* scope = engine::SceneScope::Current())
+        scope->container().Inject(*injectable);
+    else
+        engine::SceneScope::Project().Inject(*injectable);
+}

@@ -1,0 +1,15 @@
+#include "meta/lobby/MetaGameServices.h"
+
+#include "data/DataManager.h"
+#include "meta/popups/OptionPopup.h"
+#include "meta/popups/PopupEpisodeStarPointReward.h"
+#include "net/NetworkMessageFunctions.h"
+
+void MetaGameServices::Install() {
+    if (DataManager* data = DataManager::Instance())
+        data->SetSelectEpisodeSlotSender(
+            VexaFramework::Network::NetworkMessageFunctions::EpisodeSlotSender());
+    PopupEpisodeStarPointReward::RegisterTemplate();
+    // The back key's option popup in the lobby is the game's own as well.
+    OptionPopup::RegisterTemplate();
+}
