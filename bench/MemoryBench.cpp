@@ -12,8 +12,8 @@
 // Run one screen per process for a peak RSS of its own (`/usr/bin/time -f %M`). The measured
 // frames, and only they, run inside MeasuredFrame, for instruction counts of the frames alone:
 //
-//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*' nestwell_bench_memory \
-//       --screen lobby --frames 3000
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*'
+//       nestwell_bench_memory --screen lobby --frames 3000   (one command line)
 #include <malloc.h>
 #include <unistd.h>
 
