@@ -30,7 +30,8 @@
 #include "tests/support/GameStartFixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's runtime exports its heap count; the compiler's own headers may not declare it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace {
