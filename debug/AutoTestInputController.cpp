@@ -140,9 +140,7 @@ AutoTestInputController::Piece AutoTestInputController::PieceOfBlock(const Block
     piece.code = CodeNumber(block->Matching_Code());
     piece.matching = block->IsMatchingBlock();
     piece.dropEnable = block->IsDropEnableBlock();
-    // A coloured block is never a special one; only the other kinds need the type test.
-    piece.special =
-        block->Kind() != PIECE_KIND::GENERAL && dynamic_cast<const SpecialBlock*>(block) != nullptr;
+    piece.special = SpecialOf(block) != nullptr;
     return piece;
 }
 

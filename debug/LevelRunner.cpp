@@ -226,8 +226,7 @@ void LevelRunner::Report() {
 }
 
 void LevelRunner::AnswerPopups() {
-    IAutoAnswerPopup* popup =
-        dynamic_cast<IAutoAnswerPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+    IAutoAnswerPopup* popup = AutoAnswerOf(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
     // The success popup is an object of the board scene, not on the popup stack.
     if (!popup && _scene.result && _scene.result->popUpLevelSuccess &&
         _scene.result->popUpLevelSuccess->gameObject()->activeInHierarchy())

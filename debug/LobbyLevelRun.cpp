@@ -65,8 +65,8 @@ int LobbyLevelRun::Run(engine::World& world, int32_t gid, int64_t frameBudget, b
             continue;
         }
         if (started && !onBoard)
-            if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(
-                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+            if (IAutoAnswerPopup* popup =
+                    AutoAnswerOf(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
                 popup && popup->IsAnswerable() && !popup->EndsLevel())
                 popup->Answer(acceptOffers);
         if (LevelRunner* runner = world.FindObjectOfType<LevelRunner>()) {

@@ -35,7 +35,8 @@ platform::AdProvider& GoogleMobileAdsManager::adProvider() {
 
 void GoogleMobileAdsManager::InitAD(MEDIATION_TYPE mediationType) {
     if (mediationType == MEDIATION_TYPE::APPLOVIN_MAX) {
-        // A mediation being replaced answers its waiting callers first.
+        // A mediation being replaced answers its waiting callers first: only that exact vendor
+        // mediation keeps callers waiting.
         if (auto* held = dynamic_cast<Ads::AppLovinMaxMediation*>(targetMediation.get()))
             held->AnswerPending();
         targetMediation = std::make_unique<Ads::AppLovinMaxMediation>(

@@ -10,6 +10,7 @@
 
 class BlockAcrylic : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string CRACK_EFFECT = "FX_Acrylic";
     static inline const std::string LAST_CRACK = "Acrylic1";

@@ -17,6 +17,7 @@ class GameObject;
 
 class BlockBrick : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     PIECE_KIND Kind() const override { return PIECE_KIND::BRICK; }
     static inline const std::string HIT_EFFECT = "FX_BrickA";

@@ -14,6 +14,7 @@ class GameObject;
 
 class BlockBubble : public BlockCover, public IMatchingDirectObs {
 public:
+    IMatchingDirectObs* AsMatchingDirectObs() override { return this; }
     PIECE_KIND Kind() const override { return PIECE_KIND::BUBBLE; }
     static inline const std::string BUBBLE_EFFECT = "FX_Bubble";
     static inline const std::string POP_TRIGGER = "BubblePop_A";

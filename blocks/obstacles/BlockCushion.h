@@ -10,6 +10,7 @@
 
 class BlockCushion : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string HIT_EFFECT = "FX_Cushion";
     static inline const std::string HIT_SOUND = "zk_sfx_ob_cushion";

@@ -26,7 +26,7 @@ void BlockFlamingo::OnDamageBy(Block* block) {
 
 bool BlockFlamingo::DoDropEndPerform() {
     TileSlot* cell = _connectedSlot;
-    if (!cell || !dynamic_cast<TileWater*>(cell->GetConnectedTile()))
+    if (!cell || !IsTileKind(cell->GetConnectedTile(), TILE_KIND::WATER))
         return false;
     ILevelPlay* storage = LogicDispatcher::Level();
     if (!storage || !storage->IsGoalBlock(code()))

@@ -1,6 +1,5 @@
 #include "blocks/obstacles/BlockPopCorn.h"
 
-#include "blocks/obstacles/BlockRope.h"
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "board/content/BlockSpec.h"
 #include "board/effects/BoardSound.h"
@@ -38,10 +37,10 @@ bool BlockPopCorn::CheckBlockCoverOnMatching() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return false;
-    // The rope alone among the covers; the direct-match reaction is a mix-in interface.
-    if (dynamic_cast<BlockRope*>(cover))
+    // The rope (the cover that absorbs every hit) holds the match back untouched.
+    if (cover->AbsorbsEveryHit())
         return true;
-    if (dynamic_cast<IMatchingDirectObs*>(cover)) {
+    if (cover->AsMatchingDirectObs()) {
         cover->OnMatching(true);
         return true;
     }
@@ -49,7 +48,7 @@ bool BlockPopCorn::CheckBlockCoverOnMatching() {
 }
 
 void BlockPopCorn::OnMatchingAround() {
-    if (dynamic_cast<IMatchingDirectObs*>(GetBlockCover()))
+    if (BlockCover* cover = GetBlockCover(); cover && cover->AsMatchingDirectObs())
         return;
     Damage();
 }

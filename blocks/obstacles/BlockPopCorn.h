@@ -17,6 +17,7 @@ class GameObject;
 
 class BlockPopCorn : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string POP_EFFECT = "FX_Popcorn";
     static inline const std::string POP_TRIGGER = "popcorn_lv";

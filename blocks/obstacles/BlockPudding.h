@@ -11,6 +11,7 @@
 
 class BlockPudding : public BlockCover, public IMatchingAroundObs, public IHPBlock {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string HIT_EFFECT = "FX_Pudding";
     static inline const std::string HIT_SOUND = "zk_sfx_ob_pudding";

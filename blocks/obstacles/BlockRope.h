@@ -12,6 +12,7 @@
 
 class BlockRope : public BlockCover, public IMatchingDirectObs, public IHPBlock {
 public:
+    IMatchingDirectObs* AsMatchingDirectObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     bool AbsorbsEveryHit() const override { return true; }
     static inline const std::string TICK_EFFECT = "FX_Tick";

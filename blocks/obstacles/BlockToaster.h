@@ -9,6 +9,7 @@
 
 class BlockToaster : public BlockObstacle, public IMatchingAroundObs {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     PIECE_KIND Kind() const override { return PIECE_KIND::TOASTER; }
     static inline const std::string TOAST_EFFECT = "FX_ToasterA";
     static inline const std::string FLIGHT_EFFECT = "FX_ToasterB";

@@ -10,6 +10,7 @@
 
 class BlockWood : public BlockObstacle, public IMatchingAroundObs, public IHPBlock {
 public:
+    IMatchingAroundObs* AsMatchingAroundObs() override { return this; }
     IHPBlock* AsHPBlock() override { return this; }
     static inline const std::string BREAK_EFFECT = "FX_WoodB";
     static constexpr float BREAK_EFFECT_TIME = 0.9f;

@@ -256,8 +256,7 @@ TileSlot* BlockBoomerang::GetSplashModeTarget(TileSlot* own) const {
     for (TileSlot* cell : map->mapTileSlot1D()) {
         if (cell == own || map->IsSplashTile(cell) || cell->currentState != TILE_SLOT_STATE::OPEN ||
             cell->isAlreadyBoomerangTarget || !CanTargetTile(cell) ||
-            // The combinations share one class and no kind: the rule names that class.
-            dynamic_cast<BlockMix*>(cell->connectedBlock()))
+            IsCombinationPiece(cell->connectedBlock()))
             continue;
         candidates.push_back(cell);
     }
@@ -303,7 +302,7 @@ TileSlot* BlockBoomerang::GetTileModeTarget(TileSlot* own) const {
     std::vector<TileSlot*> lastHit;
     std::vector<TileSlot*> others;
     for (TileSlot* cell : map->mapTileSlot1D()) {
-        auto* cover = dynamic_cast<TileHideCover*>(cell->GetConnectedTileCover());
+        auto* cover = TileAs<TileHideCover>(cell->GetConnectedTileCover(), TILE_KIND::HIDE_COVER);
         if (!cover || cell == own)
             continue;
         if (Block* block = cell->connectedBlock(); block && block->WasBooTargeted())

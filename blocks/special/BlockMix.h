@@ -14,6 +14,7 @@
 
 class BlockMix : public SpecialBlock {
 public:
+    bool IsCombination() const override { return true; }
     // One source block as it was when the combination was made.
     struct MixSource {
         bool present = false;

@@ -24,8 +24,8 @@ std::string BoardDump::Token(const Block* block) {
         token = "T_" + block->Matching_Code();
     else if (kind == PIECE_KIND::BOOMERANG)
         token = "B_" + block->Matching_Code();
-    // Hit points are a mix-in interface, and the dump holds the piece read-only.
-    else if (auto* hp = dynamic_cast<const IHPBlock*>(block))
+    // The dump holds the piece read-only; asking for its hit points changes nothing.
+    else if (const IHPBlock* hp = const_cast<Block*>(block)->AsHPBlock())
         token = block->code() + std::to_string(hp->GetHP());
     else
         token = block->code();

@@ -173,7 +173,7 @@ bool BlockDropper::CheckBasicDirectionDrop() {
         if (!DropEnable(cell))
             break;
         candidate = cell;
-        if (bringDown && dynamic_cast<TileWater*>(cell->GetConnectedTile())) {
+        if (bringDown && IsTileKind(cell->GetConnectedTile(), TILE_KIND::WATER)) {
             _foundWater = true;
             break;
         }

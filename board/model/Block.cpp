@@ -126,12 +126,11 @@ bool Block::CheckBlockCoverOnMatching() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return false;
-    // The reactions are mix-in interfaces a piece may add to any base: only a cast finds them.
-    if (dynamic_cast<IMatchingDirectObs*>(cover)) {
+    if (cover->AsMatchingDirectObs()) {
         cover->OnMatching(true);
         return true;
     }
-    return dynamic_cast<IMatchingAroundObs*>(cover) != nullptr;
+    return cover->AsMatchingAroundObs() != nullptr;
 }
 
 bool Block::CheckBlockCoverOnDamage(Block* block) {

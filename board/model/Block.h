@@ -20,6 +20,8 @@ class BlockDropper;
 class BlockObstacle;
 class HardItemController;
 class IHPBlock;
+class IMatchingAroundObs;
+class IMatchingDirectObs;
 class SpecialBlock;
 class TileSlot;
 namespace engine {
@@ -84,6 +86,10 @@ public:
     virtual SpecialBlock* AsSpecialBlock() { return nullptr; }
     virtual BlockObstacle* AsObstacle() { return nullptr; }
     virtual BlockCover* AsCover() { return nullptr; }
+    // The piece's reaction to a match beside its cell, or to a match of the block it covers
+    // (null when it has none): capabilities any obstacle or cover may add.
+    virtual IMatchingAroundObs* AsMatchingAroundObs() { return nullptr; }
+    virtual IMatchingDirectObs* AsMatchingDirectObs() { return nullptr; }
     const BlockSpec* GetSpecData() const { return specData; }
 
     // Called by the cell only.

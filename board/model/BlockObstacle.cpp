@@ -30,8 +30,7 @@ bool BlockObstacle::CheckStandingObstacleCover() {
         return false;
     if (cover->AbsorbsEveryHit())
         return true;
-    // A mix-in interface of the cover (any base may add it): only a cast finds it.
-    if (auto* around = dynamic_cast<IMatchingAroundObs*>(cover)) {
+    if (IMatchingAroundObs* around = cover->AsMatchingAroundObs()) {
         around->OnMatchingAround();
         return true;
     }

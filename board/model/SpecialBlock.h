@@ -69,6 +69,8 @@ public:
     virtual void SetMixTargetSlots(TileSlot* selSlot, TileSlot* subSlot) {}
     virtual void SetFeeds(Block* feedBlock, TileSlot* feedSlot) {}
     virtual void ForceBoomWhenSuper() {}
+    // True for a combination of two special blocks (they share one class and no kind).
+    virtual bool IsCombination() const { return false; }
 
     // Hits still planned by this piece (timers of After that have not run).
     int32_t PendingCount() const { return _pending; }
@@ -111,3 +113,9 @@ private:
     int32_t _pending = 0;
     bool _leaving = false;
 };
+
+// True for a combination of two special blocks (false for no piece and for any other piece).
+inline bool IsCombinationPiece(const Block* block) {
+    const SpecialBlock* special = SpecialOf(block);
+    return special && special->IsCombination();
+}

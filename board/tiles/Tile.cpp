@@ -243,7 +243,7 @@ namespace {
 TileSplash* SplashAt(int32_t c, int32_t r) {
     MapDataManager* map = MapDataManager::Instance();
     TileSlot* cell = map ? map->getTileSlot(c, r) : nullptr;
-    return cell ? dynamic_cast<TileSplash*>(cell->GetConnectedTile()) : nullptr;
+    return cell ? TileAs<TileSplash>(cell->GetConnectedTile(), TILE_KIND::SPLASH) : nullptr;
 }
 }  // namespace
 

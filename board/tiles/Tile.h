@@ -14,6 +14,17 @@ namespace engine {
 class SpriteRenderer;
 }
 
+// The tile kinds the board's rules tell apart (Tile::Kind()). Each kind is one class, with the
+// subclasses that keep its kind (the sofa is a hidden goal).
+enum class TILE_KIND : int32_t {
+    OTHER = 0,
+    SPLASH,      // the paint of splash mode
+    WATER,       // where bring-down items leave the board
+    PIPE,        // a sleeping cell blocks fall through
+    HIDE_GOAL,   // a hidden goal of tile mode (the sofa)
+    HIDE_COVER,  // the ice over a cell's tile
+};
+
 class Tile : public EventDispatcher {
 public:
     int32_t col = -1;
@@ -30,6 +41,8 @@ public:
     virtual void SetIcon(const std::string& name);
     virtual void OnDamage(Block* attacker) {}
     virtual void OnReturnToPool() {}
+    // The kind of tile, for the rules that treat kinds differently.
+    virtual TILE_KIND Kind() const { return TILE_KIND::OTHER; }
 
     const std::string& code() const;
     void HideIcon();
@@ -49,3 +62,12 @@ protected:
     TileSlot* _connectedSlot = nullptr;
     engine::SpriteRenderer* _icon = nullptr;
 };
+
+// The tile as the class of its kind, or none (also for no tile).
+template <class T>
+T* TileAs(Tile* tile, TILE_KIND kind) {
+    return tile && tile->Kind() == kind ? static_cast<T*>(tile) : nullptr;
+}
+inline bool IsTileKind(const Tile* tile, TILE_KIND kind) {
+    return tile && tile->Kind() == kind;
+}

@@ -5,6 +5,7 @@
 
 class TileHideCover : public Tile {
 public:
+    TILE_KIND Kind() const override { return TILE_KIND::HIDE_COVER; }
     static constexpr float ICE_EFFECT_TIME = 0.8f;
     void OnFromPool() override { _hp = 1; }
     void SetOriginalCode(const std::string& code) override;

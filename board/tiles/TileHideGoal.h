@@ -7,6 +7,7 @@
 
 class TileHideGoal : public Tile {
 public:
+    TILE_KIND Kind() const override { return TILE_KIND::HIDE_GOAL; }
     int32_t ColRange = 1;
     int32_t RowRange = 1;
 

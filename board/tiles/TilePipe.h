@@ -14,6 +14,7 @@ enum class TILE_PIPE_POS : int32_t { ONLY = 0, TOP = 1, MID = 2, BOT = 3 };
 
 class TilePipe : public Tile {
 public:
+    TILE_KIND Kind() const override { return TILE_KIND::PIPE; }
     // Called once by the board construction with the tile's place in its run: puts "FX_Pipe" and
     // then "FX_PipeB" on the tile, the latter showing the top entrance for TOP, the bottom one
     // for BOT, both for ONLY and none for MID.

@@ -295,8 +295,7 @@ void TileSlot::AddTile(Tile* tile) {
 }
 
 bool TileSlot::IsSplashTile() const {
-    // Tiles have no kind of their own: the splash rule asks for that one tile class.
-    return dynamic_cast<TileSplash*>(GetConnectedTile()) != nullptr;
+    return IsTileKind(GetConnectedTile(), TILE_KIND::SPLASH);
 }
 
 void TileSlot::AddSplashTile() {
@@ -375,12 +374,12 @@ void TileSlot::OnMatchingAround() {
     Block* block = connectedBlock();
     if (!block)
         return;
-    // The reaction to a match beside is a mix-in interface (any base may add it): a cast finds it.
-    if (auto* around = dynamic_cast<IMatchingAroundObs*>(block->GetBlockCover())) {
+    BlockCover* cover = block->GetBlockCover();
+    if (IMatchingAroundObs* around = cover ? cover->AsMatchingAroundObs() : nullptr) {
         around->OnMatchingAround();
         return;
     }
-    if (auto* around = dynamic_cast<IMatchingAroundObs*>(block))
+    if (IMatchingAroundObs* around = block->AsMatchingAroundObs())
         around->OnMatchingAround();
 }
 

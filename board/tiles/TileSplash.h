@@ -8,6 +8,7 @@ enum class SPLASH_LOCATION_TYPE : int32_t { ONLY = 0, BRIDGE = 1, TOP = 2, MID =
 
 class TileSplash : public Tile {
 public:
+    TILE_KIND Kind() const override { return TILE_KIND::SPLASH; }
     SPLASH_LOCATION_TYPE lastLocationType = SPLASH_LOCATION_TYPE::ONLY;
     void OnAttchedTile(TileSlot* cell) override;
     // Chooses the sprite from the splash tiles above and below ("tsp", "tsp2", "tsp3", "tsp4").

@@ -69,14 +69,14 @@ void BlockPlaceController::LevelStart() {
             continue;
         }
         Tile* tile = tileFactory->GetTileByName(e.code);
-        if (auto* goal = dynamic_cast<TileHideGoal*>(tile))
+        if (auto* goal = TileAs<TileHideGoal>(tile, TILE_KIND::HIDE_GOAL))
             cell->AddTileModeGoalTile(goal);
         else
             cell->AddTile(tile);
-        if (dynamic_cast<TileWater*>(tile)) {
+        if (IsTileKind(tile, TILE_KIND::WATER)) {
             tile->HideIcon();
             _waterTiles.push_back(tile);
-        } else if (dynamic_cast<TilePipe*>(tile)) {
+        } else if (IsTileKind(tile, TILE_KIND::PIPE)) {
             cell->Sleep();
             _pipeTiles.push_back(tile);
         }
@@ -86,7 +86,7 @@ void BlockPlaceController::LevelStart() {
     for (Tile* tile : _pipeTiles) {
         auto isPipe = [&](int32_t c, int32_t r) {
             TileSlot* cell = _mapDataManager->getTileSlot(c, r);
-            return cell && dynamic_cast<TilePipe*>(cell->GetConnectedTile()) != nullptr;
+            return cell && IsTileKind(cell->GetConnectedTile(), TILE_KIND::PIPE);
         };
         const bool above = isPipe(tile->col, tile->row + 1);
         const bool below = isPipe(tile->col, tile->row - 1);

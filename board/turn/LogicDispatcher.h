@@ -60,13 +60,14 @@ public:
         if (it == allControllersByType.end())
             throw std::out_of_range(std::string("GameManager::getController: no controller ") +
                                     typeid(T).name());
-        return dynamic_cast<T*>(it->second);
+        // Registered under the exact type of the controller: the key proves the class.
+        return static_cast<T*>(it->second);
     }
     // The same, giving none instead of throwing.
     template <class T>
     T* findController() const {
         auto it = allControllersByType.find(std::type_index(typeid(T)));
-        return it == allControllersByType.end() ? nullptr : dynamic_cast<T*>(it->second);
+        return it == allControllersByType.end() ? nullptr : static_cast<T*>(it->second);
     }
 
     // The block factory's LevelStart, then LevelStart on every controller in registration order;

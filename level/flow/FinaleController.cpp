@@ -1,9 +1,6 @@
 #include "level/flow/FinaleController.h"
 
-#include "blocks/special/BlockBoomerang.h"
-#include "blocks/special/BlockRocket.h"
-#include "blocks/special/BlockTNT.h"
-#include "blocks/special/BlockUFO.h"
+#include "board/model/Block.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/DataManager.h"
@@ -16,14 +13,23 @@ int32_t FinaleController::StartFinale() {
             Block* block = cell ? cell->connectedBlock() : nullptr;
             if (!block)
                 continue;
-            if (dynamic_cast<BlockBoomerang*>(block))
-                ++counts[0];
-            else if (dynamic_cast<BlockRocket*>(block))
-                ++counts[1];
-            else if (dynamic_cast<BlockTNT*>(block))
-                ++counts[2];
-            else if (dynamic_cast<BlockUFO*>(block))
-                ++counts[3];
+            // The single pieces only: a combination has a kind of its own.
+            switch (block->Kind()) {
+                case PIECE_KIND::BOOMERANG:
+                    ++counts[0];
+                    break;
+                case PIECE_KIND::ROCKET:
+                    ++counts[1];
+                    break;
+                case PIECE_KIND::TNT:
+                    ++counts[2];
+                    break;
+                case PIECE_KIND::UFO:
+                    ++counts[3];
+                    break;
+                default:
+                    break;
+            }
         }
     }
     remainSpecialBlocks = counts;

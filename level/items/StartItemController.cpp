@@ -57,7 +57,7 @@ void StartItemController::SaveTargetSlots() {
         return;
     for (TileSlot* cell : map->mapTileSlot1D()) {
         Block* block = cell->connectedBlock();
-        if (dynamic_cast<GeneralBlock*>(block) && !block->GetBlockCover())
+        if (IsPieceKind(block, PIECE_KIND::GENERAL) && !block->GetBlockCover())
             targetSlots.push_back(cell);
     }
 }
@@ -179,7 +179,7 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
     if (!factory)
         return false;
     Block* block = factory->GetBlock(code);
-    auto* special = dynamic_cast<SpecialBlock*>(block);
+    SpecialBlock* special = SpecialOf(block);
     if (!special) {
         _log.LogError("a start booster piece is no special block: " + code);
         factory->ReturnBlock(block);
@@ -189,7 +189,7 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
     special->SetMatchingCode(colour);
     special->col = cell->col();
     special->row = cell->row();
-    if (auto* rocket = dynamic_cast<BlockRocket*>(special)) {
+    if (auto* rocket = PieceAs<BlockRocket>(special, PIECE_KIND::ROCKET)) {
         const int dir = engine::Random::Range(0, 2);
         rocket->direction = dir == 0 ? BLOCK_ROCKET_DIRECTION::COL : BLOCK_ROCKET_DIRECTION::ROW;
         rocket->SetIcon(GameDefine::ROCKET + std::to_string(dir) + "_" + colour);

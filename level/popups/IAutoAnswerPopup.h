@@ -4,8 +4,10 @@
 // result line is out, since closing them leaves the board), and its answer. A popup that costs
 // the player something (jewels, a video) accepts only when the run accepts offers.
 //
-//   if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(PopupManager::Instance()->currentPopup()))
+//   if (IAutoAnswerPopup* popup = AutoAnswerOf(PopupManager::Instance()->currentPopup()))
 //       if (popup->IsAnswerable()) popup->Answer(acceptOffers);
+#include "framework/popups/PopupBase.h"
+
 class IAutoAnswerPopup {
 public:
     virtual ~IAutoAnswerPopup() = default;
@@ -13,3 +15,9 @@ public:
     virtual bool EndsLevel() const { return false; }
     virtual void Answer(bool acceptOffers) = 0;
 };
+
+// The popup's automatic answers, or none (also for no popup). The popups of the level flow add
+// this interface to the framework's popup classes, which cannot name it: only a cast finds it.
+inline IAutoAnswerPopup* AutoAnswerOf(VexaFramework::Popup::PopupBase* popup) {
+    return dynamic_cast<IAutoAnswerPopup*>(popup);
+}

@@ -106,7 +106,9 @@ void LevelStartPopup::RegisterTemplate() {
 
 LevelStartPopup* LevelStartPopup::Open(const LevelData& level) {
     RegisterTemplate();
-    // The record is known before the popup plays in.
+    // The record is known before the popup plays in. The manager hands the made popup as its
+    // base, and a template of this name registered first elsewhere may make another popup: only
+    // this exact class takes the record.
     auto before = [level](VexaFramework::Popup::PopupBase* made) {
         if (auto* popup = dynamic_cast<LevelStartPopup*>(made))
             popup->levelData = level;

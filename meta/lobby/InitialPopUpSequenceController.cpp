@@ -85,6 +85,8 @@ void InitialPopUpSequenceController::ShowStepPopup(std::string PopupLibrary::*sl
     _waiting = true;
     _waitingPopup = popup;
     const uint64_t step = _step;
+    // Entry popups are of many classes; only the framework's default popup class offers a closed
+    // action to chain on (the others end their step when they are gone).
     if (auto* chained = dynamic_cast<DefaultPopup*>(popup)) {
         engine::WeakRef<InitialPopUpSequenceController> self(this);
         chained->SetPopupClosedAction([self, step] {

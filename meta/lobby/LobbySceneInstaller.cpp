@@ -9,6 +9,8 @@ LobbySceneInstaller* LobbySceneInstaller::Instance() {
 }
 
 void LobbySceneInstaller::Inject(engine::Component* target) {
+    // Any component may take the lobby's services by adding the engine's injection interface to
+    // its own base: only a cast finds it on a component handed over as a component.
     auto* injectable = dynamic_cast<engine::IInjectable*>(target);
     if (!injectable)
         return;

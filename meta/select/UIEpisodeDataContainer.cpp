@@ -374,6 +374,8 @@ namespace {
 
 // The slot's drag handle dragged by a finger from where it rests onto its drop area, in one go.
 void DragHandleOntoSlot(UIEpisodeSlotItem& item) {
+    // The drag handle belongs to the one state class that confirms an icon choice; any other
+    // current state of the slot has nothing to drag.
     auto* state = dynamic_cast<UISlot_IconSelectConfirm*>(item.Fsm().CurrentState());
     UIDragDrop* drag = state ? state->uiDragDrop.Get() : nullptr;
     UIDropArea* area = drag ? drag->targetDropArea.Get() : nullptr;
