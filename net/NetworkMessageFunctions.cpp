@@ -86,6 +86,34 @@ int32_t SpendJewelOnDevice(int32_t price) {
     return DataManager::MyInfo().SpendCash(price);
 }
 
+// A reply confirms its message when it is a JSON object whose `result` is true.
+bool ReplyConfirms(const std::string& text) {
+    const nlohmann::json value = nlohmann::json::parse(text, nullptr, false);
+    if (value.is_discarded() || !value.is_object())
+        return false;
+    const auto it = value.find("result");
+    return it != value.end() && it->is_boolean() && it->get<bool>();
+}
+
+// The must-send message tells `answer` what became of it, after each of its own continuations.
+// The network core runs at most one of them, and drops all three when it parks the message.
+void AnswerDelivery(NetEvent& event, NetworkMessageFunctions::DeliveryAnswer answer) {
+    if (!answer)
+        return;
+    event.onSuccess = [then = std::move(event.onSuccess), answer](const std::string& text) {
+        Call(then, text);
+        answer(ReplyConfirms(text) ? NetDelivery::Confirmed : NetDelivery::Refused);
+    };
+    event.onFailed = [then = std::move(event.onFailed), answer] {
+        Call(then);
+        answer(NetDelivery::Kept);
+    };
+    event.onRefused = [then = std::move(event.onRefused), answer](const NetErrorMessage& error) {
+        Call(then, error);
+        answer(NetDelivery::Refused);
+    };
+}
+
 const char* EpisodePath(EPISODE_TYPE type, const char* career, const char* special) {
     return type == EPISODE_TYPE::CAREER ? career : special;
 }
@@ -236,7 +264,8 @@ SelectEpisodeSlotSender NetworkMessageFunctions::EpisodeSlotSender() {
 
 // ---- Level play
 
-void NetworkMessageFunctions::Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete) {
+void NetworkMessageFunctions::Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete,
+                                             DeliveryAnswer answer) {
     UserStatisticInfo& statistics = DataManager::StatisticInfo();
     if (gid == statistics.lastPlayedLevel) {
         ++statistics.current_level_try_count;
@@ -295,6 +324,7 @@ void NetworkMessageFunctions::Net_LevelStart(int32_t gid, std::function<void(boo
         Call(onComplete, false);
     };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
@@ -354,7 +384,8 @@ void NetworkMessageFunctions::Net_LevelEnd(const NetLevelEndParams& endParams,
 
 void NetworkMessageFunctions::Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnCoins, bool watchAd,
                                                       bool useCash,
-                                                      std::function<void(bool, int32_t)> onComplete) {
+                                                      std::function<void(bool, int32_t)> onComplete,
+                                                      DeliveryAnswer answer) {
     auto event = Make<Network::Net_LevelEnd_ExtraCoins>();
     event->gid = gid;
     event->earn_coins = earnCoins;
@@ -376,11 +407,13 @@ void NetworkMessageFunctions::Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnC
         Call(onComplete, false, extra);
     };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false, 0); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
 void NetworkMessageFunctions::Net_IngameItemPurchase(int32_t iid, int32_t bundle_id, int32_t price,
-                                                     std::function<void(bool, int32_t, int32_t)> onComplete) {
+                                                     std::function<void(bool, int32_t, int32_t)> onComplete,
+                                                     DeliveryAnswer answer) {
     auto event = Make<Network::Net_IngameItemPurchase>();
     event->iid = iid;
     event->bundle_id = bundle_id;
@@ -410,17 +443,19 @@ void NetworkMessageFunctions::Net_IngameItemPurchase(int32_t iid, int32_t bundle
         const MyItemInfo* item = player.GetMyItemInfo(iid);
         Call(onComplete, false, player.GetCash(), item ? item->ItemCount() : 0);
     };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_IngameItemUse(int32_t iid) {
+void NetworkMessageFunctions::Net_IngameItemUse(int32_t iid, DeliveryAnswer answer) {
     auto event = Make<Network::Net_IngameItemUse>();
     event->iid = iid;
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
 void NetworkMessageFunctions::Net_UseJewel(Enum_JewelUseType type, int32_t price,
-                                           std::function<void(bool)> onComplete) {
+                                           std::function<void(bool)> onComplete, DeliveryAnswer answer) {
     auto event = Make<Network::Net_UseJewel>();
     event->type = static_cast<int32_t>(type);
     event->onSuccess = [onComplete, price](const std::string& text) {
@@ -441,17 +476,21 @@ void NetworkMessageFunctions::Net_UseJewel(Enum_JewelUseType type, int32_t price
         Call(onComplete, true);
     };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_IngameTutorialFinish(Enum_Ingame_TutorialCode tutorialCode) {
+void NetworkMessageFunctions::Net_IngameTutorialFinish(Enum_Ingame_TutorialCode tutorialCode,
+                                                       DeliveryAnswer answer) {
     auto event = Make<Network::Net_IngameTutorialFinish>();
     event->tutorial_index = static_cast<int32_t>(tutorialCode);
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
 void NetworkMessageFunctions::Net_ADReward(int32_t reward_id, int32_t reward_num,
-                                           std::function<void(bool, int32_t)> onComplete) {
+                                           std::function<void(bool, int32_t)> onComplete,
+                                           DeliveryAnswer answer) {
     auto event = Make<Network::Net_ADReward>();
     event->reward_id = reward_id;
     event->reward_num = reward_num;
@@ -462,6 +501,7 @@ void NetworkMessageFunctions::Net_ADReward(int32_t reward_id, int32_t reward_num
     };
     event->onFailed = [onComplete] { Call(onComplete, false, 0); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false, 0); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
@@ -521,7 +561,8 @@ void NetworkMessageFunctions::Net_SwitchEpisode(int32_t episodeCode, EPISODE_TYP
 void NetworkMessageFunctions::Net_SelectEpisodeSlot(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
                                                     int32_t imageIdx, int32_t price,
                                                     EnumSlotPayType priceType, uint32_t slotVersion,
-                                                    std::function<void(bool, int32_t, int32_t)> onComplete) {
+                                                    std::function<void(bool, int32_t, int32_t)> onComplete,
+                                                    DeliveryAnswer answer) {
     auto event = Make<Network::Net_SelectEpisodeSlot>();
     event->uri = EpisodePath(DataManager::CurrentEnteredEpisodeType(), Network::Net_SelectEpisodeSlot::kUri,
                              Network::Net_SelectEpisodeSlot::kSpecialUri);
@@ -582,10 +623,12 @@ void NetworkMessageFunctions::Net_SelectEpisodeSlot(int32_t episodeNo, int32_t e
         CloseBlocker();
         answerBalances(false);
     };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_EpisodeClear(int32_t episodeCode, std::function<void(bool)> onComplete) {
+void NetworkMessageFunctions::Net_EpisodeClear(int32_t episodeCode, std::function<void(bool)> onComplete,
+                                               DeliveryAnswer answer) {
     auto event = Make<Network::Net_EpisodeClear>();
     event->uri = EpisodePath(DataManager::CurrentEnteredEpisodeType(), Network::Net_EpisodeClear::kUri,
                              Network::Net_EpisodeClear::kSpecialUri);
@@ -599,12 +642,15 @@ void NetworkMessageFunctions::Net_EpisodeClear(int32_t episodeCode, std::functio
     };
     event->onFailed = [onComplete] { Call(onComplete, true); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_SetEpisodePrologue(int32_t episodeCode, EPISODE_TYPE episodeType) {
+void NetworkMessageFunctions::Net_SetEpisodePrologue(int32_t episodeCode, EPISODE_TYPE episodeType,
+                                                     DeliveryAnswer answer) {
     auto event = Make<Network::Net_SetEpisodePrologue>();
     event->episodeCode = episodeCode;
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
     // The room the player is in decides, not the kind the caller named.
     EpisodeProgressInfo* info = nullptr;
@@ -692,9 +738,10 @@ void NetworkMessageFunctions::Net_EpisodeUnLock(
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_TutorialFinish(Enum_TutorialCode tutorialCode) {
+void NetworkMessageFunctions::Net_TutorialFinish(Enum_TutorialCode tutorialCode, DeliveryAnswer answer) {
     auto event = Make<Network::Net_TutorialFinish>();
     event->tutorial_index = static_cast<int32_t>(tutorialCode);
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
@@ -703,7 +750,8 @@ void NetworkMessageFunctions::Net_TutorialFinish(Enum_TutorialCode tutorialCode)
 void NetworkMessageFunctions::Net_Purchase_HardCurrency(const std::string& productID,
                                                         Enum_PurchaseType purchase_type,
                                                         const std::string& receipt,
-                                                        std::function<void(bool, bool)> onComplete) {
+                                                        std::function<void(bool, bool)> onComplete,
+                                                        DeliveryAnswer answer) {
     auto event = Make<Network::Net_Purchase_HardCurrency>();
     event->productID = productID;
     event->purchase_type = ToString(purchase_type);
@@ -724,6 +772,7 @@ void NetworkMessageFunctions::Net_Purchase_HardCurrency(const std::string& produ
     };
     event->onFailed = [onComplete] { Call(onComplete, false, true); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false, false); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
@@ -758,7 +807,8 @@ void NetworkMessageFunctions::Net_Battery_FromAD(int32_t aid, std::function<void
 }
 
 void NetworkMessageFunctions::Net_ADReward_NEW(TO_SERVER_LOG_ADID aid,
-                                               std::function<void(bool, int32_t)> onComplete) {
+                                               std::function<void(bool, int32_t)> onComplete,
+                                               DeliveryAnswer answer) {
     LogInfo("aid : " + std::to_string(static_cast<int32_t>(aid)));
     auto event = Make<Network::Net_ADReward_NEW>();
     event->aid = static_cast<int32_t>(aid);
@@ -769,6 +819,7 @@ void NetworkMessageFunctions::Net_ADReward_NEW(TO_SERVER_LOG_ADID aid,
     };
     event->onFailed = [onComplete] { Call(onComplete, false, 0); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false, 0); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
@@ -857,7 +908,8 @@ void NetworkMessageFunctions::Net_SeasonPass_Info(
 }
 
 void NetworkMessageFunctions::Net_SeasonPass_Reward(
-    std::function<void(const std::optional<SeasonPassRewardData>&)> onComplete, int32_t _step, bool _isVip) {
+    std::function<void(const std::optional<SeasonPassRewardData>&)> onComplete, int32_t _step, bool _isVip,
+    DeliveryAnswer answer) {
     auto event = Make<Network::Net_SeasonPass_Reward>();
     event->step = _step;
     event->isVip = _isVip;
@@ -869,6 +921,7 @@ void NetworkMessageFunctions::Net_SeasonPass_Reward(
     };
     event->onFailed = [onComplete] { Call(onComplete, std::nullopt); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, std::nullopt); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 
@@ -986,7 +1039,8 @@ void NetworkMessageFunctions::Net_PartyTime_Init() {
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_GetCoins(int32_t coins, std::function<void(bool)> onComplete) {
+void NetworkMessageFunctions::Net_GetCoins(int32_t coins, std::function<void(bool)> onComplete,
+                                           DeliveryAnswer answer) {
     auto event = Make<Network::Net_GetCoins>();
     event->coins = coins;
     event->onSuccess = [onComplete](const std::string& text) {
@@ -995,6 +1049,7 @@ void NetworkMessageFunctions::Net_GetCoins(int32_t coins, std::function<void(boo
     };
     event->onFailed = [onComplete] { Call(onComplete, true); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false); };
+    AnswerDelivery(*event, std::move(answer));
     Queue(event);
 }
 

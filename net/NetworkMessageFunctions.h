@@ -36,6 +36,13 @@ namespace VexaFramework::Network {
 
 class NetworkMessageFunctions {
 public:
+    // What became of a must-send message, told to its caller once, after the message's own
+    // continuation has applied its effects: Confirmed (the server's reply says so), Refused (the
+    // server's reply or error body refused it, or the reply could not be read), Kept (it could not
+    // be delivered and waits in the must-send store, to be sent again). Every must-send operation
+    // takes one as its last argument; none of its callers needs to look into the store.
+    using DeliveryAnswer = std::function<void(NetDelivery)>;
+
     // Start-up and level data.
     static void Net_CheckVersion(std::function<void(const Net_CheckVersion_Result::Data&)> onComplete);
     // Device registration (direct road; passes the gate as a stored message). The answer is the
@@ -55,20 +62,25 @@ public:
     static SelectEpisodeSlotSender EpisodeSlotSender();
 
     // Level play.
-    static void Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete);
+    static void Net_LevelStart(int32_t gid, std::function<void(bool)> onComplete,
+                               DeliveryAnswer answer = nullptr);
     // Answers what became of the report and the coins to grant: the server's on a confirmation,
     // the report's own when it is kept for re-sending, 0 on a refusal.
     static void Net_LevelEnd(const NetLevelEndParams& endParams,
                              std::function<void(NetDelivery, int32_t coins)> onComplete);
     static void Net_LevelEnd_ExtraCoins(int32_t gid, int32_t earnCoins, bool watchAd, bool useCash,
-                                        std::function<void(bool, int32_t)> onComplete);
+                                        std::function<void(bool, int32_t)> onComplete,
+                                        DeliveryAnswer answer = nullptr);
     static void Net_IngameItemPurchase(int32_t iid, int32_t bundle_id, int32_t price,
-                                       std::function<void(bool, int32_t, int32_t)> onComplete);
-    static void Net_IngameItemUse(int32_t iid);
-    static void Net_UseJewel(Enum_JewelUseType type, int32_t price, std::function<void(bool)> onComplete);
-    static void Net_IngameTutorialFinish(Enum_Ingame_TutorialCode tutorialCode);
+                                       std::function<void(bool, int32_t, int32_t)> onComplete,
+                                       DeliveryAnswer answer = nullptr);
+    static void Net_IngameItemUse(int32_t iid, DeliveryAnswer answer = nullptr);
+    static void Net_UseJewel(Enum_JewelUseType type, int32_t price, std::function<void(bool)> onComplete,
+                             DeliveryAnswer answer = nullptr);
+    static void Net_IngameTutorialFinish(Enum_Ingame_TutorialCode tutorialCode,
+                                         DeliveryAnswer answer = nullptr);
     static void Net_ADReward(int32_t reward_id, int32_t reward_num,
-                             std::function<void(bool, int32_t)> onComplete);
+                             std::function<void(bool, int32_t)> onComplete, DeliveryAnswer answer = nullptr);
 
     // Episodes and decoration.
     static void Net_EpisodeProgressInfo(std::function<void(bool)> onComplete, uint32_t lastestSlotVersion);
@@ -77,9 +89,12 @@ public:
     static void Net_SelectEpisodeSlot(int32_t episodeNo, int32_t episodeSubNo, int32_t slotNo,
                                       int32_t imageIdx, int32_t price, EnumSlotPayType priceType,
                                       uint32_t slotVersion,
-                                      std::function<void(bool, int32_t, int32_t)> onComplete);
-    static void Net_EpisodeClear(int32_t episodeCode, std::function<void(bool)> onComplete);
-    static void Net_SetEpisodePrologue(int32_t episodeCode, EPISODE_TYPE episodeType);
+                                      std::function<void(bool, int32_t, int32_t)> onComplete,
+                                      DeliveryAnswer answer = nullptr);
+    static void Net_EpisodeClear(int32_t episodeCode, std::function<void(bool)> onComplete,
+                                 DeliveryAnswer answer = nullptr);
+    static void Net_SetEpisodePrologue(int32_t episodeCode, EPISODE_TYPE episodeType,
+                                       DeliveryAnswer answer = nullptr);
     // onSuccess gets the grant flag and the coins granted (the reply's star_income, 0 when refused).
     static void Net_GetCoinFromEpisodeStar(int32_t episodeCode, int32_t star,
                                            std::function<void(bool, int32_t starIncome)> onSuccess,
@@ -89,16 +104,18 @@ public:
     static void Net_EpisodeUnLock(int32_t episodeCode, enumEpisodeUnLockGoodsType unLockGoodsType,
                                   std::function<void(const Net_UnLockEpisode_Result&)> onSuccess,
                                   std::function<void()> OnFail);
-    static void Net_TutorialFinish(Enum_TutorialCode tutorialCode);
+    static void Net_TutorialFinish(Enum_TutorialCode tutorialCode, DeliveryAnswer answer = nullptr);
 
     // Store, ads and the offer wall.
     static void Net_Purchase_HardCurrency(const std::string& productID, Enum_PurchaseType purchase_type,
                                           const std::string& receipt,
-                                          std::function<void(bool, bool)> onComplete);
+                                          std::function<void(bool, bool)> onComplete,
+                                          DeliveryAnswer answer = nullptr);
     static void Net_ADView(TO_SERVER_LOG_ADID aid);
     static void Net_Battery_FromAD(int32_t aid, std::function<void(bool)> onSuccess,
                                    std::function<void()> OnFail);
-    static void Net_ADReward_NEW(TO_SERVER_LOG_ADID aid, std::function<void(bool, int32_t)> onComplete);
+    static void Net_ADReward_NEW(TO_SERVER_LOG_ADID aid, std::function<void(bool, int32_t)> onComplete,
+                                 DeliveryAnswer answer = nullptr);
     static void Net_SendOfferWallReward(
         std::function<void(const std::optional<Net_OfferwallReward_Result>&)> onComplete, int32_t currency);
 
@@ -109,7 +126,7 @@ public:
     static void Net_SeasonPass_Info(std::function<void(const std::optional<SeasonPassInfoData>&)> onComplete);
     static void Net_SeasonPass_Reward(
         std::function<void(const std::optional<SeasonPassRewardData>&)> onComplete, int32_t _step,
-        bool _isVip);
+        bool _isVip, DeliveryAnswer answer = nullptr);
     static void Net_SaleFree_Get(std::function<void(bool)> onComplete);
     static void Net_SaleExtra_Get(
         std::function<void(const std::optional<NetSaleExtraReardData>&)> onComplete);
@@ -120,7 +137,8 @@ public:
                                 int32_t user_pic);
     static void Net_PiggyBankInfo(std::function<void(bool)> onComplete);
     static void Net_PartyTime_Init();
-    static void Net_GetCoins(int32_t coins, std::function<void(bool)> onComplete);
+    static void Net_GetCoins(int32_t coins, std::function<void(bool)> onComplete,
+                             DeliveryAnswer answer = nullptr);
 
     // The decoration item code of a slot's variant: episode code × 1000 + slot × 10 + variant + 11
     // (the episode code is number × 10 + sub-number, plus 10000 for a career number).

@@ -489,5 +489,64 @@ TEST_F(MessageEffectsTest, RepliesOfTheWrongShapeFailClearlyAndCloseTheBlocker) 
     }
 }
 
+TEST_F(MessageEffectsTest, EveryMustSendMessageAnswersWhetherItWasConfirmedKeptOrRefused) {
+    using Told = NMF::DeliveryAnswer;
+    struct Message {
+        const char* name;
+        std::function<void(Told)> send;
+    } messages[] = {
+        {"level start", [](Told a) { NMF::Net_LevelStart(12, nullptr, a); }},
+        {"level end",
+         [](Told a) {
+             NetLevelEndParams params;
+             params.earnCoins = 7;
+             NMF::Net_LevelEnd(params, [a](NetDelivery d, int32_t) { a(d); });
+         }},
+        {"extra coins", [](Told a) { NMF::Net_LevelEnd_ExtraCoins(12, 10, false, true, nullptr, a); }},
+        {"item purchase", [](Told a) { NMF::Net_IngameItemPurchase(6, 1, 10, nullptr, a); }},
+        {"item use", [](Told a) { NMF::Net_IngameItemUse(6, a); }},
+        {"jewel", [](Told a) { NMF::Net_UseJewel(Enum_JewelUseType::Move5, 5, nullptr, a); }},
+        {"level tutorial",
+         [](Told a) { NMF::Net_IngameTutorialFinish(Enum_Ingame_TutorialCode::Rocket, a); }},
+        {"ad reward", [](Told a) { NMF::Net_ADReward(1, 1, nullptr, a); }},
+        {"ad reward (new)", [](Told a) { NMF::Net_ADReward_NEW(TO_SERVER_LOG_ADID::ADD_COIN, nullptr, a); }},
+        {"decoration",
+         [](Told a) { NMF::Net_SelectEpisodeSlot(1, 1, 1, 0, 10, EnumSlotPayType::Coin, 1, nullptr, a); }},
+        {"episode clear", [](Told a) { NMF::Net_EpisodeClear(11, nullptr, a); }},
+        {"prologue", [](Told a) { NMF::Net_SetEpisodePrologue(11, EPISODE_TYPE::CAREER, a); }},
+        {"tutorial", [](Told a) { NMF::Net_TutorialFinish(Enum_TutorialCode::FirstSlot, a); }},
+        {"jewel purchase",
+         [](Told a) {
+             NMF::Net_Purchase_HardCurrency("jewel_1", Enum_PurchaseType::cash, "{}", nullptr, a);
+         }},
+        {"season reward", [](Told a) { NMF::Net_SeasonPass_Reward(nullptr, 1, false, a); }},
+        {"coins", [](Told a) { NMF::Net_GetCoins(10, nullptr, a); }},
+    };
+    const std::string refusalBody = nlohmann::json{
+        {"result", false},
+        {"error", 2},
+        {"error_name", "NotEnoughCoin"},
+        {"error_message", "no"}}.dump();
+    for (const Message& m : messages) {
+        SCOPED_TRACE(m.name);
+        std::vector<NetDelivery> heard;
+        const Told answer = [&heard](NetDelivery d) { heard.push_back(d); };
+        // A reply that confirms, a reply that refuses, an error body that refuses, no delivery:
+        // each is heard once, and only the undelivered message stays in the store.
+        Answered([&] { m.send(answer); }, Reply(true));
+        Answered([&] { m.send(answer); }, Reply(false));
+        m.send(answer);
+        Pump();
+        ASSERT_EQ(Pending().size(), 1u);
+        Answer(*Pending()[0], 400, refusalBody);
+        EXPECT_TRUE(Core().mustSendMsgQ.empty());
+        Offline([&] { m.send(answer); });
+        EXPECT_EQ(Core().mustSendMsgQ.size(), 1u);
+        EXPECT_EQ(heard, (std::vector<NetDelivery>{NetDelivery::Confirmed, NetDelivery::Refused,
+                                                   NetDelivery::Refused, NetDelivery::Kept}));
+        Core().mustSendMsgQ.clear();
+    }
+}
+
 }  // namespace
 }  // namespace net_test
