@@ -46,11 +46,21 @@ function(nestwell_library name)
   target_link_libraries(${name} PUBLIC nestwell_options ${ARG_DEPS})
 endfunction()
 
-# nestwell_test(<name> [DEPS ...]) makes one GoogleTest executable from every .cpp file of the
-# calling test folder (and its sub-folders) and registers its cases with CTest.
+# nestwell_test(<name> [SOURCES ...] [EXCLUDE ...] [DEPS ...]) makes one GoogleTest executable from
+# every .cpp file of the calling test folder (and its sub-folders), or from the SOURCES named, less
+# those named in EXCLUDE (both relative to the folder), and registers its cases with CTest. A folder
+# whose tests need different layers makes one suite per layer.
 function(nestwell_test name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
-  nestwell_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  cmake_parse_arguments(ARG "" "" "SOURCES;EXCLUDE;DEPS" ${ARGN})
+  if(ARG_SOURCES)
+    list(TRANSFORM ARG_SOURCES PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE sources)
+  else()
+    nestwell_folder_sources(sources ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  if(ARG_EXCLUDE)
+    list(TRANSFORM ARG_EXCLUDE PREPEND ${CMAKE_CURRENT_SOURCE_DIR}/ OUTPUT_VARIABLE excluded)
+    list(REMOVE_ITEM sources ${excluded})
+  endif()
   if(NOT sources)
     return()
   endif()
