@@ -1,5 +1,6 @@
 #include "blocks/obstacles/BlockPopCorn.h"
 
+#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/BlockRope.h"
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "board/content/BlockSpec.h"
@@ -105,7 +106,7 @@ void BlockPopCorn::PlayDamageEffect(int32_t hpBefore) {
 }
 
 void BlockPopCorn::Attack() {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     TileSlot* own = map ? map->getTileSlot(col, row) : nullptr;
     if (!own)
         return;
@@ -140,7 +141,7 @@ void BlockPopCorn::Collecting() {
 
 void BlockPopCorn::MoveGoal(TileSlot* cell, const std::string& goalCode,
                             engine::WeakRef<engine::GameObject> marker) {
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = cell && cell->context ? cell->context->blockFactory() : nullptr;
     if (!factory) {
         ObstacleEffects::EndCollectingMarker(marker.Get());
         return;
@@ -173,9 +174,9 @@ void BlockPopCorn::MoveGoal(TileSlot* cell, const std::string& goalCode,
 
     engine::Tweens::Path(&t, {mid, icon}, d, engine::PathType::CatmullRom, 10)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([ref, goalCode, marker] {
+        .OnComplete([ref, factoryRef = engine::WeakRef<BlockFactory>(factory), goalCode, marker] {
             if (Block* b = ref.Get())
-                if (BlockFactory* f = BlockFactory::Instance())
+                if (BlockFactory* f = factoryRef.Get())
                     f->ReturnBlock(b);
             ObstacleEffects::EndCollectingMarker(marker.Get());
             ObstacleEffects::GoalArrived(goalCode);

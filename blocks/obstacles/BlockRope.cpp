@@ -1,5 +1,6 @@
 #include "blocks/obstacles/BlockRope.h"
 
+#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "blocks/special/BlockIconChanger.h"
 #include "board/content/BlockSpec.h"
@@ -83,6 +84,6 @@ void BlockRope::AfterBreak() {
         return;
     if (_brokenCell)
         _brokenCell->ComboCheck();
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(this);
 }

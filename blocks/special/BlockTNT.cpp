@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/BlockFlamingo.h"
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
@@ -51,7 +52,7 @@ void BlockTNT::OnReturnToPool() {
     SpecialBlock::OnReturnToPool();
     currentState = BLOCK_STATE::IDLE;
     _currentDiggingState = TNT_DIGGING_STATE::IDLE;
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->RemoveDiggingTNT(this);
     _placeEffect.Reset();
     _diggingEffect.Reset();
@@ -80,7 +81,7 @@ void BlockTNT::Attack(int32_t c, int32_t r) {
     PlayDiggingEffect();
     AttackTargetSlots(c, r, FIRST_BLAST_DELAY);
     ShakeBoard();
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->AddDiggingTNT(this);
     currentState = BLOCK_STATE::SUPER;
     BoardSound::Play(SHOOT_SOUND);
@@ -99,7 +100,7 @@ void BlockTNT::BoomDigging() {
 }
 
 void BlockTNT::ForceBoomWhenSuper() {
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->RemoveDiggingTNT(this);
     BoomDigging();
 }

@@ -1,5 +1,6 @@
 #include "blocks/special/BlockUFOMix.h"
 
+#include "board/model/IBoardContext.h"
 #include "blocks/special/BlockUFO.h"
 #include "board/effects/BoardSound.h"
 #include "board/effects/Effector.h"
@@ -38,7 +39,7 @@ void BlockUFOMix::OnReturnToPool() {
 }
 
 void BlockUFOMix::Attack() {
-    _blockFactory = BlockFactory::Instance();
+    _blockFactory = context ? context->blockFactory() : nullptr;
     BeforeScan();
     currentState = BLOCK_STATE::ON_ATTACK;
     _doneLines = 0;
@@ -106,7 +107,7 @@ void BlockUFOMix::CreateTheLineEffect(size_t index) {
             return;
         if (Follower* f = follower.Get())
             f->followTarget = piece->gameObject();
-        BlockBoard* board = BlockBoard::Instance();
+        BlockBoard* board = context ? context->board() : nullptr;
         Effector* arrive =
             SpecialBlockEffects::Take(kArriveEffect, board ? &board->gameObject()->transform() : nullptr,
                                       piece->gameObject()->transform().localPosition());

@@ -1,5 +1,6 @@
 #include "board/drops/MatchingController.h"
 
+#include "board/model/IBoardContext.h"
 #include "board/drops/BlockSpawner.h"
 #include "board/drops/MatchScan.h"
 #include "board/drops/MatchingAroundObstacleController.h"
@@ -27,7 +28,7 @@ MatchingController::MatchingController() {
 }
 
 MapDataManager* MatchingController::map() const {
-    return MapDataManager::Instance();
+    return context->map();
 }
 
 bool MatchingController::CanMatchingBlock(const Block* block) {
@@ -66,7 +67,7 @@ void MatchingController::execute(const ObserverData& data) {
     TileSlot* first = list.at(0);
     TileSlot* second = list.at(1);
     ILevelPlay* storage = LogicDispatcher::Level();
-    LogicDispatcher* gm = LogicDispatcher::Instance();
+    LogicDispatcher* gm = context->dispatcher();
 
     Block* sel = second->connectedBlock();
     Block* sub = first->connectedBlock();

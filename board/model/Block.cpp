@@ -1,5 +1,6 @@
 #include "board/model/Block.h"
 
+#include "board/model/IBoardContext.h"
 #include "board/content/BlockSpec.h"
 #include "board/drops/BlockDropper.h"
 #include "board/effects/GoalFlights.h"
@@ -183,7 +184,7 @@ void Block::GiveWayToPlacedPiece(TileSlot* cell, Block* placed) {
 void Block::OnDamageComplete() {
     if (_connectedSlot)
         _connectedSlot->disconnectBlock();
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(this);
 }
 
@@ -253,7 +254,7 @@ void Block::DestroyBlockCover() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return;
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(cover);
     _blockCover.Reset();
     DropFactsChanged();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "board/model/IBoardContext.h"
 #include "board/model/Block.h"
 #include "board/model/BlockCode.h"
 #include "board/model/BoardRandom.h"
@@ -49,6 +50,7 @@ Block* BlockFactory::MakeBlock(const std::string& code) {
     if (!block)
         throw std::runtime_error("no block");
 
+    block->context = context;
     block->SetData(spec);
     _activatedBlocks.push_back(block);
     block->ShowFromPool();
@@ -93,7 +95,7 @@ void BlockFactory::ReturnBlock(Block* block) {
 }
 
 std::string BlockFactory::GetGeneralBlockCodeByPercent() const {
-    MapDataManager* map = MapDataManager::Instance();
+    const MapDataManager* map = context ? context->map() : nullptr;
     if (!map || map->allGeneralBlockCodeAndCount.empty())
         return "b1";
     const int32_t total = map->dropGeneralBlockTotalPercent;

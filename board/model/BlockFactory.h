@@ -16,6 +16,7 @@
 #include "framework/services/TLog.h"
 
 class Block;
+class IBoardContext;
 namespace VexaFramework {
 class NwPoolManager;
 }
@@ -33,6 +34,8 @@ public:
     // Set in the scene before the factory wakes (the scene builder loads them from content/).
     BlockSpecDB blockSpecDB;
     BlockCodeTable blockDefaultCodeTable;
+    // The board scene it makes pieces for, handed to every piece it makes; set with the above.
+    IBoardContext* context = nullptr;
 
     // A piece of that code, shown and registered as in use; throws BlockCreationError.
     Block* GetBlock(const std::string& code);

@@ -9,6 +9,7 @@
 
 struct BlockSpec;
 class Block;
+class IBoardContext;
 class TileSlot;
 namespace engine {
 class SpriteRenderer;
@@ -16,6 +17,8 @@ class SpriteRenderer;
 
 class Tile : public EventDispatcher {
 public:
+    // The board scene the tile lies in; handed over by the factory that makes it.
+    IBoardContext* context = nullptr;
     int32_t col = -1;
     int32_t row = -1;
     std::string prevLayerName;

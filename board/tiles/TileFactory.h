@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
+class IBoardContext;
 class Tile;
 
 class TileFactory : public engine::Component {
@@ -14,6 +15,8 @@ public:
     static inline const std::string TILE_POOL_NAME = "TilePool";
 
     BlockSpecDB blockSpecDB;  // set in the scene before the factory wakes
+    // The board scene it makes tiles for, handed to every tile it makes; set with the above.
+    IBoardContext* context = nullptr;
 
     // A tile of that code, not yet on a cell; throws std::invalid_argument for a code with no
     // block record or template.
