@@ -177,6 +177,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // The in-level tutorial: the game data's rows, and its view.
     s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
     ctx->tutorialManager = s.tutorial;
+    s.tutorial->sceneContext = ctx;
     s.tutorial->gameTutorialRows = DataManager::GameInfo().tutorialIngameList;
     UIIngameTutorialView* tutorialView = UIIngameTutorialView::Create(s.root);
     engine::WeakRef<Ingame::TutorialManager> tutorialRef(s.tutorial);
@@ -237,6 +238,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // The top bar is registered after the board's controllers, so that its level start reads
     // the goals and moves the level state has just taken.
     s.topBar = UIIngameTopController::Create(s.root);
+    s.topBar->sceneContext = ctx;
     s.topGoal = s.topBar->goal;
     s.result->popUpLevelSuccess->uiIngameLeftPanel = s.topBar;
     // The item bar under the board, with the ready icon of waiting start boosters, and the layer

@@ -1,5 +1,6 @@
 #include "level/flow/GameManager.h"
 
+#include "level/flow/BoardSceneContext.h"
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/SceneController.h"
 #include "engine/core/World.h"
@@ -31,6 +32,16 @@
 #include "level/ui/UIHardItemTutorialView.h"
 #include "level/ui/UIIngameBottomController.h"
 
+IngameDataStorage* GameManager::State() const {
+    return sceneContext ? sceneContext->state() : nullptr;
+}
+Ingame::TutorialManager* GameManager::Tutorial() const {
+    return sceneContext ? sceneContext->tutorial() : nullptr;
+}
+BlockBoard* GameManager::Board() const {
+    return sceneContext ? sceneContext->board() : nullptr;
+}
+
 void GameManager::Awake() {
     _instance = this;
     levelPlay = this;
@@ -44,7 +55,7 @@ void GameManager::StartControllers() {
 }
 
 void GameManager::PlayBoardAppear() {
-    BlockBoard* board = BlockBoard::Instance();
+    BlockBoard* board = Board();
     MapAppearAndDisAppearEffect* effect =
         board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
     if (!effect) {
@@ -61,7 +72,7 @@ void GameManager::PlayBoardAppear() {
 }
 
 void GameManager::ShowLevelStartPopup() {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     PopUpLevelStartSlidePopUp* slide = nullptr;
     if (VexaFramework::Popup::PopupLibrary::Instance())
         slide = PopUpLevelStartSlidePopUp::Open(storage && storage->loadedLevelData.isHardLevel);
@@ -80,25 +91,26 @@ void GameManager::ShowLevelStartPopup() {
 void GameManager::OnLevelStartPopupClosed() {
     if (!engine::Audio::IsMusicPlaying(LEVEL_MUSIC))
         engine::Audio::PlayMusic(LEVEL_MUSIC);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SaveBigqueryData(BIGQUERY_ACTION::LEVEL_START);
     PlayBoardAppear();
 }
 
 void GameManager::OnBoardAppeared(const std::string& type) {
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = Board())
         if (auto* effect = board->GetComponent<MapAppearAndDisAppearEffect>())
             effect->RemoveEventListener(type, {this, &GameManager::OnBoardAppeared});
     if (BlockPlaceController* place = findController<BlockPlaceController>())
         place->PlaceBringdownWaterEffect();
     // Three moves won by an advertisement before the level: the flag is cleared at once, so that
     // they are added once, and the moves arrive with their flight to the counter.
-    if (NestwellGlobalDataStorage::HasInstance() &&
-        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD) {
-        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD = false;
+    NestwellGlobalDataStorage* store =
+        NestwellGlobalDataStorage::HasInstance() && sceneContext ? sceneContext->levelStore() : nullptr;
+    if (store && store->ShownAdd3moveRewardAD) {
+        store->ShownAdd3moveRewardAD = false;
         engine::Audio::PlaySound(LevelResultChecker::MOVES_ADD_SOUND);
-        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT, [] {
-            if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT, [stateRef = engine::WeakRef<IngameDataStorage>(State())] {
+            if (IngameDataStorage* storage = stateRef.Get()) {
                 storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
                 storage->moveCount.SetValue(storage->moveCount.Value() + 3);
             }
@@ -110,7 +122,7 @@ void GameManager::CheckEmptySlotAndDrop() {
     if (_firstDropStarted)
         return;
     _firstDropStarted = true;
-    if (MapDataManager* map = MapDataManager::Instance())
+    if (MapDataManager* map = sceneContext ? sceneContext->map() : nullptr)
         for (TileSlot* cell : map->GetAllSlots())
             if (!cell->IsSleep())
                 cell->UnLock();
@@ -170,7 +182,7 @@ void GameManager::CountStartCompletion() {
 void GameManager::CheckTutorial() {
     if (InputController* input = findController<InputController>())
         input->ChangeState(INPUT_STATE::TUTORIAL);
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    Ingame::TutorialManager* tutorial = Tutorial();
     engine::WeakRef<GameManager> self(this);
     auto onEnd = [self] {
         if (GameManager* gm = self.Get())
@@ -244,65 +256,65 @@ const GoalTable& NoGoals() {
 }  // namespace
 
 bool GameManager::IsCollectMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsCollectMode();
 }
 bool GameManager::IsBringDownMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsBringDownMode();
 }
 bool GameManager::IsTileMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsTileMode();
 }
 bool GameManager::IsSpashMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsSpashMode();
 }
 const LevelData& GameManager::loadedLevelData() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     if (!storage)
         throw LogicError("GameManager: the board scene has no in-level state");
     return storage->loadedLevelData;
 }
 const GoalTable& GameManager::goalBlocks() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->goalBlocks : NoGoals();
 }
 const GoalTable& GameManager::collectGoals() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->collectGoals : NoGoals();
 }
 int32_t GameManager::bringDownMaxCount() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->bringDownMaxCount : 0;
 }
 bool GameManager::IsGoalBlock(std::string_view code) const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsGoalBlock(code);
 }
 bool GameManager::IsCollectingComplete(std::string_view code) const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsCollectingComplete(code);
 }
 void GameManager::CollectGoal(std::string_view code, bool isDisplayUpdateRightNow) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->CollectGoal(code, isDisplayUpdateRightNow);
 }
 void GameManager::SetSplashGoalCount(int32_t count) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SetSplashGoalCount(count);
 }
 int32_t GameManager::moveCount() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->moveCount.Value() : 0;
 }
 void GameManager::DecreaseMoveCount() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->DecreaseMoveCount();
 }
 void GameManager::SaveBigqueryData(BIGQUERY_ACTION action) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SaveBigqueryData(action);
 }
 
@@ -328,23 +340,23 @@ void GameManager::ForceGameOverOnCantShuffle() {
 }
 
 bool GameManager::CheckTouchEnableTile(TileSlot* cell) {
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    Ingame::TutorialManager* tutorial = Tutorial();
     return !tutorial || tutorial->CheckTouchEnableTile(cell);
 }
 bool GameManager::IsTutorialActionStep() const {
-    const Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    const Ingame::TutorialManager* tutorial = Tutorial();
     return tutorial && tutorial->currentData.is_action == 1;
 }
 bool GameManager::IsTutorialWaitWhileDrop() const {
-    const Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    const Ingame::TutorialManager* tutorial = Tutorial();
     return tutorial && tutorial->isWaitWhileDrop;
 }
 void GameManager::CompleteCurrentTutorial(bool wait) {
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+    if (Ingame::TutorialManager* tutorial = Tutorial())
         tutorial->CompleteCurrentTutorial(wait);
 }
 void GameManager::DropCompleteAndCheckNextTutorial() {
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+    if (Ingame::TutorialManager* tutorial = Tutorial())
         tutorial->DropCompleteAndCheckNextTutorial();
 }
 

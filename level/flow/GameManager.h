@@ -16,6 +16,13 @@
 #include "board/turn/LogicDispatcher.h"
 #include "engine/core/GameObject.h"
 
+class BlockBoard;
+class BoardSceneContext;
+class IngameDataStorage;
+namespace Ingame {
+class TutorialManager;
+}
+
 enum class IN_GAME_STATE : int32_t { STARTING = 0, PLAYING = 1, ENDING = 2 };
 // How a level is left: back to the lobby (DEFAULT, QUIT) or into a new copy of the board scene
 // that the caller loads (RESTART).
@@ -34,6 +41,9 @@ public:
     static GameManager* ME() { return _instance.Get(); }
 
     IN_GAME_STATE currentState = IN_GAME_STATE::STARTING;
+    // The board scene's services; set in the scene before the object wakes (null for a level
+    // controller made on its own, which then reads no level state).
+    BoardSceneContext* sceneContext = nullptr;
 
     // Level start as the board sees it (LogicDispatcher::StartControllers), with this level's
     // start sequence reset first.
@@ -103,6 +113,11 @@ public:
     void OnDestroy() override;
 
 private:
+    // The scene's in-level state, tutorial, board and registry; null without a scene.
+    IngameDataStorage* State() const;
+    Ingame::TutorialManager* Tutorial() const;
+    BlockBoard* Board() const;
+
     void OnBoardAppeared(const std::string& type);
     void OnLevelStartPopupClosed();
     void OnFirstTurnComplete(const std::string& type);

@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "level/flow/TutorialIngameRow.h"
 
+class BoardSceneContext;
 class TileSlot;
 class UIIngameTutorialView;
 
@@ -27,6 +28,8 @@ public:
     // Every tutorial row of the game data; the level's are taken by its gid.
     std::vector<TutorialIngameData> gameTutorialRows;
     engine::WeakRef<UIIngameTutorialView> tutorialView;
+    // The board scene's services; set in the scene when the manager is made.
+    BoardSceneContext* sceneContext = nullptr;
 
     std::vector<TutorialIngameData> targetDatas;
     TutorialIngameData currentData;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "board/model/IBoardContext.h"
+#include "level/flow/BoardSceneContext.h"
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/MapDataManager.h"
@@ -14,7 +16,7 @@
 
 std::vector<TileSlot*> HardItemBombController::TargetCells(TileSlot* touched) {
     std::vector<TileSlot*> list;
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = touched && touched->context ? touched->context->map() : nullptr;
     if (!map || !touched)
         return list;
     list = map->getAround8TileSlot(touched);
@@ -36,7 +38,7 @@ void HardItemBombController::PlayRunEffect() {
         .Subscribe([this] {
             Attack();
             // Bound to the drop controller: the drop may come after this use has ended.
-            GameManager* gm = GameManager::Instance();
+            GameManager* gm = sceneContext ? sceneContext->game() : nullptr;
             if (DropController* drop = gm ? gm->findController<DropController>() : nullptr) {
                 engine::WeakRef<DropController> dropRef(drop);
                 engine::Observable::Timer(GameDefine::TNT_LOCK_TIME)
@@ -57,11 +59,11 @@ void HardItemBombController::PlayRunEffect() {
 }
 
 void HardItemBombController::Attack() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr)
         storage->SaveBigqueryData(BIGQUERY_ACTION::USE_ITEM_TNT);
     BoardSound::Play("zk_sfx_in_item_tnt");
     TileSlot* touched = selectedSlot.Get();
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     if (!touched || !map)
         return;
     const std::vector<TileSlot*> targets = TargetCells(touched);

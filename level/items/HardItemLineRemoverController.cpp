@@ -1,5 +1,6 @@
 #include "level/items/HardItemLineRemoverController.h"
 
+#include "level/flow/BoardSceneContext.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -26,11 +27,11 @@ void HardItemLineRemoverController::PlayRunEffect() {
 }
 
 void HardItemLineRemoverController::Attack() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr;
     if (storage)
         storage->SaveBigqueryData(iid == Enum_ItemIID::Rocket_V ? BIGQUERY_ACTION::USE_DRILL
                                                                 : BIGQUERY_ACTION::USE_CLEANER);
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     const bool splash = storage && storage->IsSpashMode();
     const std::array<TileSlot*, 9> order = SweepOrder();
     const bool lockOnReach = LockEachCellOnReach(splash);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "level/flow/BoardSceneContext.h"
 #include "board/content/BlockSpec.h"
 #include "board/model/Block.h"
 #include "board/model/BlockCover.h"
@@ -45,14 +46,14 @@ void HardItemManager::OnDestroy() {
 InputController* HardItemManager::Input() const {
     if (inputController)
         return inputController;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = sceneContext ? sceneContext->game() : nullptr;
     return gm ? gm->findController<InputController>() : nullptr;
 }
 
 HintController* HardItemManager::Hint() const {
     if (hintController)
         return hintController;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = sceneContext ? sceneContext->game() : nullptr;
     return gm ? gm->findController<HintController>() : nullptr;
 }
 
@@ -102,12 +103,13 @@ void HardItemManager::UseItem(TileSlot* cell) {
     IsUsing = true;
     HardItemController* item = itemController.Get();
     if (!item) {
-        HardItemFactory* factory = itemFactory ? itemFactory : HardItemFactory::Instance();
+        HardItemFactory* factory = itemFactory ? itemFactory : sceneContext ? sceneContext->itemFactory() : nullptr;
         if (!factory) {
             IsUsing = false;
             return;
         }
         item = factory->GetItem(selectedItem->ItemId());
+        item->sceneContext = sceneContext;
         itemController = item;
         item->AddEventListener(HardItemController::ITEM_USE_SUCCESS, {this, &HardItemManager::OnUseSuccess});
     }
@@ -129,7 +131,7 @@ void HardItemManager::OnUseSuccess(const std::string& type, HardItemController* 
         NetworkMessageFunctions::Net_IngameItemUse(id);
         if (MyItemInfo* stock = DataManager::MyInfo().GetMyItemInfo(id))
             stock->UpdateCount(-1);
-        if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        if (IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr) {
             switch (item->ItemId()) {
                 case Enum_ItemIID::Hammer:
                     ++storage->ingameItem1;
@@ -179,14 +181,14 @@ void HardItemManager::OnUseComplete() {
     itemController.Reset();
     SetUseEnableBlocksReturn();
     HideBlocker();
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = sceneContext ? sceneContext->game() : nullptr)
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
     if (InputController* input = Input())
         input->ChangeState(INPUT_STATE::DEFAULT);
 }
 
 void HardItemManager::SetUseEnableBlocks() {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     if (!map)
         return;
     for (TileSlot* cell : map->mapTileSlot1D()) {

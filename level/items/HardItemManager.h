@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "level/items/ItemIID.h"
 
+class BoardSceneContext;
 class HardItemController;
 class HardItemFactory;
 class HintController;
@@ -32,7 +33,9 @@ public:
 
     HintController* hintController = nullptr;     // found through the GameManager when not set
     InputController* inputController = nullptr;   // the same
-    HardItemFactory* itemFactory = nullptr;       // HardItemFactory::Instance() when not set
+    HardItemFactory* itemFactory = nullptr;       // the scene's item factory when not set
+    // The board scene's services; set in the scene when the manager is made.
+    BoardSceneContext* sceneContext = nullptr;
     engine::WeakRef<engine::GameObject> blocker;  // the dimming layer shown while an item is chosen
 
     IHardItemButton* selectedItem = nullptr;
