@@ -1,12 +1,12 @@
 #include "blocks/GeneralBlock.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/special/BlockBoomerang.h"
 #include "blocks/special/BlockRocket.h"
 #include "board/content/BlockSpec.h"
 #include "board/effects/BlockEffects.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/BlockCover.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"

@@ -1,8 +1,8 @@
 #include "blocks/obstacles/BlockBrick.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "board/effects/BoardSound.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"

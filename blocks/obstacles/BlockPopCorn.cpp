@@ -1,6 +1,5 @@
 #include "blocks/obstacles/BlockPopCorn.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/BlockRope.h"
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "board/content/BlockSpec.h"
@@ -9,6 +8,7 @@
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IMatchingDirectObs.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"

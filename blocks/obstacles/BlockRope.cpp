@@ -1,11 +1,11 @@
 #include "blocks/obstacles/BlockRope.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "blocks/special/BlockIconChanger.h"
 #include "board/content/BlockSpec.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"

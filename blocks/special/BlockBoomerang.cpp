@@ -1,6 +1,5 @@
 #include "blocks/special/BlockBoomerang.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/GeneralBlock.h"
 #include "blocks/obstacles/BlockFlamingo.h"
 #include "blocks/special/BlockMix.h"
@@ -13,6 +12,7 @@
 #include "board/model/BlockFactory.h"
 #include "board/model/BlockObstacle.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/Tile.h"

@@ -1,8 +1,8 @@
 #include "blocks/special/BlockRocketBoomerang.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/special/BlockBoomerangX2.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 

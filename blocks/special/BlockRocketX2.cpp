@@ -1,8 +1,8 @@
 #include "blocks/special/BlockRocketX2.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"

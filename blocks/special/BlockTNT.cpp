@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/BlockFlamingo.h"
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
 #include "board/effects/Effector.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"

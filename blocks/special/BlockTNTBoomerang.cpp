@@ -1,10 +1,10 @@
 #include "blocks/special/BlockTNTBoomerang.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/special/BlockBoomerangX2.h"
 #include "blocks/special/BlockTNT.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/BlockDropper.h"
 #include "board/drops/DropController.h"
 #include "board/effects/Effector.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/ShakeBoardData.h"

@@ -1,6 +1,5 @@
 #include "blocks/special/BlockUFO.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/obstacles/BlockFlamingo.h"
 #include "blocks/special/BlockBoomerang.h"
 #include "blocks/special/BlockRocket.h"
@@ -9,6 +8,7 @@
 #include "board/effects/Effector.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"

@@ -1,11 +1,11 @@
 #include "blocks/special/BlockUFOMix.h"
 
-#include "board/model/IBoardContext.h"
 #include "blocks/special/BlockUFO.h"
 #include "board/effects/BoardSound.h"
 #include "board/effects/Effector.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"

@@ -1,11 +1,11 @@
 #include "board/drops/BlockSpawner.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/BlockDropper.h"
 #include "board/model/Block.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"

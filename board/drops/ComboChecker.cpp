@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/MatchScan.h"
 #include "board/drops/MatchingAroundObstacleController.h"
 #include "board/drops/MatchingController.h"
 #include "board/drops/SpecialBlockMakeData.h"
 #include "board/model/Block.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/HintController.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/BlockDropper.h"
 #include "board/drops/BlockSpawner.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IDiggingBlock.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"

@@ -1,6 +1,5 @@
 #include "board/drops/MatchingController.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/BlockSpawner.h"
 #include "board/drops/MatchScan.h"
 #include "board/drops/MatchingAroundObstacleController.h"
@@ -8,6 +7,7 @@
 #include "board/drops/SpecialBlockMakeData.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"

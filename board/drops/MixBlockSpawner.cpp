@@ -1,6 +1,5 @@
 #include "board/drops/MixBlockSpawner.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/BlockSpawner.h"
 #include "board/drops/MixBlockMakeData.h"
 #include "board/effects/BlockEffects.h"
@@ -11,6 +10,7 @@
 #include "board/model/Block.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"

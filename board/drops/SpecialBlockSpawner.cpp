@@ -1,12 +1,12 @@
 #include "board/drops/SpecialBlockSpawner.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/Block.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/SpecialBlock.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/LogicDispatcher.h"

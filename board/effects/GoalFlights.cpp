@@ -1,6 +1,5 @@
 #include "board/effects/GoalFlights.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/content/BlockSpec.h"
 #include "board/effects/BlockEffects.h"
 #include "board/effects/BoardSound.h"
@@ -8,6 +7,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/LogicDispatcher.h"

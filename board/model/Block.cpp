@@ -1,12 +1,12 @@
 #include "board/model/Block.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/content/BlockSpec.h"
 #include "board/drops/BlockDropper.h"
 #include "board/effects/GoalFlights.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BlockObstacle.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IHPBlock.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/IMatchingAroundObs.h"

@@ -11,12 +11,12 @@
 #include "board/content/BlockCodeTable.h"
 #include "board/content/BlockSpecDB.h"
 #include "board/drops/LevelDropTables.h"
+#include "board/model/IBoardContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "framework/services/TLog.h"
 
 class Block;
-class IBoardContext;
 namespace VexaFramework {
 class NwPoolManager;
 }
@@ -29,7 +29,8 @@ public:
 
 class BlockFactory : public engine::Component {
 public:
-    static BlockFactory* Instance() { return _instace.Get(); }
+    // The block factory of the board scene now running.
+    static BlockFactory* Instance() { return CurrentBoardService(&IBoardContext::blockFactory); }
 
     // Set in the scene before the factory wakes (the scene builder loads them from content/).
     BlockSpecDB blockSpecDB;
@@ -59,12 +60,10 @@ public:
     const std::vector<Block*>& activatedBlocks() const { return _activatedBlocks; }
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Block* MakeBlock(const std::string& code);
 
-    static inline engine::WeakRef<BlockFactory> _instace;
     VexaFramework::NwPoolManager* _poolManager = nullptr;
     std::vector<Block*> _activatedBlocks;
     VexaFramework::TLog _log{"BlockFactory"};

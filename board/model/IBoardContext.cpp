@@ -1,5 +1,6 @@
 #include "board/model/IBoardContext.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -13,7 +14,10 @@ IBoardContext* IBoardContext::Current() {
 }
 
 void IBoardContext::MissingGuaranteed(std::string_view what) {
-    VexaFramework::SharedLog::Error("board scene: no " + std::string(what) + " where the scene guarantees one");
+    const std::string message = "board scene: no " + std::string(what) + " where the scene guarantees one";
+    VexaFramework::SharedLog::Error(message);
+    // The run stops here: the message also goes where it is seen whatever the log's state.
+    std::fprintf(stderr, "%s\n", message.c_str());
     std::abort();
 }
 

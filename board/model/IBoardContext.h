@@ -47,6 +47,14 @@ public:
     static void MissingOptional(std::string_view what);
 };
 
+// The service of the board scene now running, through `get`; null without a board scene. For the
+// accessors `Instance()` by which code outside the scene names a service.
+template <class T>
+T* CurrentBoardService(T* (IBoardContext::*get)() const) {
+    IBoardContext* context = IBoardContext::Current();
+    return context ? (context->*get)() : nullptr;
+}
+
 // The service `p`, which the scene guarantees.
 template <class T>
 T& Guaranteed(T* p, std::string_view what) {

@@ -1,10 +1,10 @@
 #include "board/model/SpecialBlock.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/DropController.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/BoardShaker.h"

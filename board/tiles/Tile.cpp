@@ -1,6 +1,5 @@
 #include "board/tiles/Tile.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/content/BlockSpec.h"
 #include "board/effects/BlockEffects.h"
 #include "board/effects/BoardSound.h"
@@ -8,6 +7,7 @@
 #include "board/effects/GoalFlights.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCode.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/PipeEntranceOnOff.h"
@@ -318,15 +318,6 @@ void TilePipe::ReturnEffects() {
 
 // ---------------------------------------------------------------- factory
 
-void TileFactory::Awake() {
-    _instance = this;
-}
-
-void TileFactory::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-}
-
 std::string TileFactory::GetCode(const std::string& code) {
     return BlockCode::GetTileSpecCode(code);
 }
@@ -339,6 +330,8 @@ Tile* TileFactory::GetTileByName(const std::string& code) {
     Tile* tile = go ? go->GetComponent<Tile>() : nullptr;
     if (!tile)
         throw std::invalid_argument("TileFactory: no tile template " + spec->prefab);
+    if (!context)
+        IBoardContext::MissingOptional("board scene for the tiles of a tile factory made on its own");
     tile->context = context;
     tile->OnFromPool();
     tile->SetData(spec);

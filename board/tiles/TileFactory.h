@@ -3,15 +3,16 @@
 #include <string>
 
 #include "board/content/BlockSpecDB.h"
+#include "board/model/IBoardContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
-class IBoardContext;
 class Tile;
 
 class TileFactory : public engine::Component {
 public:
-    static TileFactory* Instance() { return _instance.Get(); }
+    // The tile factory of the board scene now running.
+    static TileFactory* Instance() { return CurrentBoardService(&IBoardContext::tileFactory); }
     static inline const std::string TILE_POOL_NAME = "TilePool";
 
     BlockSpecDB blockSpecDB;  // set in the scene before the factory wakes
@@ -23,10 +24,4 @@ public:
     Tile* GetTileByName(const std::string& code);
     static std::string GetCode(const std::string& code);
     void ReturnTile(Tile* tile);
-
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    static inline engine::WeakRef<TileFactory> _instance;
 };

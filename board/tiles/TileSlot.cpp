@@ -1,12 +1,12 @@
 #include "board/tiles/TileSlot.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/BlockDropper.h"
 #include "board/drops/ComboChecker.h"
 #include "board/model/Block.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/IMatchingAroundObs.h"
 #include "board/tiles/Tile.h"

@@ -1,6 +1,5 @@
 #include "board/turn/BlockPlaceController.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/content/BlockContent.h"
 #include "board/drops/BlockSpawner.h"
 #include "board/effects/BlockEffects.h"
@@ -9,6 +8,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BlockObstacle.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/LevelLayers.h"
 #include "board/model/MapDataManager.h"

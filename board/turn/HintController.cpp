@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/MatchScan.h"
 #include "board/effects/BlockEffects.h"
 #include "board/effects/Effector.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/MatchingController.h"
 #include "board/effects/BlockEffects.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/Block.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"

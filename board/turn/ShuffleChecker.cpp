@@ -1,11 +1,11 @@
 #include "board/turn/ShuffleChecker.h"
 
-#include "board/model/IBoardContext.h"
 #include "board/drops/ComboChecker.h"
 #include "board/drops/MatchScan.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"

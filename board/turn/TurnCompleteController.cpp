@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "board/model/IBoardContext.h"
 #include "board/model/Block.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"

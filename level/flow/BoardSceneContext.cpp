@@ -82,9 +82,12 @@ void BoardSceneContext::CheckComplete() const {
 
 NestwellGlobalDataStorage* BoardSceneContext::levelStore() {
     // The game's quitting ends the store's service even while the object still stands.
-    if (NestwellGlobalDataStorage* store = _levelStore.Get(); store && NestwellGlobalDataStorage::HasInstance())
+    if (NestwellGlobalDataStorage* store = _levelStore.Get();
+        store && NestwellGlobalDataStorage::HasInstance())
         return store;
     _levelStore = NestwellGlobalDataStorage::Instance();
+    if (!_levelStore)
+        MissingOptional("level store (the game is quitting)");
     return _levelStore.Get();
 }
 

@@ -82,3 +82,11 @@ public:
 private:
     engine::WeakRef<NestwellGlobalDataStorage> _levelStore;
 };
+
+// The service of the board scene now running, through `get`; null without a board scene. For the
+// accessors `Instance()` by which code outside the scene names a service.
+template <class T>
+T* CurrentSceneService(T* (BoardSceneContext::*get)() const) {
+    BoardSceneContext* context = BoardSceneContext::Current();
+    return context ? (context->*get)() : nullptr;
+}

@@ -1,12 +1,12 @@
 #include "level/flow/GameManager.h"
 
-#include "level/flow/BoardSceneContext.h"
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/SceneController.h"
 #include "engine/core/World.h"
 #include "engine/io/Audio.h"
 #include "framework/popups/PopupLibrary.h"
 #include "framework/popups/PopupManager.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/popups/PopUpLevelStartSlidePopUp.h"
 #include "level/popups/PopUpOptionIngame.h"
 
@@ -43,7 +43,6 @@ BlockBoard* GameManager::Board() const {
 }
 
 void GameManager::Awake() {
-    _instance = this;
     levelPlay = this;
     LogicDispatcher::Awake();
 }
@@ -109,12 +108,13 @@ void GameManager::OnBoardAppeared(const std::string& type) {
     if (store && store->ShownAdd3moveRewardAD) {
         store->ShownAdd3moveRewardAD = false;
         engine::Audio::PlaySound(LevelResultChecker::MOVES_ADD_SOUND);
-        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT, [stateRef = engine::WeakRef<IngameDataStorage>(State())] {
-            if (IngameDataStorage* storage = stateRef.Get()) {
-                storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
-                storage->moveCount.SetValue(storage->moveCount.Value() + 3);
-            }
-        });
+        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT,
+                            [stateRef = engine::WeakRef<IngameDataStorage>(State())] {
+                                if (IngameDataStorage* storage = stateRef.Get()) {
+                                    storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
+                                    storage->moveCount.SetValue(storage->moveCount.Value() + 3);
+                                }
+                            });
     }
 }
 
@@ -228,12 +228,6 @@ void GameManager::OnApplicationFocus(bool focused) {
     if (IsLevelFinish || VexaFramework::Popup::PopupManager::Instance()->AreThereActivePopups)
         return;
     BtnPause();
-}
-
-void GameManager::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-    LogicDispatcher::OnDestroy();
 }
 
 void GameManager::LevelFinish(GAME_FINISH_TYPE finishType) {

@@ -15,9 +15,9 @@
 #include "board/model/ILevelPlay.h"
 #include "board/turn/LogicDispatcher.h"
 #include "engine/core/GameObject.h"
+#include "level/flow/BoardSceneContext.h"
 
 class BlockBoard;
-class BoardSceneContext;
 class IngameDataStorage;
 namespace Ingame {
 class TutorialManager;
@@ -37,8 +37,9 @@ public:
     static inline const char* const START_JINGLE = "zk_in_start_popup_jingle";
     static inline const char* const LEVEL_MUSIC = "BGM_Ingame";
 
-    static GameManager* Instance() { return _instance.Get(); }
-    static GameManager* ME() { return _instance.Get(); }
+    // The level controller of the board scene now running.
+    static GameManager* Instance() { return CurrentSceneService(&BoardSceneContext::game); }
+    static GameManager* ME() { return Instance(); }
 
     IN_GAME_STATE currentState = IN_GAME_STATE::STARTING;
     // The board scene's services; set in the scene before the object wakes (null for a level
@@ -110,7 +111,6 @@ public:
     void UseItem(TileSlot* cell) override;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     // The scene's in-level state, tutorial, board and registry; null without a scene.
@@ -127,7 +127,6 @@ private:
     void CountStartCompletion();
     void OnTutorialEnd();
 
-    static inline engine::WeakRef<GameManager> _instance;
     bool _firstDropStarted = false;
     // With start boosters: the first turn completion and the boosters' completion, both awaited.
     int32_t _startCompletions = 0;

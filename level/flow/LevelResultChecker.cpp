@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/effects/MapAppearAndDisAppearEffect.h"
 #include "board/model/BlockBoard.h"
 #include "data/DataManager.h"
@@ -15,6 +14,7 @@
 #include "engine/reactive/Observable.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/services/SharedLog.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/FinaleController.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/ui/UIIngameTutorialView.h"
 

@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
-#include "board/model/IBoardContext.h"
-#include "level/flow/BoardSceneContext.h"
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Observable.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 

@@ -1,7 +1,7 @@
 #include "level/items/HardItemHammerController.h"
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/effects/BoardSound.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 
 void HardItemHammerController::Attack() {

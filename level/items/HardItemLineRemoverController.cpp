@@ -1,12 +1,12 @@
 #include "level/items/HardItemLineRemoverController.h"
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Observable.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 
 void HardItemLineRemoverController::PlayRunEffect() {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/content/BlockSpec.h"
 #include "board/model/Block.h"
 #include "board/model/BlockCover.h"
@@ -17,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/items/HardItemController.h"
@@ -37,11 +37,6 @@ bool Lists(const BlockSpec* spec, Enum_ItemIID id) {
 }
 
 }  // namespace
-
-void HardItemManager::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-}
 
 InputController* HardItemManager::Input() const {
     if (inputController)
@@ -103,7 +98,9 @@ void HardItemManager::UseItem(TileSlot* cell) {
     IsUsing = true;
     HardItemController* item = itemController.Get();
     if (!item) {
-        HardItemFactory* factory = itemFactory ? itemFactory : sceneContext ? sceneContext->itemFactory() : nullptr;
+        HardItemFactory* factory = itemFactory    ? itemFactory
+                                   : sceneContext ? sceneContext->itemFactory()
+                                                  : nullptr;
         if (!factory) {
             IsUsing = false;
             return;

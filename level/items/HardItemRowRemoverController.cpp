@@ -1,9 +1,9 @@
 #include "level/items/HardItemRowRemoverController.h"
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"
+#include "level/flow/BoardSceneContext.h"
 
 std::array<TileSlot*, 9> HardItemRowRemoverController::SweepOrder() const {
     std::array<TileSlot*, 9> order{};

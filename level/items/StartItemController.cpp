@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "level/flow/BoardSceneContext.h"
 #include "blocks/GeneralBlock.h"
 #include "blocks/special/BlockRocket.h"
 #include "board/drops/DropController.h"
@@ -21,6 +20,7 @@
 #include "engine/reactive/Observable.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Image.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameScreenPoint.h"
@@ -100,8 +100,8 @@ void StartItemController::checkPartyTimeBoosters() {
 }
 
 void StartItemController::PlayPartyTimeBoosterBoxOpenEffect() {
-    engine::GameObject* box =
-        IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterBoxPrefab, BoardTransform(sceneContext));
+    engine::GameObject* box = IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterBoxPrefab,
+                                                                              BoardTransform(sceneContext));
     box->transform().set_position({0, 0, 0});
     engine::WeakRef<engine::GameObject> boxRef(box);
     engine::Observable::Timer(BOX_OPEN_DELAY)
@@ -205,8 +205,8 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
 }
 
 engine::GameObject* StartItemController::MakeTrail(engine::Vector3 worldPosition) {
-    engine::GameObject* trail =
-        IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterTailPrefab, BoardTransform(sceneContext));
+    engine::GameObject* trail = IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterTailPrefab,
+                                                                                BoardTransform(sceneContext));
     trail->transform().set_position(worldPosition);
     engine::WeakRef<engine::GameObject> ref(trail);
     engine::Observable::Timer(TRAIL_LIFETIME)

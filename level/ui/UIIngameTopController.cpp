@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "level/flow/BoardSceneContext.h"
 #include "board/effects/BoardSound.h"
 #include "data/DataManager.h"
 #include "engine/reactive/Observable.h"
@@ -14,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/popups/PopupLayout.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
