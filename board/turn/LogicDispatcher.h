@@ -10,7 +10,7 @@
 //   auto* gm = go->AddComponent<GameManager>();
 //   gm->refControllers = {matchingObject, dropObject, ...};
 //   go->SetActive(true);                 // registers the controllers and calls their Init
-//   LogicDispatcher::Instance()->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
+//   context->dispatcher()->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);   // from a controller
 #include <string>
 #include <typeindex>
 #include <unordered_map>

@@ -155,6 +155,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // makes itself the board's shaker when it wakes.
     s.shaker = s.blockBoard->gameObject()->AddComponent<BoardShaker>();
     s.appearEffect = s.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>();
+    s.appearEffect->context = ctx;
     s.mapDataManager = MakeOn<MapDataManager>(s.root, "MapDataManager");
     ctx->mapDataManager = s.mapDataManager;
     s.blockFactory = MakeConfigured<BlockFactory>(s.root, "BlockFactory", [&](BlockFactory& f) {

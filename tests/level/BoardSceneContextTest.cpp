@@ -93,8 +93,9 @@ TEST_F(BoardSceneContextTest, EveryBuildHasItsOwnContextAndItGoesWithItsScene) {
             << "each controller is handed the scene when registered";
     for (TileSlot* cell : first.mapDataManager->GetAllSlots()) {
         ASSERT_EQ(cell->context, first.context);
-        if (Block* piece = cell->connectedBlock())
+        if (Block* piece = cell->connectedBlock()) {
             ASSERT_EQ(piece->context, first.context);
+        }
     }
 
     // Back to the lobby: the scene unloads and takes its services with it.
