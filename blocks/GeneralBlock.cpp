@@ -6,6 +6,7 @@
 #include "board/effects/BlockEffects.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/BlockCover.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"
@@ -91,7 +92,7 @@ void GeneralBlock::OnAttackWindPress(SpecialBlock* block) {
 }
 
 void GeneralBlock::OnAttackWindPressByRocket(SpecialBlock* block) {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     if (!map)
         return;
     auto* rocket = static_cast<BlockRocket*>(block);
@@ -105,7 +106,7 @@ void GeneralBlock::OnAttackWindPressByRocket(SpecialBlock* block) {
 }
 
 void GeneralBlock::OnAttackWindPressByOtherSpecialBlock(SpecialBlock* block) {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     if (!map || !_connectedSlot)
         return;
     for (TileSlot* cell : map->getTileSlot4Dir(_connectedSlot)) OnAttackTileOnWindPress(cell, block);

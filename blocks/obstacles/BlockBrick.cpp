@@ -2,6 +2,7 @@
 
 #include "blocks/obstacles/ObstacleEffects.h"
 #include "board/effects/BoardSound.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"
@@ -42,7 +43,7 @@ void BlockBrick::Die() {
     _isDie = true;
     BoardSound::Play(BREAK_SOUND);
     TileSlot* own = getConnectedSlot();
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     if (own && map) {
         const std::string specCode = code();
         for (TileSlot* next : map->getTileSlot4Dir(own)) {
@@ -63,7 +64,7 @@ void BlockBrick::Die() {
 }
 
 BRICK_POS_TYPE BlockBrick::CurrentPosType() const {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     auto isBrick = [map](int32_t c, int32_t r) {
         TileSlot* cell = map ? map->getTileSlot(c, r) : nullptr;
         return cell && PieceAs<BlockBrick>(cell->connectedBlock(), PIECE_KIND::BRICK) != nullptr;

@@ -7,6 +7,7 @@
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IMatchingDirectObs.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -104,7 +105,7 @@ void BlockPopCorn::PlayDamageEffect(int32_t hpBefore) {
 }
 
 void BlockPopCorn::Attack() {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     TileSlot* own = map ? map->getTileSlot(col, row) : nullptr;
     if (!own)
         return;
@@ -139,7 +140,7 @@ void BlockPopCorn::Collecting() {
 
 void BlockPopCorn::MoveGoal(TileSlot* cell, const std::string& goalCode,
                             engine::WeakRef<engine::GameObject> marker) {
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = cell && cell->context ? cell->context->blockFactory() : nullptr;
     if (!factory) {
         ObstacleEffects::EndCollectingMarker(marker.Get());
         return;
@@ -172,9 +173,9 @@ void BlockPopCorn::MoveGoal(TileSlot* cell, const std::string& goalCode,
 
     engine::Tweens::Path(&t, {mid, icon}, d, engine::PathType::CatmullRom, 10)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([ref, goalCode, marker] {
+        .OnComplete([ref, factoryRef = engine::WeakRef<BlockFactory>(factory), goalCode, marker] {
             if (Block* b = ref.Get())
-                if (BlockFactory* f = BlockFactory::Instance())
+                if (BlockFactory* f = factoryRef.Get())
                     f->ReturnBlock(b);
             ObstacleEffects::EndCollectingMarker(marker.Get());
             ObstacleEffects::GoalArrived(goalCode);

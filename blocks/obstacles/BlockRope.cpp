@@ -5,6 +5,7 @@
 #include "board/content/BlockSpec.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/SpriteRenderer.h"
@@ -83,6 +84,6 @@ void BlockRope::AfterBreak() {
         return;
     if (_brokenCell)
         _brokenCell->ComboCheck();
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(this);
 }

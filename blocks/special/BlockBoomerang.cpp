@@ -12,6 +12,7 @@
 #include "board/model/BlockFactory.h"
 #include "board/model/BlockObstacle.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/Tile.h"
@@ -100,7 +101,7 @@ void BlockBoomerang::Launch(TileSlot* launchCell, bool fromOwnCell) {
 
 void BlockBoomerang::CreateActionEffect(TileSlot* launchCell, int32_t launchCol, int32_t launchRow) {
     AddDropLock();
-    BlockBoard* board = BlockBoard::Instance();
+    BlockBoard* board = context ? context->board() : nullptr;
     engine::Transform* parent = board ? &board->gameObject()->transform() : nullptr;
     const engine::Vector3 from = launchCell ? launchCell->gameObject()->transform().localPosition()
                                             : gameObject()->transform().localPosition();
@@ -141,7 +142,7 @@ void BlockBoomerang::Attack(int32_t c, int32_t r) {
     _targetBlock.Reset();
     if (!IsReturnedPool) {
         gameObject()->SetActive(true);
-        if (BlockFactory* factory = BlockFactory::Instance())
+        if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
             factory->ReturnBlock(this);
     }
     if (Block* block = targetBlock.Get())
@@ -163,14 +164,14 @@ void BlockBoomerang::MoveToGoalIcon() {
 }
 
 void BlockBoomerang::OnCreateAttack() {
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = context ? context->blockFactory() : nullptr;
     if (!factory)
         return;
     auto* second = PieceAs<BlockBoomerang>(factory->GetBlock(GameDefine::BOOMERANG), PIECE_KIND::BOOMERANG);
     if (!second)
         return;
     // Under the board at this one's place: the two go back to the pool at different times.
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = context ? context->board() : nullptr)
         second->gameObject()->transform().SetParent(&board->gameObject()->transform(), false);
     if (TileSlot* key = CellAt(col, row))
         second->gameObject()->transform().set_localPosition(key->gameObject()->transform().localPosition());

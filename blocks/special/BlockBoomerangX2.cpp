@@ -2,11 +2,12 @@
 
 #include "blocks/special/BlockBoomerang.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 
 BlockBoomerang* BlockBoomerangX2::LaunchBoomerang(SpecialBlock* from) {
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = from && from->context ? from->context->blockFactory() : nullptr;
     auto* boomerang =
         factory ? PieceAs<BlockBoomerang>(factory->GetBlock(GameDefine::BOOMERANG), PIECE_KIND::BOOMERANG)
                 : nullptr;

@@ -2,6 +2,7 @@
 
 #include "blocks/special/BlockBoomerangX2.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 
@@ -13,7 +14,7 @@ void BlockRocketBoomerang::Run() {
 void BlockRocketBoomerang::Attack() {
     currentState = BLOCK_STATE::ON_ATTACK;
     for (int32_t i = 0; i < BlockBoomerangX2::BOOMERANG_COUNT; ++i) BlockBoomerangX2::LaunchBoomerang(this);
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = context ? context->blockFactory() : nullptr;
     auto* rocket =
         factory ? PieceAs<BlockRocket>(factory->GetBlock(GameDefine::ROCKET), PIECE_KIND::ROCKET) : nullptr;
     if (!rocket)

@@ -2,6 +2,7 @@
 
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +19,7 @@ void BlockRocketX2::Attack() {
 }
 
 void BlockRocketX2::FireRocket(BLOCK_ROCKET_DIRECTION dir) {
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = context ? context->blockFactory() : nullptr;
     auto* rocket =
         factory ? PieceAs<BlockRocket>(factory->GetBlock(GameDefine::ROCKET), PIECE_KIND::ROCKET) : nullptr;
     if (!rocket)
@@ -27,7 +28,7 @@ void BlockRocketX2::FireRocket(BLOCK_ROCKET_DIRECTION dir) {
     rocket->SetMatchingCode(_matching_code);
     rocket->col = col;
     rocket->row = row;
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = context ? context->board() : nullptr)
         rocket->gameObject()->transform().SetParent(&board->gameObject()->transform(), false);
     if (TileSlot* cell = CellAt(col, row))
         rocket->gameObject()->transform().set_localPosition(cell->gameObject()->transform().localPosition());

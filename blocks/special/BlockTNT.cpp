@@ -6,6 +6,7 @@
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
 #include "board/effects/Effector.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
@@ -51,7 +52,7 @@ void BlockTNT::OnReturnToPool() {
     SpecialBlock::OnReturnToPool();
     currentState = BLOCK_STATE::IDLE;
     _currentDiggingState = TNT_DIGGING_STATE::IDLE;
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->RemoveDiggingTNT(this);
     _placeEffect.Reset();
     _diggingEffect.Reset();
@@ -80,7 +81,7 @@ void BlockTNT::Attack(int32_t c, int32_t r) {
     PlayDiggingEffect();
     AttackTargetSlots(c, r, FIRST_BLAST_DELAY);
     ShakeBoard();
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->AddDiggingTNT(this);
     currentState = BLOCK_STATE::SUPER;
     BoardSound::Play(SHOOT_SOUND);
@@ -99,7 +100,7 @@ void BlockTNT::BoomDigging() {
 }
 
 void BlockTNT::ForceBoomWhenSuper() {
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->RemoveDiggingTNT(this);
     BoomDigging();
 }

@@ -4,6 +4,7 @@
 #include "blocks/special/BlockTNT.h"
 #include "board/effects/BoardSound.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
@@ -17,7 +18,7 @@ void BlockTNTBoomerang::Attack() {
     currentState = BLOCK_STATE::ON_ATTACK;
     for (int32_t i = 0; i < BlockBoomerangX2::BOOMERANG_COUNT; ++i) BlockBoomerangX2::LaunchBoomerang(this);
     const std::string colour = _selectedSource.isTNT ? _selectedSource.matchingCode : _subSource.matchingCode;
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = context ? context->blockFactory() : nullptr;
     auto* tnt = factory ? PieceAs<BlockTNT>(factory->GetBlock(GameDefine::TNT), PIECE_KIND::TNT) : nullptr;
     if (!tnt)
         return;

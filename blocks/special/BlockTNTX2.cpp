@@ -6,6 +6,7 @@
 #include "board/drops/BlockDropper.h"
 #include "board/drops/DropController.h"
 #include "board/effects/Effector.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/ShakeBoardData.h"
@@ -31,7 +32,7 @@ void BlockTNTX2::OnReturnToPool() {
     _isDropEnable = false;
     DropFactsChanged();
     _isDiggingBoom = false;
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->RemoveDiggingTNT(this);
     _diggingEffect.Reset();
 }
@@ -77,7 +78,7 @@ void BlockTNTX2::PlayActionEffect(TileSlot* centre) {
     }
     _isDropEnable = true;
     DropFactsChanged();
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->AddDiggingTNT(this);
     _diggingEffect = SpecialBlockEffects::TakeHeld(kDiggingEffect, &gameObject()->transform());
     SpecialBlockEffects::PlayKeep(_diggingEffect.Get(), "Block_TActionB2_" + _matching_code);

@@ -8,6 +8,7 @@
 #include "board/effects/Effector.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
@@ -47,7 +48,7 @@ void BlockUFO::OnCreateAttack() {
 void BlockUFO::ForceAttack() {
     if (TileSlot* cell = CellAt(col, row))
         cell->LockByTime(FORCE_LOCK_TIME);
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         SetMatchingCode(factory->GetGeneralBlockCodeByPercent());
     Execute();
     LeaveBoard();
@@ -141,7 +142,7 @@ void BlockUFO::CreateTheLineEffect(const std::shared_ptr<Firing>& firing, size_t
             return;
         // Under the board at the target's place rather than under the target: a target that
         // breaks before the hit must not carry the effect into the pool with it.
-        BlockBoard* board = BlockBoard::Instance();
+        BlockBoard* board = b->context ? b->context->board() : nullptr;
         Effector* arrive =
             SpecialBlockEffects::Take(kArriveEffect, board ? &board->gameObject()->transform() : nullptr,
                                       b->gameObject()->transform().localPosition());

@@ -5,6 +5,7 @@
 #include "board/effects/Effector.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
@@ -38,7 +39,7 @@ void BlockUFOMix::OnReturnToPool() {
 }
 
 void BlockUFOMix::Attack() {
-    _blockFactory = BlockFactory::Instance();
+    _blockFactory = context ? context->blockFactory() : nullptr;
     BeforeScan();
     currentState = BLOCK_STATE::ON_ATTACK;
     _doneLines = 0;
@@ -106,7 +107,7 @@ void BlockUFOMix::CreateTheLineEffect(size_t index) {
             return;
         if (Follower* f = follower.Get())
             f->followTarget = piece->gameObject();
-        BlockBoard* board = BlockBoard::Instance();
+        BlockBoard* board = context ? context->board() : nullptr;
         Effector* arrive =
             SpecialBlockEffects::Take(kArriveEffect, board ? &board->gameObject()->transform() : nullptr,
                                       piece->gameObject()->transform().localPosition());

@@ -5,6 +5,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -21,7 +22,7 @@ void BlockSpawner::ConnectSlot(TileSlot* slot) {
     _col = slot->col();
     slot->blockSpawner = this;
     slot->DropFactsChanged();
-    if (MapDataManager* map = MapDataManager::Instance()) {
+    if (MapDataManager* map = context ? context->map() : nullptr) {
         auto it = map->dicDefaultDropBlocks.find(_col);
         if (it != map->dicDefaultDropBlocks.end())
             for (const std::string& code : it->second) _defaultDropBlocks.push_back(code);
@@ -31,8 +32,8 @@ void BlockSpawner::ConnectSlot(TileSlot* slot) {
 void BlockSpawner::Start() {
     if (_blockFactory)
         return;
-    _blockFactory = BlockFactory::Instance();
-    if (MapDataManager* map = MapDataManager::Instance()) {
+    _blockFactory = context ? context->blockFactory() : nullptr;
+    if (MapDataManager* map = context ? context->map() : nullptr) {
         auto it = map->dicDropRate.find(_col);
         if (it != map->dicDropRate.end()) {
             _blockDropPercents = &it->second;
@@ -74,7 +75,7 @@ bool BlockSpawner::IsSpawnEnable() const {
     // The cell first: it is taken at almost every step.
     if (_stoppedByErrors || !_connectedSlot || !_connectedSlot->IsEmpty())
         return false;
-    LogicDispatcher* gm = LogicDispatcher::Instance();
+    LogicDispatcher* gm = context ? context->dispatcher() : nullptr;
     if (gm && gm->IsLevelFinish)
         return false;
     Block* last = _droppingBlock.Get();
@@ -109,7 +110,7 @@ void BlockSpawner::Spawn() {
         ReportSpawnFailure();
         return;
     }
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = context ? context->board() : nullptr)
         block->gameObject()->transform().SetParent(&board->gameObject()->transform(), false);
     block->gameObject()->transform().set_localPosition(gameObject()->transform().localPosition());
     _queue.push_back(block);
@@ -159,7 +160,7 @@ void BlockSpawner::Drop() {
     while (!_queue.empty() && !_queue.front()) _queue.pop_front();
     if (_queue.empty())
         return;
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     TileSlot* target = _connectedSlot;
     for (int32_t r = _connectedSlot->row() - 1; r >= 0; --r) {
         TileSlot* cell = map->getTileSlot(_col, r);

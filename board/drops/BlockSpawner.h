@@ -17,10 +17,13 @@
 
 class Block;
 class BlockFactory;
+class IBoardContext;
 class TileSlot;
 
 class BlockSpawner : public engine::Component {
 public:
+    // The board scene the spawner feeds; handed over by the controller that places it.
+    IBoardContext* context = nullptr;
     static inline const std::string SIGNAL_START_CREATE_FLAMINGO = "signal_start_create_flamingo";
     // Failed spawns in a row after which the spawner reports the error and stops spawning.
     static constexpr int32_t MAX_EXCEPTION_COUNT = 3;

@@ -7,6 +7,7 @@
 #include "board/drops/MatchingController.h"
 #include "board/drops/SpecialBlockMakeData.h"
 #include "board/model/Block.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/HintController.h"
@@ -20,7 +21,7 @@ ComboChecker::ComboChecker() {
 }
 
 void ComboChecker::LevelStart() {
-    _map = MapDataManager::Instance();
+    _map = context->map();
     if (!_map)
         return;
     for (TileSlot* cell : _map->GetAllSlots()) cell->SetComboChecker(this);
@@ -41,7 +42,7 @@ void ComboChecker::OnBlockArriveDropHandler(const std::string& type, TileSlot* c
 
 bool ComboChecker::ComboCheckOnLevelStart() {
     if (!_map)
-        _map = MapDataManager::Instance();
+        _map = context->map();
     bool found = false;
     for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
         for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
@@ -369,7 +370,7 @@ void ComboChecker::RemoveMathingBlocks() {
 
 bool ComboChecker::ComboCheck() {
     if (!_map)
-        _map = MapDataManager::Instance();
+        _map = context->map();
     if (!_keySlot || !_map)
         return false;
     // A new check: what the last one found of each cell no longer holds.
@@ -387,7 +388,7 @@ bool ComboChecker::ComboCheck() {
     // The key's code before FindKeySlot may move the key (a check changes nothing on the board).
     _matchingCode = _keySlot->Matching_code();
 
-    LogicDispatcher* gm = LogicDispatcher::Instance();
+    LogicDispatcher* gm = context->dispatcher();
     if (gm)
         if (HintController* hint = gm->findController<HintController>())
             hint->StopTimer();

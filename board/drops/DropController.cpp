@@ -7,6 +7,7 @@
 #include "board/drops/BlockSpawner.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IDiggingBlock.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
@@ -17,7 +18,7 @@
 #include "framework/util/TypeName.h"
 
 void DropController::LevelStart() {
-    _mapDataManager = MapDataManager::Instance();
+    _mapDataManager = context->map();
     allTiles = _mapDataManager ? _mapDataManager->GetAllSlots() : std::vector<TileSlot*>{};
     _orderedCellCount = SIZE_MAX;  // the pass orders are made at the first step
     _isInit = true;
@@ -371,6 +372,6 @@ void DropController::HandOn() {
     _isCheckEnable = false;
     if (ILevelPlay* level = LogicDispatcher::Level())
         level->DropCompleteAndCheckNextTutorial();
-    if (LogicDispatcher* gm = LogicDispatcher::Instance())
+    if (LogicDispatcher* gm = context->dispatcher())
         gm->executeLogic(LOGIC_SEQUENCE::SHUFFLE, {}, true);
 }

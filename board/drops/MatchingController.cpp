@@ -7,6 +7,7 @@
 #include "board/drops/SpecialBlockMakeData.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"
@@ -27,7 +28,7 @@ MatchingController::MatchingController() {
 }
 
 MapDataManager* MatchingController::map() const {
-    return MapDataManager::Instance();
+    return context->map();
 }
 
 bool MatchingController::CanMatchingBlock(const Block* block) {
@@ -66,7 +67,7 @@ void MatchingController::execute(const ObserverData& data) {
     TileSlot* first = list.at(0);
     TileSlot* second = list.at(1);
     ILevelPlay* storage = LogicDispatcher::Level();
-    LogicDispatcher* gm = LogicDispatcher::Instance();
+    LogicDispatcher* gm = context->dispatcher();
 
     Block* sel = second->connectedBlock();
     Block* sub = first->connectedBlock();

@@ -10,6 +10,7 @@
 #include "board/model/Block.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"
@@ -33,7 +34,7 @@ Kind KindOf(const Block* b) {
 }  // namespace
 
 void MixBlockSpawner::Start() {
-    _blockFactory = BlockFactory::Instance();
+    _blockFactory = context->blockFactory();
 }
 
 MixBlockSpawner::Pair MixBlockSpawner::PairFor(const Block* sel, const Block* sub) {
@@ -89,7 +90,7 @@ void MixBlockSpawner::execute(const ObserverData& data) {
     Block* sel = mix.sel;
     Block* sub = mix.sub;
     if (!_blockFactory)
-        _blockFactory = BlockFactory::Instance();
+        _blockFactory = context->blockFactory();
     TileSlot* selSlot = sel->getConnectedSlot();
     TileSlot* subSlot = sub->getConnectedSlot();
     ILevelPlay* storage = LogicDispatcher::Level();
@@ -166,14 +167,14 @@ void MixBlockSpawner::execute(const ObserverData& data) {
         _blockFactory->ReturnBlock(sel);
         _blockFactory->ReturnBlock(sub);
     }
-    if (LogicDispatcher* gm = LogicDispatcher::Instance())
+    if (LogicDispatcher* gm = context->dispatcher())
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
 }
 
 void MixBlockSpawner::PlayMergeEffect(Block* sel, Block* sub, TileSlot* selSlot, const Pair& pair,
                                       SpecialBlock* action) {
     // Both blocks have left their cells already; sub's last column and row name its cell.
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context->map();
     TileSlot* subSlot = map ? map->getTileSlot(sub->col, sub->row) : nullptr;
     const std::string letter = subSlot ? GetDirectionName(selSlot, subSlot) : "L";
     engine::Vector3 offset{0, 0, 0};

@@ -6,6 +6,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/SpecialBlock.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/LogicDispatcher.h"
@@ -44,7 +45,7 @@ void SpecialBlockSpawner::execute(const ObserverData& data) {
     _data = StepPayload<SpecialBlockMakeData>(data, LOGIC_SEQUENCE::SPECIAL_BLOCK_MAKE);
     const SpecialBlockMakeData payload = _data;
     if (payload.match_type != MATCHING_TYPE::DEFAULT && payload.match_type != MATCHING_TYPE::FAIL) {
-        BlockFactory* factory = BlockFactory::Instance();
+        BlockFactory* factory = context->blockFactory();
         if (factory && factory->CanMake(CodeForShape(payload.match_type))) {
             SpecialBlock* block = Check(payload);
             PlayMergeTween(payload, block);
@@ -52,7 +53,7 @@ void SpecialBlockSpawner::execute(const ObserverData& data) {
             PlayAsPlainMatch(payload);
         }
     }
-    if (LogicDispatcher* gm = LogicDispatcher::Instance())
+    if (LogicDispatcher* gm = context->dispatcher())
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
 }
 
@@ -62,7 +63,7 @@ void SpecialBlockSpawner::PlayAsPlainMatch(const SpecialBlockMakeData& data) {
 }
 
 SpecialBlock* SpecialBlockSpawner::Check(const SpecialBlockMakeData& data) {
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = context->blockFactory();
     auto* block = SpecialOf(factory->GetBlock(CodeForShape(data.match_type)));
     if (!block)
         return nullptr;
@@ -89,8 +90,8 @@ void SpecialBlockSpawner::PlayMergeTween(const SpecialBlockMakeData& data, Speci
     merge->block = block;
     merge->total = merge->cells.size();
     BoardSound::Play("zk_sfx_in_block_common_creation");
-    BlockFactory* factory = BlockFactory::Instance();
-    BlockBoard* board = BlockBoard::Instance();
+    BlockFactory* factory = context->blockFactory();
+    BlockBoard* board = context->board();
     const engine::Vector3 target =
         data.keySlot ? data.keySlot->gameObject()->transform().localPosition() : engine::Vector3{};
     for (TileSlot* cell : merge->cells) {
@@ -112,10 +113,10 @@ void SpecialBlockSpawner::PlayMergeTween(const SpecialBlockMakeData& data, Speci
         engine::Tweens::LocalMove(&copy->gameObject()->transform(), target, MERGE_DURATION)
             .SetDelay(MERGE_DELAY)
             .SetEase(engine::Ease::InSine)
-            .OnComplete([merge, copyRef]() {
+            .OnComplete([merge, copyRef, factoryRef = engine::WeakRef<BlockFactory>(factory)]() {
                 ++merge->done;
                 if (Block* c = copyRef.Get())
-                    if (BlockFactory* f = BlockFactory::Instance())
+                    if (BlockFactory* f = factoryRef.Get())
                         f->ReturnBlock(c);
                 OnCompleteMergeTweenEffect(merge);
             });
@@ -129,7 +130,7 @@ void SpecialBlockSpawner::OnCompleteMergeTweenEffect(const std::shared_ptr<Merge
     if (!block)
         return;
     if (!merge->data.isCombo) {
-        if (DropController* drop = DropController::Instance())
+        if (DropController* drop = block->context ? block->context->drop() : nullptr)
             drop->AddPlaceReadySpecialBlock(block);
         return;
     }

@@ -4,9 +4,9 @@
 // the level gives every one of them back. Registered with the GameManager as an IController so
 // that it hears the level finish.
 //
-//   Transform* fx = EffectFactory::Instance()->GetEffectByName("FX_Block_T");
+//   Transform* fx = context->effects()->GetEffectByName("FX_Block_T");
 //   ...
-//   EffectFactory::Instance()->ReturnEffect(fx->gameObject());
+//   context->effects()->ReturnEffect(fx->gameObject());
 #include <string>
 #include <vector>
 

@@ -3,9 +3,10 @@
 // effect, how long the effect runs, and calls one completion listener when that time is over; the
 // caller then gives the effect back to the EffectFactory.
 //
-//   Transform* fx = EffectFactory::Instance()->GetEffectByName("FX_Block_T");
+//   EffectFactory* effects = context->effects();
+//   Transform* fx = effects->GetEffectByName("FX_Block_T");
 //   auto* effector = fx->gameObject()->GetComponent<Effector>();
-//   effector->AddOnCompleteListener([fx] { EffectFactory::Instance()->ReturnEffect(fx->gameObject()); });
+//   effector->AddOnCompleteListener([effects, fx] { effects->ReturnEffect(fx->gameObject()); });
 //   effector->Play("Block_TAction_b3");
 //
 // Run times: `triggerAndEndTimeDic` (template data) gives each trigger an end time, infinity

@@ -7,6 +7,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/LogicDispatcher.h"
@@ -36,7 +37,8 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell) {
 }
 
 void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std::string& namedGoal) {
-    BlockFactory* factory = BlockFactory::Instance();
+    const IBoardContext* context = cell ? cell->context : nullptr;
+    BlockFactory* factory = context ? context->blockFactory() : nullptr;
     if (!factory)
         return;
     Block* flyer = factory->GetBlock(code);
@@ -55,7 +57,7 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
     const float s = flyer->getGoalMoveScale();
     const engine::Vector3 before = t.localScale();
 
-    LogicDispatcher* result = LogicDispatcher::Level() ? LogicDispatcher::Instance() : nullptr;
+    LogicDispatcher* result = context->level() ? context->dispatcher() : nullptr;
     if (result)
         result->levelPlay->AddCollectingEffect(flyer);
 
@@ -72,12 +74,13 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
     grow.SetTarget(flyer->gameObject());
 
     engine::WeakRef<LogicDispatcher> resultRef(result);
+    engine::WeakRef<BlockFactory> factoryRef(factory);
     engine::Tweens::Path(&t, {w, icon}, d, engine::PathType::CatmullRom, 10)
         .SetEase(engine::Ease::Linear)
-        .OnComplete([ref, resultRef, goalCode] {
+        .OnComplete([ref, resultRef, factoryRef, goalCode] {
             Block* b = ref.Get();
             if (b)
-                if (BlockFactory* f = BlockFactory::Instance())
+                if (BlockFactory* f = factoryRef.Get())
                     f->ReturnBlock(b);
             if (LogicDispatcher* r = resultRef.Get(); r && r->levelPlay)
                 r->levelPlay->RemoveCollectingEffect(b);

@@ -4,6 +4,7 @@
 
 #include "board/model/Block.h"
 #include "board/model/BlockCover.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/BoxCollider2D.h"
@@ -21,13 +22,13 @@ void SetTouchable(TileSlot* cell, bool on) {
 }  // namespace
 
 void MapAppearAndDisAppearEffect::LevelStart() {
-    if (MapDataManager* map = MapDataManager::Instance())
+    if (MapDataManager* map = context ? context->map() : nullptr)
         CollectTargetSlotsByDistance(map->getTileSlot(0, 8));
     Show();
 }
 
 void MapAppearAndDisAppearEffect::LevelFinish() {
-    if (MapDataManager* map = MapDataManager::Instance())
+    if (MapDataManager* map = context ? context->map() : nullptr)
         CollectTargetSlotsByDistance(map->getTileSlot(8, 0));
     Hide();
     if (BackButtonHandler* back = BackButtonHandler::Instance())
@@ -35,7 +36,7 @@ void MapAppearAndDisAppearEffect::LevelFinish() {
 }
 
 void MapAppearAndDisAppearEffect::CollectTargetSlotsByDistance(const TileSlot* reference) {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     if (!map || !reference)
         return;
     const engine::Vector3 from = reference->gameObject()->transform().localPosition();

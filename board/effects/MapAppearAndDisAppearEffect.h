@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "framework/events/EventDispatcher.h"
 
+class IBoardContext;
 class TileSlot;
 
 class MapAppearAndDisAppearEffect : public EventDispatcher {
@@ -26,6 +27,8 @@ public:
     static constexpr float SCALE_DURATION = 0.2f;  // each cell's growth or shrinking
     static constexpr float COMPLETE_DELAY = 0.5f;  // from the last cell to "complete"
 
+    // The board scene whose cells grow and shrink; set in the scene when the effect is made.
+    IBoardContext* context = nullptr;
     // The bring-down water effect, handed over by the block placer; hidden with the board.
     engine::WeakRef<engine::GameObject> waterEffect;
     int32_t _targetTotalCount = 0;

@@ -6,6 +6,7 @@
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BlockObstacle.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IHPBlock.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/IMatchingAroundObs.h"
@@ -182,7 +183,7 @@ void Block::GiveWayToPlacedPiece(TileSlot* cell, Block* placed) {
 void Block::OnDamageComplete() {
     if (_connectedSlot)
         _connectedSlot->disconnectBlock();
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(this);
 }
 
@@ -252,7 +253,7 @@ void Block::DestroyBlockCover() {
     BlockCover* cover = GetBlockCover();
     if (!cover)
         return;
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(cover);
     _blockCover.Reset();
     DropFactsChanged();

@@ -23,6 +23,7 @@ class IHPBlock;
 class IMatchingAroundObs;
 class IMatchingDirectObs;
 class SpecialBlock;
+class IBoardContext;
 class TileSlot;
 namespace engine {
 class SpriteRenderer;
@@ -30,6 +31,8 @@ class SpriteRenderer;
 
 class Block : public EventDispatcher {
 public:
+    // The board scene the piece plays in; handed over by the factory that makes it.
+    IBoardContext* context = nullptr;
     int32_t col = -1;
     int32_t row = -1;
     BLOCK_STATE currentState = BLOCK_STATE::IDLE;

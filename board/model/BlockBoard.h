@@ -4,6 +4,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "board/model/IBoardContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
@@ -12,16 +13,11 @@ class BoardShaker;
 
 class BlockBoard : public engine::Component {
 public:
-    static BlockBoard* Instance() { return _instance.Get(); }
+    // The board of the board scene now running.
+    static BlockBoard* Instance() { return CurrentBoardService(&IBoardContext::board); }
 
     BoardShaker* boardShaker = nullptr;
     // The goal display's icons by goal code, the targets of the goal flights (the display fills
     // it at level start).
     std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalIcons;
-
-    void Awake() override;
-    void OnDestroy() override;
-
-private:
-    static inline engine::WeakRef<BlockBoard> _instance;
 };

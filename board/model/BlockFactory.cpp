@@ -5,6 +5,7 @@
 #include "board/model/Block.h"
 #include "board/model/BlockCode.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/IHPBlock.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"
@@ -14,14 +15,7 @@
 #include "framework/services/NwPoolManager.h"
 
 void BlockFactory::Awake() {
-    if (!_instace)
-        _instace = this;
     _poolManager = VexaFramework::NwPoolManager::instance();
-}
-
-void BlockFactory::OnDestroy() {
-    if (_instace.Get() == this)
-        _instace.Reset();
 }
 
 Block* BlockFactory::GetBlock(const std::string& code) {
@@ -49,6 +43,9 @@ Block* BlockFactory::MakeBlock(const std::string& code) {
     if (!block)
         throw std::runtime_error("no block");
 
+    if (!context)
+        IBoardContext::MissingOptional("board scene for the pieces of a block factory made on its own");
+    block->context = context;
     block->SetData(spec);
     _activatedBlocks.push_back(block);
     block->ShowFromPool();
@@ -93,7 +90,7 @@ void BlockFactory::ReturnBlock(Block* block) {
 }
 
 std::string BlockFactory::GetGeneralBlockCodeByPercent() const {
-    MapDataManager* map = MapDataManager::Instance();
+    const MapDataManager* map = context ? context->map() : nullptr;
     if (!map || map->allGeneralBlockCodeAndCount.empty())
         return "b1";
     const int32_t total = map->dropGeneralBlockTotalPercent;

@@ -11,6 +11,7 @@
 #include "board/content/BlockCodeTable.h"
 #include "board/content/BlockSpecDB.h"
 #include "board/drops/LevelDropTables.h"
+#include "board/model/IBoardContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "framework/services/TLog.h"
@@ -28,11 +29,14 @@ public:
 
 class BlockFactory : public engine::Component {
 public:
-    static BlockFactory* Instance() { return _instace.Get(); }
+    // The block factory of the board scene now running.
+    static BlockFactory* Instance() { return CurrentBoardService(&IBoardContext::blockFactory); }
 
     // Set in the scene before the factory wakes (the scene builder loads them from content/).
     BlockSpecDB blockSpecDB;
     BlockCodeTable blockDefaultCodeTable;
+    // The board scene it makes pieces for, handed to every piece it makes; set with the above.
+    IBoardContext* context = nullptr;
 
     // A piece of that code, shown and registered as in use; throws BlockCreationError.
     Block* GetBlock(const std::string& code);
@@ -56,12 +60,10 @@ public:
     const std::vector<Block*>& activatedBlocks() const { return _activatedBlocks; }
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
     Block* MakeBlock(const std::string& code);
 
-    static inline engine::WeakRef<BlockFactory> _instace;
     VexaFramework::NwPoolManager* _poolManager = nullptr;
     std::vector<Block*> _activatedBlocks;
     VexaFramework::TLog _log{"BlockFactory"};

@@ -16,15 +16,6 @@ MapDataManager::MapDataManager()
                               GameDefine::BLOCK_ROCKET_ALL_RANDOM, GameDefine::BLOCK_TNT_RANDOM,
                               GameDefine::BLOCK_BOOMERANG_RANDOM} {}
 
-void MapDataManager::Awake() {
-    _instance = this;
-}
-
-void MapDataManager::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-}
-
 bool MapDataManager::IsGeneralBlockCode(const std::string& code) {
     return BlockCode::IsGeneralBlockCode(code);
 }

@@ -15,6 +15,7 @@
 
 #include "board/drops/LevelDropTables.h"
 #include "board/model/BoardTypes.h"
+#include "board/model/IBoardContext.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/Component.h"
@@ -27,7 +28,8 @@ class TileSlot;
 // and are not changed during play.
 class MapDataManager : public engine::Component, public LevelDropTables {
 public:
-    static MapDataManager* Instance() { return _instance.Get(); }
+    // The registry of the board scene now running.
+    static MapDataManager* Instance() { return CurrentBoardService(&IBoardContext::map); }
 
     const std::vector<std::string> randomSpecialBlockCodes;
 
@@ -78,11 +80,7 @@ public:
     std::array<int32_t, 4> GetRemainBlockOnLevelResult() const;
     int32_t GetAllObsCountForBigquery() const;
 
-    void Awake() override;
-    void OnDestroy() override;
-
 private:
-    static inline engine::WeakRef<MapDataManager> _instance;
     std::map<int32_t, std::map<int32_t, TileSlot*>> _mapTileSlotDictionary;
     std::vector<TileSlot*> _mapTileSlot1D;
     std::array<TileSlot*, 81> _grid{};  // the same cells, indexed col * 9 + row, for fast lookups

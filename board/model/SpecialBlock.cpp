@@ -4,6 +4,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "board/turn/BoardShaker.h"
@@ -66,7 +67,7 @@ void SpecialBlock::PlaceEffectComplete() {
     if (cell) {
         cell->AddBlock(this);
         cell->ComboCheck();
-        if (DropController* drop = DropController::Instance())
+        if (DropController* drop = context ? context->drop() : nullptr)
             drop->execute({});
     }
     RemoveDropLock();
@@ -119,27 +120,28 @@ void SpecialBlock::ReturnToPoolNow() {
     _leaving = false;
     if (IsReturnedPool)
         return;
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(this);
 }
 
 // ---------------------------------------------------------------- drop lock
 
 void SpecialBlock::AddDropLock() {
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->AddDropLockObject(this);
 }
 
 void SpecialBlock::RemoveDropLock() {
-    if (DropController* drop = DropController::Instance())
+    if (DropController* drop = context ? context->drop() : nullptr)
         drop->RemoveDropLockObject(this);
 }
 
 std::function<void()> SpecialBlock::DropLockRelease() const {
     std::shared_ptr<engine::LifeToken> token = Token();
-    return [token] {
+    engine::WeakRef<DropController> dropRef(context ? context->drop() : nullptr);
+    return [token, dropRef] {
         if (token->object)
-            if (DropController* drop = DropController::Instance())
+            if (DropController* drop = dropRef.Get())
                 drop->RemoveDropLockObject(token->object);
     };
 }

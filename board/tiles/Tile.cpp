@@ -7,6 +7,7 @@
 #include "board/effects/GoalFlights.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCode.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/PipeEntranceOnOff.h"
@@ -117,9 +118,9 @@ void TileHideCover::OnDamage(Block* attacker) {
     if (cell)
         cell->DisConnectedTileCover();
     _connectedSlot = nullptr;
-    if (TileFactory* factory = TileFactory::Instance())
+    MapDataManager* map = context ? context->map() : nullptr;
+    if (TileFactory* factory = context ? context->tileFactory() : nullptr)
         factory->ReturnTile(this);
-    MapDataManager* map = MapDataManager::Instance();
     TileSlot* goalCell = map ? map->getTileSlot(c, r) : nullptr;
     if (goalCell)
         if (TileHideGoal* goal = goalCell->GetTileModeGoalTile())
@@ -135,7 +136,7 @@ void TileHideGoal::OnAttchedTile(TileSlot* cell) {
 void TileHideGoal::RegisterArea(TileSlot* anchor) {
     if (!anchor)
         return;
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     if (!map)
         return;
     for (int32_t c = anchor->col(); c <= anchor->col() + ColRange - 1; ++c) {
@@ -210,7 +211,7 @@ void TileHideSofa::MoveToGoal() {
     const std::string goal = _specData ? _specData->goal_code : std::string();
     TileSlot* anchor = _connectedSlot;
     const engine::Vector3 at = gameObject()->transform().position();
-    if (TileFactory* factory = TileFactory::Instance())
+    if (TileFactory* factory = context ? context->tileFactory() : nullptr)
         factory->ReturnTile(this);
     _connectedSlot = nullptr;
 
@@ -240,8 +241,8 @@ engine::Vector3 TileHideSofa::FlightScale(int32_t width, int32_t height) {
 // ---------------------------------------------------------------- splash
 
 namespace {
-TileSplash* SplashAt(int32_t c, int32_t r) {
-    MapDataManager* map = MapDataManager::Instance();
+TileSplash* SplashAt(const IBoardContext* context, int32_t c, int32_t r) {
+    MapDataManager* map = context ? context->map() : nullptr;
     TileSlot* cell = map ? map->getTileSlot(c, r) : nullptr;
     return cell ? TileAs<TileSplash>(cell->GetConnectedTile(), TILE_KIND::SPLASH) : nullptr;
 }
@@ -249,8 +250,8 @@ TileSplash* SplashAt(int32_t c, int32_t r) {
 
 void TileSplash::OnAttchedTile(TileSlot* cell) {
     BoardSound::Play("zk_sfx_ob_floor_tile");
-    TileSplash* above = SplashAt(col, row + 1);
-    TileSplash* below = SplashAt(col, row - 1);
+    TileSplash* above = SplashAt(context, col, row + 1);
+    TileSplash* below = SplashAt(context, col, row - 1);
     SPLASH_LOCATION_TYPE type = SPLASH_LOCATION_TYPE::ONLY;
     if (above && below)
         type = SPLASH_LOCATION_TYPE::MID;
@@ -270,16 +271,16 @@ void TileSplash::OnAttchedTile(TileSlot* cell) {
 }
 
 void TileSplash::RefreshNeighbourhood() {
-    if (TileSplash* above = SplashAt(col, row + 1))
+    if (TileSplash* above = SplashAt(context, col, row + 1))
         above->RefreshSprite();
-    if (TileSplash* below = SplashAt(col, row - 1))
+    if (TileSplash* below = SplashAt(context, col, row - 1))
         below->RefreshSprite();
     RefreshSprite();
 }
 
 void TileSplash::RefreshSprite() {
-    const bool above = SplashAt(col, row + 1) != nullptr;
-    const bool below = SplashAt(col, row - 1) != nullptr;
+    const bool above = SplashAt(context, col, row + 1) != nullptr;
+    const bool below = SplashAt(context, col, row - 1) != nullptr;
     if (above && below)
         Tile::SetIcon("tsp4");
     else if (above)
@@ -317,15 +318,6 @@ void TilePipe::ReturnEffects() {
 
 // ---------------------------------------------------------------- factory
 
-void TileFactory::Awake() {
-    _instance = this;
-}
-
-void TileFactory::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-}
-
 std::string TileFactory::GetCode(const std::string& code) {
     return BlockCode::GetTileSpecCode(code);
 }
@@ -338,6 +330,9 @@ Tile* TileFactory::GetTileByName(const std::string& code) {
     Tile* tile = go ? go->GetComponent<Tile>() : nullptr;
     if (!tile)
         throw std::invalid_argument("TileFactory: no tile template " + spec->prefab);
+    if (!context)
+        IBoardContext::MissingOptional("board scene for the tiles of a tile factory made on its own");
+    tile->context = context;
     tile->OnFromPool();
     tile->SetData(spec);
     tile->SetOriginalCode(code);

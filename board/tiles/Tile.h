@@ -9,6 +9,7 @@
 
 struct BlockSpec;
 class Block;
+class IBoardContext;
 class TileSlot;
 namespace engine {
 class SpriteRenderer;
@@ -27,6 +28,8 @@ enum class TILE_KIND : int32_t {
 
 class Tile : public EventDispatcher {
 public:
+    // The board scene the tile lies in; handed over by the factory that makes it.
+    IBoardContext* context = nullptr;
     int32_t col = -1;
     int32_t row = -1;
     std::string prevLayerName;

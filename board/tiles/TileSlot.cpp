@@ -6,6 +6,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/IMatchingAroundObs.h"
 #include "board/tiles/Tile.h"
@@ -203,7 +204,7 @@ void TileSlot::AddBlock(Block* block) {
     SetState(TILE_SLOT_STATE::OPEN);
     block->col = _col;
     block->row = _row;
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = context ? context->board() : nullptr)
         block->gameObject()->transform().SetParent(&board->gameObject()->transform(), false);
     block->gameObject()->transform().set_localPosition(gameObject()->transform().localPosition());
     connectBlock(block);
@@ -232,7 +233,7 @@ void TileSlot::DestroyBlock() {
     Block* block = disconnectBlock();
     if (!block)
         return;
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->ReturnBlock(block);
 }
 
@@ -257,7 +258,7 @@ void TileSlot::AddBlockCover(Block* cover) {
         throw std::invalid_argument("TileSlot::AddBlockCover: " + (cover ? cover->code() : "none") +
                                     " is not a cover");
     if (IsEmpty()) {
-        if (BlockFactory* factory = BlockFactory::Instance())
+        if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
             AddBlock(factory->GetRandomGeneralBlock());
     }
     if (Block* block = connectedBlock())
@@ -270,7 +271,7 @@ void TileSlot::ChangeBlockByWild(Block* wild, Block* changeBlock) {
         keptCover = old->GetBlockCover();
         if (keptCover) {
             old->DisconnectBlockCover();
-            if (BlockBoard* board = BlockBoard::Instance())
+            if (BlockBoard* board = context ? context->board() : nullptr)
                 keptCover->gameObject()->transform().SetParent(&board->gameObject()->transform(), true);
         }
         old->OnDamageBy(wild);
@@ -309,7 +310,7 @@ void TileSlot::AddSplashTile() {
         if (block->GetBlockCover())
             return;
     }
-    TileFactory* factory = TileFactory::Instance();
+    TileFactory* factory = context ? context->tileFactory() : nullptr;
     if (!factory)
         return;
     AddTile(factory->GetTileByName(GameDefine::TILE_SPLASH_CODE));

@@ -21,6 +21,7 @@ class BlockCover;
 class BlockSpawner;
 class ComboChecker;
 class HardItemController;
+class IBoardContext;
 class Tile;
 class TileHideGoal;
 namespace engine {
@@ -43,6 +44,8 @@ class TileSlot : public EventDispatcherGeneric<TileSlot*> {
     mutable uint64_t _occupantEpoch = UINT64_MAX;
 
 public:
+    // The board scene the cell belongs to; handed over by the controller that places the cells.
+    IBoardContext* context = nullptr;
     TILE_SLOT_STATE currentState = TILE_SLOT_STATE::OPEN;
     BlockSpawner* blockSpawner = nullptr;  // set by the spawner when it attaches
     bool isAlreadyBoomerangTarget = false;

@@ -8,6 +8,7 @@
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockFactory.h"
 #include "board/model/BlockObstacle.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/LevelLayers.h"
 #include "board/model/MapDataManager.h"
@@ -40,11 +41,11 @@ void BlockPlaceController::LevelStart() {
         blockContent = &ShippedContent();
     const LevelLayers layers = LevelLayers::Parse(level, *blockContent);
 
-    _mapDataManager = MapDataManager::Instance();
+    _mapDataManager = context->map();
     if (!blockBoard)
-        blockBoard = BlockBoard::Instance();
-    BlockFactory* factory = BlockFactory::Instance();
-    TileFactory* tileFactory = TileFactory::Instance();
+        blockBoard = context->board();
+    BlockFactory* factory = context->blockFactory();
+    TileFactory* tileFactory = context->tileFactory();
     engine::World& world = engine::World::Current();
     engine::Transform* root = &blockBoard->gameObject()->transform();
 
@@ -53,6 +54,7 @@ void BlockPlaceController::LevelStart() {
         for (int32_t r = 0; r < GameDefine::MAX_ROW; ++r) {
             engine::GameObject* go = world.Instantiate(tile_prefab, root);
             TileSlot* cell = go->GetComponent<TileSlot>();
+            cell->context = context;
             cell->setCoordi({c, r});
             go->transform().set_localPosition(
                 {c * GameDefine::TILE_COL_INTERVAL, r * GameDefine::TILE_ROW_INTERVAL, 0});
@@ -110,7 +112,9 @@ void BlockPlaceController::LevelStart() {
         engine::GameObject* go = world.Instantiate(blockSpawnerPrefab, root);
         engine::Vector3 p = cell->gameObject()->transform().localPosition();
         go->transform().set_localPosition({p.x, p.y + GameDefine::TILE_ROW_INTERVAL, 0});
-        go->GetComponent<BlockSpawner>()->ConnectSlot(cell);
+        auto* spawner = go->GetComponent<BlockSpawner>();
+        spawner->context = context;
+        spawner->ConnectSlot(cell);
         if (storage->IsBringDownMode())
             if (engine::Transform* fx =
                     BlockEffects::Take("FX_Generator", &cell->gameObject()->transform(), {0, 0, 0}))

@@ -3,7 +3,7 @@
 // position as its rest position when it wakes and makes itself the board's `boardShaker`. A new
 // shake first ends the running one with the board back at rest; every shake ends at rest.
 //
-//   BlockBoard::Instance()->boardShaker->Shake(ShakeType::TNT);
+//   context->board()->boardShaker->Shake(ShakeType::TNT);
 #include <vector>
 
 #include "board/turn/ShakeBoardData.h"

@@ -7,6 +7,7 @@
 #include "board/effects/Effector.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/model/SpecialBlock.h"
@@ -21,7 +22,7 @@
 using VexaFramework::TimeManager;
 
 void HintController::LevelStart() {
-    _map = MapDataManager::Instance();
+    _map = context->map();
     TimeManager::Add(HINT_TIMER_NAME, HINT_TIME_DURATION, 1.0f);
     TimeManager::AddTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
     _hasTimer = true;
@@ -80,7 +81,7 @@ std::vector<Block*> HintController::ChooseHint() {
 
 bool HintController::Search() {
     if (!_map)
-        _map = MapDataManager::Instance();
+        _map = context->map();
     for (auto& list : _allHintEnableSlots) list.clear();
     for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
         for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
@@ -209,7 +210,7 @@ std::string HintController::TriggerName(const Block* block) {
 void HintController::PlayEffect(const std::vector<Block*>& blocks) {
     if (_inputController)
         _inputController->HideTouchEffect();
-    else if (LogicDispatcher* gm = LogicDispatcher::Instance())
+    else if (LogicDispatcher* gm = context->dispatcher())
         if (auto* input = gm->findController<InputController>())
             input->HideTouchEffect();
     ClearEffects();

@@ -8,6 +8,7 @@
 #include "board/model/Block.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/BlockCover.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -37,7 +38,7 @@ bool PopupShowing() {
 HintController* InputController::hint() const {
     if (hintController)
         return hintController;
-    LogicDispatcher* gm = LogicDispatcher::Instance();
+    LogicDispatcher* gm = context ? context->dispatcher() : nullptr;
     return gm ? gm->findController<HintController>() : nullptr;
 }
 
@@ -46,11 +47,11 @@ void InputController::LevelStart() {
     _frameSubscription.Dispose();
     _frameSubscription = engine::Observable::EveryUpdate().Subscribe([this] { OnFrame(); });
     _frameSubscription.AddTo(this);
-    LogicDispatcher* gm = LogicDispatcher::Instance();
+    LogicDispatcher* gm = context->dispatcher();
     _matching = gm ? gm->findController<MatchingController>() : nullptr;
     if (MatchingController* matching = _matching.Get())
         matching->onMatchingFail.AddListener({this, &InputController::OnMatchingFail});
-    if (BlockBoard* board = BlockBoard::Instance()) {
+    if (BlockBoard* board = context->board()) {
         engine::Transform* fx =
             BlockEffects::Take("FX_BlockTouch", &board->gameObject()->transform(), {0, 0, 0});
         _touchEffect = fx ? fx->gameObject() : nullptr;
@@ -171,7 +172,7 @@ Coordi InputController::GetDirectionByDegree(float degree) {
 
 TileSlot* InputController::GetTileByDegree(TileSlot* from, float degree) const {
     const Coordi d = GetDirectionByDegree(degree);
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = context ? context->map() : nullptr;
     return map ? map->getTileSlot(from->col() + d.col, from->row() + d.row) : nullptr;
 }
 
@@ -337,7 +338,7 @@ void InputController::CompleteCurrentTutorial() {
 void InputController::MatchingCheck() {
     ObserverData data;
     data.addParams(TileSlotList{_firstTile, _secondTile});
-    if (LogicDispatcher* gm = LogicDispatcher::Instance())
+    if (LogicDispatcher* gm = context->dispatcher())
         gm->executeLogic(LOGIC_SEQUENCE::MATCHING, data, false);
 }
 

@@ -1,6 +1,7 @@
 #include "board/turn/LogicDispatcher.h"
 
 #include "board/model/BlockFactory.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "engine/core/Time.h"
 #include "engine/reactive/Observable.h"
@@ -13,6 +14,8 @@ void LogicDispatcher::Awake() {
 }
 
 void LogicDispatcher::Register() {
+    if (!context)
+        IBoardContext::MissingOptional("board scene for the controllers of a dispatcher made on its own");
     // Three walks over the list, as the registry is filled: controllers by type, then the step
     // controllers, then the per-frame ones.
     for (engine::GameObject* go : refControllers) {
@@ -24,6 +27,7 @@ void LogicDispatcher::Register() {
         std::type_index type(typeid(*c));
         if (!allControllersByType.emplace(type, c).second)
             throw LogicError(std::string("GameManager: a second controller of type ") + type.name());
+        c->context = context;
         controllerOrder.push_back(c);
     }
     for (engine::GameObject* go : refControllers) {
@@ -72,14 +76,14 @@ void LogicDispatcher::ExecuteController(LOGIC_SEQUENCE seq, const ObserverData& 
 
 void LogicDispatcher::StartControllers() {
     IsLevelFinish = false;
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->LevelStart();
     for (IController* c : controllerOrder) c->LevelStart();
 }
 
 void LogicDispatcher::LevelFinish() {
     for (IController* c : controllerOrder) c->LevelFinish();
-    if (BlockFactory* factory = BlockFactory::Instance())
+    if (BlockFactory* factory = context ? context->blockFactory() : nullptr)
         factory->LevelFinish();
     IsLevelFinish = true;
 }

@@ -10,7 +10,7 @@
 //   auto* gm = go->AddComponent<GameManager>();
 //   gm->refControllers = {matchingObject, dropObject, ...};
 //   go->SetActive(true);                 // registers the controllers and calls their Init
-//   LogicDispatcher::Instance()->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
+//   context->dispatcher()->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);   // from a controller
 #include <string>
 #include <typeindex>
 #include <unordered_map>
@@ -24,6 +24,7 @@
 #include "framework/events/ObserverData.h"
 #include "framework/services/TLog.h"
 
+class IBoardContext;
 class ILevelPlay;
 
 class LogicDispatcher : public engine::Component {
@@ -43,6 +44,9 @@ public:
     std::vector<engine::GameObject*> refControllers;
     // The level the board reads and tells; set by level play.
     ILevelPlay* levelPlay = nullptr;
+    // The board scene's services; set in the scene before the object wakes, and handed to every
+    // controller as it is registered (null outside a board scene).
+    IBoardContext* context = nullptr;
 
     // True once LevelFinish ran, until the next StartControllers.
     bool IsLevelFinish = false;

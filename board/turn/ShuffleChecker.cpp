@@ -5,6 +5,7 @@
 #include "board/effects/BoardSound.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -20,19 +21,19 @@ void ShuffleChecker::Awake() {
 
 namespace {
 // The board's combo check, through the level controller's registry.
-ComboChecker* Combo() {
-    LogicDispatcher* d = LogicDispatcher::Instance();
+ComboChecker* Combo(const IBoardContext* context) {
+    LogicDispatcher* d = context->dispatcher();
     return d ? d->findController<ComboChecker>() : nullptr;
 }
 }  // namespace
 
 void ShuffleChecker::LevelStart() {
-    _mapDataManager = MapDataManager::Instance();
+    _mapDataManager = context->map();
 }
 
 void ShuffleChecker::execute(const ObserverData& data) {
     _currentShuffleContinueCount = 0;
-    if (ComboChecker* combo = Combo())
+    if (ComboChecker* combo = Combo(context))
         combo->IsComboForShuffleCheck = false;
     HostCheck();
 }
@@ -42,7 +43,7 @@ void ShuffleChecker::HostCheck() {
     _shuffleBlockBuffer.clear();
     if (SearchMove()) {
         DispatchEvent(EventDispatcher::COMPLETE);
-        if (LogicDispatcher* gm = LogicDispatcher::Instance())
+        if (LogicDispatcher* gm = context->dispatcher())
             gm->executeLogic(LOGIC_SEQUENCE::LEVEL_RESULT_CHECK, {}, true);
         return;
     }
@@ -57,7 +58,7 @@ void ShuffleChecker::HostCheck() {
 
 bool ShuffleChecker::SearchMove() {
     if (!_mapDataManager)
-        _mapDataManager = MapDataManager::Instance();
+        _mapDataManager = context->map();
     MapDataManager& map = *_mapDataManager;
     for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
         for (int32_t c = GameDefine::CURRENT_MIN_COL; c <= GameDefine::CURRENT_MAX_COL; ++c) {
@@ -172,7 +173,7 @@ void ShuffleChecker::OnShuffleMoveEnd(size_t index, TileSlot* cell) {
     cell->ComboCheck();
     if (index + 1 != _shuffleBlockBuffer.size())
         return;
-    if (ComboChecker* combo = Combo(); combo && combo->IsComboForShuffleCheck)
+    if (ComboChecker* combo = Combo(context); combo && combo->IsComboForShuffleCheck)
         return;
     engine::Observable::TimerFrame(1).Subscribe([this] { HostCheck(); }).AddTo(this);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/model/Block.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -31,7 +32,7 @@ void TurnCompleteController::RecountFlamingo() {
     const int32_t* left = storage->collectGoals().Find(GameDefine::BLOCK_FLAMINGO);
     const int32_t remaining = left ? *left : 0;
     int32_t onBoard = 0;
-    if (MapDataManager* map = MapDataManager::Instance())
+    if (MapDataManager* map = context->map())
         for (TileSlot* cell : map->GetAllSlots())
             if (IsPieceKind(cell->connectedBlock(), PIECE_KIND::FLAMINGO))
                 ++onBoard;
@@ -44,7 +45,7 @@ void TurnCompleteController::execute(const ObserverData& data) {
     DispatchEvent(TURN_COMPLETE_EVENT);
     HintController* hint = hintController;
     if (!hint)
-        if (LogicDispatcher* gm = LogicDispatcher::Instance())
+        if (LogicDispatcher* gm = context->dispatcher())
             hint = gm->findController<HintController>();
     if (hint)
         hint->StartTimer();

@@ -39,11 +39,13 @@
 #include "board/turn/TurnCompleteController.h"
 #include "data/DataManager.h"
 #include "engine/core/BoxCollider2D.h"
+#include "engine/core/SceneScope.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SpriteRenderer.h"
 #include "framework/services/NwPoolManager.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/FinaleController.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameBackground.h"
@@ -139,26 +141,44 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     RegisterTemplates();
     BoardScene s;
     s.root = engine::GameObject::Create("Ingame_LandScape");
+    // The scene's services, bound into its scope: the root outlives every object under it, so the
+    // context is there for all of them until the last has gone.
+    BoardSceneContext* ctx = s.root->AddComponent<BoardSceneContext>();
+    s.context = ctx;
+    auto* scope = s.root->AddComponent<engine::SceneScope>();
+    scope->container().BindInstance<BoardSceneContext>(ctx);
+    scope->container().BindInstance<IBoardContext>(static_cast<IBoardContext*>(ctx));
     MakeOn<VexaFramework::NwPoolManager>(s.root, "NwPoolManager");
     s.blockBoard = MakeOn<BlockBoard>(s.root, "BlockBoard");
+    ctx->blockBoard = s.blockBoard;
     // After the board: the shaker takes the board root's position as its rest position and
     // makes itself the board's shaker when it wakes.
     s.shaker = s.blockBoard->gameObject()->AddComponent<BoardShaker>();
     s.appearEffect = s.blockBoard->gameObject()->AddComponent<MapAppearAndDisAppearEffect>();
+    s.appearEffect->context = ctx;
     s.mapDataManager = MakeOn<MapDataManager>(s.root, "MapDataManager");
+    ctx->mapDataManager = s.mapDataManager;
     s.blockFactory = MakeConfigured<BlockFactory>(s.root, "BlockFactory", [&](BlockFactory& f) {
         f.blockSpecDB = content.blockSpecDB;
         f.blockDefaultCodeTable = content.blockDefaultCodeTable;
+        f.context = ctx;
     });
-    s.tileFactory = MakeConfigured<TileFactory>(s.root, "TileFactory",
-                                                [&](TileFactory& f) { f.blockSpecDB = content.tileSpecDB; });
+    ctx->blockFactory_ = s.blockFactory;
+    s.tileFactory = MakeConfigured<TileFactory>(s.root, "TileFactory", [&](TileFactory& f) {
+        f.blockSpecDB = content.tileSpecDB;
+        f.context = ctx;
+    });
+    ctx->tileFactory_ = s.tileFactory;
     s.storage = MakeOn<IngameDataStorage>(s.root, "IngameDataStorage");
+    ctx->storage = s.storage;
     s.parser = MakeConfigured<LevelDataParser>(s.root, "LevelDataParser", [&](LevelDataParser& p) {
         p.goalCodeTable = content.goalCodeTable;
         p.blockContent = &content;
     });
     // The in-level tutorial: the game data's rows, and its view.
     s.tutorial = MakeOn<Ingame::TutorialManager>(s.root, "TutorialManager");
+    ctx->tutorialManager = s.tutorial;
+    s.tutorial->sceneContext = ctx;
     s.tutorial->gameTutorialRows = DataManager::GameInfo().tutorialIngameList;
     UIIngameTutorialView* tutorialView = UIIngameTutorialView::Create(s.root);
     engine::WeakRef<Ingame::TutorialManager> tutorialRef(s.tutorial);
@@ -169,6 +189,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     tutorialView->textOf = [](const std::string& key) { return IngameText::Get(key, key); };
     s.tutorial->tutorialView = tutorialView;
     s.hardItemFactory = MakeOn<HardItemFactory>(s.root, "HardItemFactory");
+    ctx->hardItemFactory = s.hardItemFactory;
     // Every effect the run-time table names gets a template (a placeholder until its art exists).
     std::vector<std::string> effectNames;
     for (const auto& entry : content.effectDurations.effects) effectNames.push_back(entry.first);
@@ -191,19 +212,26 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.specialBlockSpawner = MakeOn<SpecialBlockSpawner>(controllers, "SpecialBlockSpawner");
     MakeOn<MixBlockSpawner>(controllers, "MixBlockSpawner");
     s.drop = MakeOn<DropController>(controllers, "DropController");
+    ctx->dropController = s.drop;
     s.shuffle = MakeOn<ShuffleChecker>(controllers, "ShuffleChecker");
     s.result = MakeOn<LevelResultChecker>(controllers, "LevelResultChecker");
+    s.result->sceneContext = ctx;
+    ctx->resultChecker = s.result;
     s.finale = MakeOn<FinaleController>(s.root, "FinaleController");
     s.result->finaleController = s.finale;
     s.result->popUpLevelSuccess = PopUpLevelSuccess::Create(s.root);
     s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");
+    ctx->turnCompleteController = s.turnComplete;
     s.combo = MakeOn<ComboChecker>(controllers, "ComboChecker");
     s.input = MakeOn<InputController>(controllers, "InputController");
     s.hint = MakeOn<HintController>(controllers, "HintController");
-    MakeConfigured<EffectFactory>(controllers, "EffectFactory",
-                                  [&](EffectFactory& f) { f.durations = &content.effectDurations; });
+    ctx->effectFactory = MakeConfigured<EffectFactory>(
+        controllers, "EffectFactory", [&](EffectFactory& f) { f.durations = &content.effectDurations; });
     s.startItems = MakeOn<StartItemController>(controllers, "StartItemController");
+    s.startItems->sceneContext = ctx;
     s.hardItems = MakeOn<HardItemManager>(controllers, "HardItemManager");
+    s.hardItems->sceneContext = ctx;
+    ctx->hardItemManager = s.hardItems;
     s.input->hintController = s.hint;
     s.hint->_inputController = s.input;
     s.turnComplete->hintController = s.hint;
@@ -211,6 +239,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     // The top bar is registered after the board's controllers, so that its level start reads
     // the goals and moves the level state has just taken.
     s.topBar = UIIngameTopController::Create(s.root);
+    s.topBar->sceneContext = ctx;
     s.topGoal = s.topBar->goal;
     s.result->popUpLevelSuccess->uiIngameLeftPanel = s.topBar;
     // The item bar under the board, with the ready icon of waiting start boosters, and the layer
@@ -235,6 +264,9 @@ BoardScene BoardScene::Build(const BlockContent& content) {
             gm.refControllers.push_back(controllers->transform().GetChild(i)->gameObject());
         gm.refControllers.push_back(s.topBar->gameObject());
         gm.refControllers.push_back(s.bottomBar->gameObject());
+        gm.context = ctx;
+        gm.sceneContext = ctx;
+        ctx->gameManager = &gm;
     });
 
     s.background = IngameBackground::Create(s.root);
@@ -244,6 +276,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     cameraObject->transform().set_localPosition({4, 4.6f, -10});
     s.camera = cameraObject->AddComponent<engine::Camera>();
     s.camera->orthographicSize = 6.2f;
+    ctx->CheckComplete();
     return s;
 }
 
@@ -258,7 +291,7 @@ void BoardScene::StartLevelState(const LevelData& record) {
     DataManager::StatisticInfo().LevelStart();
     AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL_forLevelPlay(level.gid, true);
     AppEventManager::AppEvent_LEVEL_STARTED(level.gid, level.game_mode);
-    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance()) {
+    if (NestwellGlobalDataStorage* store = context->levelStore()) {
         store->isPredictionSessionPending = true;
         store->casUseUserPredictionData = true;
     }

@@ -3,7 +3,9 @@
 // root with its shaker and its appear-and-disappear effect, the registry, the block and tile
 // factories, the pools, the level state and parser, every board controller, the in-level top
 // bar, the item factory and the GameManager that registers them. Used by the board scene itself,
-// by tests and by headless play.
+// by tests and by headless play. The scene's services are gathered in one BoardSceneContext on the
+// root, bound into the scene's SceneScope and handed to each object as it is set up; it dies with
+// the root.
 //
 //   BoardScene::RegisterTemplates();
 //   BoardScene scene = BoardScene::Build(content);
@@ -17,6 +19,7 @@
 #include "data/records/DynamicBalancingData.h"
 
 class BlockBoard;
+class BoardSceneContext;
 class BoardShaker;
 class HardItemFactory;
 class HardItemManager;
@@ -55,6 +58,7 @@ class GameObject;
 
 struct BoardScene {
     engine::GameObject* root = nullptr;
+    BoardSceneContext* context = nullptr;  // on the root: the scene's services
     BlockBoard* blockBoard = nullptr;
     BoardShaker* shaker = nullptr;                        // on the board root: blockBoard->boardShaker
     MapAppearAndDisAppearEffect* appearEffect = nullptr;  // on the board root

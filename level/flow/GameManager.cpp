@@ -6,6 +6,7 @@
 #include "engine/io/Audio.h"
 #include "framework/popups/PopupLibrary.h"
 #include "framework/popups/PopupManager.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/popups/PopUpLevelStartSlidePopUp.h"
 #include "level/popups/PopUpOptionIngame.h"
 
@@ -31,8 +32,17 @@
 #include "level/ui/UIHardItemTutorialView.h"
 #include "level/ui/UIIngameBottomController.h"
 
+IngameDataStorage* GameManager::State() const {
+    return sceneContext ? sceneContext->state() : nullptr;
+}
+Ingame::TutorialManager* GameManager::Tutorial() const {
+    return sceneContext ? sceneContext->tutorial() : nullptr;
+}
+BlockBoard* GameManager::Board() const {
+    return sceneContext ? sceneContext->board() : nullptr;
+}
+
 void GameManager::Awake() {
-    _instance = this;
     levelPlay = this;
     LogicDispatcher::Awake();
 }
@@ -44,7 +54,7 @@ void GameManager::StartControllers() {
 }
 
 void GameManager::PlayBoardAppear() {
-    BlockBoard* board = BlockBoard::Instance();
+    BlockBoard* board = Board();
     MapAppearAndDisAppearEffect* effect =
         board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
     if (!effect) {
@@ -61,7 +71,7 @@ void GameManager::PlayBoardAppear() {
 }
 
 void GameManager::ShowLevelStartPopup() {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     PopUpLevelStartSlidePopUp* slide = nullptr;
     if (VexaFramework::Popup::PopupLibrary::Instance())
         slide = PopUpLevelStartSlidePopUp::Open(storage && storage->loadedLevelData.isHardLevel);
@@ -80,29 +90,31 @@ void GameManager::ShowLevelStartPopup() {
 void GameManager::OnLevelStartPopupClosed() {
     if (!engine::Audio::IsMusicPlaying(LEVEL_MUSIC))
         engine::Audio::PlayMusic(LEVEL_MUSIC);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SaveBigqueryData(BIGQUERY_ACTION::LEVEL_START);
     PlayBoardAppear();
 }
 
 void GameManager::OnBoardAppeared(const std::string& type) {
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = Board())
         if (auto* effect = board->GetComponent<MapAppearAndDisAppearEffect>())
             effect->RemoveEventListener(type, {this, &GameManager::OnBoardAppeared});
     if (BlockPlaceController* place = findController<BlockPlaceController>())
         place->PlaceBringdownWaterEffect();
     // Three moves won by an advertisement before the level: the flag is cleared at once, so that
     // they are added once, and the moves arrive with their flight to the counter.
-    if (NestwellGlobalDataStorage::HasInstance() &&
-        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD) {
-        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD = false;
+    NestwellGlobalDataStorage* store =
+        NestwellGlobalDataStorage::HasInstance() && sceneContext ? sceneContext->levelStore() : nullptr;
+    if (store && store->ShownAdd3moveRewardAD) {
+        store->ShownAdd3moveRewardAD = false;
         engine::Audio::PlaySound(LevelResultChecker::MOVES_ADD_SOUND);
-        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT, [] {
-            if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
-                storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
-                storage->moveCount.SetValue(storage->moveCount.Value() + 3);
-            }
-        });
+        AddMovesFlight::Fly(AddMovesFlight::THREE_MOVES_EFFECT,
+                            [stateRef = engine::WeakRef<IngameDataStorage>(State())] {
+                                if (IngameDataStorage* storage = stateRef.Get()) {
+                                    storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_BEFORE_LEVEL);
+                                    storage->moveCount.SetValue(storage->moveCount.Value() + 3);
+                                }
+                            });
     }
 }
 
@@ -110,7 +122,7 @@ void GameManager::CheckEmptySlotAndDrop() {
     if (_firstDropStarted)
         return;
     _firstDropStarted = true;
-    if (MapDataManager* map = MapDataManager::Instance())
+    if (MapDataManager* map = sceneContext ? sceneContext->map() : nullptr)
         for (TileSlot* cell : map->GetAllSlots())
             if (!cell->IsSleep())
                 cell->UnLock();
@@ -170,7 +182,7 @@ void GameManager::CountStartCompletion() {
 void GameManager::CheckTutorial() {
     if (InputController* input = findController<InputController>())
         input->ChangeState(INPUT_STATE::TUTORIAL);
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    Ingame::TutorialManager* tutorial = Tutorial();
     engine::WeakRef<GameManager> self(this);
     auto onEnd = [self] {
         if (GameManager* gm = self.Get())
@@ -218,12 +230,6 @@ void GameManager::OnApplicationFocus(bool focused) {
     BtnPause();
 }
 
-void GameManager::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-    LogicDispatcher::OnDestroy();
-}
-
 void GameManager::LevelFinish(GAME_FINISH_TYPE finishType) {
     if (IsLevelFinish)
         return;
@@ -244,65 +250,65 @@ const GoalTable& NoGoals() {
 }  // namespace
 
 bool GameManager::IsCollectMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsCollectMode();
 }
 bool GameManager::IsBringDownMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsBringDownMode();
 }
 bool GameManager::IsTileMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsTileMode();
 }
 bool GameManager::IsSpashMode() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsSpashMode();
 }
 const LevelData& GameManager::loadedLevelData() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     if (!storage)
         throw LogicError("GameManager: the board scene has no in-level state");
     return storage->loadedLevelData;
 }
 const GoalTable& GameManager::goalBlocks() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->goalBlocks : NoGoals();
 }
 const GoalTable& GameManager::collectGoals() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->collectGoals : NoGoals();
 }
 int32_t GameManager::bringDownMaxCount() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->bringDownMaxCount : 0;
 }
 bool GameManager::IsGoalBlock(std::string_view code) const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsGoalBlock(code);
 }
 bool GameManager::IsCollectingComplete(std::string_view code) const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage && storage->IsCollectingComplete(code);
 }
 void GameManager::CollectGoal(std::string_view code, bool isDisplayUpdateRightNow) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->CollectGoal(code, isDisplayUpdateRightNow);
 }
 void GameManager::SetSplashGoalCount(int32_t count) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SetSplashGoalCount(count);
 }
 int32_t GameManager::moveCount() const {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     return storage ? storage->moveCount.Value() : 0;
 }
 void GameManager::DecreaseMoveCount() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->DecreaseMoveCount();
 }
 void GameManager::SaveBigqueryData(BIGQUERY_ACTION action) {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SaveBigqueryData(action);
 }
 
@@ -328,23 +334,23 @@ void GameManager::ForceGameOverOnCantShuffle() {
 }
 
 bool GameManager::CheckTouchEnableTile(TileSlot* cell) {
-    Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    Ingame::TutorialManager* tutorial = Tutorial();
     return !tutorial || tutorial->CheckTouchEnableTile(cell);
 }
 bool GameManager::IsTutorialActionStep() const {
-    const Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    const Ingame::TutorialManager* tutorial = Tutorial();
     return tutorial && tutorial->currentData.is_action == 1;
 }
 bool GameManager::IsTutorialWaitWhileDrop() const {
-    const Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance();
+    const Ingame::TutorialManager* tutorial = Tutorial();
     return tutorial && tutorial->isWaitWhileDrop;
 }
 void GameManager::CompleteCurrentTutorial(bool wait) {
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+    if (Ingame::TutorialManager* tutorial = Tutorial())
         tutorial->CompleteCurrentTutorial(wait);
 }
 void GameManager::DropCompleteAndCheckNextTutorial() {
-    if (Ingame::TutorialManager* tutorial = Ingame::TutorialManager::Instance())
+    if (Ingame::TutorialManager* tutorial = Tutorial())
         tutorial->DropCompleteAndCheckNextTutorial();
 }
 

@@ -15,6 +15,13 @@
 #include "board/model/ILevelPlay.h"
 #include "board/turn/LogicDispatcher.h"
 #include "engine/core/GameObject.h"
+#include "level/flow/BoardSceneContext.h"
+
+class BlockBoard;
+class IngameDataStorage;
+namespace Ingame {
+class TutorialManager;
+}
 
 enum class IN_GAME_STATE : int32_t { STARTING = 0, PLAYING = 1, ENDING = 2 };
 // How a level is left: back to the lobby (DEFAULT, QUIT) or into a new copy of the board scene
@@ -30,10 +37,14 @@ public:
     static inline const char* const START_JINGLE = "zk_in_start_popup_jingle";
     static inline const char* const LEVEL_MUSIC = "BGM_Ingame";
 
-    static GameManager* Instance() { return _instance.Get(); }
-    static GameManager* ME() { return _instance.Get(); }
+    // The level controller of the board scene now running.
+    static GameManager* Instance() { return CurrentSceneService(&BoardSceneContext::game); }
+    static GameManager* ME() { return Instance(); }
 
     IN_GAME_STATE currentState = IN_GAME_STATE::STARTING;
+    // The board scene's services; set in the scene before the object wakes (null for a level
+    // controller made on its own, which then reads no level state).
+    BoardSceneContext* sceneContext = nullptr;
 
     // Level start as the board sees it (LogicDispatcher::StartControllers), with this level's
     // start sequence reset first.
@@ -100,9 +111,13 @@ public:
     void UseItem(TileSlot* cell) override;
 
     void Awake() override;
-    void OnDestroy() override;
 
 private:
+    // The scene's in-level state, tutorial, board and registry; null without a scene.
+    IngameDataStorage* State() const;
+    Ingame::TutorialManager* Tutorial() const;
+    BlockBoard* Board() const;
+
     void OnBoardAppeared(const std::string& type);
     void OnLevelStartPopupClosed();
     void OnFirstTurnComplete(const std::string& type);
@@ -112,7 +127,6 @@ private:
     void CountStartCompletion();
     void OnTutorialEnd();
 
-    static inline engine::WeakRef<GameManager> _instance;
     bool _firstDropStarted = false;
     // With start boosters: the first turn completion and the boosters' completion, both awaited.
     int32_t _startCompletions = 0;

@@ -14,6 +14,7 @@
 #include "engine/reactive/Observable.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/services/SharedLog.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/FinaleController.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
@@ -51,18 +52,17 @@ LevelEndReport::Done AnswerNotice(engine::WeakRef<LevelResultChecker> checker, b
     };
 }
 
-bool IsHardLevel() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+bool IsHardLevel(const IngameDataStorage* storage) {
     return storage && storage->loadedLevelData.isHardLevel;
 }
 
-void AddStoreCount(int32_t NestwellGlobalDataStorage::*field) {
-    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+void AddStoreCount(NestwellGlobalDataStorage* store, int32_t NestwellGlobalDataStorage::*field) {
+    if (store)
         ++(store->*field);
 }
 
-void SetStoreResult(int32_t result) {
-    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+void SetStoreResult(NestwellGlobalDataStorage* store, int32_t result) {
+    if (store)
         store->result = result;
 }
 
@@ -78,6 +78,16 @@ void SendLevelFailedEvents(const IngameDataStorage& storage) {
 
 }  // namespace
 
+IngameDataStorage* LevelResultChecker::State() const {
+    return sceneContext ? sceneContext->state() : nullptr;
+}
+GameManager* LevelResultChecker::Game() const {
+    return sceneContext ? sceneContext->game() : nullptr;
+}
+NestwellGlobalDataStorage* LevelResultChecker::Store() const {
+    return sceneContext ? sceneContext->levelStore() : NestwellGlobalDataStorage::Instance();
+}
+
 void LevelResultChecker::RegisterPopups() {
     PopUpLevelFailSlide::RegisterTemplates();
     PopUpPartyTimeBuyMove::RegisterTemplates();
@@ -91,12 +101,12 @@ void LevelResultChecker::Awake() {
 }
 
 void LevelResultChecker::LevelStart() {
-    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+    if (NestwellGlobalDataStorage* store = Store())
         store->canShowInterstitialAD = false;
 }
 
 void LevelResultChecker::execute(const ObserverData& data) {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    IngameDataStorage* storage = State();
     bool allReached = true;
     int32_t moves = 0;
     if (storage) {
@@ -133,7 +143,7 @@ void LevelResultChecker::OnFinaleComplete(const std::string& type) {
 }
 
 void LevelResultChecker::NextLogic() {
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = Game())
         gm->executeLogic(LOGIC_SEQUENCE::TURNCOMPLETE, {}, true);
 }
 
@@ -166,8 +176,8 @@ void LevelResultChecker::SuccessRoad() {
         return;
     _successStarted = true;
     DataManager::StatisticInfo().level_fail_continue_count = 0;
-    SetStoreResult(1);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+    SetStoreResult(Store(), 1);
+    if (IngameDataStorage* storage = State()) {
         // The success row goes before the report is built, so that it travels with it.
         storage->SaveBigqueryData(BIGQUERY_ACTION::SUCCESS);
         const LevelData& level = storage->loadedLevelData;
@@ -200,18 +210,18 @@ void LevelResultChecker::ShowSuccessPopup() {
     PopUpLevelSuccess* popup = popUpLevelSuccess;
     if (!popup) {
         // A board scene without the popup (a tool's own scene) leaves at once.
-        if (GameManager* gm = GameManager::Instance())
+        if (GameManager* gm = Game())
             gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
         return;
     }
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     popup->Show();
     popup->SetCoin(storage ? storage->totalCoin : 0, storage ? storage->loadedLevelData : LevelData{},
                    finaleController ? finaleController->GetRemainSpecialBlocks() : std::nullopt);
 }
 
 void LevelResultChecker::CheckCanShowInterstitial() {
-    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    NestwellGlobalDataStorage* store = Store();
     if (!store)
         return;
     ++store->levelSuccessTotalCount;
@@ -231,8 +241,8 @@ void LevelResultChecker::LevelFail() {
     if (isLockResultPopUp)
         return;
     // Counted only once the lock is open: a loss replayed by the last landing piece counts once.
-    AddStoreCount(&NestwellGlobalDataStorage::levelFailTotalCount);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+    AddStoreCount(Store(), &NestwellGlobalDataStorage::levelFailTotalCount);
+    if (IngameDataStorage* storage = State()) {
         DataManager::StatisticInfo().LevelFail();
         SendLevelFailedEvents(*storage);
     }
@@ -252,7 +262,7 @@ int32_t LevelResultChecker::PartyTimeStep() const {
 
 void LevelResultChecker::OfferMove5() {
     auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelFailSlide>(
-        IsHardLevel() ? PopUpLevelFailSlide::NAME_HARD : PopUpLevelFailSlide::NAME, true);
+        IsHardLevel(State()) ? PopUpLevelFailSlide::NAME_HARD : PopUpLevelFailSlide::NAME, true);
     if (!popup) {
         OfferPartyTime();
         return;
@@ -277,7 +287,7 @@ void LevelResultChecker::OfferPartyTime() {
         return;
     }
     auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpPartyTimeBuyMove>(
-        IsHardLevel() ? PopUpPartyTimeBuyMove::NAME_HARD : PopUpPartyTimeBuyMove::NAME, true);
+        IsHardLevel(State()) ? PopUpPartyTimeBuyMove::NAME_HARD : PopUpPartyTimeBuyMove::NAME, true);
     if (!popup) {
         OfferMove3ByAD();
         return;
@@ -310,7 +320,7 @@ void LevelResultChecker::OfferMove3ByAD() {
     }
     _shown3moveAD = true;
     auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpIngameMoveRewardAD>(
-        IsHardLevel() ? PopUpIngameMoveRewardAD::NAME_HARD : PopUpIngameMoveRewardAD::NAME, false);
+        IsHardLevel(State()) ? PopUpIngameMoveRewardAD::NAME_HARD : PopUpIngameMoveRewardAD::NAME, false);
     if (!popup) {
         ExecuteAfterLevelFail();
         return;
@@ -332,13 +342,13 @@ void LevelResultChecker::OfferMove3ByAD() {
 }
 
 void LevelResultChecker::AddMove5() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         ++storage->addMove5;
     AddMoves(5);
 }
 
 void LevelResultChecker::AddMove3() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+    if (IngameDataStorage* storage = State()) {
         ++storage->addMove3;
         storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_ON_FAIL);
     }
@@ -357,9 +367,9 @@ void LevelResultChecker::AddMoves(int32_t moves) {
                             if (!checker)
                                 return;
                             engine::Audio::PlayMusic(LEVEL_MUSIC);
-                            if (IngameDataStorage* storage = IngameDataStorage::Instance())
+                            if (IngameDataStorage* storage = checker->State())
                                 storage->moveCount.SetValue(storage->moveCount.Value() + moves);
-                            if (GameManager* gm = GameManager::Instance())
+                            if (GameManager* gm = checker->Game())
                                 if (auto* top = gm->findController<UIIngameTopController>())
                                     top->PlayAddMoveEffect(moves);
                             checker->NextLogic();
@@ -373,8 +383,8 @@ void LevelResultChecker::ForceGameOverOnCantShuffle() {
     // outcome, report) and the level ends, with no offer.
     currentResult = CURRENT_LEVEL_RESULT::END;
     level_finish = true;
-    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
-        AddStoreCount(&NestwellGlobalDataStorage::levelFailTotalCount);
+    if (IngameDataStorage* storage = State()) {
+        AddStoreCount(Store(), &NestwellGlobalDataStorage::levelFailTotalCount);
         DataManager::StatisticInfo().LevelFail();
         SendLevelFailedEvents(*storage);
     }
@@ -382,11 +392,11 @@ void LevelResultChecker::ForceGameOverOnCantShuffle() {
 }
 
 void LevelResultChecker::CheckInterstitialAfterLosses() {
-    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
-    if (!store || UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2))
+    NestwellGlobalDataStorage* store = Store();
+    UserADLimitInfo* limits = UserADLimitInfo::Instance();
+    if (!store || limits->IsLimited(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2))
         return;
-    const ADSpec* placement =
-        UserADLimitInfo::Instance()->GetADSpec(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2);
+    const ADSpec* placement = limits->GetADSpec(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2);
     // Reached, not only equal: a count that went past the threshold (a changed row, a loss
     // counted while the ad could not show) still brings the interstitial.
     if (!placement || store->levelFailTotalCount < placement->clear_count ||
@@ -410,12 +420,12 @@ void LevelResultChecker::ExecuteAfterLevelFail() {
     level_finish = true;
     ++DataManager::StatisticInfo().level_fail_continue_count;
     CheckInterstitialAfterLosses();
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = State())
         storage->SaveBigqueryData(BIGQUERY_ACTION::FAIL);
     if (onPartyTimeLoss)
         onPartyTimeLoss();
-    SetStoreResult(2);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    SetStoreResult(Store(), 2);
+    if (IngameDataStorage* storage = State())
         LevelEndReport::Send(LevelEndReport::CreateLevelEndNetworkParams(*storage),
                              AnswerNotice(engine::WeakRef<LevelResultChecker>(this), false));
     Announce(CURRENT_LEVEL_RESULT::FAIL);
@@ -436,7 +446,7 @@ void LevelResultChecker::ExecuteAfterLevelFail() {
 
 void LevelResultChecker::ShowRestartPopup() {
     auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelRestart>(
-        IsHardLevel() ? PopUpLevelRestart::NAME_HARD : PopUpLevelRestart::NAME, true);
+        IsHardLevel(State()) ? PopUpLevelRestart::NAME_HARD : PopUpLevelRestart::NAME, true);
     if (!popup) {
         PlayDisappearBoardEffect(true);
         return;
@@ -451,13 +461,13 @@ void LevelResultChecker::ShowRestartPopup() {
 MapAppearAndDisAppearEffect* LevelResultChecker::Effect() {
     if (mapEffect)
         return mapEffect;
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = sceneContext ? sceneContext->board() : nullptr)
         return board->GetComponent<MapAppearAndDisAppearEffect>();
     return nullptr;
 }
 
 void LevelResultChecker::PlayDisappearBoardEffect(bool IsLevelFinish) {
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = Game();
     if (gm)
         gm->currentState = IN_GAME_STATE::ENDING;
     MapAppearAndDisAppearEffect* effect = Effect();
@@ -475,7 +485,7 @@ void LevelResultChecker::PlayDisappearBoardEffect(bool IsLevelFinish) {
 void LevelResultChecker::OnBoardHidden(const std::string& type) {
     if (MapAppearAndDisAppearEffect* effect = Effect())
         effect->RemoveEventListener(type, {this, &LevelResultChecker::OnBoardHidden});
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = Game())
         gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
 }
 

@@ -26,7 +26,11 @@
 #include "engine/core/Object.h"
 #include "level/flow/LevelEndReport.h"
 
+class BoardSceneContext;
 class FinaleController;
+class GameManager;
+class IngameDataStorage;
+class NestwellGlobalDataStorage;
 class MapAppearAndDisAppearEffect;
 class PopUpLevelSuccess;
 
@@ -51,6 +55,8 @@ public:
     // The board's appear-and-disappear effect; found on the board root when not set.
     MapAppearAndDisAppearEffect* mapEffect = nullptr;
     FinaleController* finaleController = nullptr;
+    // The board scene's services; set in the scene when the checker is made.
+    BoardSceneContext* sceneContext = nullptr;
     // The success popup, an object of the board scene shown by the success road.
     PopUpLevelSuccess* popUpLevelSuccess = nullptr;
     // The party-time streak step while party time is on, else 0 (the finale's when not set):
@@ -114,6 +120,11 @@ private:
     void OnBoardHidden(const std::string& type);
     void Announce(CURRENT_LEVEL_RESULT result);
     MapAppearAndDisAppearEffect* Effect();
+    // The scene's level state and level controller, and the cross-scene level store; null when
+    // the checker was made without a scene.
+    IngameDataStorage* State() const;
+    GameManager* Game() const;
+    NestwellGlobalDataStorage* Store() const;
 
     std::vector<Collecting> _collectingEffectObject;
     bool _successStarted = false;

@@ -5,6 +5,7 @@
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "engine/core/GameObject.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/ui/UIIngameTutorialView.h"
 
@@ -60,7 +61,7 @@ void TutorialManager::Check(std::function<void()> onComplete) {
 }
 
 void TutorialManager::InitData() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr;
     targetDatas =
         storage ? GetTargetTutorials(storage->loadedLevelData.gid) : std::vector<TutorialIngameData>{};
     if (targetDatas.empty()) {
@@ -86,7 +87,7 @@ void TutorialManager::ShowTutorial() {
 
 void TutorialManager::ParseTouchTargetTiles() {
     touchTargetTiles.clear();
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     if (!map || currentData.finger_position.empty())
         return;
     for (const Coordi& at : TutorialIngameRow::ParsePositions(currentData.finger_position))

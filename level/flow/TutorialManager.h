@@ -13,6 +13,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/TutorialIngameRow.h"
 
 class TileSlot;
@@ -22,11 +23,14 @@ namespace Ingame {
 
 class TutorialManager : public engine::Component {
 public:
-    static TutorialManager* Instance() { return _instance.Get(); }
+    // The in-level tutorial of the board scene now running.
+    static TutorialManager* Instance() { return CurrentSceneService(&BoardSceneContext::tutorial); }
 
     // Every tutorial row of the game data; the level's are taken by its gid.
     std::vector<TutorialIngameData> gameTutorialRows;
     engine::WeakRef<UIIngameTutorialView> tutorialView;
+    // The board scene's services; set in the scene when the manager is made.
+    BoardSceneContext* sceneContext = nullptr;
 
     std::vector<TutorialIngameData> targetDatas;
     TutorialIngameData currentData;
@@ -67,14 +71,7 @@ public:
     bool IsInit() const { return _isInit; }
     bool IsTutorialPlaying() const { return _isTutorialPlaying; }
 
-    void Awake() override { _instance = this; }
-    void OnDestroy() override {
-        if (_instance.Get() == this)
-            _instance.Reset();
-    }
-
 private:
-    static inline engine::WeakRef<TutorialManager> _instance;
     bool _isInit = false;
     bool _isTutorialPlaying = false;
 };

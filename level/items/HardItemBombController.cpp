@@ -4,17 +4,19 @@
 
 #include "board/drops/DropController.h"
 #include "board/effects/BoardSound.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Observable.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 
 std::vector<TileSlot*> HardItemBombController::TargetCells(TileSlot* touched) {
     std::vector<TileSlot*> list;
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = touched && touched->context ? touched->context->map() : nullptr;
     if (!map || !touched)
         return list;
     list = map->getAround8TileSlot(touched);
@@ -36,7 +38,7 @@ void HardItemBombController::PlayRunEffect() {
         .Subscribe([this] {
             Attack();
             // Bound to the drop controller: the drop may come after this use has ended.
-            GameManager* gm = GameManager::Instance();
+            GameManager* gm = sceneContext ? sceneContext->game() : nullptr;
             if (DropController* drop = gm ? gm->findController<DropController>() : nullptr) {
                 engine::WeakRef<DropController> dropRef(drop);
                 engine::Observable::Timer(GameDefine::TNT_LOCK_TIME)
@@ -57,11 +59,11 @@ void HardItemBombController::PlayRunEffect() {
 }
 
 void HardItemBombController::Attack() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr)
         storage->SaveBigqueryData(BIGQUERY_ACTION::USE_ITEM_TNT);
     BoardSound::Play("zk_sfx_in_item_tnt");
     TileSlot* touched = selectedSlot.Get();
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     if (!touched || !map)
         return;
     const std::vector<TileSlot*> targets = TargetCells(touched);

@@ -11,6 +11,7 @@
 #include "framework/events/EventDispatcherGeneric.h"
 #include "level/items/ItemIID.h"
 
+class BoardSceneContext;
 class TileSlot;
 namespace engine {
 class GameObject;
@@ -19,6 +20,8 @@ class Transform;
 
 class HardItemController : public EventDispatcherGeneric<HardItemController*> {
 public:
+    // The board scene the item acts on; handed over by the item manager before the item is used.
+    BoardSceneContext* sceneContext = nullptr;
     static inline const std::string ITEM_USE_SUCCESS = "item_use_success";
 
     // Template data.

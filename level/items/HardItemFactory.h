@@ -8,13 +8,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/items/ItemIID.h"
 
 class HardItemController;
 
 class HardItemFactory : public engine::Component {
 public:
-    static HardItemFactory* Instance() { return _instance.Get(); }
+    // The item factory of the board scene now running.
+    static HardItemFactory* Instance() { return CurrentSceneService(&BoardSceneContext::itemFactory); }
 
     // Item id -> template name.
     std::unordered_map<int32_t, std::string> itemPrefabs = {
@@ -28,13 +30,4 @@ public:
 
     // Registers the default item templates (once per process; later calls do nothing).
     static void RegisterDefaultTemplates();
-
-    void Awake() override { _instance = this; }
-    void OnDestroy() override {
-        if (_instance.Get() == this)
-            _instance.Reset();
-    }
-
-private:
-    static inline engine::WeakRef<HardItemFactory> _instance;
 };

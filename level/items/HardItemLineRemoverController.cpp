@@ -6,6 +6,7 @@
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Observable.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 
 void HardItemLineRemoverController::PlayRunEffect() {
@@ -26,11 +27,11 @@ void HardItemLineRemoverController::PlayRunEffect() {
 }
 
 void HardItemLineRemoverController::Attack() {
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr;
     if (storage)
         storage->SaveBigqueryData(iid == Enum_ItemIID::Rocket_V ? BIGQUERY_ACTION::USE_DRILL
                                                                 : BIGQUERY_ACTION::USE_CLEANER);
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     const bool splash = storage && storage->IsSpashMode();
     const std::array<TileSlot*, 9> order = SweepOrder();
     const bool lockOnReach = LockEachCellOnReach(splash);

@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/items/HardItemController.h"
@@ -37,22 +38,17 @@ bool Lists(const BlockSpec* spec, Enum_ItemIID id) {
 
 }  // namespace
 
-void HardItemManager::OnDestroy() {
-    if (_instance.Get() == this)
-        _instance.Reset();
-}
-
 InputController* HardItemManager::Input() const {
     if (inputController)
         return inputController;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = sceneContext ? sceneContext->game() : nullptr;
     return gm ? gm->findController<InputController>() : nullptr;
 }
 
 HintController* HardItemManager::Hint() const {
     if (hintController)
         return hintController;
-    GameManager* gm = GameManager::Instance();
+    GameManager* gm = sceneContext ? sceneContext->game() : nullptr;
     return gm ? gm->findController<HintController>() : nullptr;
 }
 
@@ -102,12 +98,15 @@ void HardItemManager::UseItem(TileSlot* cell) {
     IsUsing = true;
     HardItemController* item = itemController.Get();
     if (!item) {
-        HardItemFactory* factory = itemFactory ? itemFactory : HardItemFactory::Instance();
+        HardItemFactory* factory = itemFactory    ? itemFactory
+                                   : sceneContext ? sceneContext->itemFactory()
+                                                  : nullptr;
         if (!factory) {
             IsUsing = false;
             return;
         }
         item = factory->GetItem(selectedItem->ItemId());
+        item->sceneContext = sceneContext;
         itemController = item;
         item->AddEventListener(HardItemController::ITEM_USE_SUCCESS, {this, &HardItemManager::OnUseSuccess});
     }
@@ -129,7 +128,7 @@ void HardItemManager::OnUseSuccess(const std::string& type, HardItemController* 
         NetworkMessageFunctions::Net_IngameItemUse(id);
         if (MyItemInfo* stock = DataManager::MyInfo().GetMyItemInfo(id))
             stock->UpdateCount(-1);
-        if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+        if (IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr) {
             switch (item->ItemId()) {
                 case Enum_ItemIID::Hammer:
                     ++storage->ingameItem1;
@@ -179,14 +178,14 @@ void HardItemManager::OnUseComplete() {
     itemController.Reset();
     SetUseEnableBlocksReturn();
     HideBlocker();
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = sceneContext ? sceneContext->game() : nullptr)
         gm->executeLogic(LOGIC_SEQUENCE::DROP, {}, false);
     if (InputController* input = Input())
         input->ChangeState(INPUT_STATE::DEFAULT);
 }
 
 void HardItemManager::SetUseEnableBlocks() {
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     if (!map)
         return;
     for (TileSlot* cell : map->mapTileSlot1D()) {

@@ -14,6 +14,7 @@
 #include "board/turn/IController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/items/ItemIID.h"
 
 class HardItemController;
@@ -28,11 +29,14 @@ class GameObject;
 
 class HardItemManager : public engine::Component, public IController {
 public:
-    static HardItemManager* Instance() { return _instance.Get(); }
+    // The item manager of the board scene now running.
+    static HardItemManager* Instance() { return CurrentSceneService(&BoardSceneContext::hardItems); }
 
-    HintController* hintController = nullptr;     // found through the GameManager when not set
-    InputController* inputController = nullptr;   // the same
-    HardItemFactory* itemFactory = nullptr;       // HardItemFactory::Instance() when not set
+    HintController* hintController = nullptr;    // found through the GameManager when not set
+    InputController* inputController = nullptr;  // the same
+    HardItemFactory* itemFactory = nullptr;      // the scene's item factory when not set
+    // The board scene's services; set in the scene when the manager is made.
+    BoardSceneContext* sceneContext = nullptr;
     engine::WeakRef<engine::GameObject> blocker;  // the dimming layer shown while an item is chosen
 
     IHardItemButton* selectedItem = nullptr;
@@ -66,15 +70,10 @@ public:
     virtual void SetUseEnableBlocks();
     virtual void SetUseEnableBlocksReturn();
 
-    void Awake() override { _instance = this; }
-    void OnDestroy() override;
-
 private:
     void OnUseSuccess(const std::string& type, HardItemController* item);
     void ShowBlocker();
     void HideBlocker();
     InputController* Input() const;
     HintController* Hint() const;
-
-    static inline engine::WeakRef<HardItemManager> _instance;
 };

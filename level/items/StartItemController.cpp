@@ -20,20 +20,21 @@
 #include "engine/reactive/Observable.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Image.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameScreenPoint.h"
 
 namespace {
 
-void SetInputState(INPUT_STATE state) {
-    if (GameManager* gm = GameManager::Instance())
+void SetInputState(const BoardSceneContext* scene, INPUT_STATE state) {
+    if (GameManager* gm = scene ? scene->game() : nullptr)
         if (InputController* input = gm->findController<InputController>())
             input->ChangeState(state);
 }
 
-engine::Transform* BoardTransform() {
-    BlockBoard* board = BlockBoard::Instance();
+engine::Transform* BoardTransform(const BoardSceneContext* scene) {
+    BlockBoard* board = scene ? scene->board() : nullptr;
     return board ? &board->gameObject()->transform() : nullptr;
 }
 
@@ -52,7 +53,7 @@ void StartItemController::Run() {
 
 void StartItemController::SaveTargetSlots() {
     targetSlots.clear();
-    MapDataManager* map = MapDataManager::Instance();
+    MapDataManager* map = sceneContext ? sceneContext->map() : nullptr;
     if (!map)
         return;
     for (TileSlot* cell : map->mapTileSlot1D()) {
@@ -99,8 +100,8 @@ void StartItemController::checkPartyTimeBoosters() {
 }
 
 void StartItemController::PlayPartyTimeBoosterBoxOpenEffect() {
-    engine::GameObject* box =
-        IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterBoxPrefab, BoardTransform());
+    engine::GameObject* box = IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterBoxPrefab,
+                                                                              BoardTransform(sceneContext));
     box->transform().set_position({0, 0, 0});
     engine::WeakRef<engine::GameObject> boxRef(box);
     engine::Observable::Timer(BOX_OPEN_DELAY)
@@ -175,7 +176,7 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
     TileSlot* cell = GetTargetSlot();
     if (!cell)
         return false;
-    BlockFactory* factory = BlockFactory::Instance();
+    BlockFactory* factory = sceneContext ? sceneContext->blockFactory() : nullptr;
     if (!factory)
         return false;
     Block* block = factory->GetBlock(code);
@@ -196,7 +197,7 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
     }
     special->HideIcon();
     MoveAndPlaceBooster(special, cell, startPosition);
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr)
         storage->SaveBigqueryData(code == GameDefine::ROCKET ? BIGQUERY_ACTION::USE_BOOSTER_ROCKET
                                   : code == GameDefine::TNT  ? BIGQUERY_ACTION::USE_BOOSTER_TNT
                                                              : BIGQUERY_ACTION::USE_BOOSTER_WILD);
@@ -204,8 +205,8 @@ bool StartItemController::Place(const std::string& code, engine::Vector3 startPo
 }
 
 engine::GameObject* StartItemController::MakeTrail(engine::Vector3 worldPosition) {
-    engine::GameObject* trail =
-        IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterTailPrefab, BoardTransform());
+    engine::GameObject* trail = IngameEffectTemplates::InstantiateOrPlaceholder(FXPartyTimeBoosterTailPrefab,
+                                                                                BoardTransform(sceneContext));
     trail->transform().set_position(worldPosition);
     engine::WeakRef<engine::GameObject> ref(trail);
     engine::Observable::Timer(TRAIL_LIFETIME)
@@ -259,7 +260,7 @@ void StartItemController::RunRemainBoostersOnTurnComplete() {
     if (allBoosters.empty())
         return;
     IsRunBoosterByTurnComplete = true;
-    SetInputState(INPUT_STATE::LOCK);
+    SetInputState(sceneContext, INPUT_STATE::LOCK);
     SaveTargetSlots();
     SetItems(allBoosters, ReadyIconPosition());
     SetRemainBoosters();
@@ -268,11 +269,11 @@ void StartItemController::RunRemainBoostersOnTurnComplete() {
 void StartItemController::Complete() {
     if (IsRunBoosterByTurnComplete) {
         IsRunBoosterByTurnComplete = false;
-        SetInputState(INPUT_STATE::DEFAULT);
+        SetInputState(sceneContext, INPUT_STATE::DEFAULT);
     }
     if (boosterTables)
         boosterTables->AllClearBooster();
-    if (GameManager* gm = GameManager::Instance())
+    if (GameManager* gm = sceneContext ? sceneContext->game() : nullptr)
         if (DropController* drop = gm->findController<DropController>())
             drop->execute({});
     DispatchEvent(START_ITEM_COMPLETE);

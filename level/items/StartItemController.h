@@ -22,6 +22,7 @@
 #include "framework/services/TLog.h"
 #include "level/items/StartBoosterTables.h"
 
+class BoardSceneContext;
 class SpecialBlock;
 class TileSlot;
 namespace engine {
@@ -45,6 +46,8 @@ public:
         {"6", "booster_rocket"}, {"7", "booster_tnt"}, {"8", "booster_wild"}};
     // The chosen boosters (the cross-scene store's tables); none: nothing to place.
     StartBoosterTables* boosterTables = nullptr;
+    // The board scene's services; set in the scene when the controller is made.
+    BoardSceneContext* sceneContext = nullptr;
 
     std::vector<TileSlot*> targetSlots;
     std::vector<START_BOOSTER_DATA> allBoosters;

@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "framework/popups/PopupLayout.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
@@ -94,12 +95,16 @@ UIIngameTopController* UIIngameTopController::Create(engine::GameObject* parent)
     pause->AddComponent<engine::Image>()->color = {0.20f, 0.45f, 0.85f, 1};
     auto* pauseButton = pause->AddComponent<engine::Button>();
     BuildText(*pause, "Label", "II", {0, 0}, {110, 110}, 56, white);
-    pauseButton->onClick.AddListener(top, [] {
-        if (GameManager* gm = GameManager::Instance())
+    pauseButton->onClick.AddListener(top, [top] {
+        if (GameManager* gm = top->sceneContext ? top->sceneContext->game() : nullptr)
             gm->BtnPause();
     });
     top->btnPause = pauseButton;
     return top;
+}
+
+IngameDataStorage* UIIngameTopController::State() const {
+    return sceneContext ? sceneContext->state() : nullptr;
 }
 
 void UIIngameTopController::Start() {
@@ -125,7 +130,7 @@ void UIIngameTopController::LevelFinish() {
 
 void UIIngameTopController::SetLevel() {
     engine::Text* label = txtLevel.Get();
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     if (!label || !storage)
         return;
     if (DataManager::UserInfo().IsMaxLevelCleared())
@@ -143,14 +148,14 @@ void UIIngameTopController::SetMove() {
     _moves.Dispose();
     _moveUp.Dispose();
     _countDown.Dispose();
-    if (IngameDataStorage* storage = IngameDataStorage::Instance()) {
+    if (IngameDataStorage* storage = State()) {
         _moves = storage->moveCount.Subscribe([this](int32_t) { ChangeMoveCount(); });
         _moves.AddTo(this);
     }
 }
 
 void UIIngameTopController::ChangeMoveCount() {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     const int32_t v = storage ? storage->moveCount.Value() : 0;
     engine::Text* plain = txtMove.Get();
     engine::Text* warn = txt5MoveForEffect.Get();
@@ -166,7 +171,7 @@ void UIIngameTopController::ChangeMoveCount() {
 }
 
 void UIIngameTopController::SetHardLevel() {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     if (engine::Image* hard = bgHardLevel.Get())
         hard->gameObject()->SetActive(storage && storage->loadedLevelData.isHardLevel);
 }
@@ -177,7 +182,7 @@ void UIIngameTopController::PlayAddMoveEffect(int32_t k) {
             text->gameObject()->SetActive(false);
     if (engine::GameObject* stars = FX_MovesUp_Stars.Get())
         stars->SetActive(true);
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    const IngameDataStorage* storage = State();
     const int32_t base = (storage ? storage->moveCount.Value() : 0) - k;
     auto counter = std::make_shared<int32_t>(0);
     _moveUp.Dispose();

@@ -23,6 +23,9 @@ class Image;
 class Text;
 }  // namespace engine
 
+class BoardSceneContext;
+class IngameDataStorage;
+
 class UIIngameTopController : public engine::Component, public IController {
 public:
     static constexpr int32_t WARNING_MOVES = 5;
@@ -40,6 +43,8 @@ public:
     engine::WeakRef<engine::Button> btnPause;  // GameManager::BtnPause
     UIIngameTopGoal* goal = nullptr;
     UIIngameTopScore* score = nullptr;
+    // The board scene's services; set in the scene when the bar is made.
+    BoardSceneContext* sceneContext = nullptr;
 
     // The bar on a canvas of its own under `parent`, with its goal part and score.
     static UIIngameTopController* Create(engine::GameObject* parent);
@@ -62,6 +67,9 @@ public:
     void Start() override;
 
 private:
+    // The scene's level state; null without a scene.
+    IngameDataStorage* State() const;
+
     engine::Disposable _moves;
     engine::Disposable _moveUp;
     engine::Disposable _countDown;
