@@ -4,11 +4,14 @@
 // It only shows the lives service; once started it refreshes itself every 0.05 s for as long as
 // its object lives.
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/util/PartRef.h"
+
+class LifeSystem;
 
 class UILifeTimer : public engine::Component {
 public:
@@ -35,6 +38,9 @@ public:
     VexaFramework::PartRef<engine::GameObject> unlimitedIcon;
 
 private:
+    // The lives service, found once and kept (it lasts the whole run).
+    LifeSystem* Lives();
     engine::Routine RefreshRoutine();
     engine::RoutineHandle _routine;
+    engine::WeakRef<LifeSystem> _lives;
 };

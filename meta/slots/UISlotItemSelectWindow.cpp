@@ -17,7 +17,6 @@
 #include "framework/popups/BackButtonHandler.h"
 #include "framework/popups/PopUpHelper.h"
 #include "framework/popups/PopupLayout.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/room/ParticlePoolManager.h"
 #include "meta/slots/OpenAndCloseSlotItemSelectWindow.h"
 #include "meta/slots/UISlotItemSelect.h"
@@ -187,7 +186,7 @@ void UISlotItemSelectWindow::OnSelectObject(int32_t idx) {
 }
 
 void UISlotItemSelectWindow::OnConfirmButton() {
-    LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
+    lobby->MoveFirstSlotTutorialNextStep();
     CheckCanConfirm();
 }
 
@@ -263,7 +262,7 @@ void UISlotItemSelectWindow::OnConfirm() {
 }
 
 void UISlotItemSelectWindow::OnCancelButton() {
-    if (LobbyScreenLinks::IsTutorialInProgress())
+    if (lobby->IsTutorialInProgress())
         return;
     auto action = std::move(currentSelectAction);
     currentSelectAction = nullptr;

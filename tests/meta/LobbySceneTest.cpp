@@ -113,7 +113,7 @@ TEST_F(LobbySceneTest, AFinishedRoomAsksBeforeTheFirstLobbyOpensTheNewEpisode) {
                 alert->Close();
             Run(1.0f);
         }
-        UIEpisodeSelectWindow* window = lobby->careerEpisodeWindowController->uiEpisodeSelectWindow.Get();
+        UIEpisodeSelectWindow* window = lobby->context().careerEpisodeWindow->uiEpisodeSelectWindow.Get();
         EXPECT_EQ(window && window->IsOpen(), c.windowOpens);
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
     }
