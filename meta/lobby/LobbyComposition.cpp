@@ -101,16 +101,18 @@ void BuildTopBarLayer(engine::GameObject& root, const std::shared_ptr<LobbyConte
 }
 
 // The episode-select windows, their broker and the episode-window button.
-void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene, LobbyContext& lobby) {
+void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene, const std::shared_ptr<LobbyContext>& lobby) {
     using namespace VexaFramework::Popup;
     auto* career = root.AddComponent<UICareerEpisodeCoverFlowController>();
     career->windowParent = &root;
+    career->lobby.Set(lobby);
     auto* special = root.AddComponent<UISpecialEpisodeCoverFlowController>();
     special->windowParent = &root;
-    lobby.careerEpisodeWindow = career;
-    lobby.specialEpisodeWindow = special;
+    special->lobby.Set(lobby);
+    lobby->careerEpisodeWindow = career;
+    lobby->specialEpisodeWindow = special;
     UIEpisodeWindowBroker* broker = UIEpisodeWindowBroker::Build(root, career, special);
-    lobby.episodeWindowBroker = broker;
+    lobby->episodeWindowBroker = broker;
     // The toggles go with the window they chose.
     for (EventDispatcher* controller :
          {static_cast<EventDispatcher*>(career), static_cast<EventDispatcher*>(special)})
@@ -119,7 +121,7 @@ void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene, LobbyC
             EventDispatcher::ListenerDelegate(broker, "closeToggleGroup",
                                               [broker](const std::string&) { broker->closeToggleGroup(); }));
     // The episode button stands at the left end of the main screen's bottom bar and slides with it.
-    UILobbyMain* main = lobby.mainScreen.Get();
+    UILobbyMain* main = lobby->mainScreen.Get();
     engine::RectTransform* bottom = main ? main->bottomObjects.Get() : nullptr;
     engine::Button* open = BuildLabelButton(bottom ? *bottom->gameObject() : root, "EpisodeButton",
                                             LocalizationText::GetText("UI_Lobby_Episodes"), {-780, 10},
@@ -167,12 +169,14 @@ LobbyScene* LobbyContext::ComposeLobby() {
     auto* scene = root->AddComponent<LobbyScene>();
     scene->SetContext(lobby);
     lobby->scene = scene;
-    lobby->initialPopUps = root->AddComponent<InitialPopUpSequenceController>();
+    auto* entryPopups = root->AddComponent<InitialPopUpSequenceController>();
+    entryPopups->lobby.Set(lobby);
+    lobby->initialPopUps = entryPopups;
     lobby->rent = root->AddComponent<RentalTimeManager>();
     BuildRoomLayer(*root, lobby);
     BuildMainScreenLayer(*root, *scene, lobby);
     BuildTopBarLayer(*root, lobby);
-    BuildEpisodeSelectLayer(*root, *scene, *lobby);
+    BuildEpisodeSelectLayer(*root, *scene, lobby);
     root->AddComponent<LobbySceneInstaller>();
     lobby->capture = root->AddComponent<EpisodeScreenShotCapture>();
     EpisodeRewardPopup::RegisterTemplate();
@@ -180,6 +184,7 @@ LobbyScene* LobbyContext::ComposeLobby() {
     if (UILobbyMain* main = lobby->mainScreen.Get())
         ConnectBluePrint(*main, bluePrint);
     TutorialManager* tutorial = TutorialManager::Build(*root);
+    tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;
     if (engine::GameObject* start = scene->startButton.Get())
         tutorial->first_step->step4Targets = {start};

@@ -3,6 +3,7 @@
 #include <cassert>
 
 #include "data/DataManager.h"
+#include "data/bundles/AssetBundleDataManager.h"
 #include "data/records/GameOptionInfo.h"
 #include "economy/LifeSystem.h"
 #include "economy/PaymentManager.h"
@@ -18,6 +19,7 @@
 #include "framework/services/SharedLog.h"
 #include "framework/util/GlobalFunctions.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
+#include "meta/coverflow/CellPoolService.h"
 #include "meta/lobby/UILobbyMain.h"
 #include "meta/lobby/UILobbyStartButton.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
@@ -81,6 +83,12 @@ PopupLibrary* LobbyServices::library() {
 }
 UILoadingBlocker* LobbyServices::existingBlocker() {
     return UILoadingBlocker::HasInstance() ? &blocker() : nullptr;
+}
+AssetBundleManager::AssetBundleDataManager* LobbyServices::existingBundles() {
+    return AssetBundleManager::AssetBundleDataManager::HasInstance() ? &Kept(_bundles) : nullptr;
+}
+CoverFlow::CellPoolService& LobbyServices::cellPool() {
+    return Kept(_cellPool);
 }
 
 std::shared_ptr<LobbyContext> LobbyContext::Make() {

@@ -30,6 +30,12 @@ namespace VexaFramework::Popup {
 class PopupManager;
 class PopupLibrary;
 }  // namespace VexaFramework::Popup
+namespace AssetBundleManager {
+class AssetBundleDataManager;
+}
+namespace CoverFlow {
+class CellPoolService;
+}
 class AnalyticsService;
 class BackButtonHandler;
 class EpisodeScreenShotCapture;
@@ -70,6 +76,11 @@ public:
     VexaFramework::Popup::PopupLibrary* library();
     // The blocker only when one exists already (closing a blocker never makes one).
     UILoadingBlocker* existingBlocker();
+    // The bundle service only when one exists already (the login starts it; a lobby without it
+    // has no rooms to load).
+    AssetBundleManager::AssetBundleDataManager* existingBundles();
+    // The pool of the episode-select cards.
+    CoverFlow::CellPoolService& cellPool();
 
 private:
     engine::WeakRef<BackButtonHandler> _backKey;
@@ -79,6 +90,8 @@ private:
     engine::WeakRef<GoogleMobileAdsManager> _ads;
     engine::WeakRef<AnalyticsService> _analytics;
     engine::WeakRef<NestwellGlobalDataStorage> _levelStore;
+    engine::WeakRef<AssetBundleManager::AssetBundleDataManager> _bundles;
+    engine::WeakRef<CoverFlow::CellPoolService> _cellPool;
 };
 
 class LobbyContext {

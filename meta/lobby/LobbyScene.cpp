@@ -160,7 +160,7 @@ void LobbyScene::Start() {
     _firstRoomLoadAfterLogin = DataManager::IsFirstLobbyOnThisSession();
     if (!GlobalFunctions::IsOffline())
         CheckShowRewardButton();
-    CoverFlow::CellPoolService::Instance()->Init();
+    _context->services.cellPool().Init();
     SwitchEpisode();
     _context->services.backKey().StartBackButtonEvent();
     if (engine::Text* t = playLevelNo.Get())
@@ -192,9 +192,9 @@ void LobbyScene::SwitchEpisode() {
     // A career episode whose bundle did not come at login is shown as the first episode, for
     // display only: the server keeps the player's real episode.
     _isDisplayFallback = false;
-    using AssetBundleManager::AssetBundleDataManager;
-    if (type == EPISODE_TYPE::CAREER && AssetBundleDataManager::HasInstance())
-        if (const std::optional<int32_t>& fallback = AssetBundleDataManager::Instance()->displayEpisodeFallback) {
+    if (AssetBundleManager::AssetBundleDataManager* bundles = _context->services.existingBundles();
+        bundles && type == EPISODE_TYPE::CAREER)
+        if (const std::optional<int32_t>& fallback = bundles->displayEpisodeFallback) {
             code = *fallback;
             _isDisplayFallback = true;
         }

@@ -106,6 +106,7 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     engine::RectTransform* left = Column(*root, "LobbyLeftContentsButtons", 0, 130);
     engine::RectTransform* right = Column(*root, "LobbyRightContentsButtons", 1, -130);
     UILobbyRentButton* rent = UILobbyRentButton::Build(*left->gameObject(), {0, 160});
+    rent->lobby.Set(lobby);
     engine::Button* sale =
         FeatureButton(*left->gameObject(), "SaleButton", LocalizationText::GetText("UI_Lobby_Sale"), 0,
                       {0.95f, 0.3f, 0.3f, 1});

@@ -406,12 +406,12 @@ void UIEpisodeSlotItem::StopEffectLater(UIEffectPlayer* effect, float seconds) {
 }
 
 void UIEpisodeSlotItem::PlayObjectSelectEffect() {
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance())
+    if (ParticlePoolManager* particles = lobby->Particles())
         StopEffectLater(particles->PlayParticle(particles->Particle_Selected, transform(), true), 1.f);
 }
 
 void UIEpisodeSlotItem::PlayInstallCompletedEffect() {
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance())
+    if (ParticlePoolManager* particles = lobby->Particles())
         StopEffectLater(particles->PlayParticle(particles->Particle_Install_Completed, transform(), true),
                         1.f);
 }

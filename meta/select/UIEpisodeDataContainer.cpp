@@ -90,6 +90,7 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
         lobby->particles = room->AddComponent<ParticlePoolManager>();
     engine::GameObject* zoom = Sized(*room, "RoomZoom", kRoomSize);
     auto* clear = zoom->AddComponent<UIEpisodeClearEffect>();
+    clear->lobby.Set(lobby);
     engine::Image* background = BuildImage(*zoom, "MainBG", "", {0, 0}, kRoomSize, engine::Color::white());
     auto* backgroundTap = background->gameObject()->AddComponent<engine::Button>();
     backgroundTap->transition = engine::SelectableTransition::None;
@@ -217,8 +218,8 @@ void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,
     else
         FinishReportedClear();
     if (isUserSwitch) {
-        if (UILoadingBlocker::HasInstance())
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = lobby->services.existingBlocker())
+            blocker->CloseLoadingBlocker();
         if (const EpisodeProgressInfo* record = career.CurrentEpisodeProgressInfo();
             record && record->IsThisEpisodeCleared() && record->episodeStars <= 2)
             if (UILobbyAllSlotButton* all = uiLobbyAllSlotButton.Get())
@@ -273,11 +274,10 @@ void UIEpisodeDataContainer::PlayEpisodeEnterEffect(const EpisodeData& data, std
     };
     if (data.EpisodeCode() % 2 == 1 && GameOptionInfo::Episode_enter_map_on() == 1) {
         PopUpEpisodeEnterEffect::RegisterTemplate();
-        auto* library = VexaFramework::Popup::PopupLibrary::Instance();
-        auto* popup =
-            library ? VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpEpisodeEnterEffect>(
-                          library->PopUpEpisodeEnterEffect, false)
-                    : nullptr;
+        auto* library = lobby->services.library();
+        auto* popup = library ? lobby->services.popups().ShowPopup<PopUpEpisodeEnterEffect>(
+                                    library->PopUpEpisodeEnterEffect, false)
+                              : nullptr;
         if (popup) {
             popup->SetPopupClosedAction(blueprint);
             return;
@@ -324,7 +324,7 @@ void UIEpisodeDataContainer::PlayPrologueEffectForNewUser() {
 
 void UIEpisodeDataContainer::EpilogueEffectEnd() {
     NoteClearStep("epilogue end");
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
+    lobby->services.blocker().ShowLoadingBlocker(false);
     RequestEpisodeClear();
 }
 
@@ -409,7 +409,7 @@ bool UIEpisodeDataContainer::PlaceSlotItemAsPlayer(int32_t slotID, int32_t varia
     if (!item || !window || !item->MySlotInfo())
         return false;
     // A player cannot reach the room while a cutscene or a popup covers it.
-    if (IsActiveCutscene() || VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+    if (IsActiveCutscene() || lobby->services.popups().currentPopup())
         return false;
     // A tap on an offered icon shows the drag handle; on a placed item it opens the variant window.
     if (item->currentState() == EnumEpisodeSlotState::IconActivated ||

@@ -29,13 +29,14 @@ void UIEpisodeDataContainerBase::LoadEpisodeBundle(const std::string& name, int3
                                                    UISlotItemSelectWindow* selectWindow,
                                                    std::function<void()> onLoadDone, bool isUserSwitch,
                                                    std::function<void()> onLoadFailed) {
-    if (!AssetBundleDataManager::HasInstance()) {
+    AssetBundleDataManager* bundles = lobby->services.existingBundles();
+    if (!bundles) {
         OnEpisodeBundleMissing(name, onLoadFailed);
         return;
     }
     engine::WeakRef<UIEpisodeDataContainerBase> self = this;
     engine::WeakRef<UISlotItemSelectWindow> window = selectWindow;
-    AssetBundleDataManager::Instance()->GetAssetBundle(
+    bundles->GetAssetBundle(
         name,
         [self](float p) {
             if (UIEpisodeDataContainerBase* s = self.Get())
@@ -59,7 +60,8 @@ void UIEpisodeDataContainerBase::LoadEpisodeBundle(const std::string& name, int3
                 return;
             }
             if (!s->currentEpisodeAssetBundleName.empty() && s->currentEpisodeAssetBundleName != name)
-                AssetBundleDataManager::Instance()->UnloadAssetBundle(s->currentEpisodeAssetBundleName);
+                if (AssetBundleDataManager* loaded = s->lobby->services.existingBundles())
+                    loaded->UnloadAssetBundle(s->currentEpisodeAssetBundleName);
             s->currentEpisodeAssetBundleName = name;
             s->LoadEpsodeData(data, window.Get(), onLoadDone, isUserSwitch);
         },
@@ -69,8 +71,8 @@ void UIEpisodeDataContainerBase::LoadEpisodeBundle(const std::string& name, int3
 void UIEpisodeDataContainerBase::OnEpisodeBundleMissing(const std::string& bundleName,
                                                         const std::function<void()>& onLoadFailed) {
     myLog.LogError("episode bundle " + bundleName + " did not come; the room stays as it was");
-    if (UILoadingBlocker::HasInstance())
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    if (UILoadingBlocker* blocker = lobby->services.existingBlocker())
+        blocker->CloseLoadingBlocker();
     if (onLoadFailed)
         onLoadFailed();
     else
@@ -243,7 +245,7 @@ bool UIEpisodeDataContainerBase::IsActiveCutscene() const {
 }
 
 void UIEpisodeDataContainerBase::OnClickBackground() {
-    BackButtonHandler::Instance()->ExecuteAll();
+    lobby->services.backKey().ExecuteAll();
 }
 
 void UIEpisodeDataContainerBase::CheckScreenShotButtonActive() {

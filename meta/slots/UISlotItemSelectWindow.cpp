@@ -142,7 +142,7 @@ void UISlotItemSelectWindow::OpenSlotItemSelectWindow(std::shared_ptr<Decoration
 }
 
 void UISlotItemSelectWindow::Init(const std::shared_ptr<DecorationItemSlot>& slot) {
-    ParticlePoolManager* particles = ParticlePoolManager::Instance();
+    ParticlePoolManager* particles = lobby->Particles();
     if (!_effectsTaken && particles) {
         _effectsTaken = true;
         if (UIEffectPlayer* open =

@@ -46,7 +46,7 @@ void UISlot_IconSelectConfirm::OnEnter() {
     UIEpisodeSlotItem* item = SlotItem();
     if (!item)
         return;
-    ParticlePoolManager* particles = ParticlePoolManager::Instance();
+    ParticlePoolManager* particles = item->lobby->Particles();
     DecorationItemSlot* slot = item->MySlotInfo();
     // The first career and special episodes show the way with a finger: it stands on the drop
     // area, turned like the handle, and pulls from the handle onto the area.

@@ -59,7 +59,7 @@ void UISlot_ItemSelectable::OnEnter() {
     UIEpisodeSlotItem* still = self.Get();
     if (!still)
         return;
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance()) {
+    if (ParticlePoolManager* particles = still->lobby->Particles()) {
         if (UIEffectPlayer* fx =
                 particles->PlayParticle(particles->Particle_Install, still->transform(), false)) {
             fx->PlayEffect(false);
