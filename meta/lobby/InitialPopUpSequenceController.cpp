@@ -72,9 +72,10 @@ void InitialPopUpSequenceController::ShowStepPopup(std::string PopupLibrary::*sl
                                                    bool showAfterActiveIsClosed) {
     PopupLibrary* library = lobby->services.library();
     const std::string popupTemplate = library ? library->*slot : std::string();
-    engine::GameObject* made = library ? lobby->services.popups().ShowPopup(popupTemplate, showAfterActiveIsClosed,
-                                                                           false, false, nullptr, true)
-                                       : nullptr;
+    engine::GameObject* made = library
+                                   ? lobby->services.popups().ShowPopup(
+                                         popupTemplate, showAfterActiveIsClosed, false, false, nullptr, true)
+                                   : nullptr;
     PopupBase* popup = made ? made->GetComponent<PopupBase>() : nullptr;
     if (!popup) {
         myLog.LogError("entry popup " + popupTemplate + " could not be shown; going on");

@@ -54,7 +54,8 @@ void BuildRoomLayer(engine::GameObject& root, const std::shared_ptr<LobbyContext
 }
 
 // The main screen: the start button with the level in its bottom bar, and the side columns.
-void BuildMainScreenLayer(engine::GameObject& root, LobbyScene& scene, const std::shared_ptr<LobbyContext>& lobby) {
+void BuildMainScreenLayer(engine::GameObject& root, LobbyScene& scene,
+                          const std::shared_ptr<LobbyContext>& lobby) {
     using namespace VexaFramework::Popup;
     UILobbyMain* main = UILobbyMain::Build(root, nullptr, lobby);
     LobbyScene* controller = &scene;
@@ -101,7 +102,8 @@ void BuildTopBarLayer(engine::GameObject& root, const std::shared_ptr<LobbyConte
 }
 
 // The episode-select windows, their broker and the episode-window button.
-void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene, const std::shared_ptr<LobbyContext>& lobby) {
+void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene,
+                             const std::shared_ptr<LobbyContext>& lobby) {
     using namespace VexaFramework::Popup;
     auto* career = root.AddComponent<UICareerEpisodeCoverFlowController>();
     career->windowParent = &root;
@@ -142,7 +144,9 @@ void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene, const 
 
 // The blueprint of the current episode, from the main screen's blueprint button and the room's entry.
 void ConnectBluePrint(UILobbyMain& main, UIBluePrintController* bluePrint) {
-    main.features.hasBlueprint = [] { return DataManager::EpisodeProgress().GetBluprintTexture().has_value(); };
+    main.features.hasBlueprint = [] {
+        return DataManager::EpisodeProgress().GetBluprintTexture().has_value();
+    };
     engine::WeakRef<UIBluePrintController> print(bluePrint);
     main.showBluePrint = [print](std::function<void()> done) {
         const std::optional<std::string> texture = DataManager::EpisodeProgress().GetBluprintTexture();

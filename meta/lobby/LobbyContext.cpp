@@ -120,7 +120,8 @@ ParticlePoolManager* LobbyContext::Particles() {
 
 void LobbyContext::NoteMissing(const std::string& what) {
     if (_missingLogged.insert(what).second)
-        VexaFramework::SharedLog::Warning("LobbyContext: no " + what + " in this lobby; its calls do nothing");
+        VexaFramework::SharedLog::Warning("LobbyContext: no " + what +
+                                          " in this lobby; its calls do nothing");
 }
 
 void LobbyContext::ShowObjects(bool isFirstInLobby) {

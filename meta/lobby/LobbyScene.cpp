@@ -446,7 +446,8 @@ void LobbyScene::RequestPiggyInfo(std::function<void(bool)> callback) {
 bool LobbyScene::IsAbleToShowLeagueReward() const {
     if (IsRoomCutsceneActive())
         return false;
-    if (const UISlotItemSelectWindow* window = _context->slotSelectWindow.Get(); window && window->IsSlotOpen())
+    if (const UISlotItemSelectWindow* window = _context->slotSelectWindow.Get();
+        window && window->IsSlotOpen())
         return false;
     UILoadingBlocker* blocker = _context->services.existingBlocker();
     return !(blocker && blocker->IsEnterFX());

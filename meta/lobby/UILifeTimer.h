@@ -4,8 +4,8 @@
 // It only shows the lives service; once started it refreshes itself every 0.05 s for as long as
 // its object lives.
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"

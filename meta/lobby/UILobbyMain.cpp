@@ -65,7 +65,7 @@ void RegisterCoinFly() {
 }  // namespace
 
 UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* topBar,
-                               std::shared_ptr<LobbyContext> lobby) {
+                                std::shared_ptr<LobbyContext> lobby) {
     // A screen built outside a lobby scene is part of its bar's lobby, or of one of its own.
     if (!lobby)
         lobby = topBar ? topBar->lobby.share() : LobbyContext::Make();

@@ -38,7 +38,8 @@ public:
     // effect, cutscene player, variant window, icon boundary and effect pools, and the special
     // room that shares them. Answers the career room.
     // Its screens share `lobby` (a room built alone makes one of its own).
-    static UIEpisodeDataContainer* Build(engine::GameObject& parent, std::shared_ptr<LobbyContext> lobby = nullptr);
+    static UIEpisodeDataContainer* Build(engine::GameObject& parent,
+                                         std::shared_ptr<LobbyContext> lobby = nullptr);
     // The career room of the current scene, or null.
     static UIEpisodeDataContainer* Find();
 
