@@ -182,7 +182,9 @@ LobbyScene* LobbyContext::ComposeLobby() {
     BuildTopBarLayer(*root, lobby);
     BuildEpisodeSelectLayer(*root, *scene, lobby);
     root->AddComponent<LobbySceneInstaller>();
-    lobby->capture = root->AddComponent<EpisodeScreenShotCapture>();
+    auto* capture = root->AddComponent<EpisodeScreenShotCapture>();
+    capture->lobby.Set(lobby);
+    lobby->capture = capture;
     EpisodeRewardPopup::RegisterTemplate();
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
     if (UILobbyMain* main = lobby->mainScreen.Get())

@@ -8,7 +8,7 @@
 // it; it dies with the last of them, so every visit of the lobby starts from a new one.
 //
 //   auto lobby = LobbyContext::Make();                 // a context with no screens yet
-//   lobby->mainScreen = UILobbyMain::Build(root, nullptr, lobby);
+//   UILobbyMain::Build(root, nullptr, lobby);          // the screen joins it (lobby->mainScreen)
 //   lobby->ShowObjects(false);                         // the main screen slides in
 //
 // A screen may be absent (a room built alone, a test of one screen): a call that needs it does

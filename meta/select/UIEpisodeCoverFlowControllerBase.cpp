@@ -24,6 +24,7 @@ void UIEpisodeCoverFlowControllerBase::OpenEpisodeWindow() {
             myLog.LogError("no episode select window from " + prefEpisodeSelectWindow);
             return;
         }
+        window->lobby.Set(lobby.share());
         window->Init();
         engine::WeakRef<UIEpisodeCoverFlowControllerBase> self(this);
         window->onCloseNotify = [self] {
