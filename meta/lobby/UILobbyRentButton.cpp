@@ -49,7 +49,7 @@ void UILobbyRentButton::OnClick() {
         return;
     _lastClickFrame = frame;
     lobby->MoveFirstSlotTutorialNextStep();
-    PopUpRent::Show();
+    PopUpRent::Show(lobby.share());
 }
 
 void UILobbyRentButton::ControlAlert(bool show) {
