@@ -20,6 +20,7 @@
 #include "framework/popups/PopupManager.h"
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/util/GlobalFunctions.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/UICutscene.h"
 #include "meta/room/UIEpisodeSlotItem.h"
@@ -31,7 +32,7 @@ namespace {
 enum class Phase { Enter, Place, Saved, Next };
 
 bool RoomShows(LobbyScene& lobby, int32_t episodeCode) {
-    UIEpisodeDataContainer* room = lobby.episodeDataContainer.Get();
+    UIEpisodeDataContainer* room = lobby.context().room.Get();
     const auto data = DataManager::EpisodeProgress().GetCurrentEpisodeData();
     return room && data && data->EpisodeCode() == episodeCode && !room->SlotList().empty() &&
            !room->IsActiveCutscene();
@@ -138,7 +139,7 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
                     if (DataManager::EpisodeProgress().GetEpisodeInfo(choice.episode) == nullptr)
                         return fail("episode " + std::to_string(choice.episode) + " is not reached");
                     if (UICareerEpisodeCoverFlowController* career =
-                            lobby->careerEpisodeWindowController.Get())
+                            lobby->context().careerEpisodeWindow.Get())
                         career->SwitchEpisode(
                             VexaFramework::GlobalFunctions::GetCareerEpisodeNo(choice.episode),
                             VexaFramework::GlobalFunctions::GetEpisodeSubNo(choice.episode), true);
@@ -149,7 +150,7 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
             case Phase::Place: {
                 if (busy || ClearTheWay(world, frame))
                     break;
-                UIEpisodeDataContainer* room = lobby->episodeDataContainer.Get();
+                UIEpisodeDataContainer* room = lobby->context().room.Get();
                 UIEpisodeSlotItem* item = room ? room->SlotItemByID(slotID) : nullptr;
                 if (!item)
                     return fail("episode " + std::to_string(choice.episode) + " has no slot " +

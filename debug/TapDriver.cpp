@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/popups/UILoadingBlocker.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/LobbyScene.h"
 #include "meta/room/UIEpisodeSlotItem.h"
 #include "meta/select/UIEpisodeDataContainer.h"
@@ -37,9 +38,9 @@ engine::GameObject* RoomSlotTarget(int32_t slotNumber) {
     if (!lobby)
         return nullptr;
     std::vector<engine::WeakRef<UIEpisodeSlotItem>> slots;
-    if (UIEpisodeDataContainer* career = lobby->episodeDataContainer.Get())
+    if (UIEpisodeDataContainer* career = lobby->context().room.Get())
         slots = career->SlotList();
-    if (UISpecialEpisodeDataContainer* special = lobby->specialEpisodeDataContainer.Get();
+    if (UISpecialEpisodeDataContainer* special = lobby->context().specialRoom.Get();
         special && DataManager::CurrentEnteredEpisodeType() == EPISODE_TYPE::SPECIAL)
         slots = special->SlotList();
     for (const auto& ref : slots) {

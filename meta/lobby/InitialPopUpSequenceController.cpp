@@ -23,7 +23,7 @@ bool Holds(const std::function<bool()>& check) {
 }  // namespace
 
 void InitialPopUpSequenceController::CheckStart(std::function<void()> onComplete) {
-    PopupBase* top = PopupManager::Instance()->currentPopup();
+    PopupBase* top = lobby->services.popups().currentPopup();
     if (top && top->PopupClassName() == "PopUpEpisodeEnterEffect")
         return;
     _onComplete = std::move(onComplete);
@@ -70,10 +70,10 @@ void InitialPopUpSequenceController::StepPopupGone(uint64_t step) {
 
 void InitialPopUpSequenceController::ShowStepPopup(std::string PopupLibrary::*slot,
                                                    bool showAfterActiveIsClosed) {
-    PopupLibrary* library = PopupLibrary::Instance();
+    PopupLibrary* library = lobby->services.library();
     const std::string popupTemplate = library ? library->*slot : std::string();
     engine::GameObject* made = library
-                                   ? PopupManager::Instance()->ShowPopup(
+                                   ? lobby->services.popups().ShowPopup(
                                          popupTemplate, showAfterActiveIsClosed, false, false, nullptr, true)
                                    : nullptr;
     PopupBase* popup = made ? made->GetComponent<PopupBase>() : nullptr;

@@ -18,6 +18,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "framework/services/TLog.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace VexaFramework::Popup {
 class PopupBase;
@@ -63,6 +64,9 @@ public:
 
     LiveFeatures features;
     std::deque<std::function<void()>> actionQueue;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     // Shows the step's popup and waits for it to go; goes on at once when none could be made.

@@ -1,35 +1,25 @@
 #include "meta/lobby/LobbyScene.h"
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "data/DataManager.h"
 #include "data/bundles/AssetBundleDataManager.h"
 #include "data/bundles/EpisodeAssetManager.h"
 #include "data/bundles/LocalizationText.h"
-#include "data/defines/DataError.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/episodes/EpisodeData.h"
 #include "data/records/GameOptionInfo.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Audio.h"
 #include "engine/io/Preferences.h"
 #include "engine/io/TextFormat.h"
 #include "engine/reactive/Observable.h"
-#include "engine/ui/AspectRatioFitter.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Canvas.h"
-#include "engine/ui/CanvasScaler.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/codes/Codes.h"
 #include "framework/popups/BackButtonHandler.h"
-#include "framework/popups/DefaultPopup.h"
-#include "framework/popups/PopupLayout.h"
 #include "framework/popups/PopupLibrary.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/popups/UILoadingBlocker.h"
@@ -37,32 +27,19 @@
 #include "level/flow/LevelCache.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
 #include "level/popups/LevelStartPopup.h"
-#include "level/popups/PlainLevelPopup.h"
 #include "level/popups/PopUpRandomLevelStart.h"
-#include "meta/coverflow/CellPoolService.h"
 #include "meta/lobby/InitialPopUpSequenceController.h"
-#include "meta/lobby/LobbySceneInstaller.h"
-#include "meta/lobby/LobbyScreenLinks.h"
-#include "meta/lobby/MetaGameServices.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/UILobbyMain.h"
-#include "meta/lobby/UILobbyStartButton.h"
-#include "meta/lobby/UITopUIGroupInfo.h"
-#include "meta/popups/EpisodeRewardPopup.h"
 #include "meta/popups/PopUpMaxLevelAlert.h"
 #include "meta/popups/PopUpNewEpisodeAlert.h"
 #include "meta/rent/RentalTimeManager.h"
 #include "meta/room/EpisodeScreenShotCapture.h"
-#include "meta/room/UIBluePrintController.h"
-#include "meta/select/UIButtonOpenEpisodeWidnow.h"
-#include "meta/select/UICareerEpisodeCoverFlowController.h"
 #include "meta/select/UIEpisodeDataContainer.h"
 #include "meta/select/UIEpisodeSelectWindow.h"
 #include "meta/select/UIEpisodeWindowBroker.h"
-#include "meta/select/UISpecialEpisodeCoverFlowController.h"
 #include "meta/select/UISpecialEpisodeDataContainer.h"
 #include "meta/slots/UISlotItemSelectWindow.h"
-#include "meta/tutorial/TutorialManager.h"
-#include "meta/tutorial/Tutorial_FirstSlot.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AdPlacementIds.h"
 #include "services/AnalyticsService.h"
@@ -77,8 +54,6 @@ using VexaFramework::Popup::PopupLibrary;
 using VexaFramework::Popup::PopupManager;
 
 namespace {
-const engine::Color kInk{0.2f, 0.16f, 0.14f, 1};
-
 // The current level as the start button shows it: never above the server's maximum.
 int32_t ShownLevel() {
     const int32_t level = DataManager::MyInfo().GetCurrentGameLevel();
@@ -103,141 +78,11 @@ LobbyScene* LobbyScene::Find() {
 }
 
 LobbyScene* LobbyScene::Build() {
-    MetaGameServices::Install();
-    PopupLibrary::Build();
-    engine::GameObject* root = engine::GameObject::Create("LobbyCanvas");
-    engine::RectTransform::Ensure(root);
-    root->AddComponent<engine::Canvas>();
-    root->AddComponent<engine::CanvasScaler>();
-    auto* lobby = root->AddComponent<LobbyScene>();
-    lobby->initialPopUpSequence = root->AddComponent<InitialPopUpSequenceController>();
-    root->AddComponent<RentalTimeManager>();
-    lobby->BuildRoomLayer(*root);
-    lobby->BuildMainScreenLayer(*root);
-    lobby->BuildTopBarLayer(*root);
-    lobby->BuildEpisodeSelectLayer(*root);
-    root->AddComponent<LobbySceneInstaller>();
-    lobby->screenShotCapture = root->AddComponent<EpisodeScreenShotCapture>();
-    EpisodeRewardPopup::RegisterTemplate();
-    UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
-    if (UILobbyMain* main = UILobbyMain::Instance()) {
-        // The blueprint of the current episode, from the blueprint button and the room's entry.
-        main->features.hasBlueprint = [] {
-            return DataManager::EpisodeProgress().GetBluprintTexture().has_value();
-        };
-        engine::WeakRef<UIBluePrintController> print(bluePrint);
-        main->showBluePrint = [print](std::function<void()> done) {
-            const std::optional<std::string> texture = DataManager::EpisodeProgress().GetBluprintTexture();
-            UIBluePrintController* controller = print.Get();
-            if (!controller || !texture) {
-                if (done)
-                    done();
-                return;
-            }
-            controller->ShowBluePrintImage(*texture, std::move(done));
-        };
-    }
-    TutorialManager* tutorial = TutorialManager::Build(*root);
-    if (engine::GameObject* start = lobby->startButton.Get())
-        tutorial->first_step->step4Targets = {start};
-    return lobby;
-}
-
-// The room: the career and special room screens and the item-variant window they share.
-void LobbyScene::BuildRoomLayer(engine::GameObject& root) {
-    using namespace VexaFramework::Popup;
-    // Behind the room, covering every screen shape at its own 16:9 (cropped, never stretched).
-    engine::Image* background =
-        BuildImage(root, "Background", "lobby_background", {0, 0}, {1920, 1080}, {0.93f, 0.88f, 0.78f, 1});
-    background->gameObject()->AddComponent<engine::AspectRatioFitter>()->aspectRatio = 16.f / 9.f;
-    UIEpisodeDataContainer* room = UIEpisodeDataContainer::Build(root);
-    episodeDataContainer = room;
-    specialEpisodeDataContainer = room->specialRoom;
-    uiSlotItemSelectWindow = room->slotSelectWindow;
-}
-
-// The top bar: lives with their timer, coins, jewels, batteries, options, store, capture. The
-// lobby's own bar starts its life timer here (the login started the login scene's).
-void LobbyScene::BuildTopBarLayer(engine::GameObject& root) {
-    UITopUIGroupInfo* bar = UITopUIGroupInfo::Build(root);
-    if (UILobbyMain* main = UILobbyMain::Instance())
-        main->SetTopBar(bar);
-    bar->InitTopUI();
-    RefreshTopBar();
-}
-
-// The main screen: the start button with the level in its bottom bar, and the side columns.
-void LobbyScene::BuildMainScreenLayer(engine::GameObject& root) {
-    using namespace VexaFramework::Popup;
-    UILobbyMain* main = UILobbyMain::Build(root, nullptr);
-    main->onRandomLevelStart = [this] { OnRandomLevelStart(); };
-    main->onRewardAd = [this] { OnRewardAdJewelButtonClick(); };
-    main->onScreenShotShare = [this] { ScreenShotShare(); };
-    engine::GameObject& bar = *main->bottomObjects->gameObject();
-    messageText = BuildText(root, "Message", "", {0, -260}, {1400, 70}, 36, kInk);
-    engine::Button* play = BuildLabelButton(bar, "StartButton", LocalizationText::GetText("UI_Lobby_Play"),
-                                            {0, 10}, {520, 160}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
-    // The level stands on the start button, under "Play", so that it slides with the bar.
-    if (engine::Transform* label = play->gameObject()->transform().Find("Label"))
-        engine::RectTransform::Ensure(label->gameObject())->set_anchoredPosition({0, 25});
-    playLevelNo = BuildText(*play->gameObject(), "PlayLevelNo", "", {0, -42}, {500, 60}, 38, {1, 1, 1, 1});
-    playLevelNo->raycastTarget = false;
-    play->onClick.AddListener(this, [this] { OnLevelStart(); });
-    main->btnLevelStart = play;
-    main->buttons.emplace_back(play);
-    startButton = play->gameObject();
-    // Its own canvas, so that the lobby tutorial can raise it above the blocker.
-    play->gameObject()->AddComponent<engine::Canvas>();
-    auto* decoration = play->gameObject()->AddComponent<UILobbyStartButton>();
-    engine::Image* frame = BuildImage(*play->gameObject(), "HardLevelFrame", "ui_hard_level_frame", {0, 0},
-                                      {560, 200}, {0.86f, 0.2f, 0.2f, 0.6f});
-    frame->gameObject()->SetActive(false);
-    decoration->hardLevelFrame = frame->gameObject();
-    engine::Image* arrow =
-        BuildImage(*play->gameObject(), "FxArrow", "FX_arrow", {215, 45}, {80, 80}, {1, 0.85f, 0.2f, 1});
-    arrow->gameObject()->SetActive(false);
-    decoration->fxArrow = arrow->gameObject();
+    return LobbyContext::ComposeLobby();
 }
 
 void LobbyScene::RefreshTopBar() {
     UILobbyMain::UpdateTopUIInfo();
-}
-
-void LobbyScene::BuildEpisodeSelectLayer(engine::GameObject& root) {
-    using namespace VexaFramework::Popup;
-    auto* career = root.AddComponent<UICareerEpisodeCoverFlowController>();
-    career->windowParent = &root;
-    auto* special = root.AddComponent<UISpecialEpisodeCoverFlowController>();
-    special->windowParent = &root;
-    careerEpisodeWindowController = career;
-    specialEpisodeWindowController = special;
-    UIEpisodeWindowBroker* broker = UIEpisodeWindowBroker::Build(root, career, special);
-    UiEpisodeWindowBroker = broker;
-    // The toggles go with the window they chose.
-    for (EventDispatcher* controller :
-         {static_cast<EventDispatcher*>(career), static_cast<EventDispatcher*>(special)})
-        controller->AddEventListener(
-            EventDispatcher::CLOSE,
-            EventDispatcher::ListenerDelegate(broker, "closeToggleGroup",
-                                              [broker](const std::string&) { broker->closeToggleGroup(); }));
-    // The episode button stands at the left end of the main screen's bottom bar and slides with it.
-    UILobbyMain* main = UILobbyMain::Instance();
-    engine::RectTransform* bottom = main ? main->bottomObjects.Get() : nullptr;
-    engine::Button* open = BuildLabelButton(bottom ? *bottom->gameObject() : root, "EpisodeButton",
-                                            LocalizationText::GetText("UI_Lobby_Episodes"), {-780, 10},
-                                            {300, 130}, {0.93f, 0.6f, 0.25f, 1}, "ui_box_label");
-    if (main)
-        main->buttons.emplace_back(open);
-    auto* badge = open->gameObject()->AddComponent<UIButtonOpenEpisodeWidnow>();
-    engine::Image* icon =
-        BuildImage(*open->gameObject(), "IconNew", "ui_icon_new", {130, 50}, {50, 50}, {0.9f, 0.2f, 0.2f, 1});
-    badge->iconNew = icon->gameObject();
-    engine::WeakRef<UIEpisodeWindowBroker> brokerRef(broker);
-    open->onClick.AddListener(this, [badge, brokerRef] {
-        badge->OnClick();
-        if (UIEpisodeWindowBroker* b = brokerRef.Get())
-            b->OnEpisodeWindowOpen();
-    });
 }
 
 void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeSubNo, bool isUserSwitch,
@@ -257,13 +102,13 @@ void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeS
         if (done)
             done(false);
     };
-    UISlotItemSelectWindow* window = uiSlotItemSelectWindow.Get();
+    UISlotItemSelectWindow* window = _context->slotSelectWindow.Get();
     if (type == EPISODE_TYPE::SPECIAL) {
-        if (UISpecialEpisodeDataContainer* special = specialEpisodeDataContainer.Get()) {
+        if (UISpecialEpisodeDataContainer* special = _context->specialRoom.Get()) {
             special->LoadEpsodeData(episodeNo, episodeSubNo, window, loaded, isUserSwitch, failed);
             return;
         }
-    } else if (UIEpisodeDataContainer* career = episodeDataContainer.Get()) {
+    } else if (UIEpisodeDataContainer* career = _context->room.Get()) {
         career->LoadEpisodeData(episodeNo, episodeSubNo, window, loaded, isUserSwitch, failed);
         return;
     }
@@ -273,23 +118,23 @@ void LobbyScene::LoadRoom(EPISODE_TYPE type, int32_t episodeNo, int32_t episodeS
 }
 
 void LobbyScene::HideLobbyInterface() {
-    if (UILobbyMain* main = UILobbyMain::Instance())
+    if (UILobbyMain* main = _context->mainScreen.Get())
         main->HideObjects();
 }
 
 void LobbyScene::ShowLobbyInterface(bool firstInLobby) {
-    if (UILobbyMain* main = UILobbyMain::Instance())
+    if (UILobbyMain* main = _context->mainScreen.Get())
         main->ShowObjects(firstInLobby);
 }
 
 bool LobbyScene::IsRoomCutsceneActive() const {
-    const UIEpisodeDataContainer* career = episodeDataContainer.Get();
-    const UISpecialEpisodeDataContainer* special = specialEpisodeDataContainer.Get();
+    const UIEpisodeDataContainer* career = _context->room.Get();
+    const UISpecialEpisodeDataContainer* special = _context->specialRoom.Get();
     return (career && career->IsActiveCutscene()) || (special && special->IsActiveCutscene());
 }
 
 void LobbyScene::ShowRewardAdButton(bool show) {
-    if (UILobbyMain* main = UILobbyMain::Instance())
+    if (UILobbyMain* main = _context->mainScreen.Get())
         show ? main->ShowRewardAdButton() : main->HideRewardAdButton();
 }
 
@@ -299,24 +144,24 @@ void LobbyScene::PlayJewelObtainEffect(int32_t amount) {
 
 void LobbyScene::Start() {
     // The lives service runs from the first lobby on, on the player record's lives.
-    if (LifeSystem* lives = LifeSystem::Instance(); lives && !lives->IsInitialised()) {
-        lives->InstallDataHooks(*DataManager::Instance());
-        lives->Init(DataManager::UserInfo().lifeData);
+    if (LifeSystem& lives = _context->services.lives(); !lives.IsInitialised()) {
+        lives.InstallDataHooks(*DataManager::Instance());
+        lives.Init(DataManager::UserInfo().lifeData);
     }
     // The board may have left the blocker up; the lobby is where play starts.
-    if (UILoadingBlocker::HasInstance())
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    if (UILoadingBlocker* blocker = _context->services.existingBlocker())
+        blocker->CloseLoadingBlocker();
     RefreshTopBar();
 
     _firstRoomLoadAfterLogin = DataManager::IsFirstLobbyOnThisSession();
     if (!GlobalFunctions::IsOffline())
         CheckShowRewardButton();
-    CoverFlow::CellPoolService::Instance()->Init();
+    _context->services.cellPool().Init();
     SwitchEpisode();
-    BackButtonHandler::Instance()->StartBackButtonEvent();
+    _context->services.backKey().StartBackButtonEvent();
     if (engine::Text* t = playLevelNo.Get())
         t->set_text(engine::TextFormat::Format(LocalizationText::GetText("UI_Lobby_Level"), ShownLevel()));
-    if (RentalTimeManager* rent = RentalTimeManager::Instance())
+    if (RentalTimeManager* rent = _context->rent.Get())
         rent->Init();
 
     engine::Audio::FadeOutMusic(1.0f);
@@ -329,10 +174,10 @@ void LobbyScene::Start() {
             lobby->OnEntryInterstitialDone(sender);
     });
 
-    AnalyticsService* analytics = AnalyticsService::Instance();
-    if (analytics && !analytics->Already__SOUND_SETTING_SEND_ON_LOBBY) {
+    AnalyticsService& analytics = _context->services.analytics();
+    if (!analytics.Already__SOUND_SETTING_SEND_ON_LOBBY) {
         AppEventManager::APPEVENT_SESSION_SOUND_SETTING("2. Lobby Scence");
-        analytics->Already__SOUND_SETTING_SEND_ON_LOBBY = true;
+        analytics.Already__SOUND_SETTING_SEND_ON_LOBBY = true;
     }
 }
 
@@ -343,10 +188,10 @@ void LobbyScene::SwitchEpisode() {
     // A career episode whose bundle did not come at login is shown as the first episode, for
     // display only: the server keeps the player's real episode.
     _isDisplayFallback = false;
-    if (type == EPISODE_TYPE::CAREER)
-        if (AssetBundleManager::AssetBundleDataManager::HasInstance() &&
-            AssetBundleManager::AssetBundleDataManager::Instance()->displayEpisodeFallback) {
-            code = *AssetBundleManager::AssetBundleDataManager::Instance()->displayEpisodeFallback;
+    if (AssetBundleManager::AssetBundleDataManager* bundles = _context->services.existingBundles();
+        bundles && type == EPISODE_TYPE::CAREER)
+        if (const std::optional<int32_t>& fallback = bundles->displayEpisodeFallback) {
+            code = *fallback;
             _isDisplayFallback = true;
         }
     _displayedEpisodeCode = code;
@@ -371,13 +216,13 @@ void LobbyScene::SwitchEpisode() {
 }
 
 void LobbyScene::ShowInterstitialAD(std::function<void(Ads::AbstractAdsMediation*)> completion) {
-    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    NestwellGlobalDataStorage* store = &_context->services.levelStore();
     if (store->canShowInterstitialAD && !GlobalFunctions::IsOffline()) {
         ++store->interstitialShowCount;
         if (store->interstitialShowCount % 3 == 0)
             DataManager::StatisticInfo().forceOpenStarterPackPopup = true;
         auto done = std::make_shared<std::function<void(Ads::AbstractAdsMediation*)>>(std::move(completion));
-        GoogleMobileAdsManager::Instance()->ShowInterstitial(Ads::AdEventHandler(
+        _context->services.ads().ShowInterstitial(Ads::AdEventHandler(
             this, "OnLobbyInterstitial", [done](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
                 if (*done)
                     (*done)(sender);
@@ -390,7 +235,7 @@ void LobbyScene::ShowInterstitialAD(std::function<void(Ads::AbstractAdsMediation
 }
 
 void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
-    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    NestwellGlobalDataStorage* store = &_context->services.levelStore();
     if (sender) {
         myLog.Log("Interstitial Ad View Success");
         store->interstitial_ads = 1;
@@ -399,7 +244,7 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
     if (IsRoomCutsceneActive())
         return;
     engine::WeakRef<LobbyScene> self(this);
-    if (InitialPopUpSequenceController* sequence = initialPopUpSequence.Get())
+    if (InitialPopUpSequenceController* sequence = _context->initialPopUps.Get())
         sequence->CheckStart([self] {
             if (LobbyScene* lobby = self.Get())
                 lobby->AllInitialPopUpClosed();
@@ -423,7 +268,7 @@ void LobbyScene::CheckMyMaxEpisode() {
     const EpisodeProgressContainer& progress = DataManager::EpisodeProgress();
     if (progress.currentEpisodeCode >= progress.GetMyMaxEpisodeCode())
         return;
-    engine::WeakRef<UIEpisodeWindowBroker> brokerRef(UiEpisodeWindowBroker.Get());
+    engine::WeakRef<UIEpisodeWindowBroker> brokerRef(_context->episodeWindowBroker.Get());
     auto openWindow = [brokerRef] {
         if (UIEpisodeWindowBroker* broker = brokerRef.Get())
             broker->OnEpisodeWindowOpen();
@@ -442,7 +287,7 @@ void LobbyScene::CheckMyMaxEpisode() {
 }
 
 void LobbyScene::CheckSalePopup() {
-    InitialPopUpSequenceController* sequence = initialPopUpSequence.Get();
+    InitialPopUpSequenceController* sequence = _context->initialPopUps.Get();
     if (!sequence)
         return;
     const InitialPopUpSequenceController::LiveFeatures& features = sequence->features;
@@ -450,7 +295,7 @@ void LobbyScene::CheckSalePopup() {
     const int32_t every = features.GetSalePlayCount ? features.GetSalePlayCount() : 0;
     if (features.IsAbleToShowSale && features.IsAbleToShowSale() && tries > 0 && every > 0 &&
         tries % every == 0)
-        PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopupSale, false);
+        _context->services.popups().ShowPopup(_context->services.library()->PopupSale, false);
 }
 
 void LobbyScene::OnEpisodeLoadDone() {
@@ -461,17 +306,17 @@ void LobbyScene::OnEpisodeLoadDone() {
             codes.push_back(record.episodeCode);
         AssetBundleManager::EpisodeAssetManager::CheckAndDownloadLatterEpisodes(
             DataManager::EpisodeProgress().lastEpisodeCode, codes);
-        if (UILoadingBlocker::HasInstance())
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = _context->services.existingBlocker())
+            blocker->CloseLoadingBlocker();
         AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("03. Loading Resources Finished");
     }
-    if (UIEpisodeSelectWindow* window = uiEpisodeSelectWindow.Get(); window && window->IsOpen())
+    if (UIEpisodeSelectWindow* window = _context->episodeSelectWindow(); window && window->IsOpen())
         window->OnClose();
 }
 
 bool LobbyScene::HasLivesToPlay() const {
-    const LifeSystem* lives = LifeSystem::Instance();
-    return lives && (lives->UnlimitedLifeTimeLeft() > 0 || lives->CurrentLifeCount() > 0);
+    const LifeSystem& lives = _context->services.lives();
+    return lives.UnlimitedLifeTimeLeft() > 0 || lives.CurrentLifeCount() > 0;
 }
 
 void LobbyScene::OnLevelStart() {
@@ -486,7 +331,7 @@ void LobbyScene::OnLevelStart() {
         return;
     }
     myLog.Log("Level start");
-    BackButtonHandler::Instance()->ExecuteAll();
+    _context->services.backKey().ExecuteAll();
     AppEventManager::AppEvent_BUTTON_CLICKED(Enum_AppEvent_ButtonType::LevelStart);
     if (HasLivesToPlay())
         CheckHardLevelAndShowPopUp();
@@ -498,9 +343,10 @@ void LobbyScene::CheckHardLevelAndShowPopUp() {
     if (const LevelData* record = LevelCache::GetNowLevelData()) {
         if (LevelStartPopup* popup = LevelStartPopup::Open(*record)) {
             // Starting the level from the popup is the lobby tutorial's last step.
-            popup->onStartPressed = [] {
-                if (TutorialManager* tutorial = TutorialManager::Instance())
-                    tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
+            std::weak_ptr<LobbyContext> lobby = _context;
+            popup->onStartPressed = [lobby] {
+                if (std::shared_ptr<LobbyContext> context = lobby.lock())
+                    context->MoveFirstSlotTutorialNextStep();
             };
             return;
         }
@@ -542,9 +388,9 @@ void LobbyScene::OnRandomLevelStart() {
         RequestAllLevel();
         return;
     }
-    BackButtonHandler::Instance()->ExecuteAll();
+    _context->services.backKey().ExecuteAll();
     PopUpRandomLevelStart::RegisterTemplate();
-    PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpRandomLevelStart, true);
+    _context->services.popups().ShowPopup(_context->services.library()->PopUpRandomLevelStart, true);
 }
 
 void LobbyScene::RequestAllLevel() {
@@ -552,7 +398,8 @@ void LobbyScene::RequestAllLevel() {
         ShowConnectionLost();
         return;
     }
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
+    _context->services.blocker().ShowLoadingBlocker(false);
+    // The answer may come after the lobby is gone: it reaches the services of the run itself.
     LevelCache::CheckAndUpdateLevelDataFrom(
         GameOptionInfo::GameLevelVersion(), DataManager::MyInfo().GetCurrentGameLevel(),
         GameOptionInfo::MaxLevel(), [] {
@@ -564,7 +411,7 @@ void LobbyScene::RequestAllLevel() {
 }
 
 void LobbyScene::PrepareLevelData() {
-    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    NestwellGlobalDataStorage* store = &_context->services.levelStore();
     const int32_t level = DataManager::MyInfo().GetCurrentGameLevel();
     if (const LevelData* cached = DataManager::LevelData().GetLevelData(level))
         store->loadLevelData = *cached;
@@ -585,7 +432,7 @@ void LobbyScene::PrepareLevelData() {
 }
 
 void LobbyScene::PopUpPiggyBank() {
-    PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpPiggyBank, true);
+    _context->services.popups().ShowPopup(_context->services.library()->PopUpPiggyBank, true);
 }
 
 void LobbyScene::RequestPiggyInfo(std::function<void(bool)> callback) {
@@ -595,9 +442,11 @@ void LobbyScene::RequestPiggyInfo(std::function<void(bool)> callback) {
 bool LobbyScene::IsAbleToShowLeagueReward() const {
     if (IsRoomCutsceneActive())
         return false;
-    if (const UISlotItemSelectWindow* window = uiSlotItemSelectWindow.Get(); window && window->IsSlotOpen())
+    if (const UISlotItemSelectWindow* window = _context->slotSelectWindow.Get();
+        window && window->IsSlotOpen())
         return false;
-    return !(UILoadingBlocker::HasInstance() && UILoadingBlocker::Instance()->IsEnterFX());
+    UILoadingBlocker* blocker = _context->services.existingBlocker();
+    return !(blocker && blocker->IsEnterFX());
 }
 
 void LobbyScene::CheckShowRewardButton() {
@@ -632,9 +481,9 @@ void LobbyScene::OnRewardAdJewelButtonClick() {
         if (LobbyScene* lobby = self.Get())
             lobby->OnRewardVideoResult(watched);
     };
-    GoogleMobileAdsManager* ads = GoogleMobileAdsManager::Instance();
-    if (ads->IsReadyRewardAD({})) {
-        ads->RewardADRequest(Enum_AD_Type::LobbyJewel, onResult);
+    GoogleMobileAdsManager& ads = _context->services.ads();
+    if (ads.IsReadyRewardAD({})) {
+        ads.RewardADRequest(Enum_AD_Type::LobbyJewel, onResult);
         return;
     }
     AppEventManager::AppEvent_REWARD_AD_LOAD_FAILED(Enum_AD_Type::LobbyJewel);
@@ -674,12 +523,14 @@ void LobbyScene::ScreenShotShare() {
     engine::Observable::Timer(0.6f)
         .Subscribe([self](int64_t) {
             LobbyScene* lobby = self.Get();
-            EpisodeScreenShotCapture* capture = lobby ? lobby->screenShotCapture.Get() : nullptr;
+            EpisodeScreenShotCapture* capture = lobby ? lobby->_context->capture.Get() : nullptr;
             if (!capture)
                 return;
-            capture->TakeScreenShot([](const std::string& path) {
+            std::weak_ptr<LobbyContext> context = lobby->_context;
+            capture->TakeScreenShot([context](const std::string& path) {
                 // The share popup (with the current episode of the entered kind) takes the picture.
-                LobbyScreenLinks::ShowEpisodeSharePopup(path, nullptr);
+                if (std::shared_ptr<LobbyContext> still = context.lock())
+                    still->ShowEpisodeSharePopup(path, nullptr);
             });
             lobby->ShowLobbyInterface(false);
         })
@@ -693,5 +544,5 @@ void LobbyScene::ShowStatus(const std::string& text) {
 }
 
 void LobbyScene::ShowConnectionLost() {
-    PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpConnectionLost, true);
+    _context->services.popups().ShowPopup(_context->services.library()->PopUpConnectionLost, true);
 }

@@ -8,12 +8,14 @@
 //
 // The scene is built in layers, each made by the screens that own it: the room (the career and
 // special rooms with the item-variant window), the top bar and the main screen (the start button,
-// the bottom bar and the side columns). The controller holds what it calls of them.
+// the bottom bar and the side columns). The lobby's context (LobbyContext) holds them; the
+// controller reaches them and the whole-run services through it.
 //
 // An episode shown in place of one whose bundle did not come (`displayEpisodeFallback` of the
 // bundle service) is for display only: it is never reported to the server.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "data/defines/EpisodeType.h"
@@ -29,15 +31,7 @@ namespace Ads {
 class AbstractAdsMediation;
 }
 struct LevelData;
-class InitialPopUpSequenceController;
-class UIEpisodeDataContainer;
-class UISpecialEpisodeDataContainer;
-class UISlotItemSelectWindow;
-class UIEpisodeWindowBroker;
-class UIEpisodeSelectWindow;
-class EpisodeScreenShotCapture;
-class UICareerEpisodeCoverFlowController;
-class UISpecialEpisodeCoverFlowController;
+class LobbyContext;
 
 class LobbyScene : public engine::Component {
 public:
@@ -98,27 +92,18 @@ public:
     // The last message of the start button shown to the player ("No lives left.").
     const std::string& statusText() const { return _status; }
 
-    engine::WeakRef<UIEpisodeDataContainer> episodeDataContainer;
-    engine::WeakRef<UISpecialEpisodeDataContainer> specialEpisodeDataContainer;
-    engine::WeakRef<EpisodeScreenShotCapture> screenShotCapture;
-    engine::WeakRef<UISlotItemSelectWindow> uiSlotItemSelectWindow;
+    // The level on the start button.
     engine::WeakRef<engine::Text> playLevelNo;
-    engine::WeakRef<UIEpisodeWindowBroker> UiEpisodeWindowBroker;
-    engine::WeakRef<InitialPopUpSequenceController> initialPopUpSequence;
-    engine::WeakRef<UIEpisodeSelectWindow> uiEpisodeSelectWindow;
-    engine::WeakRef<UICareerEpisodeCoverFlowController> careerEpisodeWindowController;
-    engine::WeakRef<UISpecialEpisodeCoverFlowController> specialEpisodeWindowController;
     // The plain start button and the message line of the main screen's placeholder.
     engine::WeakRef<engine::GameObject> startButton;
     engine::WeakRef<engine::Text> messageText;
 
+    // The lobby's services and screens; the scene holds a share of it for as long as it lives.
+    LobbyContext& context() { return *_context; }
+    const LobbyContext& context() const { return *_context; }
+    void SetContext(std::shared_ptr<LobbyContext> context) { _context = std::move(context); }
+
 private:
-    // The layers of the scene, each built by the screens that own it.
-    void BuildRoomLayer(engine::GameObject& root);
-    void BuildTopBarLayer(engine::GameObject& root);
-    void BuildMainScreenLayer(engine::GameObject& root);
-    // The episode-select windows, their broker and the episode-window button.
-    void BuildEpisodeSelectLayer(engine::GameObject& root);
     bool IsRoomCutsceneActive() const;
     // The main screen's controls that the lobby drives.
     void ShowRewardAdButton(bool show);
@@ -131,8 +116,7 @@ private:
     void ShowStatus(const std::string& text);
     void ShowConnectionLost();
 
-    // The top bar's placeholder texts.
-    engine::WeakRef<engine::Text> _lifeText, _coinText, _jewelText;
+    std::shared_ptr<LobbyContext> _context;
     int32_t _displayedEpisodeCode = 0;
     bool _isDisplayFallback = false;
     // The first room load of the lobby entered from the login.

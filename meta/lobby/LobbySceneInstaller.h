@@ -1,6 +1,7 @@
 #pragma once
 // The lobby scene's installer of the dependency-injection container: it declares no bindings of
-// its own; Inject fills an object's injected members from the scene's container.
+// its own (the scene's scope binds the LobbyContext); Inject fills an object's injected members
+// from the scene's container.
 #include "engine/core/Component.h"
 
 class LobbySceneInstaller : public engine::Component {

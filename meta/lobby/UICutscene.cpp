@@ -9,7 +9,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/popups/PopupLayout.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/lobby/UICharacterSpeaking.h"
 #include "services/AppEventManager.h"
 
@@ -103,7 +102,7 @@ UICutscene* UICutscene::Build(engine::GameObject& parent) {
 }
 
 void UICutscene::UIOpen() {
-    LobbyScreenLinks::HideObjects();
+    lobby->HideObjects();
     engine::Audio::PlaySound("zk_sfx_ui_common_tutorial_in");
     isPlaying = true;
     nCurrentCutsceneIdx = 0;
@@ -175,7 +174,7 @@ void UICutscene::UIClose() {
     out.SetTarget(this);
     if (UICharacterSpeaking* line = uiCharacterSpeaking.Get(); line && line->gameObject()->activeSelf())
         line->UIClose();
-    LobbyScreenLinks::ShowObjects(false);
+    lobby->ShowObjects(false);
 }
 
 void UICutscene::OnBarsAway() {

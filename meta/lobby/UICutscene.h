@@ -14,6 +14,7 @@
 #include "engine/render/Tween.h"
 #include "framework/events/Delegate.h"
 #include "framework/ui/UIObjectBase.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;
@@ -55,6 +56,9 @@ public:
     bool isPlaying = false;
     std::deque<NextAction> nextActionQueue;
     bool isClosing = false;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     void OnBarsAway();

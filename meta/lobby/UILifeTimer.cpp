@@ -19,6 +19,12 @@ void UILifeTimer::OnDisable() {
     _routine = {};
 }
 
+LifeSystem* UILifeTimer::Lives() {
+    if (!_lives)
+        _lives = LifeSystem::Instance();
+    return _lives.Get();
+}
+
 engine::Routine UILifeTimer::RefreshRoutine() {
     for (;;) {
         Refresh();
@@ -27,7 +33,7 @@ engine::Routine UILifeTimer::RefreshRoutine() {
 }
 
 void UILifeTimer::Refresh() {
-    LifeSystem* lives = LifeSystem::Instance();
+    LifeSystem* lives = Lives();
     if (!lives)
         return;
     if (lives->UnlimitedLifeTimeLeft() > 0)
@@ -46,7 +52,7 @@ void SetActive(engine::GameObject* go, bool active) {
 }  // namespace
 
 void UILifeTimer::UIShowUnlimitedLife() {
-    LifeSystem* lives = LifeSystem::Instance();
+    LifeSystem* lives = Lives();
     if (engine::Text* t = textTime.Get()) {
         t->gameObject()->SetActive(true);
         t->set_text(
@@ -59,7 +65,7 @@ void UILifeTimer::UIShowUnlimitedLife() {
 }
 
 void UILifeTimer::UIShowTimeCounter() {
-    LifeSystem* lives = LifeSystem::Instance();
+    LifeSystem* lives = Lives();
     const int32_t count = lives ? lives->CurrentLifeCount() : 0;
     if (engine::Text* t = textTime.Get()) {
         t->gameObject()->SetActive(true);
@@ -74,7 +80,7 @@ void UILifeTimer::UIShowTimeCounter() {
 }
 
 void UILifeTimer::UIShowMaxLife() {
-    LifeSystem* lives = LifeSystem::Instance();
+    LifeSystem* lives = Lives();
     if (engine::Text* t = textTime.Get()) {
         t->gameObject()->SetActive(true);
         t->set_text(LocalizationText::GetText("UI_Life_Full"));
@@ -88,7 +94,7 @@ void UILifeTimer::UIShowMaxLife() {
 }
 
 void UILifeTimer::OnAddLifeButton() {
-    LifeSystem* lives = LifeSystem::Instance();
+    LifeSystem* lives = Lives();
     if (lives && lives->CurrentLifeCount() >= 1)
         return;
     AppEventManager::AppEvent_BUTTON_CLICKED(Enum_AppEvent_ButtonType::Life);

@@ -5,10 +5,13 @@
 // its object lives.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/util/PartRef.h"
+
+class LifeSystem;
 
 class UILifeTimer : public engine::Component {
 public:
@@ -35,6 +38,9 @@ public:
     VexaFramework::PartRef<engine::GameObject> unlimitedIcon;
 
 private:
+    // The lives service, found once and kept (it lasts the whole run).
+    LifeSystem* Lives();
     engine::Routine RefreshRoutine();
     engine::RoutineHandle _routine;
+    engine::WeakRef<LifeSystem> _lives;
 };

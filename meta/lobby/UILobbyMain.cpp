@@ -64,7 +64,11 @@ void RegisterCoinFly() {
 
 }  // namespace
 
-UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* topBar) {
+UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* topBar,
+                                std::shared_ptr<LobbyContext> lobby) {
+    // A screen built outside a lobby scene is part of its bar's lobby, or of one of its own.
+    if (!lobby)
+        lobby = topBar ? topBar->lobby.share() : LobbyContext::Make();
     engine::GameObject* root = engine::GameObject::Create("UILobbyMain", &parent);
     engine::RectTransform* rootRect = engine::RectTransform::Ensure(root);
     rootRect->SetAnchors({0, 0}, {1, 1});
@@ -102,6 +106,7 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     engine::RectTransform* left = Column(*root, "LobbyLeftContentsButtons", 0, 130);
     engine::RectTransform* right = Column(*root, "LobbyRightContentsButtons", 1, -130);
     UILobbyRentButton* rent = UILobbyRentButton::Build(*left->gameObject(), {0, 160});
+    rent->lobby.Set(lobby);
     engine::Button* sale =
         FeatureButton(*left->gameObject(), "SaleButton", LocalizationText::GetText("UI_Lobby_Sale"), 0,
                       {0.95f, 0.3f, 0.3f, 1});
@@ -119,9 +124,16 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
                       {0.3f, 0.8f, 0.75f, 1});
 
     auto* main = root->AddComponent<UILobbyMain>();
+    main->lobby.Set(lobby);
+    lobby->mainScreen = main;
     // The rent countdown that the rent button and popup show lives with the lobby's screen.
-    if (!RentalTimeManager::Instance())
-        root->AddComponent<RentalTimeManager>()->Init();
+    if (!lobby->rent)
+        lobby->rent = RentalTimeManager::Instance();
+    if (!lobby->rent) {
+        auto* rentTime = root->AddComponent<RentalTimeManager>();
+        rentTime->Init();
+        lobby->rent = rentTime;
+    }
     main->bottomObjects = bottomRect;
     main->lobbyLeftContentsButton = left;
     main->lobbyRightContentsButtons = right;
@@ -170,6 +182,11 @@ void UILobbyMain::Awake() {
 
 void UILobbyMain::SetTopBar(UITopUIGroupInfo* bar) {
     topUIGroupInfo = bar;
+    // The bar belongs to this screen's lobby from now on.
+    if (bar) {
+        bar->lobby.Set(lobby.share());
+        lobby->topBar = bar;
+    }
     goBlutPrintButton = bar ? bar->BluePrintButton() : nullptr;
 }
 
@@ -366,8 +383,8 @@ engine::Routine UILobbyMain::CoinEffect(int32_t value) {
     if (Ask(features.isSeasonPassVip))
         if (UITopUIGroupInfo* bar = topUIGroupInfo.Get())
             bar->ShowSeasonPassAni();
-    engine::Transform* layer =
-        UIEffectCanvas::Instance() ? UIEffectCanvas::Instance()->transform() : transform();
+    UIEffectCanvas* effects = UIEffectCanvas::Instance();
+    engine::Transform* layer = effects ? effects->transform() : transform();
     std::vector<engine::WeakRef<UICoinCollectEffect>> flying;
     for (int i = 0; i < count; ++i) {
         const float x = static_cast<float>(engine::Random::Range(-200, 200));
@@ -395,7 +412,7 @@ void UILobbyMain::OnShowBluePrint() {
     if (bluePrintPlaying || !showBluePrint)
         return;
     bluePrintPlaying = true;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
+    lobby->services.blocker().ShowLoadingBlocker(true);
     HideObjects();
     engine::WeakRef<UILobbyMain> self(this);
     showBluePrint([self] {
@@ -406,8 +423,7 @@ void UILobbyMain::OnShowBluePrint() {
 
 void UILobbyMain::HideBluePrint() {
     bluePrintPlaying = false;
-    if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
-        blocker->CloseLoadingBlocker();
+    lobby->services.blocker().CloseLoadingBlocker();
     ShowObjects(false);
 }
 
@@ -425,7 +441,7 @@ void UILobbyMain::OnShowBluePrintWhenEpisodeEnterEffect(std::function<void()> ca
         return;
     }
     bluePrintPlaying = true;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
+    lobby->services.blocker().ShowLoadingBlocker(true);
     HideObjects();
     engine::WeakRef<UILobbyMain> self(this);
     showBluePrint([self, callBack] {

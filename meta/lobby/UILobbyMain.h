@@ -11,6 +11,7 @@
 //   main->ShowObjects(true);
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -21,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/util/PartRef.h"
+#include "meta/lobby/LobbyContext.h"
 
 class UITopUIGroupInfo;
 
@@ -46,7 +48,9 @@ public:
     };
 
     // Makes the screen under `parent` (a canvas's root) around the given top bar.
-    static UILobbyMain* Build(engine::GameObject& parent, UITopUIGroupInfo* topBar);
+    // The screen is part of `lobby` (the top bar's, or a lobby of its own, when none is given).
+    static UILobbyMain* Build(engine::GameObject& parent, UITopUIGroupInfo* topBar,
+                              std::shared_ptr<LobbyContext> lobby = nullptr);
     static UILobbyMain* Instance() { return _instance.Get(); }
 
     void Awake() override;
@@ -114,6 +118,9 @@ public:
     std::function<void()> onScreenShotShare;
     std::function<void(std::function<void()> done)> showBluePrint;
     bool bluePrintPlaying = false;
+
+    // The lobby this screen is part of.
+    LobbyContextRef lobby;
 
 private:
     engine::Routine CoinEffect(int32_t value);

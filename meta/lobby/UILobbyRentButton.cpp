@@ -31,7 +31,7 @@ UILobbyRentButton* UILobbyRentButton::Build(engine::GameObject& parent, engine::
 }
 
 void UILobbyRentButton::Start() {
-    if (RentalTimeManager* rent = RentalTimeManager::Instance()) {
+    if (RentalTimeManager* rent = lobby->rent.Get()) {
         engine::WeakRef<UILobbyRentButton> self(this);
         // The current value first, then every change.
         rent->canGetRentFee.AsObservable()
@@ -48,9 +48,8 @@ void UILobbyRentButton::OnClick() {
     if (frame - _lastClickFrame < ClickFrames)
         return;
     _lastClickFrame = frame;
-    if (TutorialManager* tutorial = TutorialManager::Instance())
-        tutorial->MoveNextStep(Enum_TutorialCode::FirstSlot);
-    PopUpRent::Show();
+    lobby->MoveFirstSlotTutorialNextStep();
+    PopUpRent::Show(lobby.share());
 }
 
 void UILobbyRentButton::ControlAlert(bool show) {

@@ -8,6 +8,7 @@
 #include "engine/core/Math.h"
 #include "engine/ui/Button.h"
 #include "framework/util/PartRef.h"
+#include "meta/lobby/LobbyContext.h"
 
 class UILobbyRentButton : public engine::Component {
 public:
@@ -22,6 +23,9 @@ public:
 
     VexaFramework::PartRef<engine::Button> btnMain;
     VexaFramework::PartRef<engine::GameObject> iconAlert;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     int64_t _lastClickFrame = -1000;

@@ -72,7 +72,7 @@ void RegisterFlyTemplate(const char* name, const char* sprite, engine::Color col
 
 }  // namespace
 
-UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent) {
+UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent, std::shared_ptr<LobbyContext> lobby) {
     engine::GameObject* root = engine::GameObject::Create("UITopUIGroupInfo", &parent);
     engine::RectTransform* rootRect = engine::RectTransform::Ensure(root);
     rootRect->SetAnchors({0, 0}, {1, 1});
@@ -93,6 +93,10 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent) {
     background->set_sizeDelta({0, 0});
 
     auto* bar = root->AddComponent<UITopUIGroupInfo>();
+    if (lobby) {
+        bar->lobby.Set(lobby);
+        lobby->topBar = bar;
+    }
     bar->topObjects = topRect;
     bar->topUICanvas = canvas;
 
@@ -324,8 +328,8 @@ engine::Routine UITopUIGroupInfo::FlyIn(FlyKind kind, int32_t amount) {
     const int32_t start = (jewel ? me.GetCash() : me.GetBattery()) - amount;
     const int32_t count = std::min(amount, 10);
     co_await engine::WaitForSeconds(1.f);
-    engine::Transform* layer =
-        UIEffectCanvas::Instance() ? UIEffectCanvas::Instance()->transform() : transform();
+    UIEffectCanvas* effects = UIEffectCanvas::Instance();
+    engine::Transform* layer = effects ? effects->transform() : transform();
     std::vector<engine::WeakRef<UIRewardCollectEffect>> flying;
     for (int i = 0; i < count; ++i) {
         const float x = static_cast<float>(engine::Random::Range(-200, 200));
@@ -380,7 +384,7 @@ engine::Routine UITopUIGroupInfo::SeasonPassAniRoutine() {
 }
 
 void UITopUIGroupInfo::InitSaleTag() {
-    const PaymentManager::StoreRoad& road = PaymentManager::Instance()->storeRoad;
+    const PaymentManager::StoreRoad& road = lobby->services.payment().storeRoad;
     if (engine::GameObject* tag = saleTag.Get())
         tag->SetActive(road.canShowSale && road.canShowSale());
 }
@@ -397,7 +401,7 @@ void UITopUIGroupInfo::OnOptionButton() {
 
 void UITopUIGroupInfo::OnOpenJewelShop() {
     AppEventManager::AppEvent_BUTTON_CLICKED(Enum_AppEvent_ButtonType::Jewel);
-    PaymentManager::StoreRoad& road = PaymentManager::Instance()->storeRoad;
+    PaymentManager::StoreRoad& road = lobby->services.payment().storeRoad;
     auto connectionLost = [&road] {
         if (road.showConnectionLost)
             road.showConnectionLost();
@@ -426,13 +430,13 @@ void UITopUIGroupInfo::OnOpenJewelShop() {
 }
 
 void UITopUIGroupInfo::OnScreenShot() {
-    if (UILobbyMain* lobby = UILobbyMain::Instance())
-        lobby->OnScreenShot();
+    if (UILobbyMain* main = lobby->mainScreen.Get())
+        main->OnScreenShot();
 }
 
 void UITopUIGroupInfo::OnShowBluePrint() {
-    if (UILobbyMain* lobby = UILobbyMain::Instance())
-        lobby->OnShowBluePrint();
+    if (UILobbyMain* main = lobby->mainScreen.Get())
+        main->OnShowBluePrint();
 }
 
 void UITopUIGroupInfo::TopUI_UpFront() {

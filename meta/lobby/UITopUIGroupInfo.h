@@ -7,6 +7,7 @@
 //   UITopUIGroupInfo* bar = UITopUIGroupInfo::Build(*canvasRoot);   // lobby and login scenes
 //   bar->InitTopUI();                                               // the life timer starts
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/Text.h"
 #include "framework/effects/NumberAutoCountEffect.h"
 #include "framework/util/PartRef.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/UILifeTimer.h"
 
 class UITopUIGroupInfo : public engine::Component {
@@ -29,7 +31,8 @@ public:
     static constexpr int RaiseOrder = 100;
 
     // Makes the bar under `parent` (a canvas's root) with its own nested canvas for the raise.
-    static UITopUIGroupInfo* Build(engine::GameObject& parent);
+    // The bar is part of `lobby` when one is given (the login scene's bar stands alone).
+    static UITopUIGroupInfo* Build(engine::GameObject& parent, std::shared_ptr<LobbyContext> lobby = nullptr);
     // The bar of the current scene, or nullptr.
     static UITopUIGroupInfo* Instance() { return _instance.Get(); }
     // The bar found in the scene when no lobby screen does the work (outside the lobby).
@@ -67,6 +70,9 @@ public:
     // when one exists, else on the bar found in the scene (slid in and refreshed while raised).
     static void TopUI_UpFront();
     static void TopUI_Restore();
+
+    // The lobby this bar is part of.
+    LobbyContextRef lobby;
 
     bool raised() const { return _raised; }
     int defaultSortingOrder = 0;

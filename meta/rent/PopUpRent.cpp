@@ -19,6 +19,7 @@
 #include "framework/popups/PopupManager.h"
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/util/StringUtil.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/rent/PopUpRentReward.h"
 #include "meta/rent/RentalFeeEpisodeItem.h"
 #include "meta/rent/RentalTimeManager.h"
@@ -97,12 +98,20 @@ void PopUpRent::RegisterTemplate() {
         engine::World::RegisterTemplate(NAME, BuildPopUpRent);
 }
 
-PopUpRent* PopUpRent::Show() {
+PopUpRent* PopUpRent::Show(const std::shared_ptr<LobbyContext>& lobby) {
     RegisterTemplate();
-    PopupLibrary* library = PopupLibrary::Instance();
+    PopupLibrary* library = lobby->services.library();
     if (!library)
         return nullptr;
-    return PopupManager::Instance()->ShowPopup<PopUpRent>(library->PopUpRental, false);
+    PopUpRent* popup = lobby->services.popups().ShowPopup<PopUpRent>(library->PopUpRental, false);
+    if (popup)
+        popup->_lobby = lobby;
+    return popup;
+}
+
+RentalTimeManager* PopUpRent::Rent() const {
+    std::shared_ptr<LobbyContext> lobby = _lobby.lock();
+    return lobby ? lobby->rent.Get() : nullptr;
 }
 
 void PopUpRent::Start() {
@@ -124,7 +133,7 @@ void PopUpRent::ShowReady(bool ready) {
 }
 
 void PopUpRent::SetTutorial() {
-    RentalTimeManager* rent = RentalTimeManager::Instance();
+    RentalTimeManager* rent = Rent();
     if (TutorialDone() || !rent || !rent->IsTimeOver())
         return;
     if (engine::GameObject* close = btnClose.Get())
@@ -162,25 +171,29 @@ void PopUpRent::InitCheckTimeOver() {
                 popup->ShowReady(true);
         })
         .AddTo(this);
-    if (RentalTimeManager* rent = RentalTimeManager::Instance(); rent && rent->IsTimeOver())
+    if (RentalTimeManager* rent = Rent(); rent && rent->IsTimeOver())
         ShowReady(true);
 }
 
 void PopUpRent::ClickClaim() {
     UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
-    NetworkMessageFunctions::Net_rent_collect(false, [](const std::optional<Net_Rent_Collect_Result>& reply) {
-        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
-            blocker->CloseLoadingBlocker();
-        // A refusal is no collection: nothing was paid, so it is treated as no answer.
-        if (!reply || !reply->result || !reply->data) {
-            PopUpHelper::PopUpNetworkError();
-            return;
-        }
-        AppEventManager::AppEvent_COIN_EARNED(COIN_EARNED_BY::Rent_fee, reply->data->rent_income);
-        if (RentalTimeManager* rent = RentalTimeManager::Instance())
-            rent->AddRentalFeeTime();
-        ShowRewardPopUp(reply->data->rent_income);
-    });
+    // The popup closes at once; the answer restarts the countdown of the lobby that is left.
+    std::weak_ptr<LobbyContext> lobby = _lobby;
+    NetworkMessageFunctions::Net_rent_collect(
+        false, [lobby](const std::optional<Net_Rent_Collect_Result>& reply) {
+            if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+                blocker->CloseLoadingBlocker();
+            // A refusal is no collection: nothing was paid, so it is treated as no answer.
+            if (!reply || !reply->result || !reply->data) {
+                PopUpHelper::PopUpNetworkError();
+                return;
+            }
+            AppEventManager::AppEvent_COIN_EARNED(COIN_EARNED_BY::Rent_fee, reply->data->rent_income);
+            if (std::shared_ptr<LobbyContext> still = lobby.lock())
+                if (RentalTimeManager* rent = still->rent.Get())
+                    rent->AddRentalFeeTime();
+            ShowRewardPopUp(reply->data->rent_income);
+        });
     if (engine::GameObject* claim = objClaimBtn.Get())
         claim->SetActive(false);
     if (!TutorialDone())

@@ -7,6 +7,7 @@
 // The first claim ends the popup's tutorial look (close button hidden, an arrow at the claim) and
 // stores "RentalFeePopupTutorial" = 1.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -14,14 +15,17 @@
 #include "framework/popups/DefaultPopup.h"
 #include "framework/util/PartRef.h"
 
+class LobbyContext;
 class RentalFeeEpisodeItem;
+class RentalTimeManager;
 
 class PopUpRent : public DefaultPopup {
 public:
     static constexpr const char* NAME = "PopUpRental";
     static void RegisterTemplate();
-    // At once, in front of any active popup, on the dark background.
-    static PopUpRent* Show();
+    // At once, in front of any active popup, on the dark background; it counts with the rent of
+    // `lobby`.
+    static PopUpRent* Show(const std::shared_ptr<LobbyContext>& lobby);
 
     void Start() override;
     void SetTutorial();
@@ -41,4 +45,10 @@ public:
     VexaFramework::PartRef<engine::GameObject> btnClose;
     VexaFramework::PartRef<engine::GameObject> fxArrow;
     std::vector<VexaFramework::PartRef<RentalFeeEpisodeItem>> rentalFeeEpisodeItemList;
+
+private:
+    // The lobby's rent countdown, while the lobby that opened the popup lives.
+    RentalTimeManager* Rent() const;
+    // Not a share: a popup never keeps its lobby alive.
+    std::weak_ptr<LobbyContext> _lobby;
 };

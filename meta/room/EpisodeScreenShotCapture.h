@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "meta/lobby/LobbyContext.h"
 
 class EpisodeScreenShotCapture : public engine::Component {
 public:
@@ -15,4 +16,6 @@ public:
     void TakeScreenShot(std::function<void(const std::string& path)> completion);
 
     std::string FilePathScreenShot;
+    // The lobby whose interface slides out for the picture.
+    LobbyContextRef lobby;
 };

@@ -36,7 +36,7 @@ void UIEpisodeClearEffect::PlayEpisodeClearEffect(const SlotList& slotList,
 
 engine::Routine UIEpisodeClearEffect::CoEpisodeClearEffect(SlotList slotList) {
     _playing = true;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
+    lobby->services.blocker().ShowLoadingBlocker(true);
     if (engine::Animator* animator = clearEffectAnimator.Get()) {
         animator->gameObject()->SetActive(true);
         animator->set_enabled(true);
@@ -61,7 +61,7 @@ engine::Routine UIEpisodeClearEffect::CoEpisodeClearEffect(SlotList slotList) {
     if (engine::Animator* animator = clearEffectAnimator.Get())
         animator->gameObject()->SetActive(false);
     transform()->set_localScale({1, 1, 1});
-    UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    lobby->services.blocker().CloseLoadingBlocker();
     _playing = false;
     if (onComplete) {
         auto done = std::move(onComplete);

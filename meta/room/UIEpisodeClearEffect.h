@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "meta/lobby/LobbyContext.h"
 
 class UIEpisodeSlotItem;
 namespace engine {
@@ -33,6 +34,9 @@ public:
 
     engine::WeakRef<engine::Animator> clearEffectAnimator;
     std::function<void()> onComplete;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     bool _playing = false;

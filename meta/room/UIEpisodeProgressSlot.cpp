@@ -148,7 +148,7 @@ void UIEpisodeProgressSlot::PlayCloseAnimation(std::function<void()> endAnimatio
 }
 
 void UIEpisodeProgressSlot::PlayPooled(const std::string& name) {
-    ParticlePoolManager* particles = ParticlePoolManager::Instance();
+    ParticlePoolManager* particles = lobby->Particles();
     if (!particles)
         return;
     UIEffectPlayer* fx = particles->PlayParticle(name, transform(), true);
@@ -164,11 +164,11 @@ void UIEpisodeProgressSlot::PlayPooled(const std::string& name) {
 }
 
 void UIEpisodeProgressSlot::PlayObjectSelectEffect() {
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance())
+    if (ParticlePoolManager* particles = lobby->Particles())
         PlayPooled(particles->Particle_Selected);
 }
 
 void UIEpisodeProgressSlot::PlayInstallCompletedEffect() {
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance())
+    if (ParticlePoolManager* particles = lobby->Particles())
         PlayPooled(particles->Particle_Install_Completed);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystemHandlers.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;
@@ -44,6 +45,9 @@ public:
     engine::WeakRef<engine::Text> txtProgress;
     bool CanClick = false;
     int32_t nLastSelectedIdx = 0;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     void Refresh();

@@ -75,6 +75,7 @@ void UIEpisodeProgressSlotWindow::Open(const std::vector<engine::WeakRef<UIEpiso
             if (!slot)
                 continue;
             slot->slotSelectWindow = uiSlotItemSelectWindow;
+            slot->lobby.Set(lobby.share());
             slot->AddOnClickListener([this](int32_t id) { OnClickSlotIcon(id); });
             _createdSlots.emplace_back(slot);
         }

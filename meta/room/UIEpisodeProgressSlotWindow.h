@@ -8,6 +8,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;
@@ -39,6 +40,9 @@ public:
     engine::WeakRef<engine::RectTransform> slotContainer;
     engine::WeakRef<UITopEpisodeProgress> uiTopEpisodeProgress;
     engine::WeakRef<engine::GameObject> goBackButton;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     std::deque<engine::WeakRef<UIEpisodeProgressSlot>> _poolSlots;

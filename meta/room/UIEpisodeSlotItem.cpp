@@ -20,7 +20,6 @@
 #include "framework/util/GlobalFunctions.h"
 #include "framework/util/StringUtil.h"
 #include "meta/lobby/LobbyPlaceholderArt.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/lobby/UICutscene.h"
 #include "meta/room/ParticlePoolManager.h"
 #include "meta/room/UIDragDrop.h"
@@ -277,7 +276,7 @@ bool UIEpisodeSlotItem::IsNowSelected() const {
 }
 
 void UIEpisodeSlotItem::OnClickIcon() {
-    if (LobbyScreenLinks::IsTutorialInProgress() && currentState() == EnumEpisodeSlotState::NotActivated)
+    if (lobby->IsTutorialInProgress() && currentState() == EnumEpisodeSlotState::NotActivated)
         return;
     if (onSelected)
         onSelected(slotItemListIndex);
@@ -407,12 +406,12 @@ void UIEpisodeSlotItem::StopEffectLater(UIEffectPlayer* effect, float seconds) {
 }
 
 void UIEpisodeSlotItem::PlayObjectSelectEffect() {
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance())
+    if (ParticlePoolManager* particles = lobby->Particles())
         StopEffectLater(particles->PlayParticle(particles->Particle_Selected, transform(), true), 1.f);
 }
 
 void UIEpisodeSlotItem::PlayInstallCompletedEffect() {
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance())
+    if (ParticlePoolManager* particles = lobby->Particles())
         StopEffectLater(particles->PlayParticle(particles->Particle_Install_Completed, transform(), true),
                         1.f);
 }

@@ -14,6 +14,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/ui/UIObjectWithEffectBase.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/UIFSM.h"
 #include "meta/slots/EnumEpisodeSlotState.h"
 
@@ -106,6 +107,9 @@ public:
     engine::WeakRef<UISlotItemSelectWindow> uiSlotItemSelectWindow;
     engine::WeakRef<UICutscene> uiCutscene;
     std::function<void(int32_t)> onSelectWindowSelectionEvent;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     void ShowDecoration(const std::optional<std::string>& sprite, bool nativeSize);

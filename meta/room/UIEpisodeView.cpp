@@ -9,7 +9,6 @@
 #include "engine/render/Tweens.h"
 #include "framework/events/SignalManager.h"
 #include "framework/events/SignalTypes.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/room/UIEpisodeProgressSlotWindow.h"
 #include "meta/room/UIEpisodeSlotItem.h"
 
@@ -46,7 +45,7 @@ void UIEpisodeView::OnDisable() {
 
 void UIEpisodeView::OnShowAllProgressSlots() {
     SetAllSlotModeOn(true);
-    LobbyScreenLinks::HideObjects();
+    lobby->HideObjects();
     if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
         layer->Open(mySlotList);
     for (auto& ref : mySlotList)
@@ -58,7 +57,7 @@ void UIEpisodeView::OnShowAllProgressSlots() {
 
 void UIEpisodeView::OnCloseAllProgressSlots() {
     SetAllSlotModeOn(false);
-    LobbyScreenLinks::ShowObjects(false);
+    lobby->ShowObjects(false);
     if (UIEpisodeProgressSlotWindow* layer = uiEpisodeProgressSlotWindow.Get())
         layer->HideSlotsOnExitWindow();
     for (auto& ref : mySlotList)

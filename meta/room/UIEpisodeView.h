@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "meta/lobby/LobbyContext.h"
 
 class DecorationItemSlot;
 class UIEpisodeSlotItem;
@@ -46,6 +47,9 @@ public:
 
     engine::WeakRef<UIEpisodeProgressSlotWindow> uiEpisodeProgressSlotWindow;
     std::vector<engine::WeakRef<UIEpisodeSlotItem>> mySlotList;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     void SetAllSlotModeOn(bool on);

@@ -14,7 +14,7 @@
 using VexaFramework::Network::NetworkMessageFunctions;
 
 void UIEpisodeCoverFlowControllerBase::OpenEpisodeWindow() {
-    BackButtonHandler::Instance()->ExecuteAll();
+    lobby->services.backKey().ExecuteAll();
     if (!uiEpisodeSelectWindow.Get()) {
         RegisterWindowTemplate();
         engine::Transform* parent = windowParent.Get() ? &windowParent.Get()->transform() : transform();
@@ -24,6 +24,7 @@ void UIEpisodeCoverFlowControllerBase::OpenEpisodeWindow() {
             myLog.LogError("no episode select window from " + prefEpisodeSelectWindow);
             return;
         }
+        window->lobby.Set(lobby.share());
         window->Init();
         engine::WeakRef<UIEpisodeCoverFlowControllerBase> self(this);
         window->onCloseNotify = [self] {
@@ -52,12 +53,12 @@ void UIEpisodeCoverFlowControllerBase::SwitchEpisode(int32_t episodeNo, int32_t 
     const EPISODE_TYPE type = EpisodeType();
     const EPISODE_TYPE previous = DataManager::CurrentEnteredEpisodeType();
     DataManager::SetCurrentEnteredEpisodeType(type);
-    LobbyScene* lobby = LobbyScene::Find();
-    if (!lobby)
+    LobbyScene* scene = lobby->scene.Get();
+    if (!scene)
         return;
     const int32_t code = VexaFramework::GlobalFunctions::GetEpisodeCode(episodeNo, episodeSubNo);
     engine::WeakRef<UIEpisodeCoverFlowControllerBase> self(this);
-    lobby->LoadRoom(type, episodeNo, episodeSubNo, isUserSelected, [self, type, previous, code](bool loaded) {
+    scene->LoadRoom(type, episodeNo, episodeSubNo, isUserSelected, [self, type, previous, code](bool loaded) {
         if (!loaded) {
             DataManager::SetCurrentEnteredEpisodeType(previous);
             if (UILoadingBlocker::HasInstance())
@@ -74,8 +75,8 @@ void UIEpisodeCoverFlowControllerBase::SwitchEpisode(int32_t episodeNo, int32_t 
 }
 
 void UIEpisodeCoverFlowControllerBase::OnEpisodeLoadDone() {
-    if (LobbyScene* lobby = LobbyScene::Find())
-        lobby->OnEpisodeLoadDone();
+    if (LobbyScene* scene = lobby->scene.Get())
+        scene->OnEpisodeLoadDone();
     if (UIEpisodeSelectWindow* window = uiEpisodeSelectWindow.Get(); window && window->IsOpen())
         window->OnClose();
 }

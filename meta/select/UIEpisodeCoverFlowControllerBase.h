@@ -15,6 +15,7 @@
 #include "engine/core/Object.h"
 #include "framework/events/EventDispatcher.h"
 #include "framework/services/TLog.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/select/UIEpisodeSelectWindow.h"
 
 namespace engine {
@@ -36,6 +37,8 @@ public:
     engine::WeakRef<UIEpisodeSelectWindow> uiEpisodeSelectWindow;
     engine::WeakRef<engine::GameObject> windowParent;
     engine::WeakRef<UISlotItemSelectWindow> uiSlotItemSelectWindow;
+    // The lobby this controller is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 protected:
     UIEpisodeCoverFlowControllerBase(const char* logTag, std::string windowTemplate)

@@ -20,7 +20,6 @@
 #include "framework/popups/PopupLibrary.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/popups/UILoadingBlocker.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/lobby/UICutscene.h"
 #include "meta/lobby/UILobbyAllSlotButton.h"
 #include "meta/popups/PopUpEpisodeEnterEffect.h"
@@ -75,18 +74,23 @@ int32_t CareerCode(int32_t no, int32_t sub) {
 
 }  // namespace
 
-UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent) {
+UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent,
+                                                      std::shared_ptr<LobbyContext> lobby) {
     using namespace VexaFramework::Popup;
     UIEpisodeSlotItem::RegisterTemplate();
     UIEpisodeClearEffect::RegisterAnimation();
     PopUpEpisodeEnterEffect::RegisterTemplate();
     ParticlePoolManager::RegisterTemplates();
 
+    // A room built outside a lobby is a lobby of its own, without the lobby's other screens.
+    if (!lobby)
+        lobby = LobbyContext::Make();
     engine::GameObject* room = Stretched(parent, "EpisodeRoom");
     if (!ParticlePoolManager::Instance())
-        room->AddComponent<ParticlePoolManager>();
+        lobby->particles = room->AddComponent<ParticlePoolManager>();
     engine::GameObject* zoom = Sized(*room, "RoomZoom", kRoomSize);
     auto* clear = zoom->AddComponent<UIEpisodeClearEffect>();
+    clear->lobby.Set(lobby);
     engine::Image* background = BuildImage(*zoom, "MainBG", "", {0, 0}, kRoomSize, engine::Color::white());
     auto* backgroundTap = background->gameObject()->AddComponent<engine::Button>();
     backgroundTap->transition = engine::SelectableTransition::None;
@@ -97,11 +101,14 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     engine::GameObject* overlay = OverLayer(*room, "RoomOverlay", 20);
     engine::GameObject* windowLayer = OverLayer(*room, "VariantWindowLayer", 60);
     UISlotItemSelectWindow* window = UISlotItemSelectWindow::Build(*windowLayer);
+    window->lobby.Set(lobby);
     UIEpisodeProgressSlotWindow* layer = UIEpisodeProgressSlotWindow::Build(*zoom, window);
+    layer->lobby.Set(lobby);
     engine::Button* back = BuildLabelButton(*layer->gameObject(), "BackButton", "<", {-820, 330}, {120, 120},
                                             {0.95f, 0.95f, 0.95f, 1});
     layer->goBackButton = back->gameObject();
     auto* view = viewObject->AddComponent<UIEpisodeView>();
+    view->lobby.Set(lobby);
     view->uiEpisodeProgressSlotWindow = layer;
     layer->gameObject()->SetActive(false);
     back->onClick.AddListener(view, [view] { view->OnCloseAllProgressSlots(); });
@@ -124,8 +131,10 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
 
     UILobbyAllSlotButton* allSlots = UILobbyAllSlotButton::Build(*overlay, view);
     UICutscene* cutscene = UICutscene::Build(*OverLayer(*room, "CutsceneLayer", 70));
+    cutscene->lobby.Set(lobby);
 
     auto* career = room->AddComponent<UIEpisodeDataContainer>();
+    career->lobby.Set(lobby);
     career->uiLobbyAllSlotButton = allSlots;
     career->epClearEffectObjects.emplace_back(fx->gameObject());
     career->episodeClearEffect = clear;
@@ -137,6 +146,7 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     backgroundTap->onClick.AddListener(career, [career] { career->OnClickBackground(); });
 
     auto* special = room->AddComponent<UISpecialEpisodeDataContainer>();
+    special->lobby.Set(lobby);
     special->mainBG = background;
     special->uiCutscene = cutscene;
     special->epClearEffectObjects = career->epClearEffectObjects;
@@ -145,6 +155,9 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     special->slotSelectWindow = window;
     special->prefSlotItem = UIEpisodeSlotItem::TemplateName;
     career->specialRoom = special;
+    lobby->room = career;
+    lobby->specialRoom = special;
+    lobby->slotSelectWindow = window;
     return career;
 }
 
@@ -179,7 +192,7 @@ void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,
     ShowMainBackground(*epData);
     UpdateSlotPriority();
 
-    const bool firstSlotTutorial = LobbyScreenLinks::IsFirstSlotTutorialAvailable() &&
+    const bool firstSlotTutorial = lobby->IsFirstSlotTutorialAvailable() &&
                                    career.GetPlacedSlotCount() <= 0 && epData->EpisodeCode() == 10011;
     engine::WeakRef<UIEpisodeDataContainer> self = this;
     if (firstSlotTutorial) {
@@ -196,7 +209,7 @@ void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,
                 s->PlayPrologueEffectForGeneral();
         });
     } else {
-        LobbyScreenLinks::ShowObjects(true);
+        lobby->ShowObjects(true);
     }
     GenerateSlots(epData->listDecorationSlots, selectWindow);
     CheckScreenShotButtonActive();
@@ -205,8 +218,8 @@ void UIEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> epData,
     else
         FinishReportedClear();
     if (isUserSwitch) {
-        if (UILoadingBlocker::HasInstance())
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        if (UILoadingBlocker* blocker = lobby->services.existingBlocker())
+            blocker->CloseLoadingBlocker();
         if (const EpisodeProgressInfo* record = career.CurrentEpisodeProgressInfo();
             record && record->IsThisEpisodeCleared() && record->episodeStars <= 2)
             if (UILobbyAllSlotButton* all = uiLobbyAllSlotButton.Get())
@@ -238,7 +251,7 @@ void UIEpisodeDataContainer::GenerateSlots(std::vector<DecorationItemSlot>& list
 }
 
 void UIEpisodeDataContainer::OnClickBackground() {
-    if (LobbyScreenLinks::IsTutorialInProgress())
+    if (lobby->IsTutorialInProgress())
         return;
     UIEpisodeDataContainerBase::OnClickBackground();
 }
@@ -261,11 +274,10 @@ void UIEpisodeDataContainer::PlayEpisodeEnterEffect(const EpisodeData& data, std
     };
     if (data.EpisodeCode() % 2 == 1 && GameOptionInfo::Episode_enter_map_on() == 1) {
         PopUpEpisodeEnterEffect::RegisterTemplate();
-        auto* library = VexaFramework::Popup::PopupLibrary::Instance();
-        auto* popup =
-            library ? VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpEpisodeEnterEffect>(
-                          library->PopUpEpisodeEnterEffect, false)
-                    : nullptr;
+        auto* library = lobby->services.library();
+        auto* popup = library ? lobby->services.popups().ShowPopup<PopUpEpisodeEnterEffect>(
+                                    library->PopUpEpisodeEnterEffect, false)
+                              : nullptr;
         if (popup) {
             popup->SetPopupClosedAction(blueprint);
             return;
@@ -275,7 +287,7 @@ void UIEpisodeDataContainer::PlayEpisodeEnterEffect(const EpisodeData& data, std
 }
 
 void UIEpisodeDataContainer::PlayBluePrintEffectOnEnterEpisode(std::function<void()> next) {
-    LobbyScreenLinks::ShowBluePrintWhenEpisodeEnterEffect(std::move(next));
+    lobby->ShowBluePrintWhenEpisodeEnterEffect(std::move(next));
 }
 
 void UIEpisodeDataContainer::PlayPrologueEffect(std::function<void()> callBack) {
@@ -295,12 +307,13 @@ void UIEpisodeDataContainer::PlayPrologueEffectForNewUser() {
     PlayPrologueEffect([self, code] {
         AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("05. First Cutscene Ended");
         NetworkMessageFunctions::Net_SetEpisodePrologue(code, EPISODE_TYPE::CAREER);
-        LobbyScreenLinks::HideObjects();
         UIEpisodeDataContainer* s = self.Get();
+        if (s)
+            s->lobby->HideObjects();
         if (!s || s->mySlotList.size() <= 5)
             return;
         UIEpisodeSlotItem* target = s->mySlotList[5].Get();
-        LobbyScreenLinks::StartFirstSlotTutorial(target ? target->gameObject() : nullptr, [self] {
+        s->lobby->StartFirstSlotTutorial(target ? target->gameObject() : nullptr, [self] {
             if (UIEpisodeDataContainer* c = self.Get())
                 c->OnFirstSlotTutorialCallBack();
         });
@@ -311,7 +324,7 @@ void UIEpisodeDataContainer::PlayPrologueEffectForNewUser() {
 
 void UIEpisodeDataContainer::EpilogueEffectEnd() {
     NoteClearStep("epilogue end");
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
+    lobby->services.blocker().ShowLoadingBlocker(false);
     RequestEpisodeClear();
 }
 
@@ -359,13 +372,13 @@ void UIEpisodeDataContainer::PlayEpisodeClearEffect(int32_t episodeCode) {
 void UIEpisodeDataContainer::OnAfterEpisodeEnd() {
     NoteClearStep("after end");
     DataManager::EpisodeProgress().MoveToNextEpisode();
-    LobbyScreenLinks::OpenEpisodeWindowOfCurrentType();
+    lobby->OpenEpisodeWindowOfCurrentType();
     CheckScreenShotButtonActive();
     CheckStarterPackPopUp();
 }
 
 void UIEpisodeDataContainer::CheckStarterPackPopUp() {
-    LobbyScreenLinks::CheckStarterPackPopUp();
+    lobby->CheckStarterPackPopUp();
 }
 
 // ---- The player's way through a placement, for the headless drivers
@@ -398,7 +411,7 @@ bool UIEpisodeDataContainer::PlaceSlotItemAsPlayer(int32_t slotID, int32_t varia
     if (!item || !window || !item->MySlotInfo())
         return false;
     // A player cannot reach the room while a cutscene or a popup covers it.
-    if (IsActiveCutscene() || VexaFramework::Popup::PopupManager::Instance()->currentPopup())
+    if (IsActiveCutscene() || lobby->services.popups().currentPopup())
         return false;
     // A tap on an offered icon shows the drag handle; on a placed item it opens the variant window.
     if (item->currentState() == EnumEpisodeSlotState::IconActivated ||

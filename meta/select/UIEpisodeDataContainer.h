@@ -37,7 +37,9 @@ public:
     // Builds the room layer under `parent`: background, slot view, all-slot layer and button, clear
     // effect, cutscene player, variant window, icon boundary and effect pools, and the special
     // room that shares them. Answers the career room.
-    static UIEpisodeDataContainer* Build(engine::GameObject& parent);
+    // Its screens share `lobby` (a room built alone makes one of its own).
+    static UIEpisodeDataContainer* Build(engine::GameObject& parent,
+                                         std::shared_ptr<LobbyContext> lobby = nullptr);
     // The career room of the current scene, or null.
     static UIEpisodeDataContainer* Find();
 

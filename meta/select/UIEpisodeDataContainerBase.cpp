@@ -15,7 +15,6 @@
 #include "framework/popups/BackButtonHandler.h"
 #include "framework/popups/PopUpHelper.h"
 #include "framework/popups/UILoadingBlocker.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/lobby/UICutscene.h"
 #include "meta/room/UIEpisodeClearEffect.h"
 #include "meta/room/UIEpisodeSlotItem.h"
@@ -30,13 +29,14 @@ void UIEpisodeDataContainerBase::LoadEpisodeBundle(const std::string& name, int3
                                                    UISlotItemSelectWindow* selectWindow,
                                                    std::function<void()> onLoadDone, bool isUserSwitch,
                                                    std::function<void()> onLoadFailed) {
-    if (!AssetBundleDataManager::HasInstance()) {
+    AssetBundleDataManager* bundles = lobby->services.existingBundles();
+    if (!bundles) {
         OnEpisodeBundleMissing(name, onLoadFailed);
         return;
     }
     engine::WeakRef<UIEpisodeDataContainerBase> self = this;
     engine::WeakRef<UISlotItemSelectWindow> window = selectWindow;
-    AssetBundleDataManager::Instance()->GetAssetBundle(
+    bundles->GetAssetBundle(
         name,
         [self](float p) {
             if (UIEpisodeDataContainerBase* s = self.Get())
@@ -60,7 +60,8 @@ void UIEpisodeDataContainerBase::LoadEpisodeBundle(const std::string& name, int3
                 return;
             }
             if (!s->currentEpisodeAssetBundleName.empty() && s->currentEpisodeAssetBundleName != name)
-                AssetBundleDataManager::Instance()->UnloadAssetBundle(s->currentEpisodeAssetBundleName);
+                if (AssetBundleDataManager* loaded = s->lobby->services.existingBundles())
+                    loaded->UnloadAssetBundle(s->currentEpisodeAssetBundleName);
             s->currentEpisodeAssetBundleName = name;
             s->LoadEpsodeData(data, window.Get(), onLoadDone, isUserSwitch);
         },
@@ -70,8 +71,8 @@ void UIEpisodeDataContainerBase::LoadEpisodeBundle(const std::string& name, int3
 void UIEpisodeDataContainerBase::OnEpisodeBundleMissing(const std::string& bundleName,
                                                         const std::function<void()>& onLoadFailed) {
     myLog.LogError("episode bundle " + bundleName + " did not come; the room stays as it was");
-    if (UILoadingBlocker::HasInstance())
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    if (UILoadingBlocker* blocker = lobby->services.existingBlocker())
+        blocker->CloseLoadingBlocker();
     if (onLoadFailed)
         onLoadFailed();
     else
@@ -129,8 +130,8 @@ std::vector<int32_t> UIEpisodeDataContainerBase::ComputeSlotPriority(
 }
 
 void UIEpisodeDataContainerBase::UpdateSlotPriority() {
-    if (LobbyScreenLinks::IsTutorialInProgress())
-        LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
+    if (lobby->IsTutorialInProgress())
+        lobby->MoveFirstSlotTutorialNextStep();
     slotPriority =
         episodeData ? ComputeSlotPriority(episodeData->listDecorationSlots) : std::vector<int32_t>{};
 }
@@ -170,6 +171,7 @@ void UIEpisodeDataContainerBase::GenerateSlots(std::vector<DecorationItemSlot>& 
         if (!item)
             continue;
         mySlotList.emplace_back(item);
+        item->lobby.Set(lobby.share());
         engine::WeakRef<UIEpisodeDataContainerBase> self = this;
         std::shared_ptr<DecorationItemSlot> slot(episodeData, &listSlots[static_cast<size_t>(index)]);
         item->Init(
@@ -221,7 +223,7 @@ void UIEpisodeDataContainerBase::SlotSelected(int32_t nSlotIdx) {
     if (SetAsDefaultStateIfThereIsSelectedSlot(nSlotIdx)) {
         if (UISlotItemSelectWindow* window = slotSelectWindow.Get(); window && window->IsSlotOpen())
             window->Close();
-        LobbyScreenLinks::ShowObjects(false);
+        lobby->ShowObjects(false);
         return;
     }
     if (nSlotIdx >= 0 && nSlotIdx < static_cast<int32_t>(mySlotList.size()))
@@ -243,12 +245,12 @@ bool UIEpisodeDataContainerBase::IsActiveCutscene() const {
 }
 
 void UIEpisodeDataContainerBase::OnClickBackground() {
-    BackButtonHandler::Instance()->ExecuteAll();
+    lobby->services.backKey().ExecuteAll();
 }
 
 void UIEpisodeDataContainerBase::CheckScreenShotButtonActive() {
     const EpisodeProgressInfo* record = CurrentProgressRecord();
-    LobbyScreenLinks::SetCaptureButtonActive(record && record->IsClear());
+    lobby->SetCaptureButtonActive(record && record->IsClear());
 }
 
 // ---- Cutscenes
@@ -302,7 +304,7 @@ void UIEpisodeDataContainerBase::PlayClearEffect(std::function<void()> onEnd) {
 }
 
 void UIEpisodeDataContainerBase::PlayClearEffectThenRewards(int32_t episodeCode) {
-    LobbyScreenLinks::HideObjects();
+    lobby->HideObjects();
     engine::WeakRef<UIEpisodeDataContainerBase> self = this;
     PlayClearEffect([self, episodeCode] {
         if (UIEpisodeDataContainerBase* s = self.Get())
@@ -313,13 +315,13 @@ void UIEpisodeDataContainerBase::PlayClearEffectThenRewards(int32_t episodeCode)
 void UIEpisodeDataContainerBase::ShowClearRewardPopups(int32_t episodeCode) {
     NoteClearStep("clear effect end");
     engine::WeakRef<UIEpisodeDataContainerBase> self = this;
-    LobbyScreenLinks::TakeScreenShot([self](const std::string& capture) {
+    lobby->TakeScreenShot([self](const std::string& capture) {
         if (UIEpisodeDataContainerBase* c = self.Get(); c && !capture.empty())
             c->sc = capture;
     });
     const bool clickedReview = DataManager::StatisticInfo().ClickedReviewButton();
     NoteClearStep("reward popup");
-    LobbyScreenLinks::ShowEpisodeRewardPopup(episodeCode, [self, clickedReview] {
+    lobby->ShowEpisodeRewardPopup(episodeCode, [self, clickedReview] {
         UIEpisodeDataContainerBase* c = self.Get();
         if (!c)
             return;
@@ -328,7 +330,7 @@ void UIEpisodeDataContainerBase::ShowClearRewardPopups(int32_t episodeCode) {
             return;
         }
         c->NoteClearStep("review popup");
-        LobbyScreenLinks::ShowReviewPopup([self] {
+        c->lobby->ShowReviewPopup([self] {
             if (UIEpisodeDataContainerBase* r = self.Get())
                 r->EpisodeSharePopUp();
         });
@@ -342,7 +344,7 @@ void UIEpisodeDataContainerBase::EpisodeSharePopUp() {
     }
     NoteClearStep("share popup");
     engine::WeakRef<UIEpisodeDataContainerBase> self = this;
-    LobbyScreenLinks::ShowEpisodeSharePopup(sc, [self] {
+    lobby->ShowEpisodeSharePopup(sc, [self] {
         if (UIEpisodeDataContainerBase* s = self.Get())
             s->OnAfterEpisodeEnd();
     });

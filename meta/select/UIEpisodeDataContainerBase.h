@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "framework/services/TLog.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;
@@ -87,6 +88,9 @@ public:
     std::string currentEpisodeAssetBundleName;
     // The file of the finished room's capture; empty until one completes.
     std::string sc;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 protected:
     explicit UIEpisodeDataContainerBase(const char* logTag) : myLog(logTag, true) {}

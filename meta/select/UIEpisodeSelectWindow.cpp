@@ -117,8 +117,8 @@ void UIEpisodeSelectWindow::ShowAt(int32_t index, UICoverFlowView::SwitchAction 
         view->dragEnabled = true;
     }
     gameObject()->SetActive(true);
-    if (LobbyScene* lobby = LobbyScene::Find())
-        lobby->HideLobbyInterface();
+    if (LobbyScene* scene = lobby->scene.Get())
+        scene->HideLobbyInterface();
 }
 
 void UIEpisodeSelectWindow::FitCardsToScreen(UICoverFlowView& view) {
@@ -136,8 +136,8 @@ void UIEpisodeSelectWindow::OnClose() {
         view->dragEnabled = false;
     gameObject()->SetActive(false);
     RemoveCloseButtonEvent();
-    if (LobbyScene* lobby = LobbyScene::Find())
-        lobby->ShowLobbyInterface(false);
+    if (LobbyScene* scene = lobby->scene.Get())
+        scene->ShowLobbyInterface(false);
     if (onCloseNotify)
         onCloseNotify();
 }

@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "framework/ui/UIObject.h"
 #include "meta/coverflow/UICoverFlowView.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class Transform;
@@ -34,6 +35,8 @@ public:
 
     engine::WeakRef<UICoverFlowView> coverFlow;
     std::function<void()> onCloseNotify;
+    // The lobby whose interface slides out while the window shows.
+    LobbyContextRef lobby;
 
 protected:
     // Shows the window with the carousel at `index`, and the lobby interface out.

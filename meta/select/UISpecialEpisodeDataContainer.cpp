@@ -6,7 +6,6 @@
 #include "data/episodes/SpecialEpisodeProgressContainer.h"
 #include "framework/services/TLog.h"
 #include "framework/util/GlobalFunctions.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/slots/UISlotItemSelectWindow.h"
 #include "net/NetworkMessageFunctions.h"
 
@@ -43,15 +42,19 @@ void UISpecialEpisodeDataContainer::LoadEpsodeData(std::shared_ptr<EpisodeData> 
         PlayPrologueEffect(
             [code] { NetworkMessageFunctions::Net_SetEpisodePrologue(code, EPISODE_TYPE::SPECIAL); });
     } else {
-        LobbyScreenLinks::ShowObjects(true);
+        lobby->ShowObjects(true);
     }
     GenerateSlots(epData->listDecorationSlots, selectWindow);
     CheckScreenShotButtonActive();
     if (special.IsAbleToPlayEpilogueCutscene())
         PlayEpilogueEffect();
     if (isUserSwitch) {
-        LobbyScreenLinks::HideObjects();
-        PlayClearEffect([] { LobbyScreenLinks::ShowObjects(false); });
+        lobby->HideObjects();
+        std::weak_ptr<LobbyContext> context = lobby.share();
+        PlayClearEffect([context] {
+            if (std::shared_ptr<LobbyContext> still = context.lock())
+                still->ShowObjects(false);
+        });
     }
     if (onLoadDone)
         onLoadDone();

@@ -17,7 +17,6 @@
 #include "framework/popups/BackButtonHandler.h"
 #include "framework/popups/PopUpHelper.h"
 #include "framework/popups/PopupLayout.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/room/ParticlePoolManager.h"
 #include "meta/slots/OpenAndCloseSlotItemSelectWindow.h"
 #include "meta/slots/UISlotItemSelect.h"
@@ -143,7 +142,7 @@ void UISlotItemSelectWindow::OpenSlotItemSelectWindow(std::shared_ptr<Decoration
 }
 
 void UISlotItemSelectWindow::Init(const std::shared_ptr<DecorationItemSlot>& slot) {
-    ParticlePoolManager* particles = ParticlePoolManager::Instance();
+    ParticlePoolManager* particles = lobby->Particles();
     if (!_effectsTaken && particles) {
         _effectsTaken = true;
         if (UIEffectPlayer* open =
@@ -187,7 +186,7 @@ void UISlotItemSelectWindow::OnSelectObject(int32_t idx) {
 }
 
 void UISlotItemSelectWindow::OnConfirmButton() {
-    LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
+    lobby->MoveFirstSlotTutorialNextStep();
     CheckCanConfirm();
 }
 
@@ -263,7 +262,7 @@ void UISlotItemSelectWindow::OnConfirm() {
 }
 
 void UISlotItemSelectWindow::OnCancelButton() {
-    if (LobbyScreenLinks::IsTutorialInProgress())
+    if (lobby->IsTutorialInProgress())
         return;
     auto action = std::move(currentSelectAction);
     currentSelectAction = nullptr;

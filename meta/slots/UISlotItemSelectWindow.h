@@ -16,6 +16,7 @@
 #include "engine/core/Object.h"
 #include "framework/events/Delegate.h"
 #include "framework/ui/UIObjectWithEffectBase.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;
@@ -61,6 +62,9 @@ public:
     engine::WeakRef<engine::RectTransform> closeEffectPos;
     std::function<void(int32_t)> currentSelectAction;
     int32_t nCurrentSlotIdx = -1;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     void PlaceMarker(int32_t idx);

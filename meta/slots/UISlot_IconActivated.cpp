@@ -3,7 +3,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/io/Audio.h"
 #include "engine/ui/Button.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/room/UIEpisodeSlotItem.h"
 #include "meta/room/UIEpisodeView.h"
 #include "services/AppEventManager.h"
@@ -26,7 +25,7 @@ void UISlot_IconActivated::OnAction() {
         return;
     AppEventManager::AppEvent_BUTTON_CLICKED(Enum_AppEvent_ButtonType::Slot);
     engine::Audio::PlaySound("zk_sfx_ui_deco_choose_click");
-    LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
+    item->lobby->MoveFirstSlotTutorialNextStep();
     ChangeSlotState(EnumEpisodeSlotState::IconSelectConfirm);
     if (UIEpisodeSlotItem* still = SlotItem())
         still->PlayOpenAnimation(nullptr);

@@ -9,7 +9,6 @@
 #include "framework/popups/BackButtonHandler.h"
 #include "framework/services/ObjectPool.h"
 #include "framework/services/TLog.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/room/ParticlePoolManager.h"
 #include "meta/room/UIDragDrop.h"
 #include "meta/room/UIDropArea.h"
@@ -47,7 +46,7 @@ void UISlot_IconSelectConfirm::OnEnter() {
     UIEpisodeSlotItem* item = SlotItem();
     if (!item)
         return;
-    ParticlePoolManager* particles = ParticlePoolManager::Instance();
+    ParticlePoolManager* particles = item->lobby->Particles();
     DecorationItemSlot* slot = item->MySlotInfo();
     // The first career and special episodes show the way with a finger: it stands on the drop
     // area, turned like the handle, and pulls from the handle onto the area.
@@ -88,9 +87,13 @@ void UISlot_IconSelectConfirm::OnEnter() {
 
 void UISlot_IconSelectConfirm::OnDropSuccess() {
     engine::Audio::PlaySound("zk_sfx_ui_deco_slot_drop_install");
-    LobbyScreenLinks::HideStartButtonArrow();
+    UIEpisodeSlotItem* item = SlotItem();
+    std::shared_ptr<LobbyContext> lobby = item ? item->lobby.share() : nullptr;
+    if (lobby)
+        lobby->HideStartButtonArrow();
     ChangeSlotState(EnumEpisodeSlotState::ItemSelectable);
-    LobbyScreenLinks::MoveFirstSlotTutorialNextStep();
+    if (lobby)
+        lobby->MoveFirstSlotTutorialNextStep();
 }
 
 void UISlot_IconSelectConfirm::OnExit(Enum_TransitionState exitState) {

@@ -11,7 +11,6 @@
 #include "engine/reactive/Observable.h"
 #include "engine/ui/Button.h"
 #include "framework/effects/UIEffectPlayer.h"
-#include "meta/lobby/LobbyScreenLinks.h"
 #include "meta/room/ParticlePoolManager.h"
 #include "meta/room/UIEpisodeSlotItem.h"
 #include "meta/slots/UISlotItemSelectWindow.h"
@@ -60,7 +59,7 @@ void UISlot_ItemSelectable::OnEnter() {
     UIEpisodeSlotItem* still = self.Get();
     if (!still)
         return;
-    if (ParticlePoolManager* particles = ParticlePoolManager::Instance()) {
+    if (ParticlePoolManager* particles = still->lobby->Particles()) {
         if (UIEffectPlayer* fx =
                 particles->PlayParticle(particles->Particle_Install, still->transform(), false)) {
             fx->PlayEffect(false);
@@ -73,7 +72,7 @@ void UISlot_ItemSelectable::OnEnter() {
                 .AddTo(still);
         }
     }
-    LobbyScreenLinks::HideObjects();
+    still->lobby->HideObjects();
 }
 
 void UISlot_ItemSelectable::OnSelectObject(int32_t idx) {
@@ -90,14 +89,14 @@ void UISlot_ItemSelectable::OnSelectObject(int32_t idx) {
             AppEventManager::AppEvent_OBJ_INSTALLED(InstallOrder(), DataManager::CurrentEpisodeCode());
         } else if (firstPlacement) {
             AppEventManager::AppEvent_OBJ_INSTALLED(InstallOrder(), DataManager::CurrentEpisodeCode());
-            LobbyScreenLinks::ShowObjects(false);
+            item->lobby->ShowObjects(false);
             engine::WeakRef<UIEpisodeSlotItem> placed = item;
             confirmWithoutCutscene = [placed] {
                 if (UIEpisodeSlotItem* s = placed.Get(); s && s->onConfirmSlotItem)
                     s->onConfirmSlotItem();
             };
         } else {
-            LobbyScreenLinks::ShowObjects(false);
+            item->lobby->ShowObjects(false);
             AppEventManager::AppEvent_OBJECT_CHANGE(slot->slotID, DataManager::MyInfo().IsPaymentUser(),
                                                     DataManager::EpisodeProgress().currentEpisodeCode);
         }
@@ -111,7 +110,7 @@ void UISlot_ItemSelectable::OnSelectObject(int32_t idx) {
     }
     if (idx == -1) {
         item->SetSlotAsDefaultState();
-        LobbyScreenLinks::ShowObjects(false);
+        item->lobby->ShowObjects(false);
         return;
     }
     engine::Audio::PlaySound("zk_sfx_ui_deco_choose_click");

@@ -59,7 +59,8 @@ TutorialManager* TutorialManager::Build(engine::GameObject& parent) {
 }
 
 TutorialManager* TutorialManager::Instance() {
-    return engine::World::Current().FindObjectOfType<TutorialManager>();
+    LobbyContext* lobby = LobbyContext::Current();
+    return lobby ? lobby->tutorial.Get() : nullptr;
 }
 
 void TutorialManager::CreateTutorial(Enum_TutorialCode code,
@@ -130,7 +131,7 @@ void TutorialManager::SetStartTutorial() {
     isTutorialInProgress = true;
     if (engine::GameObject* b = blocker.Get())
         b->SetActive(true);
-    BackButtonHandler::Instance()->bBlockButton = true;
+    lobby->services.backKey().bBlockButton = true;
 }
 
 void TutorialManager::SetEndTutorial() {
@@ -140,7 +141,7 @@ void TutorialManager::SetEndTutorial() {
     isTutorialInProgress = false;
     if (engine::GameObject* b = blocker.Get())
         b->SetActive(false);
-    BackButtonHandler::Instance()->bBlockButton = false;
+    lobby->services.backKey().bBlockButton = false;
     VexaFramework::Network::NetworkMessageFunctions::Net_TutorialFinish(code);
     currentTutorial.Reset();
     if (onEndCallBack) {

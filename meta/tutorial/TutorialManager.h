@@ -10,6 +10,7 @@
 #include "data/defines/TutorialCodes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;
@@ -38,6 +39,9 @@ public:
     bool isTutorialInProgress = false;
     engine::WeakRef<TutorialSenarioBase> currentTutorial;
     std::function<void()> onEndCallBack;
+
+    // The lobby this object is part of, handed in by whoever sets it up.
+    LobbyContextRef lobby;
 
 private:
     void SetStartTutorial();

@@ -31,9 +31,9 @@ protected:
         AnswerPending();
     }
     UIEpisodeSelectWindow* OpenCareer() {
-        lobby->careerEpisodeWindowController->OpenEpisodeWindow();
+        lobby->context().careerEpisodeWindow->OpenEpisodeWindow();
         Step(3);
-        return lobby->careerEpisodeWindowController->uiEpisodeSelectWindow.Get();
+        return lobby->context().careerEpisodeWindow->uiEpisodeSelectWindow.Get();
     }
     UIEpisodeSelectCell* Card(UIEpisodeSelectWindow* window, int index) {
         for (auto& ref : window->coverFlow->cells)
@@ -75,15 +75,15 @@ TEST_F(EpisodeSelectTest, TheCareerWindowOpensAtTheLastReachedEpisodeOrTheFirst)
 TEST_F(EpisodeSelectTest, TheBrokerOpensTheWindowOfTheEnteredKind) {
     DataManager::SpecialEpisodeProgress().episodeProgressInfo = {Episode(20011)};
     DataManager::SetCurrentEnteredEpisodeType(EPISODE_TYPE::SPECIAL);
-    lobby->careerEpisodeWindowController->OpenEpisodeWindow();
-    lobby->UiEpisodeWindowBroker->OnEpisodeWindowOpen();
+    lobby->context().careerEpisodeWindow->OpenEpisodeWindow();
+    lobby->context().episodeWindowBroker->OnEpisodeWindowOpen();
     Step(3);
-    auto* special = lobby->specialEpisodeWindowController->uiEpisodeSelectWindow.Get();
+    auto* special = lobby->context().specialEpisodeWindow->uiEpisodeSelectWindow.Get();
     ASSERT_NE(special, nullptr);
     EXPECT_TRUE(special->IsOpen());
-    EXPECT_TRUE(lobby->UiEpisodeWindowBroker->specialToggle->isOn());
-    EXPECT_FALSE(lobby->careerEpisodeWindowController->uiEpisodeSelectWindow->IsOpen());
-    EXPECT_TRUE(lobby->UiEpisodeWindowBroker->toggleGroup->activeSelf()) << "10021 is reached";
+    EXPECT_TRUE(lobby->context().episodeWindowBroker->specialToggle->isOn());
+    EXPECT_FALSE(lobby->context().careerEpisodeWindow->uiEpisodeSelectWindow->IsOpen());
+    EXPECT_TRUE(lobby->context().episodeWindowBroker->toggleGroup->activeSelf()) << "10021 is reached";
 }
 
 TEST_F(EpisodeSelectTest, TheBadgeShowsOnlyWhileANewerEpisodeIsReached) {
@@ -196,7 +196,7 @@ TEST_F(EpisodeSelectTest, ACareerSwitchWhoseRoomCannotLoadKeepsTheRoomAndSaysSo)
     DataManager::SetCurrentEnteredEpisodeType(EPISODE_TYPE::SPECIAL);
     UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
     server.requests.clear();
-    lobby->careerEpisodeWindowController->SwitchEpisode(2, 1, true);
+    lobby->context().careerEpisodeWindow->SwitchEpisode(2, 1, true);
     Run(1.0f);
     EXPECT_EQ(DataManager::CurrentEnteredEpisodeType(), EPISODE_TYPE::SPECIAL);
     EXPECT_EQ(DataManager::EpisodeProgress().currentEpisodeCode, 10012);
@@ -209,9 +209,9 @@ TEST_F(EpisodeSelectTest, ASpecialCardEntersItsEpisodeNumberAndOnlyWhenOpened) {
     EpisodeProgressInfo record = Episode(20011);
     record.isOpened = true;
     DataManager::SpecialEpisodeProgress().episodeProgressInfo = {record, Episode(20021)};
-    lobby->specialEpisodeWindowController->OpenEpisodeWindow();
+    lobby->context().specialEpisodeWindow->OpenEpisodeWindow();
     Step(3);
-    auto* window = lobby->specialEpisodeWindowController->uiEpisodeSelectWindow.Get();
+    auto* window = lobby->context().specialEpisodeWindow->uiEpisodeSelectWindow.Get();
     ASSERT_NE(window, nullptr);
     Run(1.0f);
     std::vector<CellClickParam> clicks;

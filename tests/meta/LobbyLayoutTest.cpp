@@ -83,9 +83,9 @@ TEST_P(LobbyLayoutTest, TheLobbysControlsStayOnTheScreen) {
 }
 
 TEST_P(LobbyLayoutTest, TheEpisodeSelectShowsItsTitleCloseButtonAndFocusedCardWhole) {
-    LobbyScene::Find()->UiEpisodeWindowBroker->OnEpisodeWindowOpen();
+    LobbyScene::Find()->context().episodeWindowBroker->OnEpisodeWindowOpen();
     Run(1.0f);
-    UIEpisodeSelectWindow* window = LobbyScene::Find()->uiEpisodeSelectWindow.Get();
+    UIEpisodeSelectWindow* window = LobbyScene::Find()->context().episodeSelectWindow();
     if (!window)
         window = world.FindObjectOfType<UIEpisodeSelectWindow>();
     ASSERT_NE(window, nullptr);

@@ -6,7 +6,9 @@
 #include "meta/lobby/InitialPopUpSequenceController.h"
 #include "meta/popups/PopUpNewEpisodeAlert.h"
 #include "meta/select/UICareerEpisodeCoverFlowController.h"
+#include "meta/select/UIEpisodeDataContainer.h"
 #include "meta/select/UIEpisodeSelectWindow.h"
+#include "meta/tutorial/TutorialManager.h"
 
 namespace lobby_test {
 namespace {
@@ -113,7 +115,7 @@ TEST_F(LobbySceneTest, AFinishedRoomAsksBeforeTheFirstLobbyOpensTheNewEpisode) {
                 alert->Close();
             Run(1.0f);
         }
-        UIEpisodeSelectWindow* window = lobby->careerEpisodeWindowController->uiEpisodeSelectWindow.Get();
+        UIEpisodeSelectWindow* window = lobby->context().careerEpisodeWindow->uiEpisodeSelectWindow.Get();
         EXPECT_EQ(window && window->IsOpen(), c.windowOpens);
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
     }
@@ -253,6 +255,32 @@ TEST_F(LobbySceneTest, AWatchedLobbyVideoGrantsTheRepliedJewelsAndUsesADailyView
         EXPECT_EQ(DataManager::StatisticInfo().lobbyRewardADWatchCount, 0);
         EXPECT_EQ(engine::Preferences::Shared().GetInt("lobbyRewardADWatchCount", -1), 0);
         engine::Preferences::Shared().DeleteAll();
+    }
+}
+
+TEST_F(LobbySceneTest, EveryVisitOfTheLobbyStartsFromANewContext) {
+    // A level stands between two visits as any other scene does.
+    engine::World::RegisterScene("LobbySceneTest_Elsewhere", [](engine::World&) {});
+    for (bool throughAnotherScene : {false, true}) {
+        SCOPED_TRACE(throughAnotherScene ? "through another scene" : "straight back");
+        LobbyScene* first = EnterLobby();
+        ASSERT_NE(first, nullptr);
+        std::weak_ptr<LobbyContext> firstContext = first->context().room->lobby.share();
+        ASSERT_EQ(LobbyContext::Current(), firstContext.lock().get());
+        if (throughAnotherScene) {
+            world.LoadScene("LobbySceneTest_Elsewhere");
+            Step(2);
+            EXPECT_EQ(LobbyContext::Current(), nullptr);
+            EXPECT_EQ(TutorialManager::Instance(), nullptr) << "no lobby tutorial outside the lobby";
+        }
+        LobbyScene* second = EnterLobby();
+        ASSERT_NE(second, nullptr);
+        EXPECT_TRUE(firstContext.expired()) << "the first visit's context went with its scene";
+        LobbyContext& lobby = second->context();
+        EXPECT_EQ(LobbyContext::Current(), &lobby);
+        ASSERT_NE(lobby.tutorial.Get(), nullptr);
+        EXPECT_EQ(TutorialManager::Instance(), lobby.tutorial.Get());
+        EXPECT_EQ(lobby.room->lobby.share().get(), &lobby) << "the new room was handed the new context";
     }
 }
 

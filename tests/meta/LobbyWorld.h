@@ -27,6 +27,7 @@
 #include "framework/services/SharedLog.h"
 #include "framework/services/TimeManager.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
+#include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/LobbyScene.h"
 #include "platform/ScriptedAdProvider.h"
 #include "services/GoogleMobileAdsManager.h"
