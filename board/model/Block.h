@@ -11,8 +11,8 @@
 #include <string>
 
 #include "board/model/BoardTypes.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcher.h"
 
 struct BlockSpec;
 class BlockCover;
@@ -26,7 +26,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-class Block : public EventDispatcher {
+class Block : public engine::Component {
 public:
     int32_t col = -1;
     int32_t row = -1;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/events/EventDispatcher.h"
+#include "engine/core/Component.h"
 
 struct BlockSpec;
 class Block;
@@ -14,7 +14,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-class Tile : public EventDispatcher {
+class Tile : public engine::Component {
 public:
     int32_t col = -1;
     int32_t row = -1;

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/turn/BoardSignals.h"
 #include "board/turn/IController.h"
 #include "board/turn/IFlowController.h"
 #include "board/turn/IUpdateController.h"
@@ -39,10 +40,18 @@ public:
         return d ? d->levelPlay : nullptr;
     }
 
+    // The scene's events that belong to no single piece; null without a board scene.
+    static BoardSignals* Signals() {
+        LogicDispatcher* d = Instance();
+        return d ? &d->signals : nullptr;
+    }
+
     // Set in the scene before the object wakes: the objects carrying the level's controllers.
     std::vector<engine::GameObject*> refControllers;
     // The level the board reads and tells; set by level play.
     ILevelPlay* levelPlay = nullptr;
+
+    BoardSignals signals;
 
     // True once LevelFinish ran, until the next StartControllers.
     bool IsLevelFinish = false;

@@ -20,7 +20,12 @@
 //   not been called yet is not called), connect new slots (they hear the next emit, not this
 //   one), emit the same signal again, or destroy the signal's owner (the emit then stops).
 // - Emitting allocates nothing; connecting does (the slot is kept on the heap).
+// - A signal made with its raiser (`Signal<> COMPLETE{this, "complete"}`) drops its slots when
+//   the raiser is recycled by a pool or destroyed: what listened to one life hears nothing of the
+//   next.
 // - A Connection that outlives its signal is harmless: disconnecting it does nothing.
+// - Copying the owner copies no listener: a copied signal has no slots, an assigned one keeps its
+//   own (records that are read anew from a file keep who listens to them).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,18 +96,29 @@ public:
 
     // `name` is the event's name as the game's design gives it, for logs and tools.
     explicit Signal(const char* name = "") : name_(name), core_(std::make_shared<Core>()) {}
+    // A signal of a component or game object (`raiser`, its owner): the slots connected in one
+    // life of the raiser end with that life, so a raiser recycled by a pool starts with none.
+    template <class R>
+    requires(std::is_base_of_v<engine::Component, R> || std::is_base_of_v<engine::GameObject, R>)
+        Signal(R* raiser, const char* name)
+        : Signal(name) {
+        if constexpr (std::is_base_of_v<engine::Component, R>)
+            raiserComponent_ = raiser;
+        else
+            raiserObject_ = raiser;
+    }
     ~Signal() { core_->destroyed = true; }
-    // A signal belongs to one object: copying that object must not copy who listens to it.
-    Signal(const Signal&) = delete;
-    Signal& operator=(const Signal&) = delete;
+    // A signal belongs to one object, and who listens belongs to that object too: a copy of the
+    // object starts with no slots, and assigning another object's data keeps this one's slots.
+    Signal(const Signal& o) : Signal(o.name_) {}
+    Signal& operator=(const Signal&) { return *this; }
 
     const char* name() const { return name_; }
 
     // A slot bound to no object: it lives as long as the Connection.
     template <class F>
-    requires std::is_invocable_v<F&, Args...> [[nodiscard]] Connection Connect(F&& slot) {
-        return Add(std::forward<F>(slot), engine::OwnerRef{});
-    }
+    requires std::is_invocable_v<F&, Args...>
+    [[nodiscard]] Connection Connect(F&& slot) { return Add(std::forward<F>(slot), engine::OwnerRef{}); }
     // A slot of a component or game object: also skipped once `owner` is destroyed or recycled.
     template <class C, class F>
     requires(std::is_base_of_v<engine::Component, C> || std::is_base_of_v<engine::GameObject, C>) &&
@@ -112,6 +128,9 @@ public:
 
     template <class... A>
     void Emit(A&&... args) {
+        RefreshRaiserLife();
+        if (core_->slots.empty())
+            return;
         std::shared_ptr<Core> keep = core_;  // a slot may destroy this signal's owner
         Core& core = *keep;
         Emitting guard(core);
@@ -138,6 +157,8 @@ public:
 
     // Connected slots whose owner (if any) is alive.
     size_t SlotCount() const {
+        if (RaiserLifeEnded())
+            return 0;
         size_t n = 0;
         for (const auto& e : core_->slots)
             if (e->id != 0 && (!e->owner.IsSet() || e->owner.IsAlive()))
@@ -199,8 +220,21 @@ private:
         Core& core;
     };
 
+    // The raiser's life ended since the slots were connected: they go (before anything new).
+    bool RaiserLifeEnded() const { return raiserLife_.IsSet() && !raiserLife_.IsAlive(); }
+    void RefreshRaiserLife() {
+        if (!raiserComponent_ && !raiserObject_)
+            return;
+        if (raiserLife_.IsSet() && raiserLife_.IsAlive())
+            return;
+        if (raiserLife_.IsSet())
+            DisconnectAll();
+        raiserLife_ = raiserComponent_ ? engine::OwnerRef(raiserComponent_) : engine::OwnerRef(raiserObject_);
+    }
+
     template <class F>
     Connection Add(F&& slot, engine::OwnerRef owner) {
+        RefreshRaiserLife();
         auto e = std::make_unique<Entry>();
         e->slot = Slot(std::forward<F>(slot));
         e->owner = std::move(owner);
@@ -220,6 +254,9 @@ private:
 
     const char* name_;
     std::shared_ptr<Core> core_;
+    engine::Component* raiserComponent_ = nullptr;
+    engine::GameObject* raiserObject_ = nullptr;
+    engine::OwnerRef raiserLife_;  // the raiser's life the slots were connected in
 };
 
 }  // namespace VexaFramework

@@ -112,8 +112,7 @@ void LevelResultChecker::execute(const ObserverData& data) {
             SuccessRoad();
             return;
         }
-        finaleController->AddEventListener(FinaleController::ON_COMPLETE_FINALE,
-                                           {this, &LevelResultChecker::OnFinaleComplete});
+        _finaleComplete = finaleController->ON_COMPLETE_FINALE.Connect(this, [this] { OnFinaleComplete(); });
         finaleController->StartFinale();
         if (storage)
             AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL_forLevelPlay(storage->loadedLevelData.gid, false);
@@ -126,9 +125,8 @@ void LevelResultChecker::execute(const ObserverData& data) {
     LevelFail();
 }
 
-void LevelResultChecker::OnFinaleComplete(const std::string& type) {
-    if (finaleController)
-        finaleController->RemoveEventListener(type, {this, &LevelResultChecker::OnFinaleComplete});
+void LevelResultChecker::OnFinaleComplete() {
+    _finaleComplete.Disconnect();
     SuccessRoad();
 }
 
@@ -468,13 +466,12 @@ void LevelResultChecker::PlayDisappearBoardEffect(bool IsLevelFinish) {
         return;
     }
     if (IsLevelFinish)
-        effect->AddEventListener(EventDispatcher::COMPLETE, {this, &LevelResultChecker::OnBoardHidden});
+        _boardHidden = effect->COMPLETE.Connect(this, [this] { OnBoardHidden(); });
     effect->LevelFinish();
 }
 
-void LevelResultChecker::OnBoardHidden(const std::string& type) {
-    if (MapAppearAndDisAppearEffect* effect = Effect())
-        effect->RemoveEventListener(type, {this, &LevelResultChecker::OnBoardHidden});
+void LevelResultChecker::OnBoardHidden() {
+    _boardHidden.Disconnect();
     if (GameManager* gm = GameManager::Instance())
         gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
 }

@@ -14,6 +14,7 @@
 #include "board/turn/IController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 #include "level/items/ItemIID.h"
 
 class HardItemController;
@@ -37,6 +38,7 @@ public:
 
     IHardItemButton* selectedItem = nullptr;
     engine::WeakRef<HardItemController> itemController;
+    VexaFramework::Connection itemUseSuccess;  // of itemController
     bool IsUsing = false;
     bool isTutorialMode = false;
     std::vector<TileSlot*> layerChangedTiles;
@@ -70,7 +72,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnUseSuccess(const std::string& type, HardItemController* item);
+    void OnUseSuccess(HardItemController* item);
     void ShowBlocker();
     void HideBlocker();
     InputController* Input() const;

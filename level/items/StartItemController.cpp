@@ -275,5 +275,5 @@ void StartItemController::Complete() {
     if (GameManager* gm = GameManager::Instance())
         if (DropController* drop = gm->findController<DropController>())
             drop->execute({});
-    DispatchEvent(START_ITEM_COMPLETE);
+    START_ITEM_COMPLETE.Emit();
 }

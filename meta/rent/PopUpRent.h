@@ -11,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "framework/events/Signal.h"
 #include "framework/popups/DefaultPopup.h"
 #include "framework/util/PartRef.h"
 
@@ -41,4 +42,8 @@ public:
     VexaFramework::PartRef<engine::GameObject> btnClose;
     VexaFramework::PartRef<engine::GameObject> fxArrow;
     std::vector<VexaFramework::PartRef<RentalFeeEpisodeItem>> rentalFeeEpisodeItemList;
+
+private:
+    VexaFramework::Connection _rentTick;
+    VexaFramework::Connection _rentOver;
 };

@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystemHandlers.h"
+#include "framework/events/Signal.h"
 
 namespace engine {
 class GameObject;
@@ -50,4 +51,5 @@ private:
     void PlayPooled(const std::string& name);
     engine::WeakRef<UIEpisodeSlotItem> _uiEpisodeSlotItem;
     std::function<void(int32_t)> _OnClickListener;
+    VexaFramework::Connection _progressChanged;
 };

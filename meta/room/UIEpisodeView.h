@@ -6,10 +6,12 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 
 class DecorationItemSlot;
 class UIEpisodeSlotItem;
 class UIEpisodeProgressSlotWindow;
+class UISlotItemSelectWindow;
 
 class UIEpisodeView : public engine::Component {
 public:
@@ -25,6 +27,9 @@ public:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // The variant window whose opening and closing the view follows while it is enabled.
+    void SetSlotItemSelectWindow(UISlotItemSelectWindow* window);
 
     void OnShowAllProgressSlots();
     void OnCloseAllProgressSlots();
@@ -51,5 +56,10 @@ private:
     void SetAllSlotModeOn(bool on);
     void SlideTo(float y);
 
+    void ListenToWindow();
+
     bool _allSlotModeOn = false;
+    engine::WeakRef<UISlotItemSelectWindow> _slotItemSelectWindow;
+    VexaFramework::Connection _windowOpened;
+    VexaFramework::Connection _windowClosed;
 };

@@ -103,6 +103,7 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     layer->goBackButton = back->gameObject();
     auto* view = viewObject->AddComponent<UIEpisodeView>();
     view->uiEpisodeProgressSlotWindow = layer;
+    view->SetSlotItemSelectWindow(window);
     layer->gameObject()->SetActive(false);
     back->onClick.AddListener(view, [view] { view->OnCloseAllProgressSlots(); });
 

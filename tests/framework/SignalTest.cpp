@@ -76,10 +76,16 @@ struct Raiser {
     Signal<int> CHANGED{"changed"};
 };
 
+// A component raiser: its signal knows it, so the slots of one life end with that life.
+struct PooledEffect : Component {
+    Signal<> COMPLETE{this, "complete"};
+};
+
 TEST(SignalTest, SlotsRunInConnectionOrderAndEndWithTheirConnection) {
     Signal<const std::string&, int> s;
     std::vector<std::string> log;
-    Connection a = s.Connect([&](const std::string& t, int v) { log.push_back("a:" + t + std::to_string(v)); });
+    Connection a =
+        s.Connect([&](const std::string& t, int v) { log.push_back("a:" + t + std::to_string(v)); });
     std::optional<Connection> b =
         s.Connect([&](const std::string& t, int v) { log.push_back("b:" + t + std::to_string(v)); });
     Connection c = s.Connect([&](const std::string&, int) { log.push_back("c"); });
@@ -87,7 +93,7 @@ TEST(SignalTest, SlotsRunInConnectionOrderAndEndWithTheirConnection) {
     EXPECT_EQ(log, (std::vector<std::string>{"a:x1", "b:x1", "c"}));
 
     log.clear();
-    b.reset();                                            // destroyed: disconnected
+    b.reset();                                                             // destroyed: disconnected
     c = s.Connect([&](const std::string&, int) { log.push_back("c2"); });  // reassigned: old one off
     s.Emit("y", 2);
     EXPECT_EQ(log, (std::vector<std::string>{"a:y2", "c2"}));
@@ -98,6 +104,25 @@ TEST(SignalTest, SlotsRunInConnectionOrderAndEndWithTheirConnection) {
     EXPECT_TRUE(moved.IsConnected());
     a.Disconnect();  // an empty connection disconnects nothing
     EXPECT_EQ(s.SlotCount(), 2u);
+}
+
+TEST(SignalTest, CopyingTheOwnerCopiesNoListener) {
+    struct Record {
+        int coins = 0;
+        Signal<> CHANGED;
+    };
+    Record kept;
+    int heard = 0;
+    Connection c = kept.CHANGED.Connect([&] { ++heard; });
+    Record copy = kept;
+    copy.CHANGED.Emit();
+    EXPECT_EQ(heard, 0) << "a copy starts with no slots";
+    Record read;
+    read.coins = 7;
+    kept = read;  // the record read anew keeps its listener
+    EXPECT_EQ(kept.coins, 7);
+    kept.CHANGED.Emit();
+    EXPECT_EQ(heard, 1);
 }
 
 TEST(SignalTest, ConnectionThatOutlivesItsSignalIsHarmless) {
@@ -143,9 +168,8 @@ TEST(SignalTest, SlotsMayChangeTheListWhileItIsEmitted) {
          {"a", "b", "c"},
          {"b", "c"}},
         {"connects a new slot: it hears the next emit",
-         [](Signal<>& s, Connection&, Connection&, Connection&, Connection& added, std::vector<std::string>& log) {
-             added = s.Connect([&log] { log.push_back("new"); });
-         },
+         [](Signal<>& s, Connection&, Connection&, Connection&, Connection& added,
+            std::vector<std::string>& log) { added = s.Connect([&log] { log.push_back("new"); }); },
          {"a", "b", "c"},
          {"a", "b", "c", "new"}},
         {"disconnects every slot",
@@ -206,7 +230,7 @@ TEST(SignalTest, SlotOfADestroyedOrRecycledOwnerIsNeverCalled) {
     Connection c4 = s.Connect(stays, [&](int) { log.push_back("stays"); });
     DestroyImmediate(gone->gameObject());
     pooled->gameObject()->BumpGenerationRecursive();  // what a pool does on recycle
-    Destroy(asked->gameObject());                      // asked to go; the object stays until frame end
+    Destroy(asked->gameObject());                     // asked to go; the object stays until frame end
     EXPECT_EQ(s.SlotCount(), 1u);
     s.Emit(0);
     EXPECT_EQ(log, (std::vector<std::string>{"stays"}));
@@ -216,6 +240,21 @@ TEST(SignalTest, SlotOfADestroyedOrRecycledOwnerIsNeverCalled) {
     log.clear();
     s.Emit(0);
     EXPECT_EQ(log, (std::vector<std::string>{"stays", "pooled again"}));
+}
+
+TEST(SignalTest, RaiserRecycledByAPoolStartsItsNextLifeWithNoSlots) {
+    World world;
+    auto* effect = GameObject::Create("fx")->AddComponent<PooledEffect>();
+    int heard = 0;
+    Connection old = effect->COMPLETE.Connect([&] { ++heard; });
+    effect->gameObject()->BumpGenerationRecursive();  // what a pool does on recycle
+    EXPECT_EQ(effect->COMPLETE.SlotCount(), 0u);
+    effect->COMPLETE.Emit();
+    EXPECT_EQ(heard, 0);
+    EXPECT_FALSE(old.IsConnected());
+    Connection fresh = effect->COMPLETE.Connect([&] { heard += 10; });
+    effect->COMPLETE.Emit();
+    EXPECT_EQ(heard, 10);
 }
 
 TEST(SignalTest, SlotThatDestroysTheRaiserEndsTheEmitSafely) {
