@@ -410,7 +410,7 @@ void AutoTestInputController::Swap() {
     _played = *target;
     _boardKeyAtPlay = _boardKey;
     if (TurnCompleteController* turn = TurnCompleteController::Current())
-        turn->IS_TURN_COMPLETE = false;
+        turn->StartTurn();
     // The player's own path: the exchange in the board data, the swap animation and effect, and
     // MATCHING with (owner, partner) when the partner's block has arrived.
     input->CheckSelectedTiles(_played.owenr, _played.sub);

@@ -6,7 +6,7 @@
 // hands the turn to the MATCHING step. Call Check again only after the turn has completed.
 //
 //   auto* player = root->AddComponent<AutoTestInputController>();
-//   if (scene.turnComplete->IS_TURN_COMPLETE) player->Check();
+//   if (scene.turnComplete->IsTurnComplete()) player->Check();
 //
 // Swaps of the kinds the board counts as moves but that make no special piece of their own (a
 // UFO with a coloured block, an item to bring down moved out of a line) are looked for only when

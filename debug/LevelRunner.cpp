@@ -79,7 +79,7 @@ void LevelRunner::OnBoardSceneBuilt(BoardScene& scene) {
 }
 
 bool LevelRunner::TurnSettled() const {
-    return _scene.turnComplete->IS_TURN_COMPLETE && !_scene.drop->isCheckEnable() &&
+    return _scene.turnComplete->IsTurnComplete() && !_scene.drop->isCheckEnable() &&
            _scene.gameManager->pendingDelayedSteps() == 0;
 }
 

@@ -9,10 +9,8 @@
 #include "data/DataManager.h"
 #include "data/records/GameOptionInfo.h"
 #include "engine/io/Preferences.h"
-#include "engine/reactive/MessageBroker.h"
 #include "framework/services/SharedLog.h"
 #include "framework/services/TLog.h"
-#include "net/EpisodeProgressMessages.h"
 #include "net/NetLogText.h"
 #include "net/NetReply.h"
 #include "net/NetworkClient.h"
@@ -638,7 +636,7 @@ void NetworkMessageFunctions::Net_EpisodeClear(int32_t episodeCode, std::functio
         const bool result = reply && reply->result;
         Call(onComplete, result);
         if (result)
-            engine::MessageBroker::Default().Publish(UITopEpisodePropProgressChange{});
+            DataManager::EpisodeProgress().UITopEpisodePropProgressChange.Emit();
     };
     event->onFailed = [onComplete] { Call(onComplete, true); };
     event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false); };

@@ -12,8 +12,6 @@
 #include "engine/core/World.h"
 #include "engine/reactive/Observable.h"
 #include "engine/render/Animator.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "framework/services/NwPoolManager.h"
 
 engine::Transform* ObstacleEffects::Take(const std::string& effectName, engine::Transform* parent) {
@@ -141,7 +139,8 @@ void ObstacleEffects::EndCollectingMarker(engine::GameObject* marker) {
 }
 
 void ObstacleEffects::GoalArrived(const std::string& goalCode) {
-    SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+    if (BoardSignals* signals = LogicDispatcher::Signals())
+        signals->UPDATE_GOAL_BLOCK_DISPLAY.Emit(GoalCollectingData{goalCode, -1});
     BoardSound::Play("zk_sfx_ui_in_get_goal");
 }
 

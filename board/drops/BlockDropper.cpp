@@ -402,7 +402,8 @@ void BlockDropper::DropPause(float duration) {
     const std::string& key = pauseKey();
     if (!VexaFramework::TimeManager::Contain(key)) {
         VexaFramework::TimeManager::Add(key, duration, 0.1f);
-        VexaFramework::TimeManager::AddTickListener(key, {this, &BlockDropper::OnTickLockTimer});
+        _pauseTimerTick = VexaFramework::TimeManager::AddTickListener(
+            key, this, [this](float remain) { OnTickLockTimer(remain); });
         _hasPauseTimer = true;
     } else if (duration > VexaFramework::TimeManager::getRemainTime(key)) {
         VexaFramework::TimeManager::RefreshTime(key, duration);
@@ -421,7 +422,7 @@ void BlockDropper::RemovePauseTimer() {
     if (!_hasPauseTimer)
         return;
     _hasPauseTimer = false;
-    VexaFramework::TimeManager::RemoveTickListener(pauseKey(), {this, &BlockDropper::OnTickLockTimer});
+    _pauseTimerTick.Disconnect();
     VexaFramework::TimeManager::Remove(pauseKey());
 }
 

@@ -12,6 +12,7 @@
 #include "board/model/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "framework/events/Signal.h"
 
 class Block;
 class IngameConfig;
@@ -100,6 +101,7 @@ private:
     const Block* _flamingoTestedFor = nullptr;
     bool _isFlamingo = false;
     bool _hasPauseTimer = false;
+    VexaFramework::Connection _pauseTimerTick;
     std::string _pauseKey;
     const IngameConfig* _config = nullptr;
     uint64_t _configEpoch = UINT64_MAX;

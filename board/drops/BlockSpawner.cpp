@@ -12,7 +12,6 @@
 #include "board/turn/LogicDispatcher.h"
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
-#include "framework/events/SignalManager.h"
 #include "framework/popups/PopupManager.h"
 
 void BlockSpawner::ConnectSlot(TileSlot* slot) {
@@ -42,24 +41,22 @@ void BlockSpawner::Start() {
         }
     }
     ILevelPlay* storage = LogicDispatcher::Level();
-    if (storage && storage->IsBringDownMode()) {
-        SignalManager<int32_t>::AddListener(SIGNAL_START_CREATE_FLAMINGO,
-                                            {this, &BlockSpawner::OnCreateFlamingoSignal});
-        _listening = true;
-    } else {
-        SignalManager<int32_t>::RemoveAllListener(SIGNAL_START_CREATE_FLAMINGO);
-    }
+    BoardSignals* signals = LogicDispatcher::Signals();
+    if (!signals)
+        return;
+    if (storage && storage->IsBringDownMode())
+        _createFlamingo = signals->SIGNAL_START_CREATE_FLAMINGO.Connect(
+            this, [this](int32_t col) { OnCreateFlamingoSignal(col); });
+    else
+        signals->SIGNAL_START_CREATE_FLAMINGO.DisconnectAll();
 }
 
 void BlockSpawner::OnDestroy() {
-    // The listener goes with the spawner, so a later level never reaches a dead one.
-    if (_listening)
-        SignalManager<int32_t>::RemoveListener(SIGNAL_START_CREATE_FLAMINGO,
-                                               {this, &BlockSpawner::OnCreateFlamingoSignal});
-    _listening = false;
+    // The listener goes with the spawner, so the signal never reaches a dead one.
+    _createFlamingo.Disconnect();
 }
 
-void BlockSpawner::OnCreateFlamingoSignal(const int32_t& col) {
+void BlockSpawner::OnCreateFlamingoSignal(int32_t col) {
     if (col == _col)
         _isOnTimeCreateFlamingo = true;
 }

@@ -13,6 +13,7 @@
 #include "board/model/BoardTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 #include "framework/services/TLog.h"
 
 class Block;
@@ -24,7 +25,6 @@ class BlockSpawner : public engine::Component {
 public:
     // The board scene the spawner feeds; handed over by the controller that places it.
     IBoardContext* context = nullptr;
-    static inline const std::string SIGNAL_START_CREATE_FLAMINGO = "signal_start_create_flamingo";
     // Failed spawns in a row after which the spawner reports the error and stops spawning.
     static constexpr int32_t MAX_EXCEPTION_COUNT = 3;
     static inline const std::string ERROR_POPUP = "ErrorPopup";
@@ -51,7 +51,7 @@ private:
     void Spawn();
     void Drop();
     std::string DrawWeightedCode() const;
-    void OnCreateFlamingoSignal(const int32_t& col);
+    void OnCreateFlamingoSignal(int32_t col);
     void ReportSpawnFailure();
 
     TileSlot* _connectedSlot = nullptr;
@@ -64,7 +64,8 @@ private:
     engine::WeakRef<Block> _droppingBlock;
     bool _isOnTimeCreateFlamingo = false;
     int32_t _exceptionCount = 0;
-    bool _listening = false;
+    // Bring-down levels: the board's SIGNAL_START_CREATE_FLAMINGO, heard while the spawner lives.
+    VexaFramework::Connection _createFlamingo;
     bool _stoppedByErrors = false;
     VexaFramework::TLog _log{"BlockSpawner"};
 };

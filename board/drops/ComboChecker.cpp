@@ -35,7 +35,7 @@ void ComboChecker::LevelFinish() {
     _listening = false;
 }
 
-void ComboChecker::OnBlockArriveDropHandler(const std::string& type, TileSlot* cell) {
+void ComboChecker::OnBlockArriveDropHandler(TileSlot* cell) {
     _keySlot = cell;
     ComboCheck();
 }

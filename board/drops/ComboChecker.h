@@ -26,7 +26,7 @@ public:
     void Init() override {}
     void LevelStart() override;
     void LevelFinish() override;
-    void OnBlockArriveDropHandler(const std::string& type, TileSlot* cell);
+    void OnBlockArriveDropHandler(TileSlot* cell);
     // One check at every cell whose block can match, rows top to bottom, columns left to right;
     // true when any of them found a match.
     bool ComboCheckOnLevelStart();

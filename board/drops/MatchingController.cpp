@@ -16,7 +16,6 @@
 #include "board/turn/LogicDispatcher.h"
 #include "board/turn/StepPayload.h"
 #include "board/turn/TurnCompleteController.h"
-#include "framework/events/SignalManager.h"
 
 MatchingController::MatchingController() {
     _matchingSlots.reserve(32);
@@ -101,7 +100,7 @@ void MatchingController::execute(const ObserverData& data) {
     }
     if (storage && storage->IsTutorialWaitWhileDrop())
         storage->CompleteCurrentTutorial(false);
-    onMatchingFail.Invoke(list);
+    MATCHING_FAIL.Emit(list);
 }
 
 void MatchingController::AddUnique(std::vector<TileSlot*>& list, TileSlot* cell) {
@@ -239,11 +238,11 @@ void MatchingController::Check(TileSlot* key) {
 
     ILevelPlay* storage = LogicDispatcher::Level();
     TurnCompleteController* turn = TurnCompleteController::Current();
-    if (storage && storage->IsBringDownMode() && turn && turn->LEFT_FLAMINGO_COUNT > 0) {
-        --turn->LEFT_FLAMINGO_COUNT;
+    if (storage && storage->IsBringDownMode() && turn && turn->TakeFlamingo()) {
         TileSlot* pick = _matchingSlots[static_cast<size_t>(
             BoardRandom::Range(0, static_cast<int32_t>(_matchingSlots.size())))];
-        SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, pick->col());
+        if (BoardSignals* signals = LogicDispatcher::Signals())
+            signals->SIGNAL_START_CREATE_FLAMINGO.Emit(pick->col());
     }
     _IsMatchingSuccess = true;
     MatchingAroundObstacleController::Instance()->Check(_matchingSlots);

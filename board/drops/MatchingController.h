@@ -14,7 +14,7 @@
 #include "board/turn/IController.h"
 #include "board/turn/IFlowController.h"
 #include "engine/core/Component.h"
-#include "framework/events/SignalManager.h"
+#include "framework/events/Signal.h"
 
 class Block;
 class MapDataManager;
@@ -32,7 +32,7 @@ public:
     void execute(const ObserverData& data) override;
 
     // A swap that matched nothing and combined nothing: its two cells, to be swapped back.
-    SignalEvent<TileSlotList> onMatchingFail;
+    VexaFramework::Signal<const TileSlotList&> MATCHING_FAIL{this, "matching_fail"};
 
     static bool IsMixBlockEnable(const Block* sel, const Block* sub);
     static bool CanMatchingBlock(const Block* block);

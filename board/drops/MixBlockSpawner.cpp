@@ -21,7 +21,6 @@
 #include "data/defines/GameDefine.h"
 #include "engine/core/GameObject.h"
 #include "engine/reactive/Observable.h"
-#include "framework/events/SignalManager.h"
 
 namespace {
 
@@ -96,10 +95,10 @@ void MixBlockSpawner::execute(const ObserverData& data) {
     ILevelPlay* storage = LogicDispatcher::Level();
 
     TurnCompleteController* turn = TurnCompleteController::Current();
-    if (storage && storage->IsBringDownMode() && turn && turn->LEFT_FLAMINGO_COUNT > 0) {
-        --turn->LEFT_FLAMINGO_COUNT;
+    if (storage && storage->IsBringDownMode() && turn && turn->TakeFlamingo()) {
         const int32_t col = BoardRandom::Range(0, 2) == 0 ? sel->col : sub->col;
-        SignalManager<int32_t>::Notify(BlockSpawner::SIGNAL_START_CREATE_FLAMINGO, col);
+        if (BoardSignals* signals = LogicDispatcher::Signals())
+            signals->SIGNAL_START_CREATE_FLAMINGO.Emit(col);
     }
     if (selSlot && subSlot && (selSlot->IsSplashTile() || subSlot->IsSplashTile())) {
         selSlot->AddSplashTile();

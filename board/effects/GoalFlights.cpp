@@ -14,8 +14,14 @@
 #include "data/defines/GameDefine.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Tweens.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
+
+namespace {
+// A goal piece reached its icon: the top bar counts it down.
+void CountDownOnDisplay(const std::string& goalCode) {
+    if (BoardSignals* signals = LogicDispatcher::Signals())
+        signals->UPDATE_GOAL_BLOCK_DISPLAY.Emit(GoalCollectingData{goalCode, -1});
+}
+}  // namespace
 
 engine::Vector3 GoalFlights::IconPosition(const std::string& goalCode) {
     if (const BlockBoard* board = BlockBoard::Instance()) {
@@ -84,7 +90,7 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
                     f->ReturnBlock(b);
             if (LogicDispatcher* r = resultRef.Get(); r && r->levelPlay)
                 r->levelPlay->RemoveCollectingEffect(b);
-            SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+            CountDownOnDisplay(goalCode);
             BoardSound::Play("zk_sfx_ui_in_get_goal");
         });
 }
@@ -92,7 +98,7 @@ void GoalFlights::FlyFromCell(const std::string& code, TileSlot* cell, const std
 void GoalFlights::FlyEffectToGoal(engine::Transform* effect, const std::string& goalCode, float delay,
                                   float seconds, engine::Vector3 scale, const std::string& layer) {
     if (!effect) {
-        SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+        CountDownOnDisplay(goalCode);
         return;
     }
     engine::GameObject* go = effect->gameObject();
@@ -124,6 +130,6 @@ void GoalFlights::FlyEffectToGoal(engine::Transform* effect, const std::string& 
                 fx->transform().set_localScale({1, 1, 1});
                 BlockEffects::Return(fx);
             }
-            SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {goalCode, -1});
+            CountDownOnDisplay(goalCode);
         });
 }

@@ -2,9 +2,10 @@
 // The board's appearing and disappearing, on the board root. At level start the cells grow in
 // from the top-left corner, at level end they shrink away towards the bottom-right corner, each
 // cell's delay growing with its squared distance from the corner (0.01 s per unit). The end of
-// each animation is announced with the event "complete", 0.5 s after the last cell has finished.
+// each animation is announced with the event "complete" (COMPLETE), 0.5 s after the last cell
+// has finished.
 //
-//   effect->AddEventListener(EventDispatcher::COMPLETE, {this, &Caller::OnBoardShown});
+//   shown_ = effect->COMPLETE.Connect(this, [this] { OnBoardShown(); });
 //   effect->LevelStart();
 //   float firstDropAfter = effect->Duration() * 1.05f;
 //
@@ -14,14 +15,15 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcher.h"
+#include "framework/events/Signal.h"
 
 class IBoardContext;
 class TileSlot;
 
-class MapAppearAndDisAppearEffect : public EventDispatcher {
+class MapAppearAndDisAppearEffect : public engine::Component {
 public:
     static constexpr float BAND_DELAY = 0.01f;     // seconds per unit of squared distance
     static constexpr float SCALE_DURATION = 0.2f;  // each cell's growth or shrinking
@@ -29,6 +31,9 @@ public:
 
     // The board scene whose cells grow and shrink; set in the scene when the effect is made.
     IBoardContext* context = nullptr;
+    // Raised once per Show or Hide, when its animation has ended.
+    VexaFramework::Signal<> COMPLETE{this, "complete"};
+
     // The bring-down water effect, handed over by the block placer; hidden with the board.
     engine::WeakRef<engine::GameObject> waterEffect;
     int32_t _targetTotalCount = 0;
@@ -45,7 +50,7 @@ public:
     void CollectTargetSlotsByDistance(const TileSlot* reference);
     void Show();
     void Hide();
-    void DispatchOnComplete() { DispatchEvent(COMPLETE); }
+    void DispatchOnComplete() { COMPLETE.Emit(); }
 
     // Bands as collected: (key in hundredths of a second, cells).
     const std::vector<std::pair<int32_t, std::vector<TileSlot*>>>& bands() const { return _dicTargetSlots; }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "board/model/BoardTypes.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcher.h"
 
 struct BlockSpec;
 class BlockCover;
@@ -29,7 +29,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-class Block : public EventDispatcher {
+class Block : public engine::Component {
 public:
     // The board scene the piece plays in; handed over by the factory that makes it.
     IBoardContext* context = nullptr;

@@ -25,8 +25,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PoolManager.h"
 #include "engine/render/SpriteRenderer.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 
 namespace {
 const std::string kEmpty;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/events/EventDispatcher.h"
+#include "engine/core/Component.h"
 
 struct BlockSpec;
 class Block;
@@ -26,7 +26,7 @@ enum class TILE_KIND : int32_t {
     HIDE_COVER,  // the ice over a cell's tile
 };
 
-class Tile : public EventDispatcher {
+class Tile : public engine::Component {
 public:
     // The board scene the tile lies in; handed over by the factory that makes it.
     IBoardContext* context = nullptr;

@@ -118,7 +118,8 @@ void TileSlot::LockByTime(float duration) {
     const std::string& key = lockTimerName();
     if (!TimeManager::Contain(key)) {
         TimeManager::Add(key, duration, 0.1f);
-        TimeManager::AddTickListener(key, {this, &TileSlot::OnTickLockTimer});
+        _lockTimerTick =
+            TimeManager::AddTickListener(key, this, [this](float remain) { OnTickLockTimer(remain); });
         _hasLockTimer = true;
         return;
     }
@@ -141,7 +142,7 @@ void TileSlot::RemoveLockTimer() {
         return;
     _hasLockTimer = false;
     const std::string& key = lockTimerName();
-    TimeManager::RemoveTickListener(key, {this, &TileSlot::OnTickLockTimer});
+    _lockTimerTick.Disconnect();
     TimeManager::Remove(key);
 }
 
@@ -412,9 +413,8 @@ void TileSlot::OnDamgeByItem(HardItemController* item) {
 
 void TileSlot::ComboCheck() {
     if (ComboChecker* checker = _comboChecker.Get())
-        checker->OnBlockArriveDropHandler(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
-    if (HasEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE))
-        DispatchEvent(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE, this);
+        checker->OnBlockArriveDropHandler(this);
+    COMBO_CHECK_ON_DROP_ARRIVE.Emit(this);
 }
 
 void TileSlot::SetComboChecker(ComboChecker* checker) {

@@ -12,9 +12,10 @@
 
 #include "board/drops/DropFactsTable.h"
 #include "board/model/BoardTypes.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
-#include "framework/events/EventDispatcherGeneric.h"
+#include "framework/events/Signal.h"
 
 class Block;
 class BlockCover;
@@ -28,13 +29,7 @@ namespace engine {
 class SpriteRenderer;
 }
 
-// The name of the one cell event: a block came to rest here, look for a cascade.
-class BLOCK_EVENT_TYPE {
-public:
-    static inline const std::string COMBO_CHECK_ON_DROP_ARRIVE = "combo_check_on_drop_arrive";
-};
-
-class TileSlot : public EventDispatcherGeneric<TileSlot*> {
+class TileSlot : public engine::Component {
     // What gravity reads of every cell several times a step, side by side with the state and the
     // spawner below: the position, and what _connectedBlock read at life epoch _occupantEpoch
     // (see connectedBlock).
@@ -167,6 +162,8 @@ public:
     void OnDamageBy(Block* attacker);
     void OnDamageBy(Tile* tile);
     void OnDamgeByItem(HardItemController* item);
+    // The one cell event: a block came to rest here, look for a cascade (with this cell).
+    VexaFramework::Signal<TileSlot*> COMBO_CHECK_ON_DROP_ARRIVE{this, "combo_check_on_drop_arrive"};
     // Asks for a cascade check at this cell: the level's combo checker is told directly, then
     // whoever else listens for COMBO_CHECK_ON_DROP_ARRIVE. A landing block asks on every bounce
     // step, so the checker is not looked up by the event's name.
@@ -199,6 +196,7 @@ private:
     engine::WeakRef<TileHideGoal> _tileModeGoalTile;
     engine::SpriteRenderer* _background = nullptr;
     bool _hasLockTimer = false;
+    VexaFramework::Connection _lockTimerTick;
     // Where the drop facts are kept: in the cell itself until the registry gives it a place in
     // its table.
     DropFactsEntry _ownDropFacts;

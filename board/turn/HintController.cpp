@@ -24,14 +24,15 @@ using VexaFramework::TimeManager;
 void HintController::LevelStart() {
     _map = context->map();
     TimeManager::Add(HINT_TIMER_NAME, HINT_TIME_DURATION, 1.0f);
-    TimeManager::AddTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
+    _timerTick =
+        TimeManager::AddTickListener(HINT_TIMER_NAME, this, [this](float remain) { OnTimerTick(remain); });
     _hasTimer = true;
 }
 
 void HintController::LevelFinish() {
     if (!_hasTimer)
         return;
-    TimeManager::RemoveTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
+    _timerTick.Disconnect();
     TimeManager::Remove(HINT_TIMER_NAME);
     _hasTimer = false;
     ClearEffects();
@@ -42,7 +43,9 @@ void HintController::StartTimer() {
         return;
     TimeManager::RefreshTime(HINT_TIMER_NAME, HINT_TIME_DURATION);
     // A counter that ran out drops its listeners; the hint's comes back with it.
-    TimeManager::AddTickListener(HINT_TIMER_NAME, {this, &HintController::OnTimerTick});
+    if (!_timerTick)
+        _timerTick = TimeManager::AddTickListener(HINT_TIMER_NAME, this,
+                                                  [this](float remain) { OnTimerTick(remain); });
     TimeManager::Start(HINT_TIMER_NAME);
 }
 

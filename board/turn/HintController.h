@@ -11,6 +11,7 @@
 #include "board/turn/IController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 
 class Block;
 class InputController;
@@ -61,4 +62,5 @@ private:
     std::vector<engine::WeakRef<engine::GameObject>> _hintEffects;
     std::vector<Block*> _shown;
     bool _hasTimer = false;
+    VexaFramework::Connection _timerTick;
 };

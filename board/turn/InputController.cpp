@@ -23,7 +23,6 @@
 #include "engine/reactive/Observable.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Tweens.h"
-#include "framework/events/SignalManager.h"
 #include "framework/popups/PopupManager.h"
 
 namespace {
@@ -50,7 +49,8 @@ void InputController::LevelStart() {
     LogicDispatcher* gm = context->dispatcher();
     _matching = gm ? gm->findController<MatchingController>() : nullptr;
     if (MatchingController* matching = _matching.Get())
-        matching->onMatchingFail.AddListener({this, &InputController::OnMatchingFail});
+        _matchingFail =
+            matching->MATCHING_FAIL.Connect(this, [this](const TileSlotList& p) { OnMatchingFail(p); });
     if (BlockBoard* board = context->board()) {
         engine::Transform* fx =
             BlockEffects::Take("FX_BlockTouch", &board->gameObject()->transform(), {0, 0, 0});
@@ -61,8 +61,7 @@ void InputController::LevelStart() {
 }
 
 void InputController::LevelFinish() {
-    if (MatchingController* matching = _matching.Get())
-        matching->onMatchingFail.RemoveListener({this, &InputController::OnMatchingFail});
+    _matchingFail.Disconnect();
     _matching.Reset();
     _frameSubscription.Dispose();
 }
@@ -75,7 +74,7 @@ void InputController::ChangeState(INPUT_STATE state) {
 
 bool InputController::TouchEnable() const {
     const TurnCompleteController* turn = TurnCompleteController::Current();
-    return turn && turn->IS_TURN_COMPLETE && CurrentState != INPUT_STATE::LOCK;
+    return turn && turn->IsTurnComplete() && CurrentState != INPUT_STATE::LOCK;
 }
 
 void InputController::HideTouchEffect() {
@@ -260,7 +259,7 @@ bool InputController::IsSwapEnable() const {
 void InputController::SwapBlockData() {
     if (IsSwapEnable()) {
         if (TurnCompleteController* turn = TurnCompleteController::Current())
-            turn->IS_TURN_COMPLETE = false;
+            turn->StartTurn();
         Block* a = _firstTile->disconnectBlock();
         Block* b = _secondTile->disconnectBlock();
         _firstTile->connectBlock(b);
@@ -281,7 +280,7 @@ void InputController::PlaySwapTween() {
     if (HintController* h = hint())
         h->StopTimer();
     if (TurnCompleteController* turn = TurnCompleteController::Current())
-        turn->IsUserInputForMatching = true;
+        turn->MarkPlayerSwap();
     TileSlot* first = _firstTile;
     TileSlot* second = _secondTile;
     Block* moved = first->connectedBlock();    // the block that was on the second cell
@@ -353,7 +352,7 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
     second->connectBlock(a);
     if (!a || !b) {
         if (TurnCompleteController* turn = TurnCompleteController::Current())
-            turn->IS_TURN_COMPLETE = true;
+            turn->EndTurnWithoutSteps();
         return;
     }
     engine::Tweens::LocalMove(&b->gameObject()->transform(), first->gameObject()->transform().localPosition(),
@@ -366,7 +365,7 @@ void InputController::OnMatchingFail(const TileSlotList& p) {
             if (Block* back = bRef.Get())
                 back->ChangeLayer("Block", 0);
             if (TurnCompleteController* turn = TurnCompleteController::Current())
-                turn->IS_TURN_COMPLETE = true;
+                turn->EndTurnWithoutSteps();
         });
     engine::Transform& bt = b->gameObject()->transform();
     engine::Sequence pulse = engine::Tweens::CreateSequence();

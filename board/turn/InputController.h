@@ -89,5 +89,6 @@ private:
     std::vector<TileSlot*> _downSelectedTiles;
     bool _pressed = false;
     engine::Vector2 _lastPointer;
-    engine::WeakRef<MatchingController> _matching;  // heard for swaps that match nothing
+    engine::WeakRef<MatchingController> _matching;
+    VexaFramework::Connection _matchingFail;  // swaps that match nothing
 };

@@ -16,6 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "board/turn/BoardSignals.h"
 #include "board/turn/IController.h"
 #include "board/turn/IFlowController.h"
 #include "board/turn/IUpdateController.h"
@@ -40,6 +41,12 @@ public:
         return d ? d->levelPlay : nullptr;
     }
 
+    // The scene's events that belong to no single piece; null without a board scene.
+    static BoardSignals* Signals() {
+        LogicDispatcher* d = Instance();
+        return d ? &d->signals : nullptr;
+    }
+
     // Set in the scene before the object wakes: the objects carrying the level's controllers.
     std::vector<engine::GameObject*> refControllers;
     // The level the board reads and tells; set by level play.
@@ -47,6 +54,8 @@ public:
     // The board scene's services; set in the scene before the object wakes, and handed to every
     // controller as it is registered (null outside a board scene).
     IBoardContext* context = nullptr;
+
+    BoardSignals signals;
 
     // True once LevelFinish ran, until the next StartControllers.
     bool IsLevelFinish = false;

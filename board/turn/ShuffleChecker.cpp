@@ -42,7 +42,7 @@ void ShuffleChecker::HostCheck() {
     _collectedShuffleEnableSlots.clear();
     _shuffleBlockBuffer.clear();
     if (SearchMove()) {
-        DispatchEvent(EventDispatcher::COMPLETE);
+        COMPLETE.Emit();
         if (LogicDispatcher* gm = context->dispatcher())
             gm->executeLogic(LOGIC_SEQUENCE::LEVEL_RESULT_CHECK, {}, true);
         return;

@@ -11,15 +11,18 @@
 
 #include "board/turn/IController.h"
 #include "board/turn/IFlowController.h"
+#include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "framework/events/EventDispatcher.h"
+#include "framework/events/Signal.h"
 
 class Block;
 class MapDataManager;
 class TileSlot;
 
-class ShuffleChecker : public EventDispatcher, public IController, public IFlowController {
+class ShuffleChecker : public engine::Component, public IController, public IFlowController {
 public:
+    // Raised when the board has a move and the check hands on to the result check.
+    VexaFramework::Signal<> COMPLETE{this, "complete"};
     static constexpr int32_t MAX_SHUFFLE_COUNT = 4;  // needing this many in a row ends the level
     static constexpr float SHUFFLE_DELAY = 1.3f;
     static constexpr float SHUFFLE_TEXT_TIME = 2.333f;

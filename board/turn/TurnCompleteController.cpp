@@ -42,7 +42,7 @@ void TurnCompleteController::RecountFlamingo() {
 void TurnCompleteController::execute(const ObserverData& data) {
     RecountFlamingo();
     IS_TURN_COMPLETE = true;
-    DispatchEvent(TURN_COMPLETE_EVENT);
+    TURN_COMPLETE_EVENT.Emit();
     HintController* hint = hintController;
     if (!hint)
         if (LogicDispatcher* gm = context->dispatcher())

@@ -4,10 +4,8 @@
 
 #include "data/DataManager.h"
 #include "data/bundles/EpisodeAssetManager.h"
-#include "data/episodes/EpisodeProgressMessages.h"
 #include "data/episodes/EpisodeSlotPurchase.h"
 #include "data/records/GameOptionInfo.h"
-#include "engine/reactive/MessageBroker.h"
 #include "framework/util/GlobalFunctions.h"
 
 using VexaFramework::GlobalFunctions;
@@ -75,7 +73,7 @@ void EpisodeProgressContainer::SetCurrentEpisodeData(std::shared_ptr<EpisodeData
     EpisodeProgressInfo& record =
         EpisodeSlotPurchase::RecordFor(episodeProgressInfo, *currentEpisodeData, Log());
     currentEpisodeData->UpdateProgressData(record.selectedSlotItems);
-    engine::MessageBroker::Default().Publish(UITopEpisodePropProgressChange{});
+    UITopEpisodePropProgressChange.Emit();
 }
 
 int32_t EpisodeProgressContainer::PriceToPay(const DecorationItemSlot& slotInfo,
@@ -116,7 +114,7 @@ void EpisodeProgressContainer::SetCurrentEpisodeSlotItem(DecorationItemSlot& slo
                     record->UpdateSlotItem(slotIndex, nLastSelectedIdx);
                     record->UpdateBoughtSlotID(item);
                 }
-                engine::MessageBroker::Default().Publish(UITopEpisodePropProgressChange{});
+                career.UITopEpisodePropProgressChange.Emit();
                 if (career.currentEpisodeData && career.currentEpisodeData->EpisodeCode() == code)
                     career.currentEpisodeData->UpdateProgressSlotData(slotIndex, nLastSelectedIdx);
             }

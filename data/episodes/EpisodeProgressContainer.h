@@ -22,6 +22,7 @@
 #include "data/defines/DefineValues.h"
 #include "data/defines/EpisodeType.h"
 #include "data/episodes/EpisodeProgressInfo.h"
+#include "framework/events/Signal.h"
 #include "framework/util/DataContainerBase.h"
 
 class EpisodeProgressContainer : public VexaFramework::DataContainer<EpisodeProgressContainer> {
@@ -29,6 +30,10 @@ public:
     EpisodeProgressContainer()
         : DataContainer(DefineValues::EpisodeProgressCompression,
                         DefineValues::DEF_EpisodeProgressCacheFileName) {}
+
+    // The episode progress changed (a decoration choice was placed, a room became current, an
+    // episode clear was confirmed): the star gauge and the progress slots refresh.
+    VexaFramework::Signal<> UITopEpisodePropProgressChange{"UITopEpisodePropProgressChange"};
 
     EPISODE_TYPE episodeType = EPISODE_TYPE::CAREER;
     int32_t currentEpisodeCode = 0;

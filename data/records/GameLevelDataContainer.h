@@ -13,6 +13,7 @@
 
 #include "data/defines/DefineValues.h"
 #include "data/records/LevelData.h"
+#include "framework/events/Signal.h"
 #include "framework/util/DataContainerBase.h"
 
 class GameLevelDataContainer : public VexaFramework::DataContainer<GameLevelDataContainer> {
@@ -34,6 +35,8 @@ public:
     int32_t currentLevelDataVersion = 0;
     std::vector<LevelData> levelDataList;
     std::optional<LevelData> lastDownloadedLevelData;  // not stored
+    // Every record fetched on its own, as it arrives (the lobby's start button listens).
+    VexaFramework::Signal<const LevelData&> levelDataFromServerSubject{"levelDataFromServerSubject"};
 
     // The record of level `nGid`, or null with an error line when the list has none (a record
     // fetched on its own answers for its level even then).

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "data/records/UserStatisticInfo.h"
-#include "engine/reactive/MessageBroker.h"
 #include "framework/services/TLog.h"
 
 namespace {
@@ -23,30 +22,26 @@ int32_t SaturatingAdd(int32_t a, int32_t b) {
     return static_cast<int32_t>(sum);
 }
 
-void GoodsChanged() {
-    engine::MessageBroker::Default().Publish(UpdateUserGoodsInfo{});
-}
-
 }  // namespace
 
 int32_t UserBasicInfo::EarnCoin(int32_t amount) {
     UserLog().Log("EarnCoin : {0}", amount);
     coin = SaturatingAdd(coin, amount);
     LastEarnCoin = amount;
-    GoodsChanged();
+    UpdateUserGoodsInfo.Emit();
     return coin;
 }
 
 int32_t UserBasicInfo::EarnCash(int32_t amount) {
     UserLog().Log("EarnCash : {0}", amount);
     cash = SaturatingAdd(cash, amount);
-    GoodsChanged();
+    UpdateUserGoodsInfo.Emit();
     return cash;
 }
 
 int32_t UserBasicInfo::EarnBattery(int32_t amount) {
     battery = SaturatingAdd(battery, amount);
-    GoodsChanged();
+    UpdateUserGoodsInfo.Emit();
     return battery;
 }
 
@@ -58,7 +53,7 @@ int32_t UserBasicInfo::SpendCoin(int32_t amount) {
     if (statistic != nullptr)
         statistic->total_used_gold_in_local = SaturatingAdd(statistic->total_used_gold_in_local, amount);
     coin -= amount;
-    GoodsChanged();
+    UpdateUserGoodsInfo.Emit();
     return coin;
 }
 
@@ -70,7 +65,7 @@ int32_t UserBasicInfo::SpendCash(int32_t amount) {
     if (statistic != nullptr)
         statistic->total_used_jewel_in_local = SaturatingAdd(statistic->total_used_jewel_in_local, amount);
     cash -= amount;
-    GoodsChanged();
+    UpdateUserGoodsInfo.Emit();
     return cash;
 }
 
@@ -81,7 +76,7 @@ int32_t UserBasicInfo::SpendBattery(int32_t amount) {
         return battery;
     }
     battery -= amount;
-    GoodsChanged();
+    UpdateUserGoodsInfo.Emit();
     return battery;
 }
 

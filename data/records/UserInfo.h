@@ -4,8 +4,8 @@
 // their rules; `UserInfo` adds the rest.
 //
 // Spending never takes a balance below zero: a spend of more than is owned changes nothing and
-// logs the shortage, for coins, jewels and batteries alike. Every gain and spend publishes
-// `UpdateUserGoodsInfo` on the default message broker, so the top bars refresh.
+// logs the shortage, for coins, jewels and batteries alike. Every gain and spend raises
+// `UpdateUserGoodsInfo` on the record, so the top bars refresh.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,14 +13,15 @@
 
 #include "data/records/MyItemInfo.h"
 #include "engine/io/Json.h"
+#include "framework/events/Signal.h"
 
 class UserStatisticInfo;
 
-// The player's coins, jewels or batteries changed.
-struct UpdateUserGoodsInfo {};
-
 class UserBasicInfo {
 public:
+    // The player's coins, jewels or batteries changed (the top bars refresh). Not stored.
+    VexaFramework::Signal<> UpdateUserGoodsInfo{"UpdateUserGoodsInfo"};
+
     std::string tv_uid;
     int32_t current_game_level = 0;
     int32_t coin = 0;

@@ -6,7 +6,6 @@
 #include "data/scenes/GoogleFamilyPolicyManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -20,8 +19,8 @@ namespace {
 
 constexpr int kSortingOrder = 900;
 
-void Publish(const char* eventName, const char* funnel) {
-    engine::MessageBroker::Default().Publish(AgeGateAnalyticsEvent{eventName, funnel});
+void Publish(GoogleFamilyPolicyPopup& popup, const char* eventName, const char* funnel) {
+    popup.AgeGateAnalytics.Emit(AgeGateAnalyticsEvent{eventName, funnel});
 }
 
 void BuildPopup(engine::GameObject& root) {
@@ -41,8 +40,8 @@ void GoogleFamilyPolicyPopup::RegisterTemplate() {
 void GoogleFamilyPolicyPopup::Awake() {
     gameObject()->world()->DontDestroyOnLoad(gameObject());
     BuildView();
-    Publish("02-1. Age gate Popup Opened", "launch");
-    Publish("01. Popup Opend", "policy_popup");
+    Publish(*this, "02-1. Age gate Popup Opened", "launch");
+    Publish(*this, "01. Popup Opend", "policy_popup");
 }
 
 void GoogleFamilyPolicyPopup::BuildView() {
@@ -116,27 +115,27 @@ void GoogleFamilyPolicyPopup::OnAgeInputEnded(const std::string& text) {
     _fieldText = FilterAgeText(text);
     VexaFramework::SharedLog::Info("OnAgeInputEnded : " + _fieldText);
     InputAge = _fieldText;
-    Publish("02-2. Age Entered", "launch");
-    Publish("02. Age Entered", "policy_popup");
+    Publish(*this, "02-2. Age Entered", "launch");
+    Publish(*this, "02. Age Entered", "policy_popup");
     ShowField();
 }
 
 void GoogleFamilyPolicyPopup::OnClickPrivatePolicy() {
     OpenOutside(GoogleFamilyPolicyManager::SiteBase() + "/pp.html");
-    Publish("90. Privacy Policy Clicked", "policy_popup");
+    Publish(*this, "90. Privacy Policy Clicked", "policy_popup");
 }
 
 void GoogleFamilyPolicyPopup::OnClickTermsOfService() {
     OpenOutside(GoogleFamilyPolicyManager::SiteBase() + "/ts.html");
-    Publish("91. Terms of Service Clicked", "policy_popup");
+    Publish(*this, "91. Terms of Service Clicked", "policy_popup");
 }
 
 void GoogleFamilyPolicyPopup::OnClickAccept() {
     const std::string digits = FilterAgeText(InputAge);
     if (digits.empty())
         return;
-    Publish("02-3. Accept Clicked", "launch");
-    Publish("03. Accept Clicked", "policy_popup");
+    Publish(*this, "02-3. Accept Clicked", "launch");
+    Publish(*this, "03. Accept Clicked", "policy_popup");
     VexaFramework::SharedLog::Info(digits);
     const int32_t age = GoogleFamilyPolicyManager::ClampAge(std::strtol(digits.c_str(), nullptr, 10));
     VexaFramework::SharedLog::Info(std::to_string(age));

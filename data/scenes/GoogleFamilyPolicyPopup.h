@@ -8,14 +8,15 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 
 namespace engine {
 class Text;
 class GameObject;
 }  // namespace engine
 
-// An analytics event of the age gate, published on the engine's message broker for whoever
-// reports analytics (the data layer does not reach the services).
+// An analytics event of the age gate, raised on the popup's AgeGateAnalytics for whoever reports
+// analytics (the data layer does not reach the services).
 struct AgeGateAnalyticsEvent {
     std::string eventName;
     std::string funnel;  // "launch" or "policy_popup"
@@ -23,6 +24,8 @@ struct AgeGateAnalyticsEvent {
 
 class GoogleFamilyPolicyPopup : public engine::Component {
 public:
+    VexaFramework::Signal<const AgeGateAnalyticsEvent&> AgeGateAnalytics{this, "AgeGateAnalytics"};
+
     // Registers the popup's template (GoogleFamilyPolicyManager::PopupTemplate).
     static void RegisterTemplate();
 

@@ -1,8 +1,7 @@
 #pragma once
 // Reactive streams on the frame clock, in one include: disposables, streams and their operators,
-// subjects, observable values, frame timers and the message broker.
+// subjects, observable values and frame timers.
 #include "engine/core/Disposable.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/reactive/Observable.h"
 #include "engine/reactive/ReactiveProperty.h"
 #include "engine/reactive/ReactiveScheduler.h"

@@ -1,9 +1,9 @@
 #pragma once
-// A stream of values on the main thread: what subjects, observable values, timers, per-frame
-// streams and the message broker hand out. Subscribe with a callback of the value (or of nothing)
+// A stream of values on the main thread: what subjects, observable values, timers and per-frame
+// streams hand out. Subscribe with a callback of the value (or of nothing)
 // and an optional completion callback:
 //
-//   broker.Receive<UpdateUserGoodsInfo>().Subscribe([this] { Refresh(); }).AddTo(this);
+//   Observable::Interval(1.f).Subscribe([this] { Tick(); }).AddTo(this);
 //   moveCount.AsObservable().Where([](int m) { return m <= 5; }).First().Subscribe(...);
 //
 // Values are delivered synchronously, in the order the source emits them. A subscription ends

@@ -28,14 +28,14 @@ void TimeCounter::Tick() {
         return;
     }
     _currentTime -= _interval;
-    intervalCallBack.Invoke(_currentTime);
+    intervalCallBack.Emit(_currentTime);
 }
 
 void TimeCounter::Dispose() {
     _disPosable.Dispose();
     _disPosable = engine::Disposable();
     _currentTime = 0;
-    intervalCallBack.Clear();
+    intervalCallBack.DisconnectAll();
     _isPause = false;
 }
 

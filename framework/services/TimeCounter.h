@@ -8,23 +8,25 @@
 // the remaining time below 0 the counter stops (Dispose) and calls nobody. A stopped counter
 // shows 0 and has no listeners; TimeManager starts it again on RefreshTime, AddTime or Add.
 #include <memory>
+#include <utility>
 
 #include "engine/core/Disposable.h"
-#include "framework/events/ListenerList.h"
+#include "framework/events/Signal.h"
 
 namespace VexaFramework {
 
 class TimeCounter : public std::enable_shared_from_this<TimeCounter> {
 public:
-    using ListenerDelegate = Delegate<void(float)>;
-
     TimeCounter(float time, float interval);
     ~TimeCounter();
     TimeCounter(const TimeCounter&) = delete;
     TimeCounter& operator=(const TimeCounter&) = delete;
 
-    void AddIntervalListener(const ListenerDelegate& listener) { intervalCallBack.AddUnique(listener); }
-    void RemoveIntervalListener(const ListenerDelegate& listener) { intervalCallBack.RemoveLast(listener); }
+    // Hears every tick (with the remaining time) while the Connection lives and `owner` is alive.
+    template <class C, class F>
+    [[nodiscard]] Connection AddIntervalListener(C* owner, F&& listener) {
+        return intervalCallBack.Connect(owner, std::forward<F>(listener));
+    }
     // Stops ticking: ends the interval, sets the remaining time to 0, drops the listeners and
     // clears the pause.
     void Dispose();
@@ -36,9 +38,9 @@ public:
     float currentTime() const { return _currentTime; }
     float interval() const { return _interval; }
     bool isPaused() const { return _isPause; }
-    size_t listenerCount() const { return intervalCallBack.size(); }
+    size_t listenerCount() const { return intervalCallBack.SlotCount(); }
 
-    ListenerList<void(float)> intervalCallBack;
+    Signal<float> intervalCallBack{"intervalCallBack"};
     float _currentTime = 0;
     engine::Disposable _disPosable;
     bool _isPause = false;

@@ -47,16 +47,6 @@ void TimeManager::Pause(const std::string& key) {
         c->_isPause = true;
 }
 
-void TimeManager::AddTickListener(const std::string& key, const ListenerDelegate& listener) {
-    if (auto c = Find(key))
-        c->AddIntervalListener(listener);
-}
-
-void TimeManager::RemoveTickListener(const std::string& key, const ListenerDelegate& listener) {
-    if (auto c = Find(key))
-        c->RemoveIntervalListener(listener);
-}
-
 void TimeManager::Remove(const std::string& key) {
     auto it = _mTimers().find(key);
     if (it == _mTimers().end())

@@ -4,7 +4,7 @@
 // owners remove their keys.
 //
 //   TimeManager::Add("Hint", 4.f, 1.f);
-//   TimeManager::AddTickListener("Hint", {this, &HintController::OnHintTick});
+//   hintTick_ = TimeManager::AddTickListener("Hint", this, [this](float left) { OnHintTick(left); });
 #include <map>
 #include <memory>
 #include <string>
@@ -15,8 +15,6 @@ namespace VexaFramework {
 
 class TimeManager {
 public:
-    using ListenerDelegate = TimeCounter::ListenerDelegate;
-
     // A new ticking counter; on an existing key the same as AddTime (the interval is ignored).
     static void Add(const std::string& key, float time, float interval);
     // Sets the remaining time; a stopped counter starts ticking again.
@@ -25,8 +23,13 @@ public:
     static void AddTime(const std::string& key, float time);
     static void Start(const std::string& key);
     static void Pause(const std::string& key);
-    static void AddTickListener(const std::string& key, const ListenerDelegate& listener);
-    static void RemoveTickListener(const std::string& key, const ListenerDelegate& listener);
+    // Hears every tick of the counter while the Connection lives and `owner` is alive (also a
+    // counter that ran out drops it); an empty Connection when there is no such counter.
+    template <class C, class F>
+    [[nodiscard]] static Connection AddTickListener(const std::string& key, C* owner, F&& listener) {
+        TimeCounter* c = Find(key);
+        return c ? c->AddIntervalListener(owner, std::forward<F>(listener)) : Connection();
+    }
     // Stops the counter and deletes the key.
     static void Remove(const std::string& key);
     static bool Contain(const std::string& key);

@@ -41,6 +41,6 @@ int32_t FinaleController::StartFinale() {
     const int32_t coins = info.GetGameClearCoin(moves, counts, difficulty, step);
     if (storage)
         storage->totalCoin = coins;
-    DispatchEvent(ON_COMPLETE_FINALE);
+    ON_COMPLETE_FINALE.Emit();
     return coins;
 }

@@ -9,13 +9,15 @@
 #include <optional>
 #include <string>
 
-#include "framework/events/EventDispatcher.h"
+#include "engine/core/Component.h"
+#include "framework/events/Signal.h"
 
 class GameInfoContainer;
 
-class FinaleController : public EventDispatcher {
+class FinaleController : public engine::Component {
 public:
-    static inline const std::string ON_COMPLETE_FINALE = "on_complete_finale";
+    // Raised by StartFinale once the finale has been counted and stored.
+    VexaFramework::Signal<> ON_COMPLETE_FINALE{this, "on_complete_finale"};
 
     // The game data the coins come from; the data manager's unless set.
     const GameInfoContainer* gameInfo = nullptr;

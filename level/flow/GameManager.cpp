@@ -61,13 +61,21 @@ void GameManager::PlayBoardAppear() {
         CheckEmptySlotAndDrop();
         return;
     }
-    effect->AddEventListener(EventDispatcher::COMPLETE, {this, &GameManager::OnBoardAppeared});
+    _boardAppeared = effect->COMPLETE.Connect(this, [this] { OnBoardAppeared(); });
     effect->LevelStart();
     // The first drop goes by the effect's nominal duration, not by "complete": the last cells are
     // still growing when the board starts to fill.
     engine::Observable::Timer(effect->Duration() * APPEAR_WAIT_FACTOR)
         .Subscribe([this] { CheckEmptySlotAndDrop(); })
         .AddTo(this);
+}
+
+void GameManager::LevelFinishWhenBoardHidden(MapAppearAndDisAppearEffect& effect,
+                                             GAME_FINISH_TYPE finishType) {
+    _boardHiddenFinish = effect.COMPLETE.Connect(this, [this, finishType] {
+        _boardHiddenFinish.Disconnect();
+        LevelFinish(finishType);
+    });
 }
 
 void GameManager::ShowLevelStartPopup() {
@@ -95,10 +103,8 @@ void GameManager::OnLevelStartPopupClosed() {
     PlayBoardAppear();
 }
 
-void GameManager::OnBoardAppeared(const std::string& type) {
-    if (BlockBoard* board = Board())
-        if (auto* effect = board->GetComponent<MapAppearAndDisAppearEffect>())
-            effect->RemoveEventListener(type, {this, &GameManager::OnBoardAppeared});
+void GameManager::OnBoardAppeared() {
+    _boardAppeared.Disconnect();
     if (BlockPlaceController* place = findController<BlockPlaceController>())
         place->PlaceBringdownWaterEffect();
     // Three moves won by an advertisement before the level: the flag is cleared at once, so that
@@ -134,15 +140,13 @@ void GameManager::CheckEmptySlotAndDrop() {
         return;
     }
     if (TurnCompleteController* turn = findController<TurnCompleteController>())
-        turn->AddEventListener(TurnCompleteController::TURN_COMPLETE_EVENT,
-                               {this, &GameManager::OnFirstTurnComplete});
+        _firstTurnComplete = turn->TURN_COMPLETE_EVENT.Connect(this, [this] { OnFirstTurnComplete(); });
     if (DropController* drop = findController<DropController>())
         drop->execute({});
 }
 
-void GameManager::OnFirstTurnComplete(const std::string& type) {
-    if (TurnCompleteController* turn = findController<TurnCompleteController>())
-        turn->RemoveEventListener(type, {this, &GameManager::OnFirstTurnComplete});
+void GameManager::OnFirstTurnComplete() {
+    _firstTurnComplete.Disconnect();
     CheckTutorial();
 }
 
@@ -153,24 +157,20 @@ void GameManager::PlaceStartBoosters() {
     // Both listeners go on before Run: a placement pass that finds no cell completes inside it.
     _startCompletions = 0;
     if (TurnCompleteController* turn = findController<TurnCompleteController>())
-        turn->AddEventListener(TurnCompleteController::TURN_COMPLETE_EVENT,
-                               {this, &GameManager::OnBoosterTurnComplete});
+        _boosterTurnComplete = turn->TURN_COMPLETE_EVENT.Connect(this, [this] { OnBoosterTurnComplete(); });
     else
         ++_startCompletions;
-    items->AddEventListener(StartItemController::START_ITEM_COMPLETE,
-                            {this, &GameManager::OnStartItemComplete});
+    _startItemComplete = items->START_ITEM_COMPLETE.Connect(this, [this] { OnStartItemComplete(); });
     items->Run();
 }
 
-void GameManager::OnBoosterTurnComplete(const std::string& type) {
-    if (TurnCompleteController* turn = findController<TurnCompleteController>())
-        turn->RemoveEventListener(type, {this, &GameManager::OnBoosterTurnComplete});
+void GameManager::OnBoosterTurnComplete() {
+    _boosterTurnComplete.Disconnect();
     CountStartCompletion();
 }
 
-void GameManager::OnStartItemComplete(const std::string& type) {
-    if (StartItemController* items = findController<StartItemController>())
-        items->RemoveEventListener(type, {this, &GameManager::OnStartItemComplete});
+void GameManager::OnStartItemComplete() {
+    _startItemComplete.Disconnect();
     CountStartCompletion();
 }
 
@@ -211,13 +211,13 @@ void GameManager::OnTutorialEnd() {
         input->ChangeState(INPUT_STATE::DEFAULT);
     if (found)
         if (TurnCompleteController* turn = findController<TurnCompleteController>())
-            turn->IS_TURN_COMPLETE = false;
+            turn->StartTurn();
 }
 
 void GameManager::BtnPause() {
     const TurnCompleteController* turn = findController<TurnCompleteController>();
     const InputController* input = findController<InputController>();
-    if (!turn || !turn->IS_TURN_COMPLETE || currentState != IN_GAME_STATE::PLAYING || !input ||
+    if (!turn || !turn->IsTurnComplete() || currentState != IN_GAME_STATE::PLAYING || !input ||
         input->CurrentState != INPUT_STATE::DEFAULT)
         return;
     PopUpOptionIngame::RegisterTemplate();

@@ -22,11 +22,14 @@ class IngameDataStorage;
 namespace Ingame {
 class TutorialManager;
 }
+#include "framework/events/Signal.h"
 
 enum class IN_GAME_STATE : int32_t { STARTING = 0, PLAYING = 1, ENDING = 2 };
 // How a level is left: back to the lobby (DEFAULT, QUIT) or into a new copy of the board scene
 // that the caller loads (RESTART).
 enum class GAME_FINISH_TYPE : int32_t { DEFAULT = 0, QUIT = 1, RESTART = 2 };
+
+class MapAppearAndDisAppearEffect;
 
 class GameManager : public LogicDispatcher, public ILevelPlay {
 public:
@@ -70,6 +73,9 @@ public:
     // switch to the lobby scene (when the game has one), RESTART leaves the scene to its caller.
     using LogicDispatcher::LevelFinish;
     void LevelFinish(GAME_FINISH_TYPE finishType);
+    // Ends the level with `finishType` once the board's disappearing effect reports "complete"
+    // (the quit flow: its popup is gone by then, the level controller waits in its place).
+    void LevelFinishWhenBoardHidden(MapAppearAndDisAppearEffect& effect, GAME_FINISH_TYPE finishType);
 
     // The pause button: the option popup ("IngameOptionPopUp"), only while the level waits for
     // the player's move (turn complete, playing, input in its default state).
@@ -118,12 +124,12 @@ private:
     Ingame::TutorialManager* Tutorial() const;
     BlockBoard* Board() const;
 
-    void OnBoardAppeared(const std::string& type);
+    void OnBoardAppeared();
     void OnLevelStartPopupClosed();
-    void OnFirstTurnComplete(const std::string& type);
+    void OnFirstTurnComplete();
     void PlaceStartBoosters();
-    void OnBoosterTurnComplete(const std::string& type);
-    void OnStartItemComplete(const std::string& type);
+    void OnBoosterTurnComplete();
+    void OnStartItemComplete();
     void CountStartCompletion();
     void OnTutorialEnd();
 
@@ -131,4 +137,10 @@ private:
     // With start boosters: the first turn completion and the boosters' completion, both awaited.
     int32_t _startCompletions = 0;
     static constexpr int32_t START_COMPLETIONS_NEEDED = 2;
+    // One-shot listeners of the level start: each is dropped by its first call.
+    VexaFramework::Connection _boardAppeared;
+    VexaFramework::Connection _firstTurnComplete;
+    VexaFramework::Connection _boosterTurnComplete;
+    VexaFramework::Connection _startItemComplete;
+    VexaFramework::Connection _boardHiddenFinish;
 };

@@ -3,10 +3,9 @@
 #include <algorithm>
 
 #include "board/model/MapDataManager.h"
+#include "board/turn/LogicDispatcher.h"
 #include "data/DataManager.h"
 #include "data/records/DynamicBalancingData.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "framework/services/CrashManager.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
 
@@ -77,8 +76,8 @@ void IngameDataStorage::CollectGoal(std::string_view code, bool isDisplayUpdateR
     if (AllGoalsDone())
         IS_ALREADY_SUCCESS = true;
     if (isDisplayUpdateRightNow)
-        SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                  {std::string(code), -1});
+        if (BoardSignals* signals = LogicDispatcher::Signals())
+            signals->UPDATE_GOAL_BLOCK_DISPLAY.Emit(GoalCollectingData{std::string(code), -1});
 }
 
 void IngameDataStorage::SetSplashGoalCount(int32_t count) {

@@ -1,7 +1,6 @@
 #include "level/flow/LevelCache.h"
 
 #include "data/DataManager.h"
-#include "engine/reactive/MessageBroker.h"
 #include "net/NetworkMessageFunctions.h"
 
 const LevelData* LevelCache::GetNowLevelData() {
@@ -23,6 +22,7 @@ void LevelCache::CheckAndUpdateLevelDataFrom(int32_t serverGameLevelVersion, int
 }
 
 void LevelCache::UpdateLevelData(const LevelData& level) {
-    DataManager::LevelData().UpdateLevelData(level);
-    engine::MessageBroker::Default().Publish(LevelDataFromServer{level});
+    GameLevelDataContainer& cache = DataManager::LevelData();
+    cache.UpdateLevelData(level);
+    cache.levelDataFromServerSubject.Emit(level);
 }

@@ -12,11 +12,6 @@
 
 #include "data/records/LevelData.h"
 
-// Published on the default message broker for every record fetched on its own.
-struct LevelDataFromServer {
-    LevelData level;
-};
-
 class LevelCache {
 public:
     // The cached record of the player's current level (limited to the server's maximum), or null.
@@ -29,6 +24,7 @@ public:
     static void CheckAndUpdateLevelDataFrom(int32_t serverGameLevelVersion, int32_t currentGID,
                                             int32_t maxLevelCountFromServer,
                                             std::function<void()> OnCompletedFunction);
-    // A record fetched on its own: kept as the cache's last download and published.
+    // A record fetched on its own: kept as the cache's last download and raised on the
+    // container's levelDataFromServerSubject.
     static void UpdateLevelData(const LevelData& level);
 };

@@ -122,8 +122,7 @@ void LevelResultChecker::execute(const ObserverData& data) {
             SuccessRoad();
             return;
         }
-        finaleController->AddEventListener(FinaleController::ON_COMPLETE_FINALE,
-                                           {this, &LevelResultChecker::OnFinaleComplete});
+        _finaleComplete = finaleController->ON_COMPLETE_FINALE.Connect(this, [this] { OnFinaleComplete(); });
         finaleController->StartFinale();
         if (storage)
             AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL_forLevelPlay(storage->loadedLevelData.gid, false);
@@ -136,9 +135,8 @@ void LevelResultChecker::execute(const ObserverData& data) {
     LevelFail();
 }
 
-void LevelResultChecker::OnFinaleComplete(const std::string& type) {
-    if (finaleController)
-        finaleController->RemoveEventListener(type, {this, &LevelResultChecker::OnFinaleComplete});
+void LevelResultChecker::OnFinaleComplete() {
+    _finaleComplete.Disconnect();
     SuccessRoad();
 }
 
@@ -478,13 +476,12 @@ void LevelResultChecker::PlayDisappearBoardEffect(bool IsLevelFinish) {
         return;
     }
     if (IsLevelFinish)
-        effect->AddEventListener(EventDispatcher::COMPLETE, {this, &LevelResultChecker::OnBoardHidden});
+        _boardHidden = effect->COMPLETE.Connect(this, [this] { OnBoardHidden(); });
     effect->LevelFinish();
 }
 
-void LevelResultChecker::OnBoardHidden(const std::string& type) {
-    if (MapAppearAndDisAppearEffect* effect = Effect())
-        effect->RemoveEventListener(type, {this, &LevelResultChecker::OnBoardHidden});
+void LevelResultChecker::OnBoardHidden() {
+    _boardHidden.Disconnect();
     if (GameManager* gm = Game())
         gm->LevelFinish(GAME_FINISH_TYPE::DEFAULT);
 }

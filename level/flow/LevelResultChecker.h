@@ -24,6 +24,7 @@
 #include "board/turn/IFlowController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 #include "level/flow/LevelEndReport.h"
 
 class BoardSceneContext;
@@ -105,7 +106,7 @@ private:
         const engine::Object* object;
         engine::WeakRef<engine::Object> ref;
     };
-    void OnFinaleComplete(const std::string& type);
+    void OnFinaleComplete();
     void SuccessRoad();
     void ShowSuccessPopup();
     void OfferMove5();
@@ -117,7 +118,7 @@ private:
     void ShowRestartPopup();
     void CheckCanShowInterstitial();
     void CheckInterstitialAfterLosses();
-    void OnBoardHidden(const std::string& type);
+    void OnBoardHidden();
     void Announce(CURRENT_LEVEL_RESULT result);
     MapAppearAndDisAppearEffect* Effect();
     // The scene's level state and level controller, and the cross-scene level store; null when
@@ -129,5 +130,8 @@ private:
     std::vector<Collecting> _collectingEffectObject;
     bool _successStarted = false;
     bool _givenUp = false;
+    // One-shot listeners: the finale's end and the board's disappearing.
+    VexaFramework::Connection _finaleComplete;
+    VexaFramework::Connection _boardHidden;
     bool _announced = false;
 };

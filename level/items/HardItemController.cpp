@@ -41,7 +41,7 @@ void HardItemController::PlayRunEffect() {
 }
 
 void HardItemController::UseSuccess() {
-    DispatchEvent(ITEM_USE_SUCCESS, this);
+    ITEM_USE_SUCCESS.Emit(this);
     engine::Destroy(gameObject());
 }
 

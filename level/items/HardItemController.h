@@ -6,9 +6,10 @@
 // OnDamgeByItem; they read nothing of the item but its id.
 #include <string>
 
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcherGeneric.h"
+#include "framework/events/Signal.h"
 #include "level/items/ItemIID.h"
 
 class BoardSceneContext;
@@ -18,11 +19,12 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
-class HardItemController : public EventDispatcherGeneric<HardItemController*> {
+class HardItemController : public engine::Component {
 public:
     // The board scene the item acts on; handed over by the item manager before the item is used.
     BoardSceneContext* sceneContext = nullptr;
-    static inline const std::string ITEM_USE_SUCCESS = "item_use_success";
+    // Raised with this controller when a use has succeeded, just before it destroys itself.
+    VexaFramework::Signal<HardItemController*> ITEM_USE_SUCCESS{this, "item_use_success"};
 
     // Template data.
     Enum_ItemIID iid = Enum_ItemIID::Hammer;
@@ -40,7 +42,7 @@ public:
     virtual void Run() { PlayRunEffect(); }
     virtual void PlayRunEffect();
     virtual void Attack() {}
-    // Dispatches "item_use_success" and destroys this object.
+    // Raises "item_use_success" and destroys this object.
     virtual void UseSuccess();
 
 protected:

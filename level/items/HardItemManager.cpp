@@ -74,7 +74,7 @@ bool HardItemManager::CheckUseEnable(const TileSlot* cell) const {
 
 void HardItemManager::SelectItem(IHardItemButton* button, bool isTutorial) {
     const TurnCompleteController* turn = TurnCompleteController::Current();
-    if (!turn || !turn->IS_TURN_COMPLETE || !button)
+    if (!turn || !turn->IsTurnComplete() || !button)
         return;
     if (!selectedItem) {
         if (InputController* input = Input())
@@ -108,16 +108,17 @@ void HardItemManager::UseItem(TileSlot* cell) {
         item = factory->GetItem(selectedItem->ItemId());
         item->sceneContext = sceneContext;
         itemController = item;
-        item->AddEventListener(HardItemController::ITEM_USE_SUCCESS, {this, &HardItemManager::OnUseSuccess});
+        itemUseSuccess =
+            item->ITEM_USE_SUCCESS.Connect(this, [this](HardItemController* used) { OnUseSuccess(used); });
     }
     selectedItem->HideSelectedEffect();
     HideBlocker();
     if (TurnCompleteController* turn = TurnCompleteController::Current())
-        turn->IS_TURN_COMPLETE = false;
+        turn->StartTurn();
     item->Use(cell);
 }
 
-void HardItemManager::OnUseSuccess(const std::string& type, HardItemController* item) {
+void HardItemManager::OnUseSuccess(HardItemController* item) {
     IsUsing = false;
     if (isTutorialMode) {
         isTutorialMode = false;
@@ -170,11 +171,9 @@ void HardItemManager::OnUseComplete() {
         selectedItem->HideSelectedEffect();
     selectedItem = nullptr;
     IsUsing = false;
-    if (HardItemController* item = itemController.Get()) {
-        item->RemoveEventListener(HardItemController::ITEM_USE_SUCCESS,
-                                  {this, &HardItemManager::OnUseSuccess});
+    itemUseSuccess.Disconnect();
+    if (HardItemController* item = itemController.Get())
         engine::Destroy(item->gameObject());
-    }
     itemController.Reset();
     SetUseEnableBlocksReturn();
     HideBlocker();

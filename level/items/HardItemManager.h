@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "level/flow/BoardSceneContext.h"
+#include "framework/events/Signal.h"
 #include "level/items/ItemIID.h"
 
 class HardItemController;
@@ -41,6 +42,7 @@ public:
 
     IHardItemButton* selectedItem = nullptr;
     engine::WeakRef<HardItemController> itemController;
+    VexaFramework::Connection itemUseSuccess;  // of itemController
     bool IsUsing = false;
     bool isTutorialMode = false;
     std::vector<TileSlot*> layerChangedTiles;
@@ -71,7 +73,7 @@ public:
     virtual void SetUseEnableBlocksReturn();
 
 private:
-    void OnUseSuccess(const std::string& type, HardItemController* item);
+    void OnUseSuccess(HardItemController* item);
     void ShowBlocker();
     void HideBlocker();
     InputController* Input() const;

@@ -95,21 +95,18 @@ void HardItemRecommendController::GoRecommend(UIHardItem* item) {
                         [button](const engine::WeakRef<UIHardItem>& r) { return r.Get() == button; });
         if (already)
             continue;
-        button->AddEventListener(UIHardItem::CLICK, {this, &HardItemRecommendController::OnItemClicked});
         _listened.emplace_back(button);
+        _clicks.push_back(button->CLICK.Connect(this, [this] { OnItemClicked(); }));
     }
 }
 
-void HardItemRecommendController::OnItemClicked(const std::string&) {
+void HardItemRecommendController::OnItemClicked() {
     OneceClickItem = true;
     StopListening();
 }
 
 void HardItemRecommendController::StopListening() {
-    for (auto& ref : _listened)
-        if (UIHardItem* button = ref.Get())
-            button->RemoveEventListener(UIHardItem::CLICK,
-                                        {this, &HardItemRecommendController::OnItemClicked});
+    _clicks.clear();
     _listened.clear();
 }
 

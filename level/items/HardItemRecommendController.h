@@ -31,7 +31,8 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnItemClicked(const std::string& type);
+    void OnItemClicked();
     void StopListening();
     std::vector<engine::WeakRef<UIHardItem>> _listened;
+    std::vector<VexaFramework::Connection> _clicks;  // one per button in _listened
 };

@@ -276,5 +276,5 @@ void StartItemController::Complete() {
     if (GameManager* gm = sceneContext ? sceneContext->game() : nullptr)
         if (DropController* drop = gm->findController<DropController>())
             drop->execute({});
-    DispatchEvent(START_ITEM_COMPLETE);
+    START_ITEM_COMPLETE.Emit();
 }

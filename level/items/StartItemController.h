@@ -6,7 +6,7 @@
 // end of later turns that the player started with a swap.
 //
 //   controller->boosterTables = &globalStore;          // the chosen boosters
-//   controller->AddEventListener(StartItemController::START_ITEM_COMPLETE, {...});
+//   done_ = controller->START_ITEM_COMPLETE.Connect(this, [this] { ... });
 //   controller->Run();                                  // at level start, when any was chosen
 //
 // Every placement pass ends with `Complete`: the tables are emptied, a drop is requested and
@@ -16,9 +16,10 @@
 #include <vector>
 
 #include "board/turn/IController.h"
+#include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcher.h"
+#include "framework/events/Signal.h"
 #include "framework/services/TLog.h"
 #include "level/items/StartBoosterTables.h"
 
@@ -30,9 +31,10 @@ class GameObject;
 class Image;
 }  // namespace engine
 
-class StartItemController : public EventDispatcher, public IController {
+class StartItemController : public engine::Component, public IController {
 public:
-    static inline const std::string START_ITEM_COMPLETE = "startItemComplete";
+    // Raised when the start boosters are placed.
+    VexaFramework::Signal<> START_ITEM_COMPLETE{this, "startItemComplete"};
     static constexpr float FLIGHT_DURATION = 1.0f;
     static constexpr float TRAIL_LIFETIME = 1.8f;
     static constexpr float BOX_OPEN_DELAY = 0.6f;

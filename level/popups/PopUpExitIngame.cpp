@@ -109,19 +109,6 @@ void PopUpExitIngame::PlayDisappearBoardEffect() {
         gm->LevelFinish(GAME_FINISH_TYPE::QUIT);
         return;
     }
-    // This popup is gone by the time the board has disappeared: the listener lives with the
-    // level controller, and a delegate of the same name removes it.
-    static constexpr const char* LISTENER = "QuitOnBoardHidden";
-    engine::WeakRef<MapAppearAndDisAppearEffect> effectRef(effect);
-    engine::WeakRef<GameManager> gmRef(gm);
-    effect->AddEventListener(
-        EventDispatcher::COMPLETE,
-        {gm, LISTENER, [effectRef, gmRef](const std::string& type) {
-             GameManager* manager = gmRef.Get();
-             if (MapAppearAndDisAppearEffect* e = effectRef.Get(); e && manager)
-                 e->RemoveEventListener(type, {manager, LISTENER, [](const std::string&) {}});
-             if (manager)
-                 manager->LevelFinish(GAME_FINISH_TYPE::QUIT);
-         }});
+    gm->LevelFinishWhenBoardHidden(*effect, GAME_FINISH_TYPE::QUIT);
     effect->LevelFinish();
 }

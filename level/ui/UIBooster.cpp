@@ -184,8 +184,8 @@ void UIBooster::CheckTimeLimit() {
     StopListeningTimer();
     const int32_t seconds = static_cast<int32_t>(TimeManager::getRemainTime(KindName()));
     if (seconds > 0) {
-        TimeManager::AddTickListener(KindName(), {this, &UIBooster::OnTimeLimitTick});
-        _listeningTimer = true;
+        _timeLimitTick =
+            TimeManager::AddTickListener(KindName(), this, [this](float remain) { OnTimeLimitTick(remain); });
         SetActive(limitTimeObject, true);
         SetActive(limitObject, true);
         SetActive(goCount, false);
@@ -223,10 +223,7 @@ void UIBooster::ShowTime(int32_t seconds) {
 }
 
 void UIBooster::StopListeningTimer() {
-    if (!_listeningTimer)
-        return;
-    TimeManager::RemoveTickListener(KindName(), {this, &UIBooster::OnTimeLimitTick});
-    _listeningTimer = false;
+    _timeLimitTick.Disconnect();
 }
 
 void UIBooster::CheckPartyTime() {

@@ -19,6 +19,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 #include "framework/services/TLog.h"
 #include "level/items/ItemIID.h"
 #include "level/ui/UIItemButtonBase.h"
@@ -93,6 +94,6 @@ private:
     void StopListeningTimer();
     static StartBoosterTables* Tables();
 
-    bool _listeningTimer = false;
+    VexaFramework::Connection _timeLimitTick;
     VexaFramework::TLog _log{"UIBooster"};
 };

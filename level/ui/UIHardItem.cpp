@@ -172,13 +172,13 @@ bool UIHardItem::CanSelect() const {
     if (!input || input->CurrentState == INPUT_STATE::FINALE || input->CurrentState == INPUT_STATE::LOCK)
         return false;
     const TurnCompleteController* turn = TurnCompleteController::Current();
-    return turn && turn->IS_TURN_COMPLETE;
+    return turn && turn->IsTurnComplete();
 }
 
 void UIHardItem::SelectItem() {
     if (!CanSelect())
         return;
-    DispatchEvent(CLICK);
+    CLICK.Emit();
     HardItemManager* manager = HardItemManager::Instance();
     if (!manager)
         return;

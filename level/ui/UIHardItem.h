@@ -4,15 +4,16 @@
 // use (HardItemManager::SelectItem) or, without stock, opens the item shop. It follows the
 // player's stock through the item record's observable count for its whole life.
 //
-// Each tap that gets past `CanSelect` dispatches CLICK first (the item recommendation listens).
+// Each tap that gets past `CanSelect` raises CLICK first (the item recommendation listens).
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "data/defines/TutorialCodes.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcher.h"
+#include "framework/events/Signal.h"
 #include "framework/ui/CanvasChangeOrder.h"
 #include "level/items/IHardItemButton.h"
 #include "level/items/ItemIID.h"
@@ -28,9 +29,9 @@ class Text;
 
 enum class INGAME_HARD_ITEM_UI_STATE : int32_t { LOCK = 0, BUY = 1, USE = 2 };
 
-class UIHardItem : public EventDispatcher, public IHardItemButton, public UIItemButtonBase {
+class UIHardItem : public engine::Component, public IHardItemButton, public UIItemButtonBase {
 public:
-    static inline const std::string CLICK = "click";
+    VexaFramework::Signal<> CLICK{this, "click"};
     // Levels below this one play without items.
     static constexpr int32_t UNLOCK_GID = 6;
     static constexpr int32_t TUTORIAL_ORDER = 6;

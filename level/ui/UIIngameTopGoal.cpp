@@ -1,6 +1,7 @@
 #include "level/ui/UIIngameTopGoal.h"
 
 #include "board/model/BlockBoard.h"
+#include "board/turn/LogicDispatcher.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
@@ -9,8 +10,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameScreenPoint.h"
 #include "level/ui/FX_GoalCollect.h"
@@ -78,11 +77,10 @@ void UIIngameTopGoal::LevelStart() {
     IngameDataStorage* storage = IngameDataStorage::Instance();
     if (!storage)
         return;
-    if (!_listening) {
-        SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                       {this, &UIIngameTopGoal::OnGoalDisplay});
-        _listening = true;
-    }
+    if (!_goalDisplay)
+        if (BoardSignals* signals = LogicDispatcher::Signals())
+            _goalDisplay = signals->UPDATE_GOAL_BLOCK_DISPLAY.Connect(
+                this, [this](const GoalCollectingData& data) { OnGoalDisplay(data); });
 
     engine::GameObject* row = goalRow.Get();
     engine::Transform* anchorParent = gameObject()->transform().parent();
@@ -182,8 +180,5 @@ void UIIngameTopGoal::LevelFinish() {
 }
 
 void UIIngameTopGoal::OnDestroy() {
-    if (_listening)
-        SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                          {this, &UIIngameTopGoal::OnGoalDisplay});
-    _listening = false;
+    _goalDisplay.Disconnect();
 }

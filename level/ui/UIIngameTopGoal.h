@@ -1,6 +1,6 @@
 #pragma once
 // The goal part of the in-level top bar: one item per goal (icon and count, a done mark once
-// reached), as many as the level has goals (none without goals). It follows the signal
+// reached), as many as the level has goals (none without goals). It follows the board's signal
 // UPDATE_GOAL_BLOCK_DISPLAY, which each landing goal piece (or a goal counted at once) raises
 // with the goal's code and -1. The top controller (UIIngameTopController) makes it and runs its
 // level start and finish.
@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 
 class UIIngameTopGoalItem;
 struct GoalCollectingData;
@@ -52,7 +53,7 @@ public:
 
 private:
     void ClearItems();
-    bool _listening = false;
+    VexaFramework::Connection _goalDisplay;
     // What an anchor's world point depends on besides its icon: the main camera's place and
     // scale on the screen, and where the anchors' parent lies. While it and the icon's screen
     // position stay, the anchor stays where it was put.

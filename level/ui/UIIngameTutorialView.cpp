@@ -228,5 +228,4 @@ void UIIngameTutorialView::CompleteCurrentTutorial(bool isWaitWhileDrop) {
 
 void UIIngameTutorialView::OnDestroy() {
     StopFinger();
-    EventDispatcher::OnDestroy();
 }

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/render/Tween.h"
-#include "framework/events/EventDispatcher.h"
 #include "level/flow/TutorialIngameRow.h"
 
 class TileSlot;
@@ -20,7 +20,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 
-class UIIngameTutorialView : public EventDispatcher {
+class UIIngameTutorialView : public engine::Component {
 public:
     static constexpr float FINGER_PASS = 1.0f;
     static constexpr float TAP_TO_SKIP_DELAY = 2.0f;

@@ -116,12 +116,8 @@ void BuildEpisodeSelectLayer(engine::GameObject& root, LobbyScene& scene,
     UIEpisodeWindowBroker* broker = UIEpisodeWindowBroker::Build(root, career, special);
     lobby->episodeWindowBroker = broker;
     // The toggles go with the window they chose.
-    for (EventDispatcher* controller :
-         {static_cast<EventDispatcher*>(career), static_cast<EventDispatcher*>(special)})
-        controller->AddEventListener(
-            EventDispatcher::CLOSE,
-            EventDispatcher::ListenerDelegate(broker, "closeToggleGroup",
-                                              [broker](const std::string&) { broker->closeToggleGroup(); }));
+    broker->CloseToggleGroupWith(*career);
+    broker->CloseToggleGroupWith(*special);
     // The episode button stands at the left end of the main screen's bottom bar and slides with it.
     UILobbyMain* main = lobby->mainScreen.Get();
     engine::RectTransform* bottom = main ? main->bottomObjects.Get() : nullptr;

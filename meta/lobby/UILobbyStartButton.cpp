@@ -3,7 +3,6 @@
 #include "data/DataManager.h"
 #include "data/records/GameOptionInfo.h"
 #include "engine/core/GameObject.h"
-#include "engine/reactive/MessageBroker.h"
 #include "level/flow/LevelCache.h"
 
 namespace {
@@ -22,16 +21,12 @@ void UILobbyStartButton::Start() {
     if (GameOptionInfo::MaxLevel() > 0 && level > GameOptionInfo::MaxLevel())
         level = GameOptionInfo::MaxLevel();
     SetShown(fxArrow, level <= kArrowLastLevel && DataManager::EpisodeProgress().GetPlacedSlotCount() > 0);
-    engine::WeakRef<UILobbyStartButton> self(this);
-    engine::MessageBroker::Default()
-        .Receive<LevelDataFromServer>()
-        .Subscribe([self](const LevelDataFromServer& arrived) {
-            UILobbyStartButton* button = self.Get();
+    _levelDataArrived =
+        DataManager::LevelData().levelDataFromServerSubject.Connect(this, [this](const LevelData& arrived) {
             const LevelData* current = LevelCache::GetNowLevelData();
-            if (button && current && current->gid == arrived.level.gid)
-                button->CheckHardLevel();
-        })
-        .AddTo(this);
+            if (current && current->gid == arrived.gid)
+                CheckHardLevel();
+        });
     CheckHardLevel();
 }
 

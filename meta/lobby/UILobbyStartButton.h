@@ -4,6 +4,7 @@
 // checked again when that level's record arrives from the server.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "framework/events/Signal.h"
 
 namespace engine {
 class GameObject;
@@ -20,4 +21,7 @@ public:
 
     engine::WeakRef<engine::GameObject> fxArrow;
     engine::WeakRef<engine::GameObject> hardLevelFrame;
+
+private:
+    VexaFramework::Connection _levelDataArrived;
 };

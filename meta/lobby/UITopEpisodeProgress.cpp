@@ -3,8 +3,6 @@
 #include <fmt/format.h>
 
 #include "data/DataManager.h"
-#include "data/episodes/EpisodeProgressMessages.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/reactive/Observable.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupLayout.h"
@@ -38,10 +36,8 @@ void UITopEpisodeProgress::Awake() {
 }
 
 void UITopEpisodeProgress::Start() {
-    engine::MessageBroker::Default()
-        .Receive<UITopEpisodePropProgressChange>()
-        .Subscribe([this](const UITopEpisodePropProgressChange&) { UpdateProgress(); })
-        .AddTo(this);
+    _progressChanged = DataManager::EpisodeProgress().UITopEpisodePropProgressChange.Connect(
+        this, [this] { UpdateProgress(); });
     for (size_t i = 0; i < iconPointerClickTriggers.size(); ++i) {
         engine::Button* trigger = iconPointerClickTriggers[i].Get();
         if (trigger == nullptr)

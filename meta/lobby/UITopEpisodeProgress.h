@@ -16,6 +16,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "framework/events/Signal.h"
 #include "framework/services/TLog.h"
 #include "meta/select/UIEpisodeStarPointRewardInfoBalloon.h"
 
@@ -60,5 +61,6 @@ private:
     bool _requestingStar = false;
     int32_t _shownStarPoint = 0;
     engine::CompositeDisposable _subscriptions;
+    VexaFramework::Connection _progressChanged;
     VexaFramework::TLog myLog{"UITopEpisodeProgress", true};
 };

@@ -8,7 +8,6 @@
 #include "data/defines/DefineValues.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -23,7 +22,6 @@
 #include "meta/rent/PopUpRentReward.h"
 #include "meta/rent/RentalFeeEpisodeItem.h"
 #include "meta/rent/RentalTimeManager.h"
-#include "meta/rent/RentalTimeMessages.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 
@@ -152,26 +150,16 @@ void PopUpRent::SetEpisodeItems() {
 }
 
 void PopUpRent::InitCheckTimeOver() {
-    engine::WeakRef<PopUpRent> self(this);
-    engine::MessageBroker::Default()
-        .Receive<CoinTimeSecondData>()
-        .Subscribe([self](const CoinTimeSecondData& data) {
-            PopUpRent* popup = self.Get();
-            if (!popup)
-                return;
-            popup->ShowReady(false);
-            if (engine::Text* t = popup->txtRemainTime.Get())
-                t->set_text(data.RemainTimeString);
-        })
-        .AddTo(this);
-    engine::MessageBroker::Default()
-        .Receive<CoinTimeSecondComplete>()
-        .Subscribe([self](const CoinTimeSecondComplete&) {
-            if (PopUpRent* popup = self.Get())
-                popup->ShowReady(true);
-        })
-        .AddTo(this);
-    if (RentalTimeManager* rent = Rent(); rent && rent->IsTimeOver())
+    RentalTimeManager* rent = Rent();
+    if (!rent)
+        return;
+    _rentTick = rent->CoinTimeSecondData.Connect(this, [this](const std::string& remainTime) {
+        ShowReady(false);
+        if (engine::Text* t = txtRemainTime.Get())
+            t->set_text(remainTime);
+    });
+    _rentOver = rent->CoinTimeSecondComplete.Connect(this, [this] { ShowReady(true); });
+    if (rent->IsTimeOver())
         ShowReady(true);
 }
 

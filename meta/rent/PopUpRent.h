@@ -12,6 +12,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
+#include "framework/events/Signal.h"
 #include "framework/popups/DefaultPopup.h"
 #include "framework/util/PartRef.h"
 
@@ -51,4 +52,6 @@ private:
     RentalTimeManager* Rent() const;
     // Not a share: a popup never keeps its lobby alive.
     std::weak_ptr<LobbyContext> _lobby;
+    VexaFramework::Connection _rentTick;
+    VexaFramework::Connection _rentOver;
 };

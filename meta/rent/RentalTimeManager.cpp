@@ -4,10 +4,8 @@
 
 #include "data/DataManager.h"
 #include "engine/core/World.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/reactive/Observable.h"
 #include "framework/util/StringUtil.h"
-#include "meta/rent/RentalTimeMessages.h"
 
 RentalTimeManager* RentalTimeManager::Instance() {
     return engine::World::Current().FindObjectOfType<RentalTimeManager>();
@@ -49,11 +47,11 @@ void RentalTimeManager::TickTime() {
     if (canGetRentFee.Value())
         canGetRentFee.SetValue(false);
     _isTimeOver = false;
-    engine::MessageBroker::Default().Publish(CoinTimeSecondData{text});
+    CoinTimeSecondData.Emit(text);
 }
 
 void RentalTimeManager::NotifyTimeOver() {
     _isTimeOver = true;
     _timerDisposable.Dispose();
-    engine::MessageBroker::Default().Publish(CoinTimeSecondComplete{});
+    CoinTimeSecondComplete.Emit();
 }

@@ -14,6 +14,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Disposable.h"
 #include "engine/reactive/ReactiveProperty.h"
+#include "framework/events/Signal.h"
 #include "framework/util/DateTime.h"
 
 class RentalTimeManager : public engine::Component {
@@ -22,6 +23,10 @@ public:
     static RentalTimeManager* Instance();
 
     engine::ReactiveProperty<bool> canGetRentFee{false};
+    // The remaining time once a second while it counts ("hh:mm:ss", or "{days}D hh:mm:ss" beyond
+    // a day), and its end.
+    VexaFramework::Signal<const std::string&> CoinTimeSecondData{this, "CoinTimeSecondData"};
+    VexaFramework::Signal<> CoinTimeSecondComplete{this, "CoinTimeSecondComplete"};
     // The device's clock (tests set a manual one).
     std::function<VexaFramework::DateTime()> clock = [] { return VexaFramework::UtcNow(); };
 

@@ -3,10 +3,8 @@
 #include "data/DataManager.h"
 #include "data/episodes/DecorationItemSlot.h"
 #include "data/episodes/EpisodeProgressContainer.h"
-#include "data/episodes/EpisodeProgressMessages.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/reactive/Observable.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Image.h"
@@ -52,13 +50,10 @@ void UIEpisodeProgressSlot::RegisterTemplate() {
 }
 
 void UIEpisodeProgressSlot::Start() {
-    engine::MessageBroker::Default()
-        .Receive<UITopEpisodePropProgressChange>()
-        .Subscribe([this](const UITopEpisodePropProgressChange&) {
-            if (_uiEpisodeSlotItem.Get())
-                Refresh();
-        })
-        .AddTo(this);
+    _progressChanged = DataManager::EpisodeProgress().UITopEpisodePropProgressChange.Connect(this, [this] {
+        if (_uiEpisodeSlotItem.Get())
+            Refresh();
+    });
 }
 
 void UIEpisodeProgressSlot::SetData(UIEpisodeSlotItem* slotInfo) {

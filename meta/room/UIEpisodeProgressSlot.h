@@ -10,6 +10,7 @@
 #include "engine/core/Object.h"
 #include "engine/ui/EventSystemHandlers.h"
 #include "meta/lobby/LobbyContext.h"
+#include "framework/events/Signal.h"
 
 namespace engine {
 class GameObject;
@@ -54,4 +55,5 @@ private:
     void PlayPooled(const std::string& name);
     engine::WeakRef<UIEpisodeSlotItem> _uiEpisodeSlotItem;
     std::function<void(int32_t)> _OnClickListener;
+    VexaFramework::Connection _progressChanged;
 };

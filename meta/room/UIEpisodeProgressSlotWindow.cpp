@@ -3,14 +3,12 @@
 #include "data/episodes/DecorationItemSlot.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/services/TLog.h"
 #include "meta/lobby/UITopEpisodeProgress.h"
 #include "meta/room/UIEpisodeProgressSlot.h"
-#include "meta/slots/OpenAndCloseSlotItemSelectWindow.h"
 #include "meta/slots/UISlotItemSelectWindow.h"
 
 UIEpisodeProgressSlotWindow* UIEpisodeProgressSlotWindow::Build(engine::GameObject& parent,
@@ -33,20 +31,19 @@ UIEpisodeProgressSlotWindow* UIEpisodeProgressSlotWindow::Build(engine::GameObje
 }
 
 void UIEpisodeProgressSlotWindow::Start() {
-    engine::MessageBroker::Default()
-        .Receive<OpenAndCloseSlotItemSelectWindow>()
-        .Subscribe([this](const OpenAndCloseSlotItemSelectWindow& m) {
-            if (m.isOpen) {
-                HideSlotsExceptSelectedSlot();
-                if (engine::GameObject* back = goBackButton.Get())
-                    back->SetActive(false);
-            } else {
-                ShowAllSlots();
-                if (engine::GameObject* back = goBackButton.Get())
-                    back->SetActive(true);
-            }
-        })
-        .AddTo(this);
+    UISlotItemSelectWindow* window = uiSlotItemSelectWindow.Get();
+    if (!window)
+        return;
+    _windowOpened = window->OPEN_SLOT_WINDOW.Connect(this, [this](DecorationItemSlot*) {
+        HideSlotsExceptSelectedSlot();
+        if (engine::GameObject* back = goBackButton.Get())
+            back->SetActive(false);
+    });
+    _windowClosed = window->CLOSE_SLOT_WINDOW.Connect(this, [this](DecorationItemSlot*) {
+        ShowAllSlots();
+        if (engine::GameObject* back = goBackButton.Get())
+            back->SetActive(true);
+    });
 }
 
 void UIEpisodeProgressSlotWindow::Open(const std::vector<engine::WeakRef<UIEpisodeSlotItem>>& slotList) {

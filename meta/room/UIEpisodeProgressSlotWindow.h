@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "meta/lobby/LobbyContext.h"
+#include "framework/events/Signal.h"
 
 namespace engine {
 class GameObject;
@@ -50,4 +51,6 @@ private:
     std::vector<engine::WeakRef<UIEpisodeProgressSlot>> _currentUsedSlots;
     bool _isOpened = false;
     bool _openedSlotVaraitionWindow = false;
+    VexaFramework::Connection _windowOpened;
+    VexaFramework::Connection _windowClosed;
 };

@@ -7,10 +7,9 @@
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
 #include "engine/render/Tweens.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "meta/room/UIEpisodeProgressSlotWindow.h"
 #include "meta/room/UIEpisodeSlotItem.h"
+#include "meta/slots/UISlotItemSelectWindow.h"
 
 bool UIEpisodeView::IsAllSlotModeOn() {
     // The mode belongs to the room's view of the current scene, so a new lobby starts with it off.
@@ -29,18 +28,29 @@ void UIEpisodeView::Awake() {
         layer->gameObject()->SetActive(false);
 }
 
+void UIEpisodeView::SetSlotItemSelectWindow(UISlotItemSelectWindow* window) {
+    _slotItemSelectWindow = window;
+    if (isActiveAndEnabled())
+        ListenToWindow();
+}
+
+void UIEpisodeView::ListenToWindow() {
+    UISlotItemSelectWindow* window = _slotItemSelectWindow.Get();
+    if (!window)
+        return;
+    _windowOpened = window->OPEN_SLOT_WINDOW.Connect(
+        this, [this](DecorationItemSlot* slot) { CheckMoveUpAndDown(slot); });
+    _windowClosed = window->CLOSE_SLOT_WINDOW.Connect(
+        this, [this](DecorationItemSlot* slot) { CheckReturnDefaultPos(slot); });
+}
+
 void UIEpisodeView::OnEnable() {
-    SignalManager<DecorationItemSlot*>::AddListener(SignalTypes::OPEN_SLOT_WINDOW,
-                                                    {this, &UIEpisodeView::CheckMoveUpAndDown});
-    SignalManager<DecorationItemSlot*>::AddListener(SignalTypes::CLOSE_SLOT_WINDOW,
-                                                    {this, &UIEpisodeView::CheckReturnDefaultPos});
+    ListenToWindow();
 }
 
 void UIEpisodeView::OnDisable() {
-    SignalManager<DecorationItemSlot*>::RemoveListener(SignalTypes::OPEN_SLOT_WINDOW,
-                                                       {this, &UIEpisodeView::CheckMoveUpAndDown});
-    SignalManager<DecorationItemSlot*>::RemoveListener(SignalTypes::CLOSE_SLOT_WINDOW,
-                                                       {this, &UIEpisodeView::CheckReturnDefaultPos});
+    _windowOpened.Disconnect();
+    _windowClosed.Disconnect();
 }
 
 void UIEpisodeView::OnShowAllProgressSlots() {

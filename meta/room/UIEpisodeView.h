@@ -7,10 +7,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "meta/lobby/LobbyContext.h"
+#include "framework/events/Signal.h"
 
 class DecorationItemSlot;
 class UIEpisodeSlotItem;
 class UIEpisodeProgressSlotWindow;
+class UISlotItemSelectWindow;
 
 class UIEpisodeView : public engine::Component {
 public:
@@ -26,6 +28,9 @@ public:
     void Update() override;
     void OnEnable() override;
     void OnDisable() override;
+
+    // The variant window whose opening and closing the view follows while it is enabled.
+    void SetSlotItemSelectWindow(UISlotItemSelectWindow* window);
 
     void OnShowAllProgressSlots();
     void OnCloseAllProgressSlots();
@@ -55,5 +60,10 @@ private:
     void SetAllSlotModeOn(bool on);
     void SlideTo(float y);
 
+    void ListenToWindow();
+
     bool _allSlotModeOn = false;
+    engine::WeakRef<UISlotItemSelectWindow> _slotItemSelectWindow;
+    VexaFramework::Connection _windowOpened;
+    VexaFramework::Connection _windowClosed;
 };

@@ -4,7 +4,7 @@
 // with the records of the controller's kind on every opening, and the switch to a confirmed
 // episode. A switch sets the entered kind, loads the room of that kind and is reported to the
 // server once the room has loaded; a room that cannot load keeps the current room and kind,
-// closes the loading blocker and shows the connection-lost popup. The window's close dispatches
+// closes the loading blocker and shows the connection-lost popup. The window's close raises
 // `CLOSE` on the controller.
 #include <cstdint>
 #include <string>
@@ -12,8 +12,9 @@
 
 #include "data/defines/EpisodeType.h"
 #include "data/episodes/EpisodeProgressInfo.h"
+#include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "framework/events/EventDispatcher.h"
+#include "framework/events/Signal.h"
 #include "framework/services/TLog.h"
 #include "meta/lobby/LobbyContext.h"
 #include "meta/select/UIEpisodeSelectWindow.h"
@@ -23,15 +24,18 @@ class GameObject;
 }
 class UISlotItemSelectWindow;
 
-class UIEpisodeCoverFlowControllerBase : public EventDispatcher {
+class UIEpisodeCoverFlowControllerBase : public engine::Component {
 public:
+    // Raised when the episode window closes.
+    VexaFramework::Signal<> CLOSE{this, "close"};
+
     void OpenEpisodeWindow();
     // Shows or hides the window, when one exists.
     void SetActive(bool isActive);
     void SwitchEpisode(int32_t episodeNo, int32_t episodeSubNo, bool isUserSelected);
     // Closes the window, when it is open, once the room has loaded.
     void OnEpisodeLoadDone();
-    void EpisodeWindowClosed() { DispatchEvent(CLOSE); }
+    void EpisodeWindowClosed() { CLOSE.Emit(); }
 
     std::string prefEpisodeSelectWindow;
     engine::WeakRef<UIEpisodeSelectWindow> uiEpisodeSelectWindow;

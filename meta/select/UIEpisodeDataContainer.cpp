@@ -110,6 +110,7 @@ UIEpisodeDataContainer* UIEpisodeDataContainer::Build(engine::GameObject& parent
     auto* view = viewObject->AddComponent<UIEpisodeView>();
     view->lobby.Set(lobby);
     view->uiEpisodeProgressSlotWindow = layer;
+    view->SetSlotItemSelectWindow(window);
     layer->gameObject()->SetActive(false);
     back->onClick.AddListener(view, [view] { view->OnCloseAllProgressSlots(); });
 

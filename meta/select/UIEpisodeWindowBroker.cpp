@@ -119,6 +119,10 @@ void UIEpisodeWindowBroker::CheckSpecialEpisodeEnterEnable() {
         group->SetActive(DataManager::EpisodeProgress().GetMyMaxEpisodeCode() > kFirstCareerEpisodeCode);
 }
 
+void UIEpisodeWindowBroker::CloseToggleGroupWith(UIEpisodeCoverFlowControllerBase& controller) {
+    _windowClosed.push_back(controller.CLOSE.Connect(this, [this] { closeToggleGroup(); }));
+}
+
 void UIEpisodeWindowBroker::closeToggleGroup(const char*) {
     if (engine::GameObject* group = toggleGroup.Get())
         group->SetActive(false);

@@ -6,19 +6,15 @@
 #include "data/episodes/EpisodeProgressContainer.h"
 #include "data/episodes/SpecialEpisodeProgressContainer.h"
 #include "engine/core/GameObject.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "framework/effects/UIEffectPlayer.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "framework/popups/BackButtonHandler.h"
 #include "framework/popups/PopUpHelper.h"
 #include "framework/popups/PopupLayout.h"
 #include "meta/room/ParticlePoolManager.h"
-#include "meta/slots/OpenAndCloseSlotItemSelectWindow.h"
 #include "meta/slots/UISlotItemSelect.h"
 #include "services/RewardADOffer.h"
 
@@ -137,8 +133,7 @@ void UISlotItemSelectWindow::OpenSlotItemSelectWindow(std::shared_ptr<Decoration
     Init(slot);
     RegisterCloseButtonEvent(CancelDelegate());
     UIOpen();
-    SignalManager<DecorationItemSlot*>::Notify(SignalTypes::OPEN_SLOT_WINDOW, _slotInfo.get());
-    engine::MessageBroker::Default().Publish(OpenAndCloseSlotItemSelectWindow{true});
+    OPEN_SLOT_WINDOW.Emit(_slotInfo.get());
 }
 
 void UISlotItemSelectWindow::Init(const std::shared_ptr<DecorationItemSlot>& slot) {
@@ -277,8 +272,7 @@ void UISlotItemSelectWindow::Close() {
     if (engine::GameObject* objects = goUIObjects.Get())
         objects->SetActive(false);
     RemoveCloseButtonEvent();
-    SignalManager<DecorationItemSlot*>::Notify(SignalTypes::CLOSE_SLOT_WINDOW, nullptr);
-    engine::MessageBroker::Default().Publish(OpenAndCloseSlotItemSelectWindow{false});
+    CLOSE_SLOT_WINDOW.Emit(nullptr);
 }
 
 bool UISlotItemSelectWindow::IsOpen(int32_t slotIdx) {

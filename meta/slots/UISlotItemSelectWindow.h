@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/events/Delegate.h"
+#include "framework/events/Signal.h"
 #include "framework/ui/UIObjectWithEffectBase.h"
 #include "meta/lobby/LobbyContext.h"
 
@@ -54,6 +55,11 @@ public:
     DecorationItemSlot* SlotInfo() const { return _slotInfo.get(); }
     int32_t CurrentSelectIndex() const { return _currentSelectIndex; }
     void PlayCloseAnimation(std::function<void()> endAnimation) override;
+
+    // Raised when the window opens, with the slot it serves, and when it closes (with no slot):
+    // the room slides to keep the slot in view, the all-slot view hides the other slots.
+    VexaFramework::Signal<DecorationItemSlot*> OPEN_SLOT_WINDOW{this, "Open_slot_window"};
+    VexaFramework::Signal<DecorationItemSlot*> CLOSE_SLOT_WINDOW{this, "Close_slot_window"};
 
     engine::WeakRef<engine::GameObject> goUIObjects;
     engine::WeakRef<engine::RectTransform> selectMarker;

@@ -182,7 +182,7 @@ TEST_F(CoverTest, ABubbleFallsWithItsBlockShowingItsDropEffectAndLandsWithoutABo
     scene.gameManager->CheckEmptySlotAndDrop();
     int bubbledBounces = 0, plainBounces = 0;
     for (int i = 0;
-         i < 300 && !(TurnCompleteController::Current()->IS_TURN_COMPLETE && !scene.drop->isCheckEnable());
+         i < 300 && !(TurnCompleteController::Current()->IsTurnComplete() && !scene.drop->isCheckEnable());
          ++i) {
         Step();
         bubbledBounces = std::max(bubbledBounces, bubbled->dropper->bounceCount());

@@ -15,8 +15,6 @@
 #include "engine/io/Audio.h"
 #include "engine/io/SilentAudioBackend.h"
 #include "engine/render/SpriteRenderer.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/ComboProbe.h"
@@ -57,12 +55,8 @@ protected:
         BoardWorld::SetUp();
         engine::Audio::SetBackend(&audio);
         probe = engine::GameObject::Create("GoalDisplayProbe")->AddComponent<GoalDisplayProbe>();
-        SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                       {probe, &GoalDisplayProbe::OnGoal});
     }
     void TearDown() override {
-        SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                          {probe, &GoalDisplayProbe::OnGoal});
         engine::Audio::SetBackend(nullptr);
         BoardWorld::TearDown();
     }
@@ -77,6 +71,7 @@ protected:
         level.game_mode = mode;
         level.bringdown_max_count = mode == 1 ? 3 : 0;
         Start(level);
+        probe->Listen();
         FirstFill();
         audio.Clear();
     }
@@ -99,8 +94,7 @@ protected:
     void WatchComboChecks(int c, int r) {
         if (!combo)
             combo = engine::GameObject::Create("ComboProbe")->AddComponent<ComboProbe>();
-        Cell(c, r)->AddEventListener(BLOCK_EVENT_TYPE::COMBO_CHECK_ON_DROP_ARRIVE,
-                                     {combo, &ComboProbe::OnCheck});
+        combo->Watch(Cell(c, r));
     }
     int ComboChecks(int c, int r) const {
         if (!combo)

@@ -19,8 +19,6 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "tests/board/BoardFixture.h"
 #include "tests/support/BoardText.h"
 #include "tests/support/GoalDisplayProbe.h"
@@ -52,14 +50,8 @@ protected:
         BoardWorld::SetUp();
         countDowns =
             engine::GameObject::Create("GoalCountDowns")->AddComponent<testsupport::GoalDisplayProbe>();
-        SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                       {countDowns, &testsupport::GoalDisplayProbe::OnGoal});
     }
-    void TearDown() override {
-        SignalManager<GoalCollectingData>::RemoveListener(
-            SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {countDowns, &testsupport::GoalDisplayProbe::OnGoal});
-        BoardWorld::TearDown();
-    }
+    void TearDown() override { BoardWorld::TearDown(); }
     int CountedDown(const std::string& goal) const { return countDowns->CountedDown(goal); }
     int Remaining(const std::string& goal) const {
         const int32_t* left = scene.storage->collectGoals.Find(goal);
@@ -73,8 +65,9 @@ protected:
         level.block_cover_data = covers;
         level.tile = tiles;
         Start(level);
+        countDowns->Listen();
         FirstFill();
-        ASSERT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+        ASSERT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
     }
 
     double Now() const { return engine::Time::time(); }
@@ -168,7 +161,7 @@ protected:
     }
     // Starts the drop step as the turn does after a special block has fired.
     void StartDrop() {
-        TurnCompleteController::Current()->IS_TURN_COMPLETE = false;
+        TurnCompleteController::Current()->StartTurn();
         scene.drop->execute({});
     }
 };

@@ -21,7 +21,8 @@ struct CompleteCounter : engine::Component {
     int count = 0;
     double at = -1;
     engine::ManualClock* clock = nullptr;
-    void OnComplete(const std::string&) {
+    VexaFramework::Connection complete;
+    void OnComplete() {
         ++count;
         at = clock->Now();
     }
@@ -35,7 +36,7 @@ protected:
         MapAppearAndDisAppearEffect* effect = scene.appearEffect;
         counter = engine::GameObject::Create("listener")->AddComponent<CompleteCounter>();
         counter->clock = &clock;
-        effect->AddEventListener(EventDispatcher::COMPLETE, {counter, &CompleteCounter::OnComplete});
+        counter->complete = effect->COMPLETE.Connect(counter, [c = counter] { c->OnComplete(); });
         return effect;
     }
     static float ScaleOf(const TileSlot* cell) { return cell->gameObject()->transform().localScale().x; }

@@ -62,7 +62,7 @@ TEST_F(CascadeTest, ALineOnTheBoardAtLevelStartIsClearedAfterTheFirstTurn) {
     for (int i = 0; i < 200 && scene.gameManager->currentState != IN_GAME_STATE::PLAYING; ++i) Step();
     EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::PLAYING);
     EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
-    EXPECT_FALSE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_FALSE(TurnCompleteController::Current()->IsTurnComplete());
     EXPECT_TRUE(Cell(0, 2)->IsEmpty());
     ASSERT_TRUE(RunUntilTurnComplete());
     EXPECT_TRUE(Cell(0, 0)->IsEmpty());

@@ -104,9 +104,9 @@ TEST_F(SelectionTest, OnlyNeighboursSwapAndARefusedSwapKeepsTheHighlight) {
     EXPECT_FALSE(InputController::IsFarTile(Cell(1, 1), Cell(1, 2)));
 
     input->CheckSelectedTiles(Cell(1, 1), Cell(2, 2));
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE) << "no swap of non-neighbours";
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete()) << "no swap of non-neighbours";
     input->CheckSelectedTiles(Cell(3, 7), Cell(3, 8));
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE) << "no swap towards an empty cell";
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete()) << "no swap towards an empty cell";
     EXPECT_EQ(CodeAt(3, 7), "b1");
 }
 

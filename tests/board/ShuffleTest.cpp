@@ -42,7 +42,7 @@ TEST_F(ShuffleTest, ALineMoveIsFoundAndTheTurnGoesOn) {
     FirstFill();
     EXPECT_EQ(result, CURRENT_LEVEL_RESULT::DEFAULT);
     EXPECT_EQ(scene.shuffle->shufflesPerformed(), 0);
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
 }
 
 struct PairCase {

@@ -2,7 +2,6 @@
 // a code cannot be made.
 #include "BoardFixture.h"
 #include "board/drops/BlockSpawner.h"
-#include "framework/events/SignalManager.h"
 
 namespace boardtest {
 namespace {
@@ -51,17 +50,17 @@ TEST_F(SpawnerTest, BringDownListenerGoesWithTheSpawner) {
     level.bringdown_max_count = 1;
     Start(level);
     Step();
-    const std::string& name = BlockSpawner::SIGNAL_START_CREATE_FLAMINGO;
-    EXPECT_EQ(SignalManager<int32_t>::ListenerCount(name), 2u);
+    auto& signal = LogicDispatcher::Signals()->SIGNAL_START_CREATE_FLAMINGO;
+    EXPECT_EQ(signal.SlotCount(), 2u);
     engine::DestroyImmediate(Cell(1, 8)->blockSpawner->gameObject());
-    EXPECT_EQ(SignalManager<int32_t>::ListenerCount(name), 1u);
-    SignalManager<int32_t>::Notify(name, 1);
+    EXPECT_EQ(signal.SlotCount(), 1u);
+    signal.Emit(1);
     BlockSpawner* remaining = Cell(0, 8)->blockSpawner;
     EXPECT_EQ(remaining->getCode().substr(0, 1), "b") << "column 1's signal does not reach column 0";
-    SignalManager<int32_t>::Notify(name, 0);
+    signal.Emit(0);
     EXPECT_EQ(remaining->getCode(), "brf");
     engine::DestroyImmediate(remaining->gameObject());
-    EXPECT_EQ(SignalManager<int32_t>::ListenerCount(name), 0u);
+    EXPECT_EQ(signal.SlotCount(), 0u);
 }
 
 }  // namespace

@@ -14,33 +14,28 @@
 #include "engine/io/Audio.h"
 #include "engine/io/SilentAudioBackend.h"
 #include "engine/render/SpriteRenderer.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "level/flow/GameManager.h"
+#include "tests/support/GoalDisplayProbe.h"
 
 namespace boardtest {
 namespace {
-
-class DisplayProbe : public engine::Component {
-public:
-    std::map<std::string, int> countedDown;
-    void OnGoal(const GoalCollectingData& data) { countedDown[data.code] -= data.decreaseCount; }
-};
 
 class TileFlightTest : public BoardFixture {
 protected:
     void SetUp() override {
         BoardFixture::SetUp();
         engine::Audio::SetBackend(&audio);
-        probe = engine::GameObject::Create("DisplayProbe")->AddComponent<DisplayProbe>();
-        SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                       {probe, &DisplayProbe::OnGoal});
+        probe = engine::GameObject::Create("DisplayProbe")->AddComponent<testsupport::GoalDisplayProbe>();
     }
     void TearDown() override {
-        SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY,
-                                                          {probe, &DisplayProbe::OnGoal});
         engine::Audio::SetBackend(nullptr);
         BoardFixture::TearDown();
+    }
+
+    // The board scene built, and the probe hearing its goal display.
+    void Start(const LevelData& level) {
+        BoardFixture::Start(level);
+        probe->Listen();
     }
 
     LevelData Level(const std::string& tile, const std::string& tileCover, int mode,
@@ -73,7 +68,7 @@ protected:
     }
 
     engine::SilentAudioBackend audio;
-    DisplayProbe* probe = nullptr;
+    testsupport::GoalDisplayProbe* probe = nullptr;
 };
 
 // A 2 by 1 sofa on (4,4) and (5,4), each cell under one ice.

@@ -25,7 +25,7 @@ TEST_F(TurnTest, FirstFillFillsEmptyCellsFromTheSpawnersAndCompletesTheTurn) {
                              "0_8/1_8/2_8");
     Start(level);
     FirstFill();
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
     for (int c = 0; c < 3; ++c)
         for (int r = 0; r < 9; ++r) {
             EXPECT_FALSE(Cell(c, r)->IsEmpty()) << c << "," << r;
@@ -48,7 +48,7 @@ TEST_F(TurnTest, SwapThatMakesALineOfThreeClearsItAndSpendsAMove) {
     ASSERT_EQ(Moves(), 20);
     scene.input->ChangeState(INPUT_STATE::DEFAULT);
     scene.input->CheckSelectedTiles(Cell(2, 1), Cell(2, 0));
-    ASSERT_FALSE(TurnCompleteController::Current()->IS_TURN_COMPLETE) << "a swap starts a turn";
+    ASSERT_FALSE(TurnCompleteController::Current()->IsTurnComplete()) << "a swap starts a turn";
     ASSERT_TRUE(RunUntilTurnComplete());
     EXPECT_EQ(Moves(), 19);
     // The three cleared cells are filled from above; with no spawner the top row stays empty.

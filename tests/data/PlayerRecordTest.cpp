@@ -8,7 +8,6 @@
 #include "data/records/UserInfoContainer.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
-#include "engine/reactive/MessageBroker.h"
 
 namespace {
 
@@ -54,8 +53,7 @@ TEST_F(PlayerRecordTest, SpendsTakeExactlyTheBalanceAndRefuseMore) {
 
 TEST_F(PlayerRecordTest, SpendsCountWhatThisDeviceSpentAndGainsTellTheTopBars) {
     int notices = 0;
-    auto subscription =
-        engine::MessageBroker::Default().Receive<UpdateUserGoodsInfo>().Subscribe([&] { ++notices; });
+    VexaFramework::Connection heard = user.myInfo.UpdateUserGoodsInfo.Connect([&] { ++notices; });
     user.myInfo.SpendCoin(40);
     user.myInfo.SpendCoin(400);
     user.myInfo.SpendCash(10);
@@ -65,7 +63,7 @@ TEST_F(PlayerRecordTest, SpendsCountWhatThisDeviceSpentAndGainsTellTheTopBars) {
     user.myInfo.EarnCash(5);
     user.myInfo.EarnBattery(1);
     EXPECT_EQ(notices, 5);
-    subscription.Dispose();
+    heard.Disconnect();
 }
 
 TEST_F(PlayerRecordTest, LastCoinGainIsTakenOnce) {

@@ -22,13 +22,13 @@ TEST_F(AutoTestInputControllerTest, BoardWithoutAMatchingSwapPlaysNothingAndLeav
     std::vector<std::string> before;
     for (int c = 0; c < 9; ++c)
         for (int r = 0; r < 9; ++r) before.push_back(CodeAt(c, r));
-    ASSERT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    ASSERT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
 
     EXPECT_TRUE(player->Check());
     EXPECT_FALSE(player->playedSwap());
     for (int kind = AutoTestInputController::MIX; kind < AutoTestInputController::LENGTH; ++kind)
         EXPECT_TRUE(player->candidates(kind).empty()) << kind;
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
     // Every trial swap was undone: each block is back on its cell.
     std::vector<std::string> after;
     for (int c = 0; c < 9; ++c)
@@ -63,7 +63,7 @@ TEST_P(PickTest, PicksTheMostValuableKind) {
     if (c.alsoPossible >= 0) {
         EXPECT_FALSE(player->candidates(c.alsoPossible).empty()) << "kind " << c.alsoPossible;
     }
-    EXPECT_FALSE(TurnCompleteController::Current()->IS_TURN_COMPLETE) << "a played swap starts a turn";
+    EXPECT_FALSE(TurnCompleteController::Current()->IsTurnComplete()) << "a played swap starts a turn";
 }
 
 // Patterns in b5 and b6 over the stripes (which never use those colours); rows count from 0 at
@@ -213,7 +213,7 @@ TEST_F(AutoTestInputControllerTest, ASwapTheBoardRefusedIsNotPlayedAgainUntilThe
     EXPECT_EQ(played.size(), 2u) << "the refused swap was played again";
     player->Check();
     EXPECT_FALSE(player->playedSwap()) << "only refused swaps were left";
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
 
     // The board changes (a cell gets another block): the refused swaps are worth a new try.
     Cell(0, 0)->connectedBlock()->currentState = BLOCK_STATE::IDLE;

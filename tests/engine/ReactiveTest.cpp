@@ -1,5 +1,5 @@
-// Timers, intervals and per-frame streams on the manual clock; subjects, observable values, the
-// message broker, and subscriptions that end with their owner.
+// Timers, intervals and per-frame streams on the manual clock; subjects, observable values and
+// subscriptions that end with their owner.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -264,31 +264,6 @@ TEST_F(ReactiveTest, ReactivePropertyGivesTheCurrentValueThenChanges) {
     EXPECT_EQ(moves.Value(), 5);
     EXPECT_EQ(seen.back(), 18);
     EXPECT_FALSE(moves.HasObservers());
-}
-
-struct GoodsChanged {};
-struct WindowToggled {
-    bool isOpen = false;
-};
-
-TEST_F(ReactiveTest, MessageBrokerKeepsOneChannelPerType) {
-    MessageBroker broker;
-    int goods = 0;
-    std::vector<bool> windows;
-    auto* go = GameObject::Create("listener");
-    broker.Receive<GoodsChanged>().Subscribe([&] { ++goods; }).AddTo(go);
-    broker.Receive<WindowToggled>().Subscribe([&](const WindowToggled& m) { windows.push_back(m.isOpen); });
-    broker.Publish(GoodsChanged{});
-    broker.Publish(WindowToggled{true});
-    broker.Publish(WindowToggled{false});
-    EXPECT_EQ(goods, 1);
-    EXPECT_EQ(windows, (std::vector<bool>{true, false}));
-    Destroy(go);
-    broker.Publish(GoodsChanged{});
-    EXPECT_EQ(goods, 1);
-    broker.Clear();
-    broker.Publish(WindowToggled{true});
-    EXPECT_EQ(windows.size(), 2u);
 }
 
 TEST_F(ReactiveTest, ThrottleFirstFramePassesOneValuePerWindow) {

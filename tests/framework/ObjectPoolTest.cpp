@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/World.h"
-#include "framework/events/EventDispatcher.h"
+#include "framework/events/Signal.h"
 #include "framework/services/NwPoolManager.h"
 #include "framework/services/ObjectPool.h"
 
@@ -14,13 +14,15 @@ namespace {
 
 int g_awakes = 0;
 
-struct Effect : EventDispatcher {
+struct Effect : Component {
+    VexaFramework::Signal<> COMPLETE{this, "complete"};
     void Awake() override { ++g_awakes; }
 };
 
 struct Hearer : Component {
     int heard = 0;
-    void OnComplete(const std::string&) { ++heard; }
+    VexaFramework::Connection complete;
+    void OnComplete() { ++heard; }
 };
 
 class ObjectPoolTest : public ::testing::Test {
@@ -76,13 +78,14 @@ TEST_F(ObjectPoolTest, RecycleEndsTheCopysLifeForHandlesAndListeners) {
     GameObject* fx = ObjectPoolExtensions::Spawn("PoolTest_FX");
     auto* effect = fx->GetComponent<Effect>();
     auto* hearer = GameObject::Create("hearer")->AddComponent<Hearer>();
-    effect->AddEventListener(EventDispatcher::COMPLETE, {hearer, &Hearer::OnComplete});
+    hearer->complete = effect->COMPLETE.Connect(hearer, [hearer] { hearer->OnComplete(); });
     WeakRef<GameObject> handle(fx);
     ObjectPoolExtensions::Recycle(fx);
     EXPECT_FALSE(handle);
     EXPECT_EQ(ObjectPoolExtensions::Spawn("PoolTest_FX"), fx);
-    effect->DispatchEvent(EventDispatcher::COMPLETE);
+    effect->COMPLETE.Emit();
     EXPECT_EQ(hearer->heard, 0);
+    EXPECT_FALSE(hearer->complete.IsConnected()) << "the listener of the old life is gone";
 }
 
 TEST_F(ObjectPoolTest, ObjectsFromNoPoolAreDestroyedAndIdleCopiesDestroyedMeanwhileAreSkipped) {

@@ -3,6 +3,7 @@
 // the time texts.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -16,7 +17,11 @@ namespace {
 
 struct Watcher : Component {
     std::vector<float> seen;
+    std::vector<Connection> heard;
     void OnTick(float remaining) { seen.push_back(remaining); }
+    void Listen(const std::string& key) {
+        heard.push_back(TimeManager::AddTickListener(key, this, [this](float v) { OnTick(v); }));
+    }
 };
 
 class TimeManagerTest : public ::testing::Test {
@@ -35,7 +40,7 @@ TEST_F(TimeManagerTest, LockOfPoint3SecondsInTenthsEndsOnTheFourthTick) {
     // The board's cell lock: its listener ends the lock at the first value of 0 or less.
     Watcher* w = MakeWatcher();
     TimeManager::Add("3_4", 0.3f, 0.1f);
-    TimeManager::AddTickListener("3_4", {w, &Watcher::OnTick});
+    w->Listen("3_4");
     int endedOnTick = 0;
     for (int tick = 1; tick <= 6 && endedOnTick == 0; ++tick) {
         world.StepFrame(0.1);
@@ -55,7 +60,7 @@ TEST_F(TimeManagerTest, LockOfPoint3SecondsInTenthsEndsOnTheFourthTick) {
 TEST_F(TimeManagerTest, CounterCallsDownToBelowZeroThenStopsSilentlyAndRestartsWithNewListenersOnly) {
     Watcher* before = MakeWatcher();
     TimeManager::Add("stater_pack_timer", 3.f, 1.f);
-    TimeManager::AddTickListener("stater_pack_timer", {before, &Watcher::OnTick});
+    before->Listen("stater_pack_timer");
     Seconds(6);
     EXPECT_EQ(before->seen, (std::vector<float>{2, 1, 0, -1}));
     EXPECT_TRUE(TimeManager::Contain("stater_pack_timer"));
@@ -67,7 +72,7 @@ TEST_F(TimeManagerTest, CounterCallsDownToBelowZeroThenStopsSilentlyAndRestartsW
 
     Watcher* after = MakeWatcher();
     TimeManager::RefreshTime("stater_pack_timer", 2.f);
-    TimeManager::AddTickListener("stater_pack_timer", {after, &Watcher::OnTick});
+    after->Listen("stater_pack_timer");
     Seconds(2);
     EXPECT_EQ(after->seen, (std::vector<float>{1, 0}));
     EXPECT_EQ(before->seen.size(), 4u);
@@ -79,7 +84,7 @@ TEST_F(TimeManagerTest, CounterCallsDownToBelowZeroThenStopsSilentlyAndRestartsW
 TEST_F(TimeManagerTest, AddOnAnExistingKeyAddsTimeAndKeepsIntervalAndListeners) {
     Watcher* w = MakeWatcher();
     TimeManager::Add("ROCKET", 10.f, 1.f);
-    TimeManager::AddTickListener("ROCKET", {w, &Watcher::OnTick});
+    w->Listen("ROCKET");
     Seconds(1);
     TimeManager::Add("ROCKET", 5.f, 0.25f);
     Seconds(1);
@@ -92,7 +97,7 @@ TEST_F(TimeManagerTest, AddOnAnExistingKeyAddsTimeAndKeepsIntervalAndListeners) 
 TEST_F(TimeManagerTest, PauseKeepsTheValueAndStartResumesAtTheNextTickOfTheSamePhase) {
     Watcher* w = MakeWatcher();
     TimeManager::Add("Hint", 4.f, 1.f);
-    TimeManager::AddTickListener("Hint", {w, &Watcher::OnTick});
+    w->Listen("Hint");
     Seconds(1);
     TimeManager::Pause("Hint");
     Seconds(2);
@@ -108,19 +113,20 @@ TEST_F(TimeManagerTest, PauseKeepsTheValueAndStartResumesAtTheNextTickOfTheSameP
 TEST_F(TimeManagerTest, ListenerThatRemovesItsKeyAtTheEndIsSafeAndMissingKeysAreIgnored) {
     Watcher* w = MakeWatcher();
     TimeManager::Add("7", 0.25f, 0.1f);
-    TimeManager::AddTickListener("7", {w, "end", [w](float v) {
-                                           w->OnTick(v);
-                                           if (v <= 0) {
-                                               TimeManager::RemoveTickListener("7", {w, "end", [](float) {}});
-                                               TimeManager::Remove("7");
-                                           }
-                                       }});
+    Connection end;
+    end = TimeManager::AddTickListener("7", w, [w, &end](float v) {
+        w->OnTick(v);
+        if (v <= 0) {
+            end.Disconnect();
+            TimeManager::Remove("7");
+        }
+    });
     Frames(5, 0.1);
     ASSERT_EQ(w->seen.size(), 3u);
     EXPECT_FLOAT_EQ(w->seen[2], -0.05f);
     EXPECT_FALSE(TimeManager::Contain("7"));
     TimeManager::Pause("none");
-    TimeManager::AddTickListener("none", {w, &Watcher::OnTick});
+    EXPECT_FALSE(TimeManager::AddTickListener("none", w, [](float) {}).IsConnected());
     EXPECT_EQ(TimeManager::getRemainTime("none"), 0.f);
     EXPECT_EQ(TimeManager::getTimeCounter("none"), nullptr);
 }
@@ -129,8 +135,8 @@ TEST_F(TimeManagerTest, ListenerOfADestroyedOrRecycledObjectIsNotCalled) {
     Watcher* gone = MakeWatcher();
     Watcher* pooled = MakeWatcher();
     TimeManager::Add("12", 5.f, 1.f);
-    TimeManager::AddTickListener("12", {gone, &Watcher::OnTick});
-    TimeManager::AddTickListener("12", {pooled, &Watcher::OnTick});
+    gone->Listen("12");
+    pooled->Listen("12");
     DestroyImmediate(gone->gameObject());
     pooled->gameObject()->BumpGenerationRecursive();
     Seconds(1);

@@ -15,7 +15,8 @@ namespace {
 
 struct FinaleHeard : engine::Component {
     int count = 0;
-    void On(const std::string&) { ++count; }
+    VexaFramework::Connection heard;
+    void On() { ++count; }
 };
 
 class ClearCoinsTest : public LevelPlayFixture {
@@ -40,7 +41,7 @@ protected:
             scene.storage->DecreaseMoveCount();
         scene.finale->partyTimeStep = [step] { return step; };
         auto* heard = engine::GameObject::Create("FinaleHeard")->AddComponent<FinaleHeard>();
-        scene.finale->AddEventListener(FinaleController::ON_COMPLETE_FINALE, {heard, &FinaleHeard::On});
+        heard->heard = scene.finale->ON_COMPLETE_FINALE.Connect(heard, [heard] { heard->On(); });
         const int32_t coins = scene.finale->StartFinale();
         EXPECT_EQ(heard->count, 1) << "raised before StartFinale returns";
         EXPECT_EQ(scene.storage->totalCoin, coins);

@@ -42,7 +42,7 @@ protected:
         items = scene.gameManager->findController<HardItemManager>();
         ASSERT_NE(items, nullptr);
         scene.input->ChangeState(INPUT_STATE::DEFAULT);
-        TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
+        TurnCompleteController::Current()->EndTurnWithoutSteps();
     }
     static LevelData Board() {
         LevelData level = Record(
@@ -84,12 +84,12 @@ TEST_F(HardItemTest, AnItemActsWhereTheTileCoverTileBlockCoverOrBlockListsIt) {
 TEST_F(HardItemTest, ChoosingWaitsForTheTurnAndTheSameButtonAgainCancels) {
     StartBoard(Board());
     TestButton hammer(Enum_ItemIID::Hammer), bomb(Enum_ItemIID::Bomb);
-    TurnCompleteController::Current()->IS_TURN_COMPLETE = false;
+    TurnCompleteController::Current()->StartTurn();
     items->SelectItem(&hammer, false);
     EXPECT_EQ(items->selectedItem, nullptr) << "refused while a turn runs";
     EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
 
-    TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
+    TurnCompleteController::Current()->EndTurnWithoutSteps();
     items->SelectItem(&hammer, false);
     EXPECT_EQ(items->selectedItem, &hammer);
     EXPECT_TRUE(hammer.selected);
@@ -125,7 +125,7 @@ void HardItemTest::UseTheHammer(bool tutorial) {
     items->SelectItem(&hammer, tutorial);
     items->UseItem(Cell(0, 8));
     ASSERT_TRUE(items->IsUsing);
-    EXPECT_FALSE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_FALSE(TurnCompleteController::Current()->IsTurnComplete());
     EXPECT_FALSE(hammer.selected);
     items->UseItem(Cell(3, 8));  // a second touch while the use runs
     ASSERT_TRUE(RunUntil([&] { return !items->IsUsing; }, 200));
@@ -177,7 +177,7 @@ TEST_F(HardItemTest, LineItemsSweepTheirLineOneCellEveryTenthOfASecond) {
     EXPECT_NEAR(clock.Now() - reachedTop, 0.8, 0.04);
     ASSERT_TRUE(RunUntil([&] { return !items->IsUsing; }, 200));
 
-    TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
+    TurnCompleteController::Current()->EndTurnWithoutSteps();
     TestButton vacuum(Enum_ItemIID::Rocket_H);
     items->SelectItem(&vacuum, false);
     items->UseItem(Cell(3, 2));

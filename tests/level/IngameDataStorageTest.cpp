@@ -5,11 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "board/turn/LogicDispatcher.h"
 #include "data/records/DynamicBalancingData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/ScoreManager.h"
 
@@ -19,7 +18,10 @@ class IngameDataStorageTest : public ::testing::Test {
 protected:
     void SetUp() override {
         storage = engine::GameObject::Create("Ingame")->AddComponent<IngameDataStorage>();
-        SignalManager<GoalCollectingData>::AddListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, listener);
+        // The board scene's dispatcher carries the goal display's signal.
+        auto* dispatcher = engine::GameObject::Create("GameManager")->AddComponent<LogicDispatcher>();
+        listener = dispatcher->signals.UPDATE_GOAL_BLOCK_DISPLAY.Connect(
+            [this](const GoalCollectingData& d) { displayed.emplace_back(d.code, d.decreaseCount); });
         record.gid = 16;
         record.move = 20;
         record.game_mode = GameDefine::COLLECT_MODE;
@@ -31,17 +33,11 @@ protected:
         storage->LevelStart(record, balancing);
     }
 
-    void TearDown() override {
-        SignalManager<GoalCollectingData>::RemoveListener(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, listener);
-    }
-
     engine::World world;
     IngameDataStorage* storage = nullptr;
     LevelData record;
     std::vector<std::pair<std::string, int32_t>> displayed;
-    SignalEvent<GoalCollectingData>::Callback listener{
-        this, "OnGoalDisplay",
-        [this](const GoalCollectingData& d) { displayed.emplace_back(d.code, d.decreaseCount); }};
+    VexaFramework::Connection listener;
 };
 
 // Every row of both tables holds 1, 2, ..., 10.

@@ -162,8 +162,8 @@ TEST_F(ItemBarTest, TheButtonsDoNothingWhileATurnRunsInTheFinaleOrWhenTheLevelIs
         std::function<void()> set, reset;
     };
     const Case cases[] = {
-        {"a turn runs", [] { TurnCompleteController::Current()->IS_TURN_COMPLETE = false; },
-         [] { TurnCompleteController::Current()->IS_TURN_COMPLETE = true; }},
+        {"a turn runs", [] { TurnCompleteController::Current()->StartTurn(); },
+         [] { TurnCompleteController::Current()->EndTurnWithoutSteps(); }},
         {"the finale", [this] { scene.input->ChangeState(INPUT_STATE::FINALE); },
          [this] { scene.input->ChangeState(INPUT_STATE::DEFAULT); }},
         {"the input is locked", [this] { scene.input->ChangeState(INPUT_STATE::LOCK); },

@@ -2,7 +2,6 @@
 // their own.
 #include "LevelFlowFixture.h"
 #include "engine/core/GameObject.h"
-#include "engine/reactive/MessageBroker.h"
 #include "level/flow/LevelCache.h"
 
 namespace levelplay {
@@ -69,11 +68,8 @@ TEST_F(LevelCacheTest, ARecordFetchedOnItsOwnWinsForItsLevelAndIsPublished) {
     LevelData fetched = Record(PlainRows(), 33);
     fetched.gid = 57;
     int heard = 0;
-    engine::GameObject* listener = engine::GameObject::Create("Listener");
-    engine::MessageBroker::Default()
-        .Receive<LevelDataFromServer>()
-        .Subscribe([&](const LevelDataFromServer& m) { heard += m.level.gid == 57; })
-        .AddTo(listener);
+    VexaFramework::Connection c = DataManager::LevelData().levelDataFromServerSubject.Connect(
+        [&](const LevelData& m) { heard += m.gid == 57; });
     LevelCache::UpdateLevelData(fetched);
     EXPECT_EQ(heard, 1);
     ASSERT_NE(DataManager::LevelData().GetLevelData(57), nullptr);

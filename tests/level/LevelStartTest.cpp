@@ -17,17 +17,17 @@ namespace {
 
 struct EventLog : engine::Component {
     std::vector<std::string> events;
-    void On(const std::string& type) { events.push_back(type); }
+    std::vector<VexaFramework::Connection> heard;
+    void Listen(VexaFramework::Signal<>& signal) {
+        heard.push_back(signal.Connect(this, [this, name = signal.name()] { events.push_back(name); }));
+    }
 };
 
 class LevelStartTest : public LevelPlayFixture {
 protected:
     // The first drop has been asked for: the first turn's listener is on, or the drop runs.
     bool FirstDropStarted() const { return TurnListeners() > 0 || scene.drop->isCheckEnable(); }
-    size_t TurnListeners() const {
-        return EventDispatcher::ListenerCount(
-            scene.turnComplete->GetEventType(TurnCompleteController::TURN_COMPLETE_EVENT));
-    }
+    size_t TurnListeners() const { return scene.turnComplete->TURN_COMPLETE_EVENT.SlotCount(); }
     bool Playing() const { return scene.gameManager->currentState == IN_GAME_STATE::PLAYING; }
 };
 
@@ -71,9 +71,8 @@ protected:
         tables.AddBooster({kind});
         scene.startItems->boosterTables = &tables;
         log = engine::GameObject::Create("log")->AddComponent<EventLog>();
-        scene.turnComplete->AddEventListener(TurnCompleteController::TURN_COMPLETE_EVENT,
-                                             {log, &EventLog::On});
-        scene.startItems->AddEventListener(StartItemController::START_ITEM_COMPLETE, {log, &EventLog::On});
+        log->Listen(scene.turnComplete->TURN_COMPLETE_EVENT);
+        log->Listen(scene.startItems->START_ITEM_COMPLETE);
     }
     bool BoostersRun() const { return !scene.startItems->targetSlots.empty(); }
 
@@ -98,8 +97,8 @@ TEST_F(StartBoosterOrderTest, BoostersArePlacedHalfASecondAfterTheUnlockAndPlayW
     ASSERT_TRUE(RunUntil([&] { return Playing(); }, 600));
     // The pass completes first; the drop it asks for then completes the first turn.
     ASSERT_GE(log->events.size(), 2u);
-    EXPECT_EQ(log->events[0], StartItemController::START_ITEM_COMPLETE);
-    EXPECT_EQ(log->events[1], TurnCompleteController::TURN_COMPLETE_EVENT);
+    EXPECT_EQ(log->events[0], "startItemComplete");
+    EXPECT_EQ(log->events[1], "TuncComplete");
     EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
     EXPECT_FALSE(tables.HasAnyBooster());
     int rockets = 0;
@@ -113,10 +112,10 @@ TEST_F(StartBoosterOrderTest, EitherCompletionMayComeFirstAndEachCountsOnce) {
     scene.gameManager->CheckEmptySlotAndDrop();
     ASSERT_TRUE(RunUntil([&] { return BoostersRun(); }, 60, 0.01));
 
-    scene.turnComplete->DispatchEvent(TurnCompleteController::TURN_COMPLETE_EVENT);
-    scene.turnComplete->DispatchEvent(TurnCompleteController::TURN_COMPLETE_EVENT);
+    scene.turnComplete->TURN_COMPLETE_EVENT.Emit();
+    scene.turnComplete->TURN_COMPLETE_EVENT.Emit();
     EXPECT_FALSE(Playing()) << "two turn completions are one completion";
-    scene.startItems->DispatchEvent(StartItemController::START_ITEM_COMPLETE);
+    scene.startItems->START_ITEM_COMPLETE.Emit();
     EXPECT_TRUE(Playing());
     EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
 }

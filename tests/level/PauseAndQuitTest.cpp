@@ -65,7 +65,7 @@ TEST_F(PauseAndQuitTest, PauseOpensOnlyWhileTheLevelWaitsForAMove) {
         const char* what;
         std::function<void()> set;
     } cases[] = {
-        {"a turn is running", [&] { scene.turnComplete->IS_TURN_COMPLETE = false; }},
+        {"a turn is running", [&] { scene.turnComplete->StartTurn(); }},
         {"the level is starting", [&] { scene.gameManager->currentState = IN_GAME_STATE::STARTING; }},
         {"the input is locked", [&] { scene.input->ChangeState(INPUT_STATE::LOCK); }},
         {"a tutorial runs", [&] { scene.input->ChangeState(INPUT_STATE::TUTORIAL); }},
@@ -76,7 +76,7 @@ TEST_F(PauseAndQuitTest, PauseOpensOnlyWhileTheLevelWaitsForAMove) {
         scene.gameManager->BtnPause();
         Step(40);
         EXPECT_EQ(PopupManager::Instance()->currentPopup(), nullptr) << c.what;
-        scene.turnComplete->IS_TURN_COMPLETE = true;
+        scene.turnComplete->EndTurnWithoutSteps();
         scene.gameManager->currentState = IN_GAME_STATE::PLAYING;
         scene.input->ChangeState(INPUT_STATE::DEFAULT);
     }

@@ -59,7 +59,7 @@ TEST_F(ResultCheckTest, GoalsOpenWithMovesLeftLetTheTurnComplete) {
     EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::DEFAULT);
     EXPECT_EQ(scene.gameManager->pendingDelayedSteps(), 1u) << "TURNCOMPLETE after 20 ms";
     Step(3);
-    EXPECT_TRUE(TurnCompleteController::Current()->IS_TURN_COMPLETE);
+    EXPECT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
     EXPECT_TRUE(announced.empty());
 }
 

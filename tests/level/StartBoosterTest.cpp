@@ -45,7 +45,8 @@ void RegisterSpecial(const std::string& name) {
 struct EventCounter : engine::Component {
     int count = 0;
     bool dropRequested = false;
-    void On(const std::string&) {
+    VexaFramework::Connection heard;
+    void On() {
         ++count;
         if (DropController* drop = DropController::Instance())
             dropRequested = drop->isCheckEnable();
@@ -72,8 +73,8 @@ protected:
         ASSERT_NE(controller, nullptr);
         controller->boosterTables = &tables;
         counter = engine::GameObject::Create("listener")->AddComponent<EventCounter>();
-        controller->AddEventListener(StartItemController::START_ITEM_COMPLETE, {counter, &EventCounter::On});
-        TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
+        counter->heard = controller->START_ITEM_COMPLETE.Connect(counter, [c = counter] { c->On(); });
+        TurnCompleteController::Current()->EndTurnWithoutSteps();
     }
     static std::vector<std::string> TwoPlainBlocks() {
         std::vector<std::string> rows(9, ". . . . . . . . .");

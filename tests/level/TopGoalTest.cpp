@@ -5,14 +5,13 @@
 #include "LevelPlayFixture.h"
 #include "board/effects/GoalFlights.h"
 #include "board/model/BlockBoard.h"
+#include "board/turn/LogicDispatcher.h"
 #include "engine/io/Audio.h"
 #include "engine/io/SilentAudioBackend.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "framework/events/SignalManager.h"
-#include "framework/events/SignalTypes.h"
 #include "level/ui/FX_GoalCollect.h"
 #include "level/ui/UIIngameTopController.h"
 #include "level/ui/UIIngameTopGoal.h"
@@ -48,10 +47,10 @@ TEST_F(TopGoalTest, TheBarCountsGoalsDownAndMarksThemDone) {
     EXPECT_NEAR(target.y, expected.y, 1e-3f);
     EXPECT_GT(target.y, 8.0f);
 
-    SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {"b1", -1});
+    LogicDispatcher::Signals()->UPDATE_GOAL_BLOCK_DISPLAY.Emit(GoalCollectingData{"b1", -1});
     EXPECT_EQ(b1->txtCount->text(), "1");
     EXPECT_FALSE(b1->doneMark->activeSelf());
-    SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {"b1", -1});
+    LogicDispatcher::Signals()->UPDATE_GOAL_BLOCK_DISPLAY.Emit(GoalCollectingData{"b1", -1});
     EXPECT_TRUE(b1->doneMark->activeSelf());
     EXPECT_FALSE(b1->txtCount->gameObject()->activeSelf()) << "the number hides once the goal is reached";
     EXPECT_EQ(top->ItemOf("b3")->count, 5) << "other goals are untouched";
@@ -104,7 +103,7 @@ TEST_F(TopGoalTest, ABurstOfArrivalsPulsesTheIconAndSoundsTheTickOnce) {
     auto& audio = dynamic_cast<engine::SilentAudioBackend&>(engine::Audio::backend());
     audio.Clear();
     auto arrive = [] {
-        SignalManager<GoalCollectingData>::Notify(SignalTypes::UPDATE_GOAL_BLOCK_DISPLAY, {"b1", -1});
+        LogicDispatcher::Signals()->UPDATE_GOAL_BLOCK_DISPLAY.Emit(GoalCollectingData{"b1", -1});
     };
     arrive();
     EXPECT_EQ(b1->txtCount->text(), "1");

@@ -120,7 +120,7 @@ TEST_F(TutorialTest, TheBoardsSwapEndsTheActionStepAndItsDropShowsTheNext) {
     if (getenv("MATCH"))
         rows[3] = "b3 b4 b1 b1 b3 b4 b1 b2 b3";
     StartWith(rows, {Row(1, 1, "swap", "0_0^1_0"), Row(2, 0, "well done")});
-    TurnCompleteController::Current()->IS_TURN_COMPLETE = true;
+    TurnCompleteController::Current()->EndTurnWithoutSteps();
     scene.input->ChangeState(INPUT_STATE::TUTORIAL);
     Check();
     scene.input->CheckSelectedTiles(Cell(0, 0), Cell(1, 0));
@@ -238,7 +238,7 @@ protected:
         manager->tutorialView = view;
     }
     bool Settled() const {
-        return scene.turnComplete->IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
+        return scene.turnComplete->IsTurnComplete() && !scene.drop->isCheckEnable() &&
                scene.gameManager->pendingDelayedSteps() == 0;
     }
     int EmptyCells() const {

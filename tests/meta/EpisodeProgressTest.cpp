@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "MetaWorld.h"
-#include "data/episodes/EpisodeProgressMessages.h"
 #include "data/records/GameOptionInfo.h"
-#include "engine/reactive/MessageBroker.h"
 
 using meta_test::Episode;
 using meta_test::EpisodeJson;
@@ -33,21 +31,15 @@ protected:
                 sent.push_back({no, sub, slot, variant, price, payType, version, std::move(done)});
             });
         progressChanges = 0;
-        engine::MessageBroker::Default()
-            .Receive<UITopEpisodePropProgressChange>()
-            .Subscribe([this](const UITopEpisodePropProgressChange&) { ++progressChanges; })
-            .AddTo(subscriptions);
-    }
-    void TearDown() override {
-        subscriptions.Dispose();
-        MetaWorld::TearDown();
+        progressHeard = DataManager::EpisodeProgress().UITopEpisodePropProgressChange.Connect(
+            [this] { ++progressChanges; });
     }
 
     EpisodeProgressContainer& Career() { return DataManager::EpisodeProgress(); }
 
     std::vector<SentChoice> sent;
     int progressChanges = 0;
-    engine::CompositeDisposable subscriptions;
+    VexaFramework::Connection progressHeard;
 };
 
 TEST_F(EpisodeProgressTest, ARoomBecomesCurrentWithItsRecord) {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "MetaWorld.h"
-#include "data/episodes/EpisodeProgressMessages.h"
-#include "engine/reactive/MessageBroker.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystemHandlers.h"
 #include "meta/lobby/MetaGameServices.h"
@@ -45,7 +43,7 @@ protected:
     EpisodeProgressInfo& Info() { return *DataManager::EpisodeProgress().GetEpisodeInfo(10011); }
     void Buy(int32_t count) {
         for (int32_t i = 0; i < count; ++i, ++bought) Info().UpdateBoughtSlotID(10011011 + 10 * bought);
-        engine::MessageBroker::Default().Publish(UITopEpisodePropProgressChange{});
+        DataManager::EpisodeProgress().UITopEpisodePropProgressChange.Emit();
         Frames(3);
     }
     int StarIconsShown() {

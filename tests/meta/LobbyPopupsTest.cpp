@@ -5,7 +5,6 @@
 
 #include "data/defines/DefineValues.h"
 #include "engine/io/SilentAudioBackend.h"
-#include "engine/reactive/MessageBroker.h"
 #include "framework/popups/UILoadingBlocker.h"
 #include "meta/lobby/UILobbyRentButton.h"
 #include "meta/popups/OptionPopup.h"
@@ -14,7 +13,6 @@
 #include "meta/rent/PopUpRent.h"
 #include "meta/rent/PopUpRentReward.h"
 #include "meta/rent/RentalTimeManager.h"
-#include "meta/rent/RentalTimeMessages.h"
 #include "tests/meta/LobbyScreensWorld.h"
 
 namespace lobbyui_test {
@@ -241,11 +239,11 @@ TEST_F(RentTest, TheAlertMarkAndTheClaimButtonFollowTheCountdown) {
     EXPECT_FALSE(button->iconAlert->activeSelf());
     PopUpRent* popup = OpenRent();
     ASSERT_NE(popup, nullptr);
-    engine::MessageBroker::Default().Publish(CoinTimeSecondData{"00:10:00"});
+    RentalTimeManager::Instance()->CoinTimeSecondData.Emit("00:10:00");
     EXPECT_FALSE(popup->objClaimBtn->activeSelf());
     EXPECT_TRUE(popup->objLockBtn->activeSelf());
     EXPECT_EQ(popup->txtRemainTime->text(), "00:10:00");
-    engine::MessageBroker::Default().Publish(CoinTimeSecondComplete{});
+    RentalTimeManager::Instance()->CoinTimeSecondComplete.Emit();
     SetReady(true);
     EXPECT_TRUE(popup->objClaimBtn->activeSelf());
     EXPECT_FALSE(popup->objLockBtn->activeSelf());

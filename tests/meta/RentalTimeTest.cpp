@@ -5,10 +5,8 @@
 #include <chrono>
 
 #include "MetaWorld.h"
-#include "engine/reactive/MessageBroker.h"
 #include "meta/rent/RentalFeeEpisodeItem.h"
 #include "meta/rent/RentalTimeManager.h"
-#include "meta/rent/RentalTimeMessages.h"
 
 using namespace std::chrono_literals;
 
@@ -17,18 +15,6 @@ protected:
     void SetUp() override {
         MetaWorld::SetUp();
         DataManager::UserInfo().rentIncomeEndTime.reset();
-        engine::MessageBroker::Default()
-            .Receive<CoinTimeSecondData>()
-            .Subscribe([this](const CoinTimeSecondData& m) { texts.push_back(m.RemainTimeString); })
-            .AddTo(subscriptions);
-        engine::MessageBroker::Default()
-            .Receive<CoinTimeSecondComplete>()
-            .Subscribe([this](const CoinTimeSecondComplete&) { ++completes; })
-            .AddTo(subscriptions);
-    }
-    void TearDown() override {
-        subscriptions.Dispose();
-        MetaWorld::TearDown();
     }
     // A lobby entry: a new manager on the lobby's object.
     RentalTimeManager* EnterLobby() {
@@ -37,6 +23,8 @@ protected:
         lobby = engine::GameObject::Create("Lobby");
         auto* rent = lobby->AddComponent<RentalTimeManager>();
         rent->clock = [this] { return now; };
+        textsHeard = rent->CoinTimeSecondData.Connect([this](const std::string& t) { texts.push_back(t); });
+        completesHeard = rent->CoinTimeSecondComplete.Connect([this] { ++completes; });
         rent->Init();
         return rent;
     }
@@ -45,7 +33,8 @@ protected:
     engine::GameObject* lobby = nullptr;
     std::vector<std::string> texts;
     int completes = 0;
-    engine::CompositeDisposable subscriptions;
+    VexaFramework::Connection textsHeard;
+    VexaFramework::Connection completesHeard;
 };
 
 TEST_F(RentalTimeTest, TheCountdownPublishesTheRemainingTimeEverySecond) {

@@ -3,8 +3,6 @@
 #include "NetFixture.h"
 #include "data/DataManager.h"
 #include "data/records/GameOptionInfo.h"
-#include "engine/reactive/MessageBroker.h"
-#include "net/EpisodeProgressMessages.h"
 #include "net/NetworkMessageFunctions.h"
 
 namespace net_test {
@@ -294,8 +292,8 @@ TEST_F(MessageEffectsTest, ThePrologueMarkFollowsTheRoomThePlayerIsIn) {
 
 TEST_F(MessageEffectsTest, EpisodeClearNotifiesTheStarGaugeOnlyWhenTheServerConfirms) {
     int notices = 0;
-    auto subscription = engine::MessageBroker::Default().Receive<UITopEpisodePropProgressChange>().Subscribe(
-        [&] { ++notices; });
+    VexaFramework::Connection heard =
+        DataManager::EpisodeProgress().UITopEpisodePropProgressChange.Connect([&] { ++notices; });
     std::vector<bool> answers;
     auto clear = [&] { NMF::Net_EpisodeClear(10011, [&](bool ok) { answers.push_back(ok); }); };
     Offline(clear);
@@ -304,7 +302,7 @@ TEST_F(MessageEffectsTest, EpisodeClearNotifiesTheStarGaugeOnlyWhenTheServerConf
     Answered(clear, Reply(true));
     EXPECT_EQ(answers, (std::vector<bool>{true, false, true}));
     EXPECT_EQ(notices, 1);
-    subscription.Dispose();
+    heard.Disconnect();
 }
 
 TEST_F(MessageEffectsTest, RewardsTheServerRefusesGrantNothing) {

@@ -45,7 +45,7 @@ void BoardWorld::Step(int frames) {
 bool BoardWorld::RunUntilTurnComplete(int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         Step();
-        if (scene.turnComplete->IS_TURN_COMPLETE && !scene.drop->isCheckEnable() &&
+        if (scene.turnComplete->IsTurnComplete() && !scene.drop->isCheckEnable() &&
             scene.gameManager->pendingDelayedSteps() == 0)
             return true;
         if (scene.gameManager->level_finish())
