@@ -700,30 +700,60 @@ void NetworkMessageFunctions::Net_TutorialFinish(Enum_TutorialCode tutorialCode)
 
 // ---- Store, ads and the offer wall
 
+namespace {
+
+// The store's receipt is a JSON object with the signed record and its signature; any other text
+// travels whole as the record.
+void FillReceipt(Network::Net_Purchase_HardCurrency& event, const std::string& receipt) {
+    auto parsed = nlohmann::json::parse(receipt, nullptr, false);
+    if (parsed.is_object() && parsed.contains("purchase_data") && parsed["purchase_data"].is_string()) {
+        event.purchase_data = parsed["purchase_data"].get<std::string>();
+        if (parsed.contains("data_signature") && parsed["data_signature"].is_string())
+            event.data_signature = parsed["data_signature"].get<std::string>();
+    } else {
+        event.purchase_data = receipt;
+    }
+}
+
+}  // namespace
+
 void NetworkMessageFunctions::Net_Purchase_HardCurrency(const std::string& productID,
                                                         Enum_PurchaseType purchase_type,
                                                         const std::string& receipt,
                                                         std::function<void(bool, bool)> onComplete) {
+    Net_Purchase_Confirm(
+        productID, purchase_type, receipt,
+        [onComplete](NetDelivery delivery, const std::optional<Net_Purchase_HardCurrencyResult>& reply) {
+            if (delivery == NetDelivery::Kept)
+                Call(onComplete, false, true);
+            else if (delivery == NetDelivery::Refused || !reply)
+                Call(onComplete, false, false);
+            else
+                Call(onComplete, reply->result, reply->result && reply->data && reply->data->isSuccess);
+        });
+}
+
+void NetworkMessageFunctions::Net_Purchase_Confirm(
+    const std::string& productID, Enum_PurchaseType purchase_type, const std::string& receipt,
+    std::function<void(NetDelivery, const std::optional<Net_Purchase_HardCurrencyResult>&)> onComplete) {
     auto event = Make<Network::Net_Purchase_HardCurrency>();
     event->productID = productID;
     event->purchase_type = ToString(purchase_type);
-    // The store stand-in's receipt is a JSON object with the signed record and its signature; any
-    // other text travels whole as the record.
-    auto parsed = nlohmann::json::parse(receipt, nullptr, false);
-    if (parsed.is_object() && parsed.contains("purchase_data") && parsed["purchase_data"].is_string()) {
-        event->purchase_data = parsed["purchase_data"].get<std::string>();
-        if (parsed.contains("data_signature") && parsed["data_signature"].is_string())
-            event->data_signature = parsed["data_signature"].get<std::string>();
-    } else {
-        event->purchase_data = receipt;
-    }
+    FillReceipt(*event, receipt);
     event->onSuccess = [onComplete](const std::string& text) {
         auto reply = NetReply::Read<Net_Purchase_HardCurrencyResult>(text, "Net_Purchase_HardCurrencyResult");
-        const bool result = reply && reply->result;
-        Call(onComplete, result, result && reply->data && reply->data->isSuccess);
+        if (!reply) {
+            Call(onComplete, NetDelivery::Refused, std::optional<Net_Purchase_HardCurrencyResult>{});
+            return;
+        }
+        Call(onComplete, NetDelivery::Confirmed, std::optional<Net_Purchase_HardCurrencyResult>(*reply));
     };
-    event->onFailed = [onComplete] { Call(onComplete, false, true); };
-    event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false, false); };
+    event->onFailed = [onComplete] {
+        Call(onComplete, NetDelivery::Kept, std::optional<Net_Purchase_HardCurrencyResult>{});
+    };
+    event->onRefused = [onComplete](const NetErrorMessage&) {
+        Call(onComplete, NetDelivery::Refused, std::optional<Net_Purchase_HardCurrencyResult>{});
+    };
     Queue(event);
 }
 

@@ -95,6 +95,12 @@ public:
     static void Net_Purchase_HardCurrency(const std::string& productID, Enum_PurchaseType purchase_type,
                                           const std::string& receipt,
                                           std::function<void(bool, bool)> onComplete);
+    // The same confirmation, answering what became of it: `Confirmed` with the server's reply
+    // (accepted or not: `data->isSuccess`), `Refused` with none (an error reply), `Kept` with
+    // none (not delivered: stored with the must-send messages and sent again later).
+    static void Net_Purchase_Confirm(
+        const std::string& productID, Enum_PurchaseType purchase_type, const std::string& receipt,
+        std::function<void(NetDelivery, const std::optional<Net_Purchase_HardCurrencyResult>&)> onComplete);
     static void Net_ADView(TO_SERVER_LOG_ADID aid);
     static void Net_Battery_FromAD(int32_t aid, std::function<void(bool)> onSuccess,
                                    std::function<void()> OnFail);

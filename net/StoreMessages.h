@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/NetEvent.h"
 #include "net/NetJson.h"
@@ -43,13 +44,43 @@ struct Net_OfferwallReward : NetEventOf<Net_OfferwallReward> {
 };
 NESTWELL_JSON_DERIVED(Net_OfferwallReward, NetEvent, currency)
 
+// One reward the server granted for a purchase (reward item id and count).
+struct PurchaseGrantInfo {
+    int32_t reward_id = 0;
+    int32_t reward_cnt = 0;
+};
+NET_JSON(PurchaseGrantInfo, reward_id, reward_cnt)
+
+// An item count after the grant.
+struct PurchaseItemCount {
+    int32_t iid = 0;
+    int32_t item_cnt = 0;
+};
+NET_JSON(PurchaseItemCount, iid, item_cnt)
+
+// The server's answer to a purchase confirmation. `isSuccess`: the server accepted the purchase;
+// with it come the server's record of what it granted and the balances afterwards, which the
+// device adopts. A purchase confirmed a second time answers as the first did.
 struct Net_Purchase_HardCurrencyResult : Net_ResultBase {
     struct Data {
         bool isSuccess = false;
+        std::string orderId;
+        std::string productID;
+        std::string purchase_type;
+        std::vector<PurchaseGrantInfo> granted;
+        std::optional<int32_t> remain_coin;
+        std::optional<int32_t> remain_cash;
+        std::optional<int32_t> remain_battery;
+        std::vector<PurchaseItemCount> remain_items;
+        std::optional<int32_t> pay_count;
+        bool isVIP = false;
+        // Why a purchase was refused ("bad_signature", "other_player", ...); empty when accepted.
+        std::string refusal;
     };
     std::optional<Data> data;
 };
-NET_JSON(Net_Purchase_HardCurrencyResult::Data, isSuccess)
+NET_JSON(Net_Purchase_HardCurrencyResult::Data, isSuccess, orderId, productID, purchase_type, granted,
+         remain_coin, remain_cash, remain_battery, remain_items, pay_count, isVIP, refusal)
 NET_JSON_DERIVED(Net_Purchase_HardCurrencyResult, Net_ResultBase, data)
 
 struct Net_BatteryFromAD_Result : Net_ResultBase {};

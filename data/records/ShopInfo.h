@@ -1,6 +1,8 @@
 #pragma once
 // The store catalogue of the game data (`shopInfo`), with its row types; every list keeps the
-// server's order. The economy reads it; here it is the stored shape and the two lookups.
+// server's order. The economy reads it; here it is the stored shape, the lookups and the line-up
+// choice. Reading is row by row: a row of the wrong shape is left out (and logged) instead of
+// failing the whole game data.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,6 +39,9 @@ struct ShopGoodsInfo {
     int32_t tag = 0;
     int32_t sale_rate = 0;
     int32_t goods_type = 0;
+
+    // The store product id of the pack: "qx_a_" + `name`.
+    std::string PrductID() const { return "qx_a_" + name; }
 
     bool operator==(const ShopGoodsInfo&) const = default;
 };
@@ -125,8 +130,31 @@ struct ShopInfo {
     // First match in list order, or null.
     const ShopItemInfo* GetShopItemInfo(int32_t iid) const;
     const ShopGoodsInfo* GetCashShopInfo(int32_t cid) const;
+    const PackageShopInfo* GetPackageShopInfo(int32_t pid) const;
+    const PackageSPOShopInfo* GetPackageSPOShopInfo(int32_t pid) const;
+
+    // The line-up for an average payment: the first row whose range holds it (both ends
+    // included), else the last row; null only when the list is empty.
+    const ShopLineUp* GetProperShopLineUp(float avg_price) const;
+    const ShopSPOLineUp* GetProperShopSPOLineUp(float avg_price) const;
+
+    // The bundle packages a line-up recommends, in its order: ids that do not parse, and ids
+    // with no package row, are skipped.
+    std::vector<const PackageShopInfo*> LineUpPackages(const ShopLineUp& lineUp) const;
+    // The special-offer package a line-up names, or null when its id does not parse or has no row.
+    const PackageSPOShopInfo* LineUpSPOPackage(const ShopSPOLineUp& lineUp) const;
+    // Whether the special offer may be shown: the line-up for the average payment names a
+    // package whose `unlock_level` the player's level has reached.
+    bool IsAvailableLevelToShowSPO(float avg_price, int32_t currentLevel) const;
+
+    // The goods rows of one kind (`EnumGoodsType` 0 coin, 1 jewel, 2 battery); empty otherwise.
+    const std::vector<ShopGoodsInfo>& GoodsList(int32_t goodsType) const;
 
     bool operator==(const ShopInfo&) const = default;
 };
-NESTWELL_JSON(ShopInfo, shopLineUp, shopCashList, shopPackageList, shopPackageSPOList, shopItemList,
-              shopSPOLineUp, shopCoinList, shopBatteryList)
+
+// Writes every list; reads each list row by row, leaving out the rows of the wrong shape.
+void to_json(nlohmann::json& j, const ShopInfo& info);
+void to_json(nlohmann::ordered_json& j, const ShopInfo& info);
+void from_json(const nlohmann::json& j, ShopInfo& info);
+void from_json(const nlohmann::ordered_json& j, ShopInfo& info);
