@@ -231,7 +231,6 @@ PopupSequence PopUpProductStore::PlayPopupOutAnimation() {
     engine::Sequence seq = engine::Tweens::CreateSequence();
     seq.SetTarget(this);
     seq.Append(engine::Tweens::LocalMove(transform(), outPos, kOutDuration));
-    seq.AppendCallback([] { CurrencyDisplayHooks::TopUI_Restore(); });
     return seq;
 }
 
@@ -321,8 +320,8 @@ void PopUpProductStore::OnPurchaseOutcome(const PurchaseOutcome& outcome, int32_
         myLog.Log("Store purchase failed: " + outcome.productID + " " + outcome.failReason);
         return;
     }
-    AppEventManager::AppEvent_PURCHASE_STEP(outcome.productID, IAP_PURCHASE_STEP::PURCHASE_REQUEST, 0, "");
     AppEventManager::AppEvent_PURCHASES(amount, outcome.productID);
+    // The facade reports the purchase steps; the store reports what was sold.
     if (outcome.IsGranted()) {
         // The device holds the server's balances already; these show what arrived.
         const int32_t jewels = outcome.GrantedCount(static_cast<int32_t>(EnumGoodsServerIID::Gem));
@@ -336,9 +335,10 @@ void PopUpProductStore::OnPurchaseOutcome(const PurchaseOutcome& outcome, int32_
             CurrencyDisplayHooks::PlayBatteryObtainEffect(batteries);
         if (coins > 0) {
             AppEventManager::AppEvent_COIN_EARNED(COIN_EARNED_BY::Purchased_with_Real_Money, coins);
+            // The coin fly-in counts up the coins last earned.
+            DataManager::MyInfo().LastEarnCoin = coins;
             CurrencyDisplayHooks::ShowCoinEffect();
         }
-        AppEventManager::AppEvent_PURCHASE_STEP(outcome.productID, IAP_PURCHASE_STEP::PURCHASE_SUCCESS, 0, "");
         AppEventManager::AppEvent_JEWEL_PURCHASED_M(outcome.productID, productType, amount, strIsClickMore);
     } else {
         myLog.Log("Purchase of " + outcome.productID + " not granted now (" +

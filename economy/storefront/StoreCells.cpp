@@ -88,6 +88,8 @@ void PackageItem::SetPackageItem(const PackageShopInfo& row, int32_t itemType, c
     _productId = productId;
     _onBuy = std::move(onBuy);
     gameObject()->set_name("PackageItem_" + std::to_string(row.pid));
+    if (engine::Button* b = onPurchase.Get())
+        b->gameObject()->set_name("Buy_" + productId);
     if (engine::Text* t = itemName.Get()) {
         const std::string key = PackageNameKey(row.pid);
         t->set_text(key.empty() ? std::string() : LocalizationText::GetText(key));
@@ -146,6 +148,8 @@ void NewJewelItem::SetJewelItem(const ShopGoodsInfo& pack, const std::string& pr
     _pack = pack;
     _onBuy = std::move(onBuy);
     gameObject()->set_name("NewJewelItem_" + pack.name);
+    if (engine::Button* b = onPurchase.Get())
+        b->gameObject()->set_name("Buy_" + pack.PrductID());
     if (engine::Text* t = itemCount.Get())
         t->set_text(std::to_string(pack.amount));
     if (engine::Text* t = price.Get())

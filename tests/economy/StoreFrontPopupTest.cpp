@@ -12,6 +12,7 @@
 #include "data/bundles/LocalizationText.h"
 #include "economy/CurrencyDisplayHooks.h"
 #include "economy/PaymentManager.h"
+#include "economy/store/IAPManager.h"
 #include "economy/storefront/PopUpIngameItemShop.h"
 #include "economy/storefront/PopUpNotEnoughCoin.h"
 #include "economy/storefront/PopUpProductStore.h"
@@ -27,11 +28,40 @@
 #include "framework/popups/PopupLibrary.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/services/TimeManager.h"
+#include "platform/store/IAPModule.h"
 #include "tests/support/ScriptedServer.h"
 
 namespace {
 
 using testsupport::ScriptedServer;
+
+// The platform store as a test plays it: ready at once, prices "$<id>", and each purchase waits
+// for the test to pay for it or to turn it down.
+class ScriptedStoreModule : public platform::IAPModule {
+public:
+    void Initialize(std::function<void(bool)> OnInitCompleted) override { OnInitCompleted(true); }
+    std::string GetProductPriceString(const std::string& id) const override { return "$" + id; }
+    void PurchaseItem(const std::string& productID, SuccessCallback onSuccess, FailCallback onFail) override {
+        asked.push_back(productID);
+        pay = std::move(onSuccess);
+        fail = std::move(onFail);
+    }
+    void ConfirmPendingPurchase(const std::string& orderId) override { finished.push_back(orderId); }
+
+    void Pay(const std::string& orderId) {
+        platform::StoreProduct product{.id = asked.back()};
+        platform::StorePurchase purchase{.orderId = orderId, .productId = asked.back(), .purchaseData = "{}"};
+        pay(platform::PlayStoreIAPSuccessInfo(product, purchase));
+    }
+    void TurnDown(platform::PurchaseFailureReason reason) {
+        fail(platform::PlayStoreIAPFailInfo(asked.back(), reason));
+    }
+
+    std::vector<std::string> asked;
+    std::vector<std::string> finished;
+    SuccessCallback pay;
+    FailCallback fail;
+};
 
 ShopGoodsInfo Pack(int32_t cid, int32_t goodsType, int32_t amount) {
     return {.cid = cid, .name = "pack_" + std::to_string(goodsType) + "_" + std::to_string(cid), .amount = amount,
@@ -71,20 +101,37 @@ protected:
         shop.shopItemList = {{.iid = 4, .bundle_1_cnt = 1, .bundle_1_price = 25, .bundle_2_cnt = 3,
                               .bundle_2_price = 63, .bundle_3_cnt = 5, .bundle_3_price = 100}};
         PaymentManager::Instance()->storeRoad = {};
-        *StoreFrontLinks::Instance() = StoreFrontLinks{};
+        ClearLinks();
         CurrencyDisplayHooks* hooks = CurrencyDisplayHooks::Instance();
-        *hooks = CurrencyDisplayHooks{};
+        ClearHooks();
         hooks->topUIUpFront = [this] { ++raises; };
         hooks->topUIRestore = [this] { ++restores; };
         hooks->updateTopUIInfo = [this] { ++refreshes; };
+        hooks->playJewelObtainEffect = [this](int32_t n) { jewelFlyIns.push_back(n); };
+        IAPManager::Instance()->SetModuleFactory([this] {
+            auto made = std::make_unique<ScriptedStoreModule>();
+            store = made.get();
+            return made;
+        });
     }
     void TearDown() override {
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
         VexaFramework::TimeManager::RemoveAll();
         PaymentManager::Instance()->storeRoad = {};
-        *StoreFrontLinks::Instance() = StoreFrontLinks{};
-        *CurrencyDisplayHooks::Instance() = CurrencyDisplayHooks{};
+        ClearLinks();
+        ClearHooks();
         engine::Reachability::SetReachable(true);
+    }
+    static void ClearLinks() {
+        StoreFrontLinks* links = StoreFrontLinks::Instance();
+        links->showOfferWall = nullptr;
+        links->showOfferWallSuggest = nullptr;
+        links->showSpinPopup = nullptr;
+    }
+    static void ClearHooks() {
+        CurrencyDisplayHooks* hooks = CurrencyDisplayHooks::Instance();
+        hooks->topUIUpFront = hooks->topUIRestore = hooks->updateTopUIInfo = hooks->showCoinEffect = nullptr;
+        hooks->playJewelObtainEffect = hooks->playBatteryObtainEffect = nullptr;
     }
     void Step(int frames = 1) {
         for (int i = 0; i < frames; ++i) world.StepFrame(1.0 / 60.0);
@@ -107,7 +154,9 @@ protected:
     engine::ManualClock clock;
     engine::World world{&clock};
     ScriptedServer server;
+    ScriptedStoreModule* store = nullptr;
     int raises = 0, restores = 0, refreshes = 0;
+    std::vector<int32_t> jewelFlyIns;
 };
 
 TEST_F(StoreFrontPopupTest, TheStoreOpensOnTheLineUpWithItsTagsPiecesAndPrices) {
@@ -205,6 +254,114 @@ TEST_F(StoreFrontPopupTest, TheOfferWallTakesTheMorePlaceWhenTheGameHasOne) {
     EXPECT_FALSE(store->HasOfferWallCell());
     EXPECT_TRUE(store->PackRows(true)[1]->objMoreBt->activeSelf());
     EXPECT_EQ(walls, 0);
+}
+
+TEST_F(StoreFrontPopupTest, ABuyClickWithTheStoreNotReadyShowsConnectionLostAndStartsTheStore) {
+    PopUpProductStore* popup = OpenStore(EnumGoodsType::NONE, false);
+    ASSERT_NE(popup, nullptr);
+    popup->RecommendedPackages()[0]->OnPurchase();
+    Run(1.0f);
+    EXPECT_EQ(Current()->PopupClassName(), "PopUpConnectionLost");
+    ASSERT_NE(store, nullptr) << "the store's initialisation started";
+    EXPECT_TRUE(store->asked.empty());
+    EXPECT_TRUE(IAPManager::Instance()->IsReady());
+}
+
+TEST_F(StoreFrontPopupTest, APurchaseGrantsWhatTheServerGrantedAndOnlyAStoreFailureKeepsTheStoreOpen) {
+    IAPManager::Instance()->Initialize();
+    struct Case {
+        const char* name;
+        // "cancel" / "decline": the store turns it down; "granted", "refused", "undelivered": the
+        // server's side of a paid purchase.
+        std::string how;
+        int32_t cashAfter;
+        bool storeStaysOpen;
+    };
+    const Case cases[] = {
+        {"cancelled in the store", "cancel", 100, true},
+        {"declined in the store", "decline", 100, true},
+        {"granted by the server", "granted", 160, false},
+        {"refused by the server", "refused", 100, false},
+        {"confirmation not delivered", "undelivered", 100, false},
+    };
+    int order = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataManager::MyInfo().cash = 100;
+        jewelFlyIns.clear();
+        server.requests.clear();
+        PopUpProductStore* popup = OpenStore(EnumGoodsType::NONE, false);
+        ASSERT_NE(popup, nullptr);
+        NewJewelItem* jewels = popup->PackRows(true)[0]->jewelItems[0].Get();
+        EXPECT_EQ(jewels->price->text(), "$qx_a_pack_1_1") << "the store's own price text";
+        const int refreshesBefore = refreshes;
+        jewels->OnPurchase();
+        jewels->OnPurchase();  // one purchase at a time
+        Step(2);
+        ASSERT_EQ(store->asked.size(), static_cast<size_t>(order + 1));
+        EXPECT_EQ(store->asked.back(), "qx_a_pack_1_1");
+        EXPECT_TRUE(popup->buying());
+        const std::string orderId = "order-" + std::to_string(++order);
+        if (c.how == "cancel" || c.how == "decline") {
+            store->TurnDown(c.how == "cancel" ? platform::PurchaseFailureReason::UserCancelled
+                                              : platform::PurchaseFailureReason::PaymentDeclined);
+        } else {
+            store->Pay(orderId);
+            Step(3);
+            ScriptedServer::Request* confirm = server.Find("/shop/buy/cash");
+            ASSERT_NE(confirm, nullptr);
+            EXPECT_EQ(confirm->Json()["purchase_type"], "cash");
+            EXPECT_EQ(confirm->Json()["productID"], "qx_a_pack_1_1");
+            if (c.how == "granted")
+                server.Answer(*confirm, ScriptedServer::Ok({{"isSuccess", true},
+                                                            {"orderId", orderId},
+                                                            {"granted", {{{"reward_id", 1001}, {"reward_cnt", 60}}}},
+                                                            {"remain_cash", 160}}));
+            else if (c.how == "refused")
+                server.Answer(*confirm, ScriptedServer::Ok({{"isSuccess", false}, {"refusal", "bad_signature"}}));
+            else
+                server.Fail(*confirm, engine::HttpFailure::Timeout);
+        }
+        Run(1.0f);
+        EXPECT_EQ(DataManager::MyInfo().GetCash(), c.cashAfter);
+        EXPECT_EQ(jewelFlyIns, c.how == "granted" ? std::vector<int32_t>{60} : std::vector<int32_t>{});
+        if (c.storeStaysOpen) {
+            EXPECT_EQ(Current(), popup);
+            EXPECT_FALSE(popup->buying()) << "the player may try again";
+            EXPECT_EQ(refreshes, refreshesBefore);
+            popup->Close();
+        } else {
+            EXPECT_EQ(Current(), nullptr) << "the store closes after every paid purchase";
+            EXPECT_GT(refreshes, refreshesBefore) << "the top bar shows the balances the device took";
+        }
+        Run(1.0f);
+        server.requests.clear();
+        ASSERT_FALSE(IAPManager::Instance()->IsPurchaseInProgress());
+    }
+}
+
+TEST_F(StoreFrontPopupTest, APackageIsConfirmedAsAPackage) {
+    IAPManager::Instance()->Initialize();
+    PopUpProductStore* popup = OpenStore(EnumGoodsType::NONE, false);
+    popup->RecommendedPackages()[0]->onPurchase->onClick.Invoke();
+    Step(2);
+    ASSERT_EQ(store->asked, (std::vector<std::string>{"qx_a_package_1999"}));
+    store->Pay("order-p");
+    Step(3);
+    ScriptedServer::Request* confirm = server.Find("/shop/buy/cash");
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_EQ(confirm->Json()["purchase_type"], "package");
+    server.Answer(*confirm, ScriptedServer::Ok({{"isSuccess", true},
+                                                {"granted",
+                                                 {{{"reward_id", 1001}, {"reward_cnt", 480}},
+                                                  {{"reward_id", 1000}, {"reward_cnt", 10000}}}},
+                                                {"remain_cash", 580},
+                                                {"remain_coin", 10000}}));
+    Run(1.0f);
+    EXPECT_EQ(DataManager::MyInfo().GetCash(), 580);
+    EXPECT_EQ(DataManager::MyInfo().GetCoin(), 10000);
+    EXPECT_EQ(jewelFlyIns, (std::vector<int32_t>{480}));
+    EXPECT_EQ(Current(), nullptr);
 }
 
 TEST_F(StoreFrontPopupTest, NotEnoughCoinGoesToTheSpinAtOnceWithATableAndOnceItsRequestAnswers) {
