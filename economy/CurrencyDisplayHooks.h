@@ -1,8 +1,8 @@
 #pragma once
 // How the economy's popups reach the currency display of the screen they open over (the lobby's
 // main screen and top bar, which sit above this folder): raise the top bar in front of a popup,
-// restore it, refresh its counts, play the coin, jewel and battery fly-ins. The lobby's screens install the real
-// operations; until then each is a no-op, so a popup works in any scene.
+// restore it, refresh its counts, play the coin, jewel and battery fly-ins. The lobby's screens install the
+// real operations; until then each is a no-op, so a popup works in any scene.
 #include <cstdint>
 #include <functional>
 
@@ -23,7 +23,9 @@ public:
     static void TopUI_Restore() { Run(&CurrencyDisplayHooks::topUIRestore); }
     static void UpdateTopUIInfo() { Run(&CurrencyDisplayHooks::updateTopUIInfo); }
     static void ShowCoinEffect() { Run(&CurrencyDisplayHooks::showCoinEffect); }
-    static void PlayJewelObtainEffect(int32_t amount) { Run(&CurrencyDisplayHooks::playJewelObtainEffect, amount); }
+    static void PlayJewelObtainEffect(int32_t amount) {
+        Run(&CurrencyDisplayHooks::playJewelObtainEffect, amount);
+    }
     static void PlayBatteryObtainEffect(int32_t amount) {
         Run(&CurrencyDisplayHooks::playBatteryObtainEffect, amount);
     }

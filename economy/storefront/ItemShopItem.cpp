@@ -13,18 +13,19 @@ using VexaFramework::Network::NetworkMessageFunctions;
 using namespace VexaFramework::Popup;
 
 ItemShopItem* ItemShopItem::Build(engine::GameObject& parent, engine::Vector2 position) {
-    engine::Image* bg = BuildImage(parent, "ItemShopItem", "ui_store_cell", position, {300, 420}, {1, 0.98f, 0.93f, 1});
+    engine::Image* bg = BuildImage(parent, "ItemShopItem", "", position, {300, 420}, {1, 0.99f, 0.96f, 1});
     engine::GameObject* cell = bg->gameObject();
     auto* row = cell->AddComponent<ItemShopItem>();
     // One icon per item id from 2 (hammer) to 8 (wild booster), all in the same place.
     for (int32_t iid = kFirstIconId; iid <= 8; ++iid) {
-        engine::Image* icon = BuildImage(*cell, "ItemIcon", RewardGrant::IconName(iid), {0, 90}, {150, 150}, {1, 1, 1, 1});
+        engine::Image* icon =
+            BuildImage(*cell, "ItemIcon", RewardGrant::IconName(iid), {0, 90}, {150, 150}, {1, 1, 1, 1});
         icon->raycastTarget = false;
         row->_itemIcons.emplace_back(icon->gameObject());
     }
     row->_txtCount = BuildText(*cell, "Count", "", {0, -30}, {260, 60}, 44, {0.2f, 0.16f, 0.14f, 1});
-    engine::Button* buy = BuildLabelButton(*cell, "BuyButton", "", {0, -140}, {240, 90}, {0.38f, 0.75f, 0.36f, 1},
-                                           "ui_box_label");
+    engine::Button* buy = BuildLabelButton(*cell, "BuyButton", "", {0, -140}, {240, 90},
+                                           {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     row->_txtPrice = buy->gameObject()->GetComponentInChildren<engine::Text>(true);
     buy->onClick.AddListener(row, [row] { row->Buy(); });
     return row;

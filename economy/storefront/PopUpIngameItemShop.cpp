@@ -21,7 +21,7 @@ void BuildItemShop(engine::GameObject& root) {
     auto* popup = root.AddComponent<PopUpIngameItemShop>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    popup->txtStock = BuildText(panel, "Stock", "", {0, 230}, {600, 60}, 40, {0.2f, 0.16f, 0.14f, 1});
+    popup->txtStock = BuildText(panel, "Stock", "", {0, 185}, {600, 56}, 40, {0.2f, 0.16f, 0.14f, 1});
     for (size_t i = 0; i < popup->rows.size(); ++i) {
         ItemShopItem* row = ItemShopItem::Build(panel, {-360.f + 360.f * static_cast<float>(i), -60});
         popup->rows[i] = row;

@@ -5,6 +5,7 @@
 #include "economy/storefront/StoreFrontLinks.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popups/CommonPopups.h"
 #include "framework/popups/PopupLayout.h"
 #include "net/NetworkMessageFunctions.h"
@@ -16,17 +17,23 @@ using namespace VexaFramework::Popup;
 namespace {
 
 void BuildNotEnoughCoin(engine::GameObject& root) {
-    PopupFrame frame = BuildPopupFrame(root, {.title = LocalizationText::GetText("UI_Popup_NotEnoughCoin_Title"),
-                                              .message = LocalizationText::GetText("UI_Popup_NotEnoughCoin_Message"),
-                                              .buttons = {},
-                                              .panelSize = {980, 600}});
+    PopupFrame frame =
+        BuildPopupFrame(root, {.title = LocalizationText::GetText("UI_Popup_NotEnoughCoin_Title"),
+                               .message = LocalizationText::GetText("UI_Popup_NotEnoughCoin_Message"),
+                               .buttons = {},
+                               .panelSize = {980, 600}});
     auto* popup = root.AddComponent<PopUpNotEnoughCoin>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    BuildImage(panel, "CoinIcon", "ui_icon_coin", {0, 40}, {130, 130}, {1, 0.8f, 0.2f, 1})->raycastTarget = false;
-    engine::Button* spin =
-        BuildLabelButton(panel, "GoToSpinButton", LocalizationText::GetText("UI_Popup_NotEnoughCoin_GoToSpin"),
-                         {0, -190}, {420, 120}, {0.3f, 0.8f, 0.75f, 1}, "ui_box_label");
+    // The message above, the coin between it and the button.
+    engine::RectTransform* message = frame.message->rectTransform();
+    message->set_anchoredPosition({0, 105});
+    message->set_sizeDelta({880, 130});
+    BuildImage(panel, "CoinIcon", "ui_icon_coin", {0, -40}, {110, 110}, {1, 0.8f, 0.2f, 1})->raycastTarget =
+        false;
+    engine::Button* spin = BuildLabelButton(panel, "GoToSpinButton",
+                                            LocalizationText::GetText("UI_Popup_NotEnoughCoin_GoToSpin"),
+                                            {0, -190}, {420, 120}, {0.3f, 0.8f, 0.75f, 1}, "ui_box_label");
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {430, 250}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->btnGoToSpin = spin;

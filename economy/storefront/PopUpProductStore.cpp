@@ -31,7 +31,7 @@ constexpr float kInDuration = 0.5f;
 constexpr float kOutDuration = 0.4f;
 constexpr float kCellSpacing = 24.f;
 constexpr float kGroupPadding = 24.f;
-constexpr engine::Vector2 kViewSize{1680, 680};
+constexpr engine::Vector2 kViewSize{1680, 620};
 
 float ScreenHeight() {
     const float h = static_cast<float>(engine::Screen::height());
@@ -97,12 +97,14 @@ void BuildProductStore(engine::GameObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {.title = LocalizationText::GetText("UI_Store_Title"),
                                               .message = "",
                                               .buttons = {},
-                                              .panelSize = {1760, 900}});
+                                              .panelSize = {1760, 800}});
     auto* popup = root.AddComponent<PopUpProductStore>();
     popup->startPos = {0, 2 * ScreenHeight(), 0};
     popup->outPos = {0, -ScreenHeight(), 0};
     engine::GameObject& panel = *frame.panel;
-    engine::Image* view = BuildImage(panel, "ScrollView", "", {0, -40}, kViewSize, {0, 0, 0, 0.06f});
+    // Tall enough for a 20:9 screen, where the reference layout is about 860 units high.
+    engine::Image* view =
+        BuildImage(panel, "ScrollView", "", {0, -50}, kViewSize, {0.45f, 0.35f, 0.25f, 0.18f});
     view->gameObject()->AddComponent<engine::RectMask2D>();
     engine::GameObject* content = engine::GameObject::Create("ScrollCanvas", view->gameObject());
     engine::RectTransform* contentRect = engine::RectTransform::Ensure(content);
@@ -119,7 +121,7 @@ void BuildProductStore(engine::GameObject& root) {
     all->SetActive(false);
     popup->allProductsContainer = all;
     popup->allProductsGroup = all;
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {830, 400}, {90, 90},
+    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {830, 350}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->buttons.emplace_back(close);
     close->onClick.AddListener(popup, [popup] { popup->Close(); });
@@ -170,7 +172,8 @@ void PopUpProductStore::BuildContent() {
     auto packageCell = [&](engine::GameObject& group, Row& row, const PackageShopInfo& package) {
         PackageItem* cell = PackageItem::Build(group, {row.Next(kPackageCellWidth), 0});
         const std::string productId = BundlePackageProductId(package.pid);
-        cell->SetPackageItem(package, package.pid, productId, PriceOf(productId), onPackage, PackageTag(package.pid));
+        cell->SetPackageItem(package, package.pid, productId, PriceOf(productId), onPackage,
+                             PackageTag(package.pid));
         addButtons(cell->gameObject());
     };
     auto packRow = [&](engine::GameObject& group, Row& row, const StorePackRow& packs) {
@@ -195,7 +198,8 @@ void PopUpProductStore::BuildContent() {
         for (const PackageShopInfo* package : layout.allPackages) packageCell(*group, row, *package);
         for (const StorePackRow& packs : layout.packRows) packRow(*group, row, packs);
         if (layout.offerWallCell) {
-            PackageItemOfferWall* wall = PackageItemOfferWall::Build(*group, {row.Next(kPackCellWidth), 0}, OpenOfferWall);
+            PackageItemOfferWall* wall =
+                PackageItemOfferWall::Build(*group, {row.Next(kPackCellWidth), 0}, OpenOfferWall);
             addButtons(wall->gameObject());
         }
         engine::RectTransform::Ensure(group)->set_sizeDelta({row.Width(), kCellHeight});
@@ -239,7 +243,8 @@ void PopUpProductStore::OnPopupClosed() {
     DefaultPopup::OnPopupClosed();
     StoreFrontLinks* links = StoreFrontLinks::Instance();
     UserADLimitInfo* limits = UserADLimitInfo::Instance();
-    if (links && links->showOfferWallSuggest && !(limits && limits->IsLimited(SPEC_AD_ID::OFFER_WALL_CLOSE_SHOP)))
+    if (links && links->showOfferWallSuggest &&
+        !(limits && limits->IsLimited(SPEC_AD_ID::OFFER_WALL_CLOSE_SHOP)))
         links->showOfferWallSuggest();
 }
 
@@ -343,7 +348,7 @@ void PopUpProductStore::OnPurchaseOutcome(const PurchaseOutcome& outcome, int32_
     } else {
         myLog.Log("Purchase of " + outcome.productID + " not granted now (" +
                   (outcome.status == PurchaseStatus::Undelivered ? std::string("confirmation pending")
-                                                                  : "refused: " + outcome.failReason) +
+                                                                 : "refused: " + outcome.failReason) +
                   ")");
     }
     CurrencyDisplayHooks::UpdateTopUIInfo();

@@ -1,6 +1,7 @@
 #include "economy/storefront/StoreCells.h"
 
 #include "data/bundles/LocalizationText.h"
+#include "economy/RewardGrant.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -13,11 +14,12 @@ namespace {
 
 constexpr engine::Color kInk{0.2f, 0.16f, 0.14f, 1};
 constexpr engine::Color kBuyGreen{0.38f, 0.75f, 0.36f, 1};
+constexpr engine::Color kCellColour{1, 0.99f, 0.96f, 1};
 constexpr int kClickFrames = 5;
 
 engine::GameObject* CellRoot(engine::GameObject& parent, const std::string& name, engine::Vector2 position,
                              engine::Vector2 size) {
-    engine::Image* bg = BuildImage(parent, name, "ui_store_cell", position, size, {1, 0.98f, 0.93f, 1});
+    engine::Image* bg = BuildImage(parent, name, "", position, size, kCellColour);
     engine::RectTransform* rt = bg->rectTransform();
     rt->SetAnchors({0, 0.5f}, {0, 0.5f});
     rt->set_anchoredPosition(position);
@@ -46,11 +48,26 @@ bool TakeClick(int64_t& lastFrame) {
 
 engine::GameObject* Tag(engine::GameObject& cell, const std::string& name, const std::string& textKey,
                         engine::Color color) {
-    engine::Image* tag = BuildImage(cell, name, "ui_store_tag", {-120, 290}, {150, 56}, color);
+    engine::Image* tag = BuildImage(cell, name, "", {-115, 270}, {150, 56}, color);
     tag->raycastTarget = false;
     BuildText(*tag->gameObject(), "Label", LocalizationText::GetText(textKey), {0, 0}, {150, 56}, 30,
               engine::Color::white());
     return tag->gameObject();
+}
+
+// The icon of a bundle's reward, so the piece shows what its count is of; empty for an id
+// without one (the piece keeps its template icon).
+std::string RewardIcon(int32_t id) {
+    switch (id) {
+        case 1000:
+            return "ui_icon_coin";
+        case 1001:
+            return "ui_icon_jewel";
+        case 1002:
+            return "ui_icon_battery";
+        default:
+            return RewardGrant::IconName(id);
+    }
 }
 
 }  // namespace
@@ -58,22 +75,23 @@ engine::GameObject* Tag(engine::GameObject& cell, const std::string& name, const
 PackageItem* PackageItem::Build(engine::GameObject& parent, engine::Vector2 position) {
     engine::GameObject* cell = CellRoot(parent, "PackageItem", position, {kPackageCellWidth, kCellHeight});
     auto* item = cell->AddComponent<PackageItem>();
-    item->itemName = BuildText(*cell, "ItemName", "", {0, 250}, {360, 70}, 36, kInk);
-    item->itemIcon = BuildImage(*cell, "ItemIcon", "", {0, 110}, {200, 200}, {1, 1, 1, 1});
-    item->itemCount = BuildText(*cell, "ItemCount", "", {0, -25}, {340, 60}, 44, kInk);
+    item->itemName = BuildText(*cell, "ItemName", "", {0, 235}, {360, 64}, 36, kInk);
+    item->itemIcon = BuildImage(*cell, "ItemIcon", "", {0, 110}, {170, 170}, {1, 1, 1, 1});
+    item->itemCount = BuildText(*cell, "ItemCount", "", {0, -5}, {340, 56}, 44, kInk);
     // The pieces: jewels, the first bundle and the second bundle, each with its fixed icon.
     const char* pieceIcons[3] = {"ui_icon_jewel", "ui_icon_package_bundle_1", "ui_icon_package_bundle_2"};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* piece = engine::GameObject::Create("PackageItemPiece", cell);
         engine::RectTransform* rt = engine::RectTransform::Ensure(piece);
         rt->set_sizeDelta({110, 130});
-        rt->set_anchoredPosition({-120.f + 120.f * static_cast<float>(i), -125});
+        rt->set_anchoredPosition({-120.f + 120.f * static_cast<float>(i), -115});
         auto* p = piece->AddComponent<PackageItemPiece>();
         p->itemIcon = BuildImage(*piece, "ItemIcon", pieceIcons[i], {0, 15}, {80, 80}, {1, 1, 1, 1});
         p->itemCount = BuildText(*piece, "ItemCount", "", {0, -45}, {110, 40}, 28, kInk);
         item->prefPackageItemPieces[static_cast<size_t>(i)] = p;
     }
-    engine::Button* buy = BuildLabelButton(*cell, "BuyButton", "", {0, -250}, {300, 100}, kBuyGreen, "ui_box_label");
+    engine::Button* buy =
+        BuildLabelButton(*cell, "BuyButton", "", {0, -230}, {300, 90}, kBuyGreen, "ui_box_label");
     item->onPurchase = buy;
     item->price = buy->gameObject()->GetComponentInChildren<engine::Text>(true);
     item->goBestTag = Tag(*cell, "BestTag", "UI_Store_Tag_Best", {0.9f, 0.35f, 0.3f, 1});
@@ -108,12 +126,17 @@ void PackageItem::SetPackageItem(const PackageShopInfo& row, int32_t itemType, c
         Show(goBestTag, true);
     // A piece with nothing to show keeps the template's look.
     const int32_t counts[3] = {row.cash, row.bundle_1_cnt, row.bundle_2_cnt};
+    const int32_t ids[3] = {1001, row.bundle_1_id, row.bundle_2_id};
     const bool shown[3] = {row.cash >= 1, row.bundle_1_cnt != 0, row.bundle_2_cnt != 0};
     for (size_t i = 0; i < 3; ++i) {
         PackageItemPiece* piece = prefPackageItemPieces[i].Get();
-        if (piece && shown[i])
-            if (engine::Text* t = piece->itemCount.Get())
-                t->set_text("x" + std::to_string(counts[i]));
+        if (!piece || !shown[i])
+            continue;
+        if (engine::Text* t = piece->itemCount.Get())
+            t->set_text("x" + std::to_string(counts[i]));
+        const std::string icon = RewardIcon(ids[i]);
+        if (engine::Image* image = piece->itemIcon.Get(); image && !icon.empty())
+            image->sprite = icon;
     }
 }
 
@@ -123,21 +146,22 @@ void PackageItem::OnPurchase() {
 }
 
 NewJewelItem* NewJewelItem::Build(engine::GameObject& parent, engine::Vector2 position) {
-    engine::Image* bg = BuildImage(parent, "NewJewelItem", "ui_store_cell", position, {kPackCellWidth, 310},
-                                   {1, 0.98f, 0.93f, 1});
+    engine::Image* bg =
+        BuildImage(parent, "NewJewelItem", "", position, {kPackCellWidth, kPackCellHeight}, kCellColour);
     engine::GameObject* cell = bg->gameObject();
     auto* item = cell->AddComponent<NewJewelItem>();
-    item->mainIcon = BuildImage(*cell, "MainIcon", "", {0, 70}, {140, 140}, {1, 1, 1, 1});
+    item->mainIcon = BuildImage(*cell, "MainIcon", "", {0, 65}, {120, 120}, {1, 1, 1, 1});
     const char* small[3] = {"ui_icon_coin", "ui_icon_jewel", "ui_icon_battery"};
     const engine::Color tint[3] = {{1, 0.8f, 0.2f, 1}, {0.4f, 0.85f, 0.95f, 1}, {0.55f, 0.9f, 0.4f, 1}};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* icon = BuildImage(*cell, "Icon", small[i], {-90, -35}, {50, 50}, tint[i]);
+        engine::Image* icon = BuildImage(*cell, "Icon", small[i], {-90, -27}, {50, 50}, tint[i]);
         icon->raycastTarget = false;
         item->icons.emplace_back(icon);
     }
     item->itemCount =
-        BuildText(*cell, "ItemCount", "", {25, -35}, {190, 56}, 40, kInk, engine::TextAnchor::MiddleLeft);
-    engine::Button* buy = BuildLabelButton(*cell, "BuyButton", "", {0, -110}, {250, 80}, kBuyGreen, "ui_box_label");
+        BuildText(*cell, "ItemCount", "", {25, -27}, {190, 56}, 40, kInk, engine::TextAnchor::MiddleLeft);
+    engine::Button* buy =
+        BuildLabelButton(*cell, "BuyButton", "", {0, -95}, {250, 72}, kBuyGreen, "ui_box_label");
     item->onPurchase = buy;
     item->price = buy->gameObject()->GetComponentInChildren<engine::Text>(true);
     buy->onClick.AddListener(item, [item] { item->OnPurchase(); });
@@ -174,22 +198,23 @@ TwoJewelItemsContainer* TwoJewelItemsContainer::Build(engine::GameObject& parent
     rt->set_sizeDelta({kPackCellWidth, kCellHeight});
     rt->set_anchoredPosition(position);
     auto* row = root->AddComponent<TwoJewelItemsContainer>();
-    row->jewelItems[0] = NewJewelItem::Build(*root, {0, 165});
-    row->jewelItems[1] = NewJewelItem::Build(*root, {0, -165});
+    constexpr float kUpper = (kCellHeight - kPackCellHeight) / 2;
+    row->jewelItems[0] = NewJewelItem::Build(*root, {0, kUpper});
+    row->jewelItems[1] = NewJewelItem::Build(*root, {0, -kUpper});
     // The second place's alternatives: a more button, or the offer-wall entry with its own more.
-    engine::Button* more = BuildLabelButton(*root, "MoreButton", LocalizationText::GetText("UI_Store_More"),
-                                            {0, -165}, {kPackCellWidth, 310}, {0.98f, 0.7f, 0.2f, 1},
-                                            "ui_store_more");
+    engine::Button* more =
+        BuildLabelButton(*root, "MoreButton", LocalizationText::GetText("UI_Store_More"), {0, -kUpper},
+                         {kPackCellWidth, kPackCellHeight}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     row->objMoreBt = more->gameObject();
     row->buttonMore = more;
-    engine::Image* wall = BuildImage(*root, "OfferWall", "ui_store_cell", {0, -165}, {kPackCellWidth, 310},
+    engine::Image* wall = BuildImage(*root, "OfferWall", "", {0, -kUpper}, {kPackCellWidth, kPackCellHeight},
                                      {0.9f, 0.95f, 1, 1});
     engine::Button* wallButton = BuildLabelButton(*wall->gameObject(), "OfferWallButton",
-                                                  LocalizationText::GetText("UI_Store_FreeJewels"), {0, 55},
-                                                  {260, 130}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
+                                                  LocalizationText::GetText("UI_Store_FreeJewels"), {0, 50},
+                                                  {260, 120}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
     engine::Button* wallMore = BuildLabelButton(*wall->gameObject(), "MoreInOfferWallButton",
-                                                LocalizationText::GetText("UI_Store_More"), {0, -90},
-                                                {260, 90}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
+                                                LocalizationText::GetText("UI_Store_More"), {0, -80},
+                                                {260, 80}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     row->objOfferWall = wall->gameObject();
     row->buttonOfferWall = wallButton;
     row->buttonMoreInOfferWall = wallMore;
@@ -241,14 +266,17 @@ void TwoJewelItemsContainer::SetMoreButton(std::function<void()> onMore, std::fu
 
 PackageItemOfferWall* PackageItemOfferWall::Build(engine::GameObject& parent, engine::Vector2 position,
                                                   std::function<void()> offerWall) {
-    engine::GameObject* cell = CellRoot(parent, "PackageItemOfferWall", position, {kPackCellWidth, kCellHeight});
+    engine::GameObject* cell =
+        CellRoot(parent, "PackageItemOfferWall", position, {kPackCellWidth, kCellHeight});
     auto* item = cell->AddComponent<PackageItemOfferWall>();
     item->_offerWall = std::move(offerWall);
-    BuildText(*cell, "Title", LocalizationText::GetText("UI_Store_FreeJewels"), {0, 200}, {280, 120}, 40, kInk);
-    BuildImage(*cell, "Icon", "ui_icon_offerwall", {0, 20}, {180, 180}, {0.3f, 0.6f, 0.95f, 1})->raycastTarget =
-        false;
-    engine::Button* show = BuildLabelButton(*cell, "ShowOfferWallButton", LocalizationText::GetText("UI_Store_Open"),
-                                            {0, -230}, {250, 100}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
+    BuildText(*cell, "Title", LocalizationText::GetText("UI_Store_FreeJewels"), {0, 200}, {280, 120}, 40,
+              kInk);
+    BuildImage(*cell, "Icon", "ui_icon_offerwall", {0, 20}, {180, 180}, {0.3f, 0.6f, 0.95f, 1})
+        ->raycastTarget = false;
+    engine::Button* show =
+        BuildLabelButton(*cell, "ShowOfferWallButton", LocalizationText::GetText("UI_Store_Open"), {0, -210},
+                         {250, 100}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
     item->btnShowOfferWall = show;
     show->onClick.AddListener(item, [item] {
         if (TakeClick(item->_lastClickFrame) && item->_offerWall)

@@ -38,7 +38,8 @@ StoreFrontLayout BuildStoreFrontLayout(const ShopInfo& shop, float avgPayPrice, 
         if (const PackageShopInfo* row = shop.GetPackageShopInfo(pid))
             layout.allPackages.push_back(row);
     }
-    for (const std::vector<ShopGoodsInfo>* list : {&shop.shopCashList, &shop.shopCoinList, &shop.shopBatteryList})
+    for (const std::vector<ShopGoodsInfo>* list :
+         {&shop.shopCashList, &shop.shopCoinList, &shop.shopBatteryList})
         for (const StorePackRow& row : PairGoodsRows(*list)) layout.packRows.push_back(row);
     layout.offerWallCell = offerWallInShop;
     return layout;
@@ -68,7 +69,8 @@ Enum_PackageItemTag PackageTag(int32_t pid) {
 }
 
 std::string PackageIconSprite(int32_t pid) {
-    if (pid < static_cast<int32_t>(Enum_PackageItemType::p1) || pid > static_cast<int32_t>(Enum_PackageItemType::p4))
+    if (pid < static_cast<int32_t>(Enum_PackageItemType::p1) ||
+        pid > static_cast<int32_t>(Enum_PackageItemType::p4))
         return {};
     return "p" + std::to_string(pid - 1);
 }

@@ -39,11 +39,9 @@ TEST(StoreFrontLayoutTest, TheRecommendedPageShowsTheLineUpsPackagesThatExistInI
         std::vector<int32_t> shown;
     };
     const Case cases[] = {
-        {"4,2", {4, 2}},
-        {"4, x,2", {4, 2}},       // a piece that does not parse is skipped
-        {"3,9,5", {3, 5}},        // 9 has no package row: no cell
-        {"", {}},
-        {",,", {}},
+        {"4,2", {4, 2}},   {"4, x,2", {4, 2}},  // a piece that does not parse is skipped
+        {"3,9,5", {3, 5}},                      // 9 has no package row: no cell
+        {"", {}},          {",,", {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pids);
@@ -54,10 +52,13 @@ TEST(StoreFrontLayoutTest, TheRecommendedPageShowsTheLineUpsPackagesThatExistInI
 
 TEST(StoreFrontLayoutTest, TheFullListOrdersPackagesByPayerAndLeavesOutMissingRows) {
     ShopInfo shop = Catalogue("2");
-    EXPECT_EQ(Pids(BuildStoreFrontLayout(shop, 0.f, false, false).allPackages), (std::vector<int32_t>{2, 3, 4, 5}));
-    EXPECT_EQ(Pids(BuildStoreFrontLayout(shop, 0.f, true, false).allPackages), (std::vector<int32_t>{5, 4, 3, 2}));
+    EXPECT_EQ(Pids(BuildStoreFrontLayout(shop, 0.f, false, false).allPackages),
+              (std::vector<int32_t>{2, 3, 4, 5}));
+    EXPECT_EQ(Pids(BuildStoreFrontLayout(shop, 0.f, true, false).allPackages),
+              (std::vector<int32_t>{5, 4, 3, 2}));
     shop.shopPackageList.erase(shop.shopPackageList.begin() + 1);  // no row for 3
-    EXPECT_EQ(Pids(BuildStoreFrontLayout(shop, 0.f, true, false).allPackages), (std::vector<int32_t>{5, 4, 2}));
+    EXPECT_EQ(Pids(BuildStoreFrontLayout(shop, 0.f, true, false).allPackages),
+              (std::vector<int32_t>{5, 4, 2}));
 }
 
 TEST(StoreFrontLayoutTest, GoodsListsPairUpAndASecondRowOfNoGoodsTypeIsTheMoreCell) {

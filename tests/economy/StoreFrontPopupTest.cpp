@@ -64,7 +64,9 @@ public:
 };
 
 ShopGoodsInfo Pack(int32_t cid, int32_t goodsType, int32_t amount) {
-    return {.cid = cid, .name = "pack_" + std::to_string(goodsType) + "_" + std::to_string(cid), .amount = amount,
+    return {.cid = cid,
+            .name = "pack_" + std::to_string(goodsType) + "_" + std::to_string(cid),
+            .amount = amount,
             .goods_type = goodsType};
 }
 
@@ -98,8 +100,13 @@ protected:
             shop.shopCoinList.push_back(Pack(cid, 0, 1000 * cid));
             shop.shopBatteryList.push_back(Pack(cid, 2, 5 * cid));
         }
-        shop.shopItemList = {{.iid = 4, .bundle_1_cnt = 1, .bundle_1_price = 25, .bundle_2_cnt = 3,
-                              .bundle_2_price = 63, .bundle_3_cnt = 5, .bundle_3_price = 100}};
+        shop.shopItemList = {{.iid = 4,
+                              .bundle_1_cnt = 1,
+                              .bundle_1_price = 25,
+                              .bundle_2_cnt = 3,
+                              .bundle_2_price = 63,
+                              .bundle_3_cnt = 5,
+                              .bundle_3_price = 100}};
         PaymentManager::Instance()->storeRoad = {};
         ClearLinks();
         CurrencyDisplayHooks* hooks = CurrencyDisplayHooks::Instance();
@@ -313,12 +320,14 @@ TEST_F(StoreFrontPopupTest, APurchaseGrantsWhatTheServerGrantedAndOnlyAStoreFail
             EXPECT_EQ(confirm->Json()["purchase_type"], "cash");
             EXPECT_EQ(confirm->Json()["productID"], "qx_a_pack_1_1");
             if (c.how == "granted")
-                server.Answer(*confirm, ScriptedServer::Ok({{"isSuccess", true},
-                                                            {"orderId", orderId},
-                                                            {"granted", {{{"reward_id", 1001}, {"reward_cnt", 60}}}},
-                                                            {"remain_cash", 160}}));
+                server.Answer(*confirm,
+                              ScriptedServer::Ok({{"isSuccess", true},
+                                                  {"orderId", orderId},
+                                                  {"granted", {{{"reward_id", 1001}, {"reward_cnt", 60}}}},
+                                                  {"remain_cash", 160}}));
             else if (c.how == "refused")
-                server.Answer(*confirm, ScriptedServer::Ok({{"isSuccess", false}, {"refusal", "bad_signature"}}));
+                server.Answer(*confirm,
+                              ScriptedServer::Ok({{"isSuccess", false}, {"refusal", "bad_signature"}}));
             else
                 server.Fail(*confirm, engine::HttpFailure::Timeout);
         }
@@ -362,6 +371,29 @@ TEST_F(StoreFrontPopupTest, APackageIsConfirmedAsAPackage) {
     EXPECT_EQ(DataManager::MyInfo().GetCoin(), 10000);
     EXPECT_EQ(jewelFlyIns, (std::vector<int32_t>{480}));
     EXPECT_EQ(Current(), nullptr);
+}
+
+TEST_F(StoreFrontPopupTest, EveryJewelShortageTakesTheStoreRoadTheGameInstalled) {
+    StoreFrontServices::Install();
+    DataManager::MyInfo().cash = 49;
+    // The store not ready: the connection-lost popup, and the store starts.
+    EXPECT_FALSE(PaymentManager::Instance()->CheckJewel(50));
+    Run(1.0f);
+    ASSERT_NE(Current(), nullptr);
+    EXPECT_EQ(Current()->PopupClassName(), "PopUpConnectionLost");
+    EXPECT_TRUE(IAPManager::Instance()->IsReady());
+    Current()->Close();
+    Run(1.0f);
+    // Ready: the store, on the jewels; a battery shortage likewise, on the batteries.
+    EXPECT_FALSE(PaymentManager::Instance()->CheckJewel(50));
+    Run(1.0f);
+    auto* popup = dynamic_cast<PopUpProductStore*>(Current());
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(popup->strIsClickMore, "YES");
+    EXPECT_GE(popup->scrollCanvas->anchoredPosition().x, -1.f);
+    EXPECT_FALSE(PaymentManager::Instance()->CheckBattery(11));
+    Run(1.0f);
+    EXPECT_EQ(Current(), popup) << "a store already open is not opened twice";
 }
 
 TEST_F(StoreFrontPopupTest, NotEnoughCoinGoesToTheSpinAtOnceWithATableAndOnceItsRequestAnswers) {
@@ -444,8 +476,9 @@ TEST_F(StoreFrontPopupTest, AnItemShopRowSellsItsBundleAndTellsTheShop) {
         EXPECT_EQ(row->_txtCount->text(), "X3");
         EXPECT_EQ(row->_txtPrice->text(), "63");
         int completes = 0;
-        row->AddEventListener(ItemShopItem::ITEM_BUY_COMPLETE,
-                              EventDispatcher::ListenerDelegate("test", [&](const std::string&) { ++completes; }));
+        row->AddEventListener(
+            ItemShopItem::ITEM_BUY_COMPLETE,
+            EventDispatcher::ListenerDelegate("test", [&](const std::string&) { ++completes; }));
         server.requests.clear();
         row->Buy();
         row->Buy();  // a second press while the first waits sends nothing
