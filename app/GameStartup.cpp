@@ -1,6 +1,8 @@
 #include "app/GameStartup.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 
@@ -12,12 +14,14 @@
 #include "data/scenes/SceneController.h"
 #include "data/scenes/StartupScenes.h"
 #include "economy/LifeSystem.h"
+#include "economy/store/IAPManager.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/io/Assets.h"
+#include "engine/io/Hmac.h"
 #include "engine/io/HttpClient.h"
 #include "engine/sdl/SdlBackend.h"
 #include "framework/services/Singleton.h"
@@ -28,6 +32,8 @@
 #include "net/NetworkClient.h"
 #include "platform/AdvertisingIdProvider.h"
 #include "platform/DeviceReachability.h"
+#include "platform/store/BillingStandIn.h"
+#include "platform/store/StoreConfirmDialog.h"
 #include "services/GameSessionTimer.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/ServiceProviders.h"
@@ -35,7 +41,25 @@
 
 namespace {
 constexpr const char* kApplicationVersion = "1.0.0";
+
+// The platform store stand-in of this run: its product table, the purchases it keeps in the data
+// folder, the shared key, and how it answers (the confirm dialog in the window, the options
+// headless).
+void InstallBilling(const Options& options, const std::string& receiptKey) {
+    platform::BillingStandIn::Config config;
+    config.productTable = engine::Assets::ContentPath() / "store" / "products.json";
+    config.stateFile = engine::Assets::PersistentDataPath() / "store_purchases.json";
+    config.receiptKey = receiptKey;
+    config.initFailure = platform::ParseInitializationFailureReason(options.storeInit);
+    config.purchaseScript =
+        platform::ParsePurchaseScript(options.storePurchase).value_or(platform::PurchaseScript::Success);
+    config.failReason = platform::ParsePurchaseFailureReason(options.storeFailReason)
+                            .value_or(platform::PurchaseFailureReason::PaymentDeclined);
+    if (!options.headless)
+        config.confirmDialog = platform::StoreConfirmDialog::Show;
+    platform::BillingStandIn::Install(std::make_unique<platform::BillingStandIn>(std::move(config)));
 }
+}  // namespace
 
 GameStartup::GameStartup() = default;
 
@@ -45,12 +69,27 @@ GameStartup::~GameStartup() {
 
 bool GameStartup::Prepare(const Options& options) {
     platform::DeviceReachability::SetInternetReachable(!options.offline);
+    // The key the platform store signs purchase records with and the game server checks them
+    // by: a file outside the source, made in the data folder at the first start.
+    std::filesystem::path keyFile = options.storeKeyFile;
+    if (const char* fromEnvironment = std::getenv("NESTWELL_STORE_RECEIPT_KEY_FILE");
+        keyFile.empty() && fromEnvironment && *fromEnvironment)
+        keyFile = fromEnvironment;
+    if (keyFile.empty())
+        keyFile = engine::Assets::PersistentDataPath() / "store_receipt.key";
+    auto receiptKey = engine::Hmac::LoadOrCreateSecret(keyFile);
+    if (!receiptKey) {
+        std::fprintf(stderr, "nestwell: %s\n", receiptKey.error().c_str());
+        return false;
+    }
+    InstallBilling(options, receiptKey.value());
     if (options.server.empty()) {
         const auto started = std::chrono::steady_clock::now();
         nestwell::server::LocalServer::Options serverOptions;
         serverOptions.port = 0;
         serverOptions.db = engine::Assets::PersistentDataPath() / "server" / "nestwell-server.db";
         serverOptions.content = engine::Assets::ContentPath();
+        serverOptions.receiptKey = receiptKey.value();
         std::error_code ec;
         std::filesystem::create_directories(serverOptions.db.parent_path(), ec);
         if (!_server.Start(serverOptions)) {
@@ -80,6 +119,9 @@ bool GameStartup::Prepare(const Options& options) {
         if (LifeSystem* lives = LifeSystem::Instance())
             lives->InstallDataHooks(*DataManager::Instance());
         GoogleMobileAdsManager::Instance()->InitAD(MEDIATION_TYPE::APPLOVIN_MAX);
+        // The store starts with the login scene's data; purchases it delivers again wait for
+        // the login answer.
+        IAPManager::Instance()->Initialize();
         // The login scene holds a top bar, out of sight, for the login answer to start.
         if (engine::GameObject* group = engine::World::Current().Find("UITopUIGroupInfo"))
             if (!group->GetComponentInChildren<UITopUIGroupInfo>(true))
@@ -93,6 +135,7 @@ bool GameStartup::Prepare(const Options& options) {
             lives->Init(DataManager::UserInfo().lifeData);
         if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
             bar->InitTopUI();
+        IAPManager::Instance()->ConfirmRedeliveredPurchases();
     };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/store/StoreProduct.h"
+
 namespace {
 // A whole number of at least 1, with a plain message otherwise.
 std::string AtLeastOne(std::string& text) {
@@ -117,6 +119,28 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->type_name("NAME")
         ->allow_extra_args(false)
         ->needs(untilOpt);
+    app.add_option("--store-key-file", out.storeKeyFile,
+                   "The key the platform store signs purchase records with, shared with the game server "
+                   "(default: store_receipt.key in the data folder, made when missing; also "
+                   "NESTWELL_STORE_RECEIPT_KEY_FILE)")
+        ->type_name("FILE");
+    app.add_option("--store-purchase", out.storePurchase,
+                   "How the platform store ends a purchase: success (paid, with a signed record), cancel, "
+                   "fail (with --store-fail-reason) or pending (paid at the next start); in the window "
+                   "the confirm dialog asks first")
+        ->check(CLI::IsMember({"success", "cancel", "fail", "pending"}));
+    app.add_option("--store-fail-reason", out.storeFailReason,
+                   "The reason of a failed purchase (PaymentDeclined, ProductUnavailable, SignatureInvalid, "
+                   "DuplicateTransaction, Unknown, ...)");
+    app.add_option("--store-init", out.storeInit,
+                   "How the platform store's initialisation ends: ok, or fails with PurchasingUnavailable, "
+                   "NoProductsAvailable or AppNotKnown")
+        ->check(CLI::IsMember({"ok", "PurchasingUnavailable", "NoProductsAvailable", "AppNotKnown"}));
+    app.add_option("--buy", out.buy,
+                   "Headless: once the lobby has started, buy this store product id through the purchase "
+                   "flow (repeat for more), then print each outcome and the balances")
+        ->type_name("PRODUCT_ID")
+        ->allow_extra_args(false);
     std::string windowSize;
     app.add_option("--window-size", windowSize,
                    "The window's size (and the headless screen's), 1280x720 by default")
@@ -149,6 +173,15 @@ int ParseOptions(int argc, char** argv, Options& out) {
             return 2;
         }
         out.decorate.push_back(choice);
+    }
+    if (!platform::ParsePurchaseFailureReason(out.storeFailReason)) {
+        std::fprintf(stderr, "nestwell: --store-fail-reason %s is not a purchase failure reason\n",
+                     out.storeFailReason.c_str());
+        return 2;
+    }
+    if (!out.buy.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --buy runs headless: add --headless\n");
+        return 2;
     }
     if (!out.decorate.empty() && !out.headless) {
         std::fprintf(stderr, "nestwell: --decorate runs headless: add --headless\n");

@@ -30,7 +30,16 @@ struct Options {
     std::string untilScene;                // run until this scene is active and has started
     std::vector<std::string> taps;         // with untilScene: objects tapped in turn once it settled
     std::vector<DecorateChoice> decorate;  // headless: choices placed in the lobby's room
-    int windowWidth = 1280;                // the window's size (and the headless screen's), in pixels
+    // The platform store stand-in: the key file it signs purchase records with (shared with the
+    // game server; default "store_receipt.key" in the data folder, made when missing), how its
+    // purchases and its initialisation end headless (in the window the dialog asks), and
+    // products bought headless once the lobby has started.
+    std::string storeKeyFile;
+    std::string storePurchase = "success";  // success, cancel, fail, pending
+    std::string storeFailReason = "PaymentDeclined";
+    std::string storeInit = "ok";  // ok, PurchasingUnavailable, NoProductsAvailable, AppNotKnown
+    std::vector<std::string> buy;
+    int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels
     int windowHeight = 720;
 
     // Frames before the screenshot: --frames, else 60.

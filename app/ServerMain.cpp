@@ -1,5 +1,8 @@
-// nestwell-server --port N --db FILE --content DIR: the local game server on its own, one log
-// line per request, until it is interrupted.
+// nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE]: the local game
+// server on its own, one log line per request, until it is interrupted. The receipt key (shared
+// with the game's platform store, which must be given the same file) is read from the file, or
+// from NESTWELL_STORE_RECEIPT_KEY_FILE, or from "store_receipt.key" beside the database, made
+// there when missing.
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -7,9 +10,11 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
+#include "engine/io/Hmac.h"
 #include "server/LocalServer.h"
 
 namespace {
@@ -21,7 +26,7 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR\n";
+    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE]\n";
     return 2;
 }
 
@@ -33,6 +38,10 @@ int main(int argc, char** argv) {
     nestwell::server::LocalServer::Options options;
     options.content = NESTWELL_CONTENT_DIR;
     options.db = "nestwell-server.db";
+    std::filesystem::path keyFile;
+    if (const char* fromEnvironment = std::getenv("NESTWELL_STORE_RECEIPT_KEY_FILE");
+        fromEnvironment && *fromEnvironment)
+        keyFile = fromEnvironment;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (i + 1 >= argc)
@@ -48,10 +57,20 @@ int main(int argc, char** argv) {
             options.db = value;
         } else if (arg == "--content") {
             options.content = value;
+        } else if (arg == "--receipt-key-file") {
+            keyFile = value;
         } else {
             return Usage();
         }
     }
+    if (keyFile.empty())
+        keyFile = std::filesystem::absolute(options.db).parent_path() / "store_receipt.key";
+    auto key = engine::Hmac::LoadOrCreateSecret(keyFile);
+    if (!key) {
+        std::cerr << "nestwell-server: " << key.error() << "\n";
+        return 1;
+    }
+    options.receiptKey = key.value();
     // The signals are blocked before the server's thread starts (it inherits the mask), so only
     // the wait below takes them.
     sigset_t stopSignals;

@@ -17,6 +17,7 @@
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
+#include "debug/StoreBuyRun.h"
 #include "debug/TapDriver.h"
 #include "engine/core/Clock.h"
 #include "engine/core/Random.h"
@@ -266,7 +267,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
-    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty();
+    const bool gameStart =
+        scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() || !opt.buy.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -292,6 +294,11 @@ int main(int argc, char** argv) {
         if (levelNumber) {
             const int code = LobbyLevelRun::Run(world, std::stoi(opt.level), opt.frames.value_or(2000000),
                                                 opt.acceptOffers);
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (!opt.buy.empty()) {
+            const int code = StoreBuyRun::Run(world, opt.buy, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
             return code;
         }

@@ -5,6 +5,8 @@
 
 #include <map>
 
+#include <spdlog/spdlog.h>
+
 #include "engine/io/Aes128Cbc.h"
 #include "server/ProtocolError.h"
 #include "server/RequestFields.h"
@@ -79,9 +81,19 @@ bool SameSecret(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-GameProtocol::GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now)
-    : _db(db), _content(content), _store(db), _rules(content), _now(std::move(now)) {
+GameProtocol::GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now,
+                           std::string receiptKey)
+    : _db(db),
+      _content(content),
+      _store(db),
+      _rules(content),
+      _now(std::move(now)),
+      _receipts(std::move(receiptKey)) {
     _store.CreateSchema();
+    _products.Load(content);
+    for (const auto& problem : _products.Problems()) spdlog::error("server content: {}", problem);
+    if (!_receipts.HasKey())
+        spdlog::warn("server: no store receipt key; every purchase is refused");
 }
 
 std::vector<int32_t> GameProtocol::TypesOf(const std::string& path) {
@@ -191,7 +203,8 @@ json GameProtocol::HandleLocked(const std::string& path, const json& request, in
         if (auto first = _store.AppliedReply(player->tvUid, eventId))
             return json::parse(*first);
     }
-    json answer = _rules.Apply(path, messageType, envelope, *player, _now());
+    json answer = path == "/shop/buy/cash" ? ConfirmPurchase(envelope, *player)
+                                           : _rules.Apply(path, messageType, envelope, *player, _now());
     // A refusal changes nothing; only an applied message is written back.
     if (answer.value("result", false))
         _store.Update(*player);
@@ -200,6 +213,47 @@ json GameProtocol::HandleLocked(const std::string& path, const json& request, in
         _store.RecordApplied(player->tvUid, eventId, messageType, answer.dump());
     }
     transaction.Commit();
+    return answer;
+}
+
+json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& player) {
+    const std::string productID = request.Text("productID");
+    const std::string purchaseType = request.Text("purchase_type");
+    const std::string purchaseData = request.Text("purchase_data");
+    const std::string signature = request.Text("data_signature");
+    // A refusal is an answer: the record will never be granted, so the device may finish it.
+    auto refuse = [&](const std::string& reason) {
+        spdlog::warn("server: purchase refused: {}", reason);
+        json data = _rules.PurchaseBalances(player);
+        data["isSuccess"] = false;
+        data["refusal"] = reason;
+        data["productID"] = productID;
+        data["purchase_type"] = purchaseType;
+        return json{{"result", true}, {"error", 0}, {"data", data}};
+    };
+    const ReceiptCheck check = _receipts.Check(purchaseData, signature);
+    if (!check.ok())
+        return refuse(check.refusal);
+    if (check.player != player.tvUid)
+        return refuse("other_player");
+    if (check.productId != productID)
+        return refuse("product_mismatch");
+    if (auto first = _store.FindOrder(check.orderId)) {
+        if (first->tvUid != player.tvUid)
+            return refuse("other_player");
+        return json::parse(first->reply);
+    }
+    const StoreProductGrant* product = _products.Find(productID);
+    if (!product)
+        return refuse("unknown_product");
+    json data = _rules.GrantPurchase(*product, player);
+    data["isSuccess"] = true;
+    data["orderId"] = check.orderId;
+    data["productID"] = productID;
+    data["purchase_type"] = product->kind;
+    data["refusal"] = "";
+    json answer = {{"result", true}, {"error", 0}, {"data", data}};
+    _store.RecordOrder(check.orderId, {player.tvUid, productID, answer.dump()});
     return answer;
 }
 

@@ -13,6 +13,8 @@
 #include "server/PlayerStore.h"
 #include "server/ServerContent.h"
 #include "server/SqliteDatabase.h"
+#include "server/StoreProducts.h"
+#include "server/StoreReceipts.h"
 
 namespace nestwell::server {
 
@@ -25,8 +27,10 @@ struct ProtocolReply {
 
 class GameProtocol {
 public:
-    // `now` gives Unix seconds (the rent clock); tests pass their own.
-    GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now);
+    // `now` gives Unix seconds (the rent clock); tests pass their own. `receiptKey` verifies the
+    // store's purchase records (none: every purchase is refused).
+    GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now,
+                 std::string receiptKey = {});
 
     // `path` is the request path below the API root "/api" (the root itself may be included).
     ProtocolReply Handle(const std::string& path, const std::string& body);
@@ -37,6 +41,10 @@ public:
 private:
     nlohmann::json HandleLocked(const std::string& path, const nlohmann::json& request, int32_t messageType);
     nlohmann::json Register(const nlohmann::json& request, bool login);
+    // "/shop/buy/cash": verifies the purchase record (signature, product, player), grants each
+    // order once for all players from the server's product table, and answers a second delivery
+    // of an order as the first.
+    nlohmann::json ConfirmPurchase(const RequestFields& request, PlayerRecord& player);
     std::string NewSecret(size_t bytes) const;
 
     SqliteDatabase& _db;
@@ -44,6 +52,8 @@ private:
     PlayerStore _store;
     GameRules _rules;
     std::function<int64_t()> _now;
+    StoreProducts _products;
+    StoreReceipts _receipts;
     std::mutex _mutex;
 };
 

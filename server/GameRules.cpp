@@ -138,8 +138,7 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
     player.career["episodeType"] = 0;
     player.special = _content.SpecialDefaults();
     int32_t rentWait = std::max(0, IntOf(player.user, "rent_income_remain_time"));
-    player.state = {
-        {"rent_due", now + rentWait}, {"owned_items", json::array()}, {"receipts", json::array()}};
+    player.state = {{"rent_due", now + rentWait}, {"owned_items", json::array()}};
     return player;
 }
 
@@ -239,8 +238,8 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         return RentCollect(request, player, now);
     if (path == "/episode/reduce_time")
         return UnlockEpisode(request, player);
-    if (path == "/shop/buy/cash")
-        return Purchase(request, player);
+    if (path == "/shop/buy/cash")  // confirmed by the protocol, which owns the store's orders
+        return Refuse(NetErrorCode::IndexError, {{"isSuccess", false}});
     if (path == "/ad/view") {
         request.Int("aid");
         // The battery for a watched advertisement shares the path of the view log.
@@ -695,66 +694,29 @@ void GameRules::GrantReward(PlayerRecord& player, int32_t rewardId, int32_t coun
     // Lives and unlimited-life time (18 to 21) are kept on the device.
 }
 
-json GameRules::Purchase(const RequestFields& request, PlayerRecord& player) const {
-    std::string product = request.Text("productID");
-    request.Text("purchase_type");
-    std::string receipt = request.Text("purchase_data");
-    request.Text("data_signature");
-    auto refuse = [&] { return Refuse(NetErrorCode::IndexError, {{"isSuccess", false}}); };
-    json& receipts = player.state["receipts"];
-    if (!receipts.is_array())
-        receipts = json::array();
-    if (receipt.empty() || std::find(receipts.begin(), receipts.end(), json(receipt)) != receipts.end())
-        return refuse();
+json GameRules::PurchaseBalances(PlayerRecord& player) const {
+    json items = json::array();
+    for (int32_t iid = 2; iid <= 8; ++iid)
+        items.push_back({{"iid", iid}, {"item_cnt", ItemCount(player, iid)}});
+    return {
+        {"remain_coin", Balance(player, "coin")},          {"remain_cash", Balance(player, "cash")},
+        {"remain_battery", Balance(player, "battery")},    {"remain_items", items},
+        {"pay_count", IntOf(MyInfo(player), "pay_count")}, {"isVIP", player.state.value("vip_pass", false)}};
+}
 
-    const json& shop =
-        _content.GameInfo().contains("shopInfo") ? _content.GameInfo()["shopInfo"] : json::object();
-    auto rows = [&](const char* name) -> const json& {
-        static const json empty = json::array();
-        return shop.is_object() && shop.contains(name) && shop[name].is_array() ? shop[name] : empty;
-    };
-    bool known = false;
-    for (const char* list : {"shopCashList", "shopCoinList", "shopBatteryList"})
-        for (const auto& row : rows(list))
-            if (!known && row.is_object() && row.contains("name") && row["name"].is_string() &&
-                "qx_a_" + row["name"].get<std::string>() == product) {
-                static const int32_t rewardIds[3] = {1000, 1001, 1002};
-                int32_t goods = IntOf(row, "goods_type", 3);
-                if (goods >= 0 && goods <= 2)
-                    GrantReward(player, rewardIds[goods], IntOf(row, "amount"));
-                known = true;
-            }
-    static const std::map<std::string, std::pair<const char*, int32_t>> packages = {
-        {"qx_a_package_499", {"shopPackageList", 2}},
-        {"qx_a_package_999", {"shopPackageList", 3}},
-        {"qx_a_package_1999", {"shopPackageList", 4}},
-        {"qx_a_package_3999", {"shopPackageList", 5}},
-        {"vd_specialoffer_price_199", {"shopPackageSPOList", 1}},
-        {"vd_specialoffer_price_499", {"shopPackageSPOList", 2}},
-        {"vd_specialoffer_price_999", {"shopPackageSPOList", 3}},
-        {"vd_specialoffer_price_1999", {"shopPackageSPOList", 4}},
-        {"vd_specialoffer_price_3499", {"shopPackageSPOList", 5}},
-        {"vd_specialoffer_price_4999", {"shopPackageSPOList", 6}}};
-    if (auto it = packages.find(product); !known && it != packages.end()) {
-        for (const auto& row : rows(it->second.first))
-            if (!known && IntOf(row, "pid", -1) == it->second.second) {
-                GrantReward(player, 1001, IntOf(row, "cash"));
-                for (int b = 1; b <= 4; ++b) {
-                    std::string prefix = "bundle_" + std::to_string(b);
-                    GrantReward(player, IntOf(row, (prefix + "_id").c_str()),
-                                IntOf(row, (prefix + "_cnt").c_str()));
-                }
-                known = true;
-            }
+json GameRules::GrantPurchase(const StoreProductGrant& product, PlayerRecord& player) const {
+    json granted = json::array();
+    for (const auto& [rewardId, count] : product.rewards) {
+        GrantReward(player, rewardId, count);
+        granted.push_back({{"reward_id", rewardId}, {"reward_cnt", count}});
     }
-    // The starter pack, the season pass and the sales come with the economy: accepted, granted
-    // on the device for now.
-    static const std::set<std::string> accepted = {"qx_a_package_starter", "vd_vip_pass"};
-    if (!known && !accepted.count(product) && product.rfind("vd_black_", 0) != 0)
-        return refuse();
-    receipts.push_back(receipt);
-    MyInfo(player)["pay_count"] = IntOf(MyInfo(player), "pay_count") + 1;
-    return Ok({{"isSuccess", true}});
+    if (product.vipPass)
+        player.state["vip_pass"] = true;
+    json& info = MyInfo(player);
+    info["pay_count"] = IntOf(info, "pay_count") + 1;
+    json data = PurchaseBalances(player);
+    data["granted"] = granted;
+    return data;
 }
 
 json GameRules::AdRewardNew(const RequestFields& request, PlayerRecord& player) const {

@@ -12,6 +12,7 @@
 #include "server/PlayerStore.h"
 #include "server/RequestFields.h"
 #include "server/ServerContent.h"
+#include "server/StoreProducts.h"
 
 namespace nestwell::server {
 
@@ -32,6 +33,14 @@ public:
 
     nlohmann::json Apply(const std::string& path, int32_t messageType, const RequestFields& request,
                          PlayerRecord& player, int64_t now) const;
+
+    // Grants a verified store purchase from the server's product table (and counts the
+    // payment): answers the confirmation's `data` without `isSuccess`: `granted` (reward id and
+    // count) and the balances afterwards.
+    nlohmann::json GrantPurchase(const StoreProductGrant& product, PlayerRecord& player) const;
+    // The balances a purchase answer carries: coins, jewels, batteries, items 2-8, the payment
+    // count and the VIP pass.
+    nlohmann::json PurchaseBalances(PlayerRecord& player) const;
 
     // The highest level a player can reach: the option `MaxLevel`, or the highest level shipped
     // when the option is absent.
@@ -55,7 +64,6 @@ private:
     nlohmann::json StarCollect(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json RentCollect(const RequestFields& request, PlayerRecord& player, int64_t now) const;
     nlohmann::json UnlockEpisode(const RequestFields& request, PlayerRecord& player) const;
-    nlohmann::json Purchase(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json AdRewardNew(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json OfferwallReward(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json UserProfile(const RequestFields& request, PlayerRecord& player) const;

@@ -68,8 +68,8 @@ bool LocalServer::Start(const Options& options) {
         for (const auto& problem : _content->Problems()) spdlog::error("server content: {}", problem);
         _db = std::make_unique<SqliteDatabase>();
         _db->Open(options.db);
-        _protocol =
-            std::make_unique<GameProtocol>(*_db, *_content, options.clock ? options.clock : SystemSeconds);
+        _protocol = std::make_unique<GameProtocol>(
+            *_db, *_content, options.clock ? options.clock : SystemSeconds, options.receiptKey);
     } catch (const std::exception& error) {
         spdlog::error("server: cannot start: {}", error.what());
         _protocol.reset();

@@ -36,6 +36,9 @@ public:
         bool logRequests = true;
         // Unix seconds; the system clock when empty (tests move time with it).
         std::function<int64_t()> clock;
+        // The key shared with the platform store that signs purchase records; never logged.
+        // Empty: every purchase is refused.
+        std::string receiptKey;
     };
 
     static constexpr size_t kMaxBody = 1 << 20;

@@ -22,6 +22,12 @@ void PlayerStore::CreateSchema() {
         " message_type INTEGER NOT NULL,"
         " reply TEXT NOT NULL,"
         " PRIMARY KEY (tv_uid, event_id))");
+    _db.Exec(
+        "CREATE TABLE IF NOT EXISTS store_orders ("
+        " order_id TEXT PRIMARY KEY,"
+        " tv_uid TEXT NOT NULL REFERENCES players(tv_uid),"
+        " product_id TEXT NOT NULL,"
+        " reply TEXT NOT NULL)");
 }
 
 std::optional<PlayerRecord> PlayerStore::FindWhere(const std::string& column, const std::string& value) {
@@ -93,6 +99,21 @@ void PlayerStore::RecordApplied(const std::string& tvUid, const std::string& eve
     SqliteStatement insert(
         _db, "INSERT INTO applied_events (tv_uid, event_id, message_type, reply) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, tvUid).Bind(2, eventId).Bind(3, static_cast<int64_t>(messageType)).Bind(4, reply);
+    insert.Run();
+}
+
+std::optional<PlayerStore::StoreOrder> PlayerStore::FindOrder(const std::string& orderId) {
+    SqliteStatement find(_db, "SELECT tv_uid, product_id, reply FROM store_orders WHERE order_id = ?1");
+    find.Bind(1, orderId);
+    if (!find.Step())
+        return std::nullopt;
+    return StoreOrder{find.ColumnText(0), find.ColumnText(1), find.ColumnText(2)};
+}
+
+void PlayerStore::RecordOrder(const std::string& orderId, const StoreOrder& order) {
+    SqliteStatement insert(
+        _db, "INSERT INTO store_orders (order_id, tv_uid, product_id, reply) VALUES (?1, ?2, ?3, ?4)");
+    insert.Bind(1, orderId).Bind(2, order.tvUid).Bind(3, order.productId).Bind(4, order.reply);
     insert.Run();
 }
 

@@ -167,6 +167,8 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
     _settings = settings ? *settings : nlohmann::json::object();
     auto live = ReadJson(contentDir / "server" / "live_events.json");
     _liveEvents = live ? *live : nlohmann::json::object();
+    auto offers = ReadJson(contentDir / "server" / "store_offers.json");
+    _storeOffers = offers && offers->is_object() ? *offers : nlohmann::json::object();
 
     LoadLevels();
     LoadEpisodes();

@@ -40,6 +40,9 @@ public:
     const nlohmann::json& CareerDefaults() const { return _career; }
     const nlohmann::json& SpecialDefaults() const { return _special; }
     const nlohmann::json& LiveEvents() const { return _liveEvents; }
+    // The offers the store sells beside the game info's shop: the starter pack, the VIP pass and
+    // the sale packages (content/server/store_offers.json).
+    const nlohmann::json& StoreOffers() const { return _storeOffers; }
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -78,6 +81,7 @@ private:
     nlohmann::json _special;
     nlohmann::json _settings;
     nlohmann::json _liveEvents;
+    nlohmann::json _storeOffers;
     std::map<int32_t, int32_t> _options;
     std::map<int32_t, nlohmann::json> _levels;
     std::map<int32_t, EpisodeSlots> _episodes;

@@ -59,9 +59,7 @@ BillingStandIn::BillingStandIn(Config config) : config_(std::move(config)) {
     Load();
 }
 
-BillingStandIn::~BillingStandIn() {
-    later_.Dispose();
-}
+BillingStandIn::~BillingStandIn() = default;
 
 BillingStandIn* BillingStandIn::Current() {
     return CurrentSlot().get();
@@ -72,7 +70,11 @@ void BillingStandIn::Install(std::unique_ptr<BillingStandIn> billing) {
 }
 
 void BillingStandIn::Later(std::function<void()> fn) {
-    engine::Observable::TimerFrame(1).Subscribe([fn = std::move(fn)](int64_t) { fn(); }).AddTo(later_);
+    std::weak_ptr<bool> alive = alive_;
+    engine::Observable::TimerFrame(1).Subscribe([alive, fn = std::move(fn)](int64_t) {
+        if (!alive.expired())
+            fn();
+    });
 }
 
 void BillingStandIn::Initialize(const std::vector<std::string>& productIds, Listener* listener) {

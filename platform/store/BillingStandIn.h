@@ -22,7 +22,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Disposable.h"
 #include "platform/store/StoreProduct.h"
 
 namespace platform {
@@ -76,6 +75,11 @@ public:
     // now).
     void Initialize(const std::vector<std::string>& productIds, Listener* listener);
     bool IsInitialized() const { return initialized_; }
+    // Forgets the listener (its module is going away); later answers go nowhere.
+    void Detach(const Listener* listener) {
+        if (listener_ == listener)
+            listener_ = nullptr;
+    }
     const StoreProduct* Product(const std::string& id) const;
     const std::map<std::string, StoreProduct>& Products() const { return products_; }
 
@@ -106,7 +110,8 @@ private:
     std::map<std::string, StoreProduct> products_;
     std::vector<StorePurchase> unconfirmed_;
     std::vector<StorePurchase> pendingPayments_;
-    engine::CompositeDisposable later_;
+    // Answers still on their way are dropped once the store is gone.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace platform

@@ -17,7 +17,10 @@ std::string FormatPrice(double price) {
 IAPPlayStore::IAPPlayStore(std::vector<std::string> productIds, BillingStandIn* billing)
     : productIds_(std::move(productIds)), billing_(billing ? billing : BillingStandIn::Current()) {}
 
-IAPPlayStore::~IAPPlayStore() = default;
+IAPPlayStore::~IAPPlayStore() {
+    if (billing_ && billing_ == BillingStandIn::Current())
+        billing_->Detach(this);
+}
 
 void IAPPlayStore::Initialize(std::function<void(bool)> OnInitCompleted) {
     handlerInitCompleted = std::move(OnInitCompleted);

@@ -1,0 +1,105 @@
+#include "debug/StoreBuyRun.h"
+
+#include <cstdio>
+#include <optional>
+
+#include "data/DataManager.h"
+#include "data/defines/EnumSceneNames.h"
+#include "data/scenes/LoginScene.h"
+#include "data/scenes/SceneController.h"
+#include "economy/store/IAPManager.h"
+#include "economy/store/StoreProductIds.h"
+#include "engine/core/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/io/HttpClient.h"
+#include "engine/render/RenderSystem.h"
+#include "meta/lobby/LobbyScene.h"
+
+namespace {
+
+const char* StatusName(PurchaseStatus status) {
+    switch (status) {
+        case PurchaseStatus::Granted:
+            return "Granted";
+        case PurchaseStatus::Refused:
+            return "Refused";
+        case PurchaseStatus::Undelivered:
+            return "Undelivered";
+        case PurchaseStatus::StoreFailed:
+            return "StoreFailed";
+    }
+    return "?";
+}
+
+void Print(const PurchaseOutcome& outcome) {
+    std::string line = "buy " + outcome.productID + " " + StatusName(outcome.status);
+    if (!outcome.orderId.empty())
+        line += " order " + outcome.orderId;
+    if (!outcome.failReason.empty())
+        line += " reason " + outcome.failReason;
+    if (!outcome.granted.empty()) {
+        line += " granted";
+        for (const auto& grant : outcome.granted)
+            line += " " + std::to_string(grant.reward_id) + "x" + std::to_string(grant.reward_cnt);
+    }
+    const UserInfo& me = DataManager::MyInfo();
+    line += " coins " + std::to_string(me.GetCoin()) + " jewels " + std::to_string(me.GetCash()) +
+            " batteries " + std::to_string(me.battery);
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+int StoreBuyRun::Run(engine::World& world, const std::vector<std::string>& productIds, int64_t frameBudget) {
+    engine::HeadlessOptions headlessOptions;
+    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
+    headlessOptions.realFonts = false;
+    engine::HeadlessBackend headless(world, headlessOptions);
+    world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
+    auto http = world.GetService<engine::HttpClient>();
+    const std::string lobbyName = ToSceneName(EnumSceneNames::_2_Lobby);
+    bool pressed = false;
+    size_t next = 0;
+    bool waiting = false;
+    for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
+        headless.Step(1);
+        http->WaitForActivity(1);
+        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
+            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
+                headless.Tap(*point);
+                pressed = true;
+            }
+        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
+                             !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+        if (!inLobby || waiting)
+            continue;
+        IAPManager* iap = IAPManager::Instance();
+        if (!iap->IsReady()) {
+            if (!iap->IsInitializing()) {
+                std::fprintf(stderr, "nestwell: --buy: the store is not ready\n");
+                return 1;
+            }
+            continue;
+        }
+        if (next == productIds.size())
+            return 0;
+        const std::string& id = productIds[next++];
+        const auto type = PurchaseTypeOfProduct(id);
+        if (!type) {
+            std::fprintf(stderr, "nestwell: --buy: %s is not a store product\n", id.c_str());
+            return 1;
+        }
+        waiting = iap->BuyProduct(id, *type, [&waiting](const PurchaseOutcome& outcome) {
+            Print(outcome);
+            waiting = false;
+        });
+        if (!waiting) {
+            std::fprintf(stderr, "nestwell: --buy: %s was refused (a purchase is running)\n", id.c_str());
+            return 1;
+        }
+    }
+    std::fprintf(stderr, "nestwell: --buy: the frame budget ran out\n");
+    return 1;
+}
