@@ -31,7 +31,7 @@ constexpr float kInDuration = 0.5f;
 constexpr float kOutDuration = 0.4f;
 constexpr float kCellSpacing = 24.f;
 constexpr float kGroupPadding = 24.f;
-constexpr engine::Vector2 kViewSize{1680, 620};
+constexpr engine::Vector2 kViewSize{1680, 540};
 
 float ScreenHeight() {
     const float h = static_cast<float>(engine::Screen::height());
@@ -97,14 +97,16 @@ void BuildProductStore(engine::GameObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {.title = LocalizationText::GetText("UI_Store_Title"),
                                               .message = "",
                                               .buttons = {},
-                                              .panelSize = {1760, 800}});
+                                              .panelSize = {1760, 700}});
     auto* popup = root.AddComponent<PopUpProductStore>();
     popup->startPos = {0, 2 * ScreenHeight(), 0};
     popup->outPos = {0, -ScreenHeight(), 0};
     engine::GameObject& panel = *frame.panel;
-    // Tall enough for a 20:9 screen, where the reference layout is about 860 units high.
+    // Below the top bar, which stands in front of the store: on a 20:9 screen the reference
+    // layout is about 860 units high and the bar takes its top 150.
+    engine::RectTransform::Ensure(&panel)->set_anchoredPosition({0, -75});
     engine::Image* view =
-        BuildImage(panel, "ScrollView", "", {0, -50}, kViewSize, {0.45f, 0.35f, 0.25f, 0.18f});
+        BuildImage(panel, "ScrollView", "", {0, -60}, kViewSize, {0.45f, 0.35f, 0.25f, 0.18f});
     view->gameObject()->AddComponent<engine::RectMask2D>();
     engine::GameObject* content = engine::GameObject::Create("ScrollCanvas", view->gameObject());
     engine::RectTransform* contentRect = engine::RectTransform::Ensure(content);
@@ -121,7 +123,7 @@ void BuildProductStore(engine::GameObject& root) {
     all->SetActive(false);
     popup->allProductsContainer = all;
     popup->allProductsGroup = all;
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {830, 350}, {90, 90},
+    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {830, 290}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->buttons.emplace_back(close);
     close->onClick.AddListener(popup, [popup] { popup->Close(); });
@@ -326,7 +328,9 @@ void PopUpProductStore::OnPurchaseOutcome(const PurchaseOutcome& outcome, int32_
         return;
     }
     AppEventManager::AppEvent_PURCHASES(amount, outcome.productID);
-    // The facade reports the purchase steps; the store reports what was sold.
+    // The facade reports the purchase steps; the store reports what was sold. A jewel or battery
+    // fly-in ends with a full refresh of the top bar; without one the bar is refreshed now.
+    bool flying = false;
     if (outcome.IsGranted()) {
         // The device holds the server's balances already; these show what arrived.
         const int32_t jewels = outcome.GrantedCount(static_cast<int32_t>(EnumGoodsServerIID::Gem));
@@ -335,9 +339,12 @@ void PopUpProductStore::OnPurchaseOutcome(const PurchaseOutcome& outcome, int32_
         if (jewels > 0) {
             AppEventManager::AppEvent_JEWEL_EARNED(JEWEL_EARNED_BY::Purchased_with_Real_Money, jewels);
             CurrencyDisplayHooks::PlayJewelObtainEffect(jewels);
+            flying = true;
         }
-        if (batteries > 0)
+        if (batteries > 0) {
             CurrencyDisplayHooks::PlayBatteryObtainEffect(batteries);
+            flying = true;
+        }
         if (coins > 0) {
             AppEventManager::AppEvent_COIN_EARNED(COIN_EARNED_BY::Purchased_with_Real_Money, coins);
             // The coin fly-in counts up the coins last earned.
@@ -351,7 +358,8 @@ void PopUpProductStore::OnPurchaseOutcome(const PurchaseOutcome& outcome, int32_
                                                                  : "refused: " + outcome.failReason) +
                   ")");
     }
-    CurrencyDisplayHooks::UpdateTopUIInfo();
+    if (!flying)
+        CurrencyDisplayHooks::UpdateTopUIInfo();
     Close();
 }
 

@@ -48,7 +48,7 @@ bool TakeClick(int64_t& lastFrame) {
 
 engine::GameObject* Tag(engine::GameObject& cell, const std::string& name, const std::string& textKey,
                         engine::Color color) {
-    engine::Image* tag = BuildImage(cell, name, "", {-115, 270}, {150, 56}, color);
+    engine::Image* tag = BuildImage(cell, name, "", {-115, 232}, {150, 50}, color);
     tag->raycastTarget = false;
     BuildText(*tag->gameObject(), "Label", LocalizationText::GetText(textKey), {0, 0}, {150, 56}, 30,
               engine::Color::white());
@@ -75,23 +75,23 @@ std::string RewardIcon(int32_t id) {
 PackageItem* PackageItem::Build(engine::GameObject& parent, engine::Vector2 position) {
     engine::GameObject* cell = CellRoot(parent, "PackageItem", position, {kPackageCellWidth, kCellHeight});
     auto* item = cell->AddComponent<PackageItem>();
-    item->itemName = BuildText(*cell, "ItemName", "", {0, 235}, {360, 64}, 36, kInk);
-    item->itemIcon = BuildImage(*cell, "ItemIcon", "", {0, 110}, {170, 170}, {1, 1, 1, 1});
-    item->itemCount = BuildText(*cell, "ItemCount", "", {0, -5}, {340, 56}, 44, kInk);
+    item->itemName = BuildText(*cell, "ItemName", "", {0, 212}, {360, 56}, 34, kInk);
+    item->itemIcon = BuildImage(*cell, "ItemIcon", "", {0, 112}, {140, 140}, {1, 1, 1, 1});
+    item->itemCount = BuildText(*cell, "ItemCount", "", {0, 15}, {340, 50}, 40, kInk);
     // The pieces: jewels, the first bundle and the second bundle, each with its fixed icon.
     const char* pieceIcons[3] = {"ui_icon_jewel", "ui_icon_package_bundle_1", "ui_icon_package_bundle_2"};
     for (int i = 0; i < 3; ++i) {
         engine::GameObject* piece = engine::GameObject::Create("PackageItemPiece", cell);
         engine::RectTransform* rt = engine::RectTransform::Ensure(piece);
-        rt->set_sizeDelta({110, 130});
-        rt->set_anchoredPosition({-120.f + 120.f * static_cast<float>(i), -115});
+        rt->set_sizeDelta({110, 120});
+        rt->set_anchoredPosition({-120.f + 120.f * static_cast<float>(i), -80});
         auto* p = piece->AddComponent<PackageItemPiece>();
-        p->itemIcon = BuildImage(*piece, "ItemIcon", pieceIcons[i], {0, 15}, {80, 80}, {1, 1, 1, 1});
-        p->itemCount = BuildText(*piece, "ItemCount", "", {0, -45}, {110, 40}, 28, kInk);
+        p->itemIcon = BuildImage(*piece, "ItemIcon", pieceIcons[i], {0, 18}, {70, 70}, {1, 1, 1, 1});
+        p->itemCount = BuildText(*piece, "ItemCount", "", {0, -40}, {110, 36}, 28, kInk);
         item->prefPackageItemPieces[static_cast<size_t>(i)] = p;
     }
     engine::Button* buy =
-        BuildLabelButton(*cell, "BuyButton", "", {0, -230}, {300, 90}, kBuyGreen, "ui_box_label");
+        BuildLabelButton(*cell, "BuyButton", "", {0, -195}, {300, 80}, kBuyGreen, "ui_box_label");
     item->onPurchase = buy;
     item->price = buy->gameObject()->GetComponentInChildren<engine::Text>(true);
     item->goBestTag = Tag(*cell, "BestTag", "UI_Store_Tag_Best", {0.9f, 0.35f, 0.3f, 1});
@@ -150,18 +150,18 @@ NewJewelItem* NewJewelItem::Build(engine::GameObject& parent, engine::Vector2 po
         BuildImage(parent, "NewJewelItem", "", position, {kPackCellWidth, kPackCellHeight}, kCellColour);
     engine::GameObject* cell = bg->gameObject();
     auto* item = cell->AddComponent<NewJewelItem>();
-    item->mainIcon = BuildImage(*cell, "MainIcon", "", {0, 65}, {120, 120}, {1, 1, 1, 1});
+    item->mainIcon = BuildImage(*cell, "MainIcon", "", {0, 55}, {100, 100}, {1, 1, 1, 1});
     const char* small[3] = {"ui_icon_coin", "ui_icon_jewel", "ui_icon_battery"};
     const engine::Color tint[3] = {{1, 0.8f, 0.2f, 1}, {0.4f, 0.85f, 0.95f, 1}, {0.55f, 0.9f, 0.4f, 1}};
     for (int i = 0; i < 3; ++i) {
-        engine::Image* icon = BuildImage(*cell, "Icon", small[i], {-90, -27}, {50, 50}, tint[i]);
+        engine::Image* icon = BuildImage(*cell, "Icon", small[i], {-90, -22}, {46, 46}, tint[i]);
         icon->raycastTarget = false;
         item->icons.emplace_back(icon);
     }
     item->itemCount =
-        BuildText(*cell, "ItemCount", "", {25, -27}, {190, 56}, 40, kInk, engine::TextAnchor::MiddleLeft);
+        BuildText(*cell, "ItemCount", "", {25, -22}, {190, 50}, 38, kInk, engine::TextAnchor::MiddleLeft);
     engine::Button* buy =
-        BuildLabelButton(*cell, "BuyButton", "", {0, -95}, {250, 72}, kBuyGreen, "ui_box_label");
+        BuildLabelButton(*cell, "BuyButton", "", {0, -82}, {250, 62}, kBuyGreen, "ui_box_label");
     item->onPurchase = buy;
     item->price = buy->gameObject()->GetComponentInChildren<engine::Text>(true);
     buy->onClick.AddListener(item, [item] { item->OnPurchase(); });
@@ -210,11 +210,11 @@ TwoJewelItemsContainer* TwoJewelItemsContainer::Build(engine::GameObject& parent
     engine::Image* wall = BuildImage(*root, "OfferWall", "", {0, -kUpper}, {kPackCellWidth, kPackCellHeight},
                                      {0.9f, 0.95f, 1, 1});
     engine::Button* wallButton = BuildLabelButton(*wall->gameObject(), "OfferWallButton",
-                                                  LocalizationText::GetText("UI_Store_FreeJewels"), {0, 50},
-                                                  {260, 120}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
+                                                  LocalizationText::GetText("UI_Store_FreeJewels"), {0, 40},
+                                                  {260, 100}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
     engine::Button* wallMore = BuildLabelButton(*wall->gameObject(), "MoreInOfferWallButton",
-                                                LocalizationText::GetText("UI_Store_More"), {0, -80},
-                                                {260, 80}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
+                                                LocalizationText::GetText("UI_Store_More"), {0, -70},
+                                                {260, 70}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
     row->objOfferWall = wall->gameObject();
     row->buttonOfferWall = wallButton;
     row->buttonMoreInOfferWall = wallMore;
@@ -270,13 +270,13 @@ PackageItemOfferWall* PackageItemOfferWall::Build(engine::GameObject& parent, en
         CellRoot(parent, "PackageItemOfferWall", position, {kPackCellWidth, kCellHeight});
     auto* item = cell->AddComponent<PackageItemOfferWall>();
     item->_offerWall = std::move(offerWall);
-    BuildText(*cell, "Title", LocalizationText::GetText("UI_Store_FreeJewels"), {0, 200}, {280, 120}, 40,
+    BuildText(*cell, "Title", LocalizationText::GetText("UI_Store_FreeJewels"), {0, 175}, {280, 110}, 40,
               kInk);
-    BuildImage(*cell, "Icon", "ui_icon_offerwall", {0, 20}, {180, 180}, {0.3f, 0.6f, 0.95f, 1})
+    BuildImage(*cell, "Icon", "ui_icon_offerwall", {0, 20}, {150, 150}, {0.3f, 0.6f, 0.95f, 1})
         ->raycastTarget = false;
     engine::Button* show =
-        BuildLabelButton(*cell, "ShowOfferWallButton", LocalizationText::GetText("UI_Store_Open"), {0, -210},
-                         {250, 100}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
+        BuildLabelButton(*cell, "ShowOfferWallButton", LocalizationText::GetText("UI_Store_Open"), {0, -180},
+                         {250, 90}, {0.3f, 0.6f, 0.95f, 1}, "ui_box_label");
     item->btnShowOfferWall = show;
     show->onClick.AddListener(item, [item] {
         if (TakeClick(item->_lastClickFrame) && item->_offerWall)

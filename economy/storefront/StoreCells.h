@@ -21,8 +21,8 @@
 // Cell sizes in the store's content, in reference units.
 inline constexpr float kPackageCellWidth = 380.f;
 inline constexpr float kPackCellWidth = 300.f;
-inline constexpr float kCellHeight = 580.f;
-inline constexpr float kPackCellHeight = 280.f;
+inline constexpr float kCellHeight = 500.f;
+inline constexpr float kPackCellHeight = 240.f;
 
 class PackageItemPiece : public engine::Component {
 public:

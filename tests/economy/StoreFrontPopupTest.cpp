@@ -341,7 +341,8 @@ TEST_F(StoreFrontPopupTest, APurchaseGrantsWhatTheServerGrantedAndOnlyAStoreFail
             popup->Close();
         } else {
             EXPECT_EQ(Current(), nullptr) << "the store closes after every paid purchase";
-            EXPECT_GT(refreshes, refreshesBefore) << "the top bar shows the balances the device took";
+            // The top bar shows the balances the device took: at once, or at the end of the fly-in.
+            EXPECT_TRUE(refreshes > refreshesBefore || !jewelFlyIns.empty());
         }
         Run(1.0f);
         server.requests.clear();
