@@ -56,21 +56,19 @@ TEST_F(EconomyRulesTest, JewelUsesCostTheServersPrice) {
 TEST_F(EconomyRulesTest, StorePurchaseGrantsTheCatalogueOnceAndRefusesUnknownGoods) {
     Session player = NewPlayer();
     json before = MyInfo(player);
-    json fields = {{"productID", "qx_a_jewel_299"},
-                   {"purchase_type", "cash"},
-                   {"purchase_data", "order-1"},
-                   {"data_signature", "sig"}};
+    json fields = SignedPurchase(player, "qx_a_jewel_299", "order-1", "cash");
     HttpReply bought = Send(player, "/shop/buy/cash", 500, fields);
     EXPECT_EQ(bought.body["result"], true);
     EXPECT_EQ(bought.body["data"]["isSuccess"], true);
     EXPECT_EQ(MyInfo(player)["cash"], before["cash"].get<int>() + 100);
     EXPECT_EQ(MyInfo(player)["pay_count"], 1);
-    // The same receipt again, and goods that are not on sale.
-    EXPECT_EQ(Send(player, "/shop/buy/cash", 500, fields).body["data"]["isSuccess"], false);
-    fields["productID"] = "qx_a_jewel_999999";
-    fields["purchase_data"] = "order-2";
+    // The same order again answers as the first and grants nothing; goods that are not on sale
+    // are refused.
+    EXPECT_EQ(Send(player, "/shop/buy/cash", 500, fields).body, bought.body);
+    fields = SignedPurchase(player, "qx_a_jewel_999999", "order-2", "cash");
     EXPECT_EQ(Send(player, "/shop/buy/cash", 500, fields).body["data"]["isSuccess"], false);
     EXPECT_EQ(MyInfo(player)["cash"], before["cash"].get<int>() + 100);
+    EXPECT_EQ(MyInfo(player)["pay_count"], 1);
 }
 
 TEST_F(EconomyRulesTest, AdvertisementRewardsAreTheServers) {

@@ -3,6 +3,8 @@
 
 #include <random>
 
+#include "engine/io/Hmac.h"
+
 namespace nestwell::server::test {
 
 void ServerFixture::SetUp() {
@@ -34,6 +36,7 @@ void ServerFixture::StartServer() {
     options.content = _content;
     options.logRequests = false;
     options.clock = [this] { return _now.load(); };
+    options.receiptKey = kReceiptKey;
     ASSERT_TRUE(_server->Start(options));
     ASSERT_GT(_server->Port(), 0);
 }
@@ -54,6 +57,20 @@ HttpReply ServerFixture::PostRaw(const std::string& path, const std::string& bod
     reply.text = result->body;
     reply.body = nlohmann::json::parse(result->body, nullptr, false);
     return reply;
+}
+
+nlohmann::json ServerFixture::SignedPurchase(const Session& session, const std::string& productId,
+                                             const std::string& orderId, const std::string& purchaseType,
+                                             const std::string& key, const std::string& player) {
+    nlohmann::ordered_json record = {{"orderId", orderId},
+                                     {"productId", productId},
+                                     {"player", player.empty() ? session.tvUid : player},
+                                     {"purchaseTime", 1'800'000'000}};
+    const std::string data = record.dump();
+    return {{"productID", productId},
+            {"purchase_type", purchaseType},
+            {"purchase_data", data},
+            {"data_signature", engine::Hmac::Sha256Hex(key, data)}};
 }
 
 HttpReply ServerFixture::Get(const std::string& path) {

@@ -29,6 +29,9 @@ struct Session {
 
 class ServerFixture : public ::testing::Test {
 protected:
+    // The key the test server checks purchase records with, as the platform store shares it.
+    static constexpr const char* kReceiptKey = "test-receipt-key-0123456789abcdef";
+
     void SetUp() override;
     void TearDown() override;
 
@@ -52,6 +55,12 @@ protected:
     nlohmann::json MyInfo(const Session& session) { return UserRecord(session)["myInfo"]; }
     nlohmann::json Career(const Session& session);
     static int Item(const nlohmann::json& myInfo, int iid);
+    // The members of a purchase confirmation for a record the platform store would sign: the
+    // order for `player` (the session's own player when empty), signed under `key`.
+    static nlohmann::json SignedPurchase(const Session& session, const std::string& productId,
+                                         const std::string& orderId, const std::string& purchaseType,
+                                         const std::string& key = kReceiptKey,
+                                         const std::string& player = "");
 
     std::filesystem::path _dir;
     std::filesystem::path _content;
