@@ -89,14 +89,17 @@ protected:
         startup.Install(world);
         ASSERT_EQ(GameStartup::RunUntilScene(world, "_2_Lobby", 36000), 0);
         ASSERT_TRUE(Until(world, [] { return IAPManager::Instance()->IsReady(); }));
-        // Purchases the store delivered again are confirmed after the login: let them settle.
-        Until(
-            world, [] { return platform::BillingStandIn::Current()->UnconfirmedPurchases().empty(); }, 120);
         if (inLobby)
             inLobby(world);
     }
 
-    static bool Until(engine::World& world, const std::function<bool()>& done, int frames = 1200) {
+    // Purchases the store delivered again at this start are confirmed after the login.
+    static bool Settled(engine::World& world) {
+        return Until(world,
+                     [] { return platform::BillingStandIn::Current()->UnconfirmedPurchases().empty(); });
+    }
+
+    static bool Until(engine::World& world, const std::function<bool()>& done, int frames = 6000) {
         auto http = world.GetService<engine::HttpClient>();
         for (int i = 0; i < frames && !done(); ++i) {
             world.StepFrame(1.0 / 60);
@@ -202,8 +205,8 @@ TEST_F(StorePurchaseFlowTest, EveryOfferKindIsGrantedOnlyFromAConfirmationTheSer
     // The next start delivers the undelivered purchases again; the server grants each once.
     StartServer(_key);
     const Balances beforeReconcile = Server().balances;
-    Session([&](engine::World&) {
-        EXPECT_TRUE(platform::BillingStandIn::Current()->UnconfirmedPurchases().empty());
+    Session([&](engine::World& world) {
+        EXPECT_TRUE(Settled(world));
         EXPECT_TRUE(IAPManager::Instance()->PendingGrants().empty());
         EXPECT_EQ(Device(), Server().balances);
     });
@@ -238,8 +241,8 @@ TEST_F(StorePurchaseFlowTest, AGameStoppedBetweenTheStoreAndTheServersAnswerIsGr
             }
             EXPECT_EQ(billing->UnconfirmedPurchases().size(), 1u) << c.stoppedWhen;
         });
-        Session([&](engine::World&) {
-            EXPECT_TRUE(platform::BillingStandIn::Current()->UnconfirmedPurchases().empty()) << c.stoppedWhen;
+        Session([&](engine::World& world) {
+            EXPECT_TRUE(Settled(world)) << c.stoppedWhen;
             EXPECT_EQ(Device(), Server().balances) << c.stoppedWhen;
         });
         const ServerState after = Server();

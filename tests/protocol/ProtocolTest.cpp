@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "data/episodes/EpisodeData.h"
 #include "engine/io/AssetBundle.h"
+#include "engine/io/Hmac.h"
 #include "engine/io/HttpClient.h"
 #include "net/HttpNetTransport.h"
 #include "net/NetEventRegistry.h"
@@ -18,6 +19,9 @@ namespace net_test {
 namespace {
 
 using NMF = NetworkMessageFunctions;
+
+// The key the test server checks purchase records with, as the platform store shares it.
+constexpr const char* kReceiptKey = "protocol-test-receipt-key";
 
 // The engine's HTTP, with every exchange kept for the checks.
 class RecordingTransport : public INetTransport {
@@ -138,9 +142,17 @@ std::vector<Case> Cases(const std::string& player) {
          }},
         {"/shop/buy/cash", true, true,
          [](Outcome& done) {
-             NMF::Net_Purchase_HardCurrency("qx_a_jewel_499", Enum_PurchaseType::package,
-                                            R"({"purchase_data":"{\"order\":1}","data_signature":"sig"})",
-                                            [&](bool ok, bool) { done = ok; });
+             // A record the platform store signed for this player, under the server's key.
+             const std::string player = NetworkClient::Instance()->envelope().tvUid();
+             const std::string record = nlohmann::ordered_json{
+                 {"orderId", "protocol-order-1"},
+                 {"productId", "qx_a_jewel_499"},
+                 {"player", player},
+                 {"purchaseTime", 1}}.dump();
+             const nlohmann::ordered_json receipt = {
+                 {"purchase_data", record}, {"data_signature", engine::Hmac::Sha256Hex(kReceiptKey, record)}};
+             NMF::Net_Purchase_HardCurrency("qx_a_jewel_499", Enum_PurchaseType::cash, receipt.dump(),
+                                            [&](bool ok, bool accepted) { done = ok && accepted; });
          }},
         // Paid with the jewels just bought.
         {"/cash/use", true, true,
@@ -208,6 +220,7 @@ protected:
         options.db = root / "server.db";
         options.content = NESTWELL_CONTENT_DIR;
         options.logRequests = false;
+        options.receiptKey = kReceiptKey;
         ASSERT_TRUE(server.Start(options));
         playerId.clear();
         Client(false).SetTransport(&wire);
