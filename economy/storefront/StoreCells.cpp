@@ -26,13 +26,6 @@ engine::GameObject* CellRoot(engine::GameObject& parent, const std::string& name
     return bg->gameObject();
 }
 
-void SetLabel(engine::Button* button, const std::string& text) {
-    if (!button)
-        return;
-    if (auto* label = button->gameObject()->GetComponentInChildren<engine::Text>(true))
-        label->set_text(text);
-}
-
 void Show(const VexaFramework::PartRef<engine::GameObject>& part, bool visible) {
     if (engine::GameObject* go = part.Get())
         go->SetActive(visible);
