@@ -197,8 +197,9 @@ TEST_F(StorePurchaseFlowTest, EveryOfferKindIsGrantedOnlyFromAConfirmationTheSer
             }
             device = Device();
         });
-        if (c.delivery != Delivery::Undelivered)
+        if (c.delivery != Delivery::Undelivered) {
             EXPECT_EQ(Server().balances, device) << "the device holds the server's balances";
+        }
         EXPECT_EQ(Server().orders, ordersGranted);
     }
 
