@@ -15,6 +15,7 @@
 #include "data/scenes/StartupScenes.h"
 #include "economy/LifeSystem.h"
 #include "economy/store/IAPManager.h"
+#include "economy/storefront/StoreFrontServices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Input.h"
 #include "engine/core/World.h"
@@ -157,6 +158,7 @@ void GameStartup::Install(engine::World& world) {
     client->setPlayerId = [](const std::string& tvUid) { DataManager::UserInfo().SetTVUID(tvUid); };
     client->hooks().resetAndRestartGame = [] { VexaFramework::SceneController::ResetAndRestartGame(); };
     MetaGameServices::Install();
+    StoreFrontServices::Install();
     client->hooks().isLoginScene = [] {
         return VexaFramework::SceneController::ThisSceneName() == EnumSceneNames::_1_Login;
     };

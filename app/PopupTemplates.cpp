@@ -5,6 +5,7 @@
 #include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
+#include "economy/storefront/StoreFrontServices.h"
 #include "framework/popups/CommonPopups.h"
 #include "level/flow/LevelResultChecker.h"
 #include "level/popups/LevelStartPopup.h"
@@ -26,7 +27,7 @@
 #include "services/PopupRewardADWait.h"
 
 void RegisterGamePopupTemplates() {
-    // The framework's common popups: error, exit, connection lost, not enough coins.
+    // The framework's common popups: error, exit, connection lost.
     VexaFramework::Popup::RegisterCommonPopupTemplates();
     // Start-up.
     ForceUpdatePopup::RegisterTemplate();
@@ -45,6 +46,8 @@ void RegisterGamePopupTemplates() {
     BuyLifePopup::RegisterTemplate();
     BonusLifePopup::RegisterTemplate();
     PopupRewardADWait::RegisterTemplate();
+    // The store: the product store, the item shop and the not-enough-coin popup.
+    StoreFrontServices::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.
     LevelStartPopup::RegisterTemplate();
     PopUpRandomLevelStart::RegisterTemplate();

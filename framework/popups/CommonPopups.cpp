@@ -7,7 +7,6 @@
 #include "framework/popups/ErrorPopup.h"
 #include "framework/popups/ExitPopup.h"
 #include "framework/popups/PopUpConnectionLost.h"
-#include "framework/popups/PopUpNotEnoughCoin.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/ui/UILocalization.h"
 
@@ -64,11 +63,6 @@ void BuildConnectionLostPopup(engine::GameObject& root) {
                                           "Please check your internet connection and try again.");
 }
 
-void BuildNotEnoughCoinPopup(engine::GameObject& root) {
-    BuildNoticePopup<PopUpNotEnoughCoin>(root, "UI_Popup_NotEnoughCoin_Title", "Not Enough Coins",
-                                         "UI_Popup_NotEnoughCoin_Message", "You need more coins.");
-}
-
 }  // namespace
 
 void RegisterCommonPopupTemplates() {
@@ -78,8 +72,6 @@ void RegisterCommonPopupTemplates() {
         engine::World::RegisterTemplate("ExitPopup", BuildExitPopup);
     if (!engine::World::HasTemplate("PopUpConnectionLost"))
         engine::World::RegisterTemplate("PopUpConnectionLost", BuildConnectionLostPopup);
-    if (!engine::World::HasTemplate("PopUpNotEnoughCoin"))
-        engine::World::RegisterTemplate("PopUpNotEnoughCoin", BuildNotEnoughCoinPopup);
 }
 
 }  // namespace VexaFramework::Popup

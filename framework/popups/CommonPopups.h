@@ -1,7 +1,7 @@
 #pragma once
-// The templates of the framework's own popups, "ErrorPopup", "ExitPopup", "PopUpConnectionLost"
-// and "PopUpNotEnoughCoin". A popup library registers them when it wakes, unless the game
-// registered its own under those names.
+// The templates of the framework's own popups, "ErrorPopup", "ExitPopup" and
+// "PopUpConnectionLost". A popup library registers them when it wakes, unless the game registered
+// its own under those names.
 namespace VexaFramework::Popup {
 
 void RegisterCommonPopupTemplates();

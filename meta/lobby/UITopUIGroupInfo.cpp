@@ -201,6 +201,8 @@ void UITopUIGroupInfo::Awake() {
             if (UILobbyMain* lobby = UILobbyMain::Instance())
                 lobby->ShowCoinEffect();
         };
+        hooks->playJewelObtainEffect = [](int32_t amount) { UILobbyMain::PlayJewelObtainEffect(amount); };
+        hooks->playBatteryObtainEffect = [](int32_t amount) { UILobbyMain::PlayBatteryObtainEffect(amount); };
     }
 }
 

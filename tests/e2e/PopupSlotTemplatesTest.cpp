@@ -24,8 +24,7 @@ using VexaFramework::Popup::PopupLibrary;
 const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
     static const std::map<std::string, std::vector<std::string>> later = {
         {"store, packages and sales",
-         {"PopUpJewelStore", "PopUpItemStore", "PopUpStaterPack", "PopUpBlackFriday", "PopupSale",
-          "PopupSpecialOffer"}},
+         {"PopUpStaterPack", "PopUpBlackFriday", "PopupSale", "PopupSpecialOffer"}},
         {"piggy bank", {"PopUpPiggyBank"}},
         {"league",
          {"PopUpLeagueInfo", "PopUpLeagueRank", "PopUpLeagueReward", "PopUpLeagueTier", "PopUpLeagueHelp",

@@ -3,6 +3,8 @@
 // answer.
 #include "RoomTestWorld.h"
 
+#include "economy/storefront/StoreFrontServices.h"
+
 #include "framework/popups/BackButtonHandler.h"
 #include "framework/services/ObjectPool.h"
 #include "meta/lobby/UIFSM.h"
@@ -150,6 +152,7 @@ TEST_F(DecorationSlotTest, AChoiceThePlayerCannotPayIsNotSent) {
         bool storeOpens;
     };
     const Case cases[] = {{"coins", 1, 299, 100, false}, {"jewels", 2, 1000, 19, true}};
+    StoreFrontServices::RegisterTemplates();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         VexaFramework::Popup::PopupManager::Instance()->ClearAll();
@@ -164,6 +167,14 @@ TEST_F(DecorationSlotTest, AChoiceThePlayerCannotPayIsNotSent) {
         EXPECT_FALSE(Window().IsSlotOpen()) << "the window is cancelled";
         EXPECT_EQ(Item(0)->currentState(), State::IconActivated) << "the slot is empty as before";
         EXPECT_FALSE(Cutscene().IsPlaying());
+        // The shortage's popup, and the store after it for jewels.
+        auto* popups = VexaFramework::Popup::PopupManager::Instance();
+        ASSERT_NE(popups->currentPopup(), nullptr);
+        EXPECT_EQ(popups->currentPopup()->PopupClassName(), "PopUpNotEnoughCoin");
+        std::vector<std::string> waiting;
+        for (auto* p : popups->StackedPopups()) waiting.push_back(p->PopupClassName());
+        EXPECT_EQ(waiting,
+                  c.storeOpens ? std::vector<std::string>{"PopUpProductStore"} : std::vector<std::string>{});
     }
 }
 
