@@ -117,6 +117,18 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->type_name("NAME")
         ->allow_extra_args(false)
         ->needs(untilOpt);
+#if NESTWELL_DEBUG_TOOLS
+    auto* autotestOpt =
+        app.add_option("--autotest", out.autotest,
+                       "Headless: through the lobby's test menu and the auto-test lobby, play levels FROM to "
+                       "TO by automatic play (one line per level, then a summary; --seed S seeds the first "
+                       "run, each next run one more)")
+            ->type_name("FROM:TO");
+    app.add_option("--repeat", out.repeat, "With --autotest: play the range N times")
+        ->type_name("N")
+        ->check(CLI::Validator(AtLeastOne, ""))
+        ->needs(autotestOpt);
+#endif
     std::string windowSize;
     app.add_option("--window-size", windowSize,
                    "The window's size (and the headless screen's), 1280x720 by default")
@@ -149,6 +161,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
             return 2;
         }
         out.decorate.push_back(choice);
+    }
+    if (!out.autotest.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --autotest runs headless: add --headless\n");
+        return 2;
     }
     if (!out.decorate.empty() && !out.headless) {
         std::fprintf(stderr, "nestwell: --decorate runs headless: add --headless\n");

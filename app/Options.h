@@ -30,6 +30,8 @@ struct Options {
     std::string untilScene;                // run until this scene is active and has started
     std::vector<std::string> taps;         // with untilScene: objects tapped in turn once it settled
     std::vector<DecorateChoice> decorate;  // headless: choices placed in the lobby's room
+    std::string autotest;                  // debug builds, headless: FROM:TO played through the lobby
+    int repeat = 1;                        // with autotest: times the range is played
     int windowWidth = 1280;                // the window's size (and the headless screen's), in pixels
     int windowHeight = 720;
 
