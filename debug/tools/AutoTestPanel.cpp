@@ -23,6 +23,11 @@ std::optional<int32_t> WholeNumber(const std::string& text, int32_t low, int32_t
 
 constexpr int32_t kLastLevel = 100000;
 
+// The cross-scene store; none once the game has begun to quit.
+NestwellGlobalDataStorage* Store() {
+    return NestwellGlobalDataStorage::Instance();
+}
+
 }  // namespace
 
 AutoTestPanel* AutoTestPanel::Build(engine::GameObject& parent) {
@@ -74,42 +79,44 @@ void AutoTestPanel::ShowSettings() {
 
 bool AutoTestPanel::OnInputStartLevel(const std::string& text) {
     const std::optional<int32_t> value = WholeNumber(text, 1, kLastLevel);
-    if (value)
-        NestwellGlobalDataStorage::Instance()->AutoPlayStartLevel = *value;
+    if (value && Store())
+        Store()->AutoPlayStartLevel = *value;
     return value.has_value();
 }
 
 bool AutoTestPanel::OnInputEndLevel(const std::string& text) {
     const std::optional<int32_t> value = WholeNumber(text, 1, kLastLevel);
-    if (value)
-        NestwellGlobalDataStorage::Instance()->AutoPlayEndLevel = *value;
+    if (value && Store())
+        Store()->AutoPlayEndLevel = *value;
     return value.has_value();
 }
 
 bool AutoTestPanel::OnInputRepeatCount(const std::string& text) {
     const std::optional<int32_t> value = WholeNumber(text, 1, 1000);
-    if (value)
-        NestwellGlobalDataStorage::Instance()->AutoPlayRepeatCount = *value;
+    if (value && Store())
+        Store()->AutoPlayRepeatCount = *value;
     return value.has_value();
 }
 
 bool AutoTestPanel::OnInputTimeScale(const std::string& text) {
     // A speed of 0 would stop the game for good; above 20 the board's fixed steps fall behind.
     const std::optional<int32_t> value = WholeNumber(text, 1, 20);
-    if (value)
-        NestwellGlobalDataStorage::Instance()->AutoPlayTimeScale = *value;
+    if (value && Store())
+        Store()->AutoPlayTimeScale = *value;
     return value.has_value();
 }
 
 bool AutoTestPanel::OnInputSeed(const std::string& text) {
     const std::optional<int32_t> value = WholeNumber(text, 0, 2147483647);
-    if (value)
-        NestwellGlobalDataStorage::Instance()->AutoPlaySeed = *value;
+    if (value && Store())
+        Store()->AutoPlaySeed = *value;
     return value.has_value();
 }
 
 AutoTestRun* AutoTestPanel::StartAutoPlay() {
-    NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
+    NestwellGlobalDataStorage* store = Store();
+    if (!store)
+        return nullptr;
     AutoTestRange range;
     range.from = store->AutoPlayStartLevel;
     range.to = store->AutoPlayEndLevel;

@@ -170,22 +170,36 @@ void IngameCheat::LevelClear() {
         dispatcher->executeLogic(LOGIC_SEQUENCE::LEVEL_RESULT_CHECK, {}, true);
 }
 
-bool IngameCheat::Place(const std::string& code, const std::vector<Coordi>& cells, const std::string& colour) {
+Block* IngameCheat::MakePiece(const std::string& code) {
     BlockFactory* factory = _scene.blockFactory;
-    MapDataManager* map = _scene.mapDataManager;
-    if (!factory || !map)
-        return false;
-    if (!factory->CanMake(code)) {
-        Say("This game has no piece \"" + code + "\".");
-        return false;
+    if (!factory)
+        return nullptr;
+    for (const std::string& candidate : {code, code + "1"}) {
+        if (!factory->CanMake(candidate))
+            continue;
+        try {
+            return factory->GetBlock(candidate);
+        } catch (const BlockCreationError&) {
+        }
     }
+    Say("This game has no piece \"" + code + "\".");
+    return nullptr;
+}
+
+bool IngameCheat::Place(const std::string& code, const std::vector<Coordi>& cells, const std::string& colour) {
+    MapDataManager* map = _scene.mapDataManager;
+    if (!map)
+        return false;
+    bool placed = false;
     for (const Coordi& at : cells) {
         TileSlot* cell = map->getTileSlot(at.col, at.row);
         if (!cell || cell->IsSleep()) {
             Say(fmt::format("Cell ({}, {}) is not on this board.", at.col, at.row));
             continue;
         }
-        Block* block = factory->GetBlock(code);
+        Block* block = MakePiece(code);
+        if (!block)
+            return false;
         cell->DestroyBlock();
         cell->AddBlock(block);
         if (auto* special = dynamic_cast<SpecialBlock*>(block); special && !colour.empty()) {
@@ -195,29 +209,27 @@ bool IngameCheat::Place(const std::string& code, const std::vector<Coordi>& cell
                 special->SetIcon({});
             }
         }
+        placed = true;
     }
-    return true;
+    return placed;
 }
 
 bool IngameCheat::Cover(const std::string& code, Coordi at) {
-    BlockFactory* factory = _scene.blockFactory;
     MapDataManager* map = _scene.mapDataManager;
-    if (!factory || !map)
+    if (!map)
         return false;
-    if (!factory->CanMake(code)) {
-        Say("This game has no cover \"" + code + "\".");
-        return false;
-    }
     TileSlot* cell = map->getTileSlot(at.col, at.row);
     if (!cell || cell->IsSleep()) {
         Say(fmt::format("Cell ({}, {}) is not on this board.", at.col, at.row));
         return false;
     }
-    Block* cover = factory->GetBlock(code);
+    Block* cover = MakePiece(code);
+    if (!cover)
+        return false;
     try {
         cell->AddBlockCover(cover);
     } catch (const std::exception& e) {
-        factory->ReturnBlock(cover);
+        _scene.blockFactory->ReturnBlock(cover);
         Say(e.what());
         return false;
     }

@@ -7,8 +7,9 @@
 //
 // Pieces are placed the board's own way: the old piece goes back to the factory and the new one
 // stands under the board at the cell's position, connected to the cell; covers go on the cell's
-// block (a cell without one first gets a random coloured block). A code this game has no piece
-// for is refused with a message instead of a crash.
+// block (a cell without one first gets a random coloured block). An obstacle named by its kind
+// alone ("obr") comes with one hit point ("obr1"); a code this game has no piece for is refused
+// with a message instead of a crash.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ class GameObject;
 class Text;
 }  // namespace engine
 class NumberField;
+class Block;
 
 class IngameCheat : public engine::Component, public IBoardSceneTool {
 public:
@@ -71,6 +73,9 @@ private:
     // row). False, with the message shown, when the game cannot make the piece.
     bool Place(const std::string& code, const std::vector<Coordi>& cells, const std::string& colour = {});
     bool Cover(const std::string& code, Coordi cell);
+    // A piece of `code`, or of its one-hit form (`code` + "1": an obstacle's code carries its hit
+    // points); null, with the message shown, when the game makes neither.
+    Block* MakePiece(const std::string& code);
     void RefreshSpeed();
     void Say(const std::string& text);
 
