@@ -31,9 +31,9 @@ NestwellGlobalDataStorage* Store() {
 }  // namespace
 
 AutoTestPanel* AutoTestPanel::Build(engine::GameObject& parent) {
-    engine::GameObject* panel = DebugUi::Panel(parent, "AutoTestPanel", {360, 40}, {900, 700});
+    engine::GameObject* panel = DebugUi::Panel(parent, "AutoTestPanel", {360, 10}, {900, 620});
     auto* made = panel->AddComponent<AutoTestPanel>();
-    DebugUi::Label(*panel, "Title", "Auto play", {0, 300}, {800, 70}, 44);
+    DebugUi::Label(*panel, "Title", "Auto play", {0, 265}, {800, 60}, 44);
     const struct {
         const char* name;
         const char* label;
@@ -44,7 +44,7 @@ AutoTestPanel* AutoTestPanel::Build(engine::GameObject& parent) {
                   {"RepeatCount", "Repeat", &AutoTestPanel::OnInputRepeatCount, &AutoTestPanel::txtRepeatCount},
                   {"TimeScale", "Speed", &AutoTestPanel::OnInputTimeScale, &AutoTestPanel::inputTimeScale},
                   {"Seed", "Seed", &AutoTestPanel::OnInputSeed, &AutoTestPanel::inputSeed}};
-    float y = 200;
+    float y = 185;
     for (const auto& f : fields) {
         const auto handler = f.handler;
         NumberField* field = NumberField::Build(*panel, f.name, f.label, {0, y}, [made, handler](const std::string& text) {
@@ -52,9 +52,9 @@ AutoTestPanel* AutoTestPanel::Build(engine::GameObject& parent) {
                 made->ShowSettings();
         });
         made->*(f.field) = field;
-        y -= 100;
+        y -= 90;
     }
-    engine::Button* start = DebugUi::Button(*panel, "StartAutoPlayButton", "Start auto play", {0, -290}, {520, 100});
+    engine::Button* start = DebugUi::Button(*panel, "StartAutoPlayButton", "Start auto play", {0, -255}, {520, 80});
     start->onClick.AddListener(made, [made] { made->StartAutoPlay(); });
     return made;
 }

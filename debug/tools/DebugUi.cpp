@@ -49,17 +49,17 @@ NumberField* NumberField::Build(engine::GameObject& parent, const std::string& n
     rect->set_anchoredPosition(position);
     auto* field = root->AddComponent<NumberField>();
     field->onEndEdit = std::move(onEndEdit);
-    DebugUi::Label(*root, "Label", label, {-230, 0}, {300, 80}, 34, engine::TextAnchor::MiddleLeft);
-    field->_shown = DebugUi::Label(*root, "Text", "", {120, 0}, {140, 80}, 40);
+    DebugUi::Label(*root, "Label", label, {-250, 0}, {260, 80}, 34, engine::TextAnchor::MiddleLeft);
+    field->_shown = DebugUi::Label(*root, "Text", "", {120, 0}, {100, 80}, 40);
     const struct {
         const char* name;
         const char* label;
         int delta;
         float x;
-    } steps[] = {{"Minus10", "-10", -10, -40}, {"Minus1", "-1", -1, 20},
-                 {"Plus1", "+1", 1, 230}, {"Plus10", "+10", 10, 295}};
+    } steps[] = {{"Minus10", "-10", -10, -80}, {"Minus1", "-1", -1, 15},
+                 {"Plus1", "+1", 1, 215}, {"Plus10", "+10", 10, 315}};
     for (const auto& step : steps) {
-        engine::Button* button = DebugUi::Button(*root, step.name, step.label, {step.x, 0}, {56, 70});
+        engine::Button* button = DebugUi::Button(*root, step.name, step.label, {step.x, 0}, {90, 70});
         const int delta = step.delta;
         button->onClick.AddListener(field, [field, delta] { field->Step(delta); });
     }

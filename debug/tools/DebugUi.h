@@ -17,7 +17,7 @@
 
 namespace DebugUi {
 
-inline const engine::Color kPanel{0.16f, 0.18f, 0.22f, 0.92f};
+inline const engine::Color kPanel{0.16f, 0.18f, 0.22f, 0.97f};
 inline const engine::Color kButton{0.33f, 0.55f, 0.86f, 1};
 inline const engine::Color kInk{1, 1, 1, 1};
 

@@ -46,25 +46,24 @@ void IngameCheat::OnBoardSceneBuilt(BoardScene& scene) {
     // Above the board's own screens and popups, so that the tester reaches it at any moment.
     engine::GameObject* root = DebugUi::Canvas("IngameCheatCanvas", 900);
     root->transform().SetParent(&gameObject()->transform(), false);
-    // In the top left corner, over the goal panel's empty edge.
-    engine::Button* open = DebugUi::Button(*root, "CheatButton", "Cheat", {-860, 300}, {160, 70});
+    // At the left edge, beside the board and below the top bar on every screen shape.
+    engine::Button* open = DebugUi::Button(*root, "CheatButton", "Cheat", {-860, 0}, {160, 70});
     open->onClick.AddListener(this, [this] { shown() ? Hide() : Show(); });
 
-    engine::GameObject* panel = DebugUi::Panel(*root, "IngameCheatPanel", {0, 0}, {1180, 900});
+    engine::GameObject* panel = DebugUi::Panel(*root, "IngameCheatPanel", {0, 0}, {1180, 840});
     _panel = panel;
-    DebugUi::Label(*panel, "Title", "Cheats", {0, 400}, {600, 70}, 44);
-    txtCurrentTimeScale = DebugUi::Label(*panel, "CurrentTimeScale", "", {0, 300}, {300, 110}, 36);
-    DebugUi::Button(*panel, "GameSpeedDown", "Speed -", {-300, 300}, {220, 90})
+    DebugUi::Label(*panel, "Title", "Cheats", {0, 375}, {600, 60}, 44);
+    txtCurrentTimeScale = DebugUi::Label(*panel, "CurrentTimeScale", "", {0, 285}, {300, 100}, 34);
+    DebugUi::Button(*panel, "GameSpeedDown", "Speed -", {-300, 285}, {220, 80})
         ->onClick.AddListener(this, [this] { GameSpeedDown(); });
-    DebugUi::Button(*panel, "GameSpeedUp", "Speed +", {300, 300}, {220, 90})
+    DebugUi::Button(*panel, "GameSpeedUp", "Speed +", {300, 285}, {220, 80})
         ->onClick.AddListener(this, [this] { GameSpeedUp(); });
-    inputLevel = NumberField::Build(*panel, "InputLevel", "Level", {-190, 180}, {});
-    inputContinueCount = NumberField::Build(*panel, "InputContinueCount", "Streak", {-190, 80}, {});
-    inputLevel->set_text(std::to_string(_scene.storage ? _scene.storage->loadedLevelData.gid : 1));
+    inputLevel = NumberField::Build(*panel, "InputLevel", "Level", {-190, 185}, {});
+    inputContinueCount = NumberField::Build(*panel, "InputContinueCount", "Streak", {-190, 95}, {});
     inputContinueCount->set_text("1");
-    DebugUi::Button(*panel, "SetDynamicMoveCountWhenFail", "Moves (lost)", {400, 180}, {300, 80})
+    DebugUi::Button(*panel, "SetDynamicMoveCountWhenFail", "Moves (lost)", {400, 185}, {300, 76})
         ->onClick.AddListener(this, [this] { SetDynamicMoveCountWhenFail(); });
-    DebugUi::Button(*panel, "SetDynamicMoveCountWhenSuccess", "Moves (won)", {400, 80}, {300, 80})
+    DebugUi::Button(*panel, "SetDynamicMoveCountWhenSuccess", "Moves (won)", {400, 95}, {300, 76})
         ->onClick.AddListener(this, [this] { SetDynamicMoveCountWhenSuccess(); });
 
     const struct {
@@ -86,16 +85,19 @@ void IngameCheat::OnBoardSceneBuilt(BoardScene& scene) {
     int index = 0;
     for (const auto& b : buttons) {
         const float x = -380.f + 380.f * static_cast<float>(index % 3);
-        const float y = -40.f - 100.f * static_cast<float>(index / 3);
+        const float y = -5.f - 90.f * static_cast<float>(index / 3);
         const auto action = b.action;
-        DebugUi::Button(*panel, b.name, b.label, {x, y}, {340, 86})
+        DebugUi::Button(*panel, b.name, b.label, {x, y}, {340, 78})
             ->onClick.AddListener(this, [this, action] { (this->*action)(); });
         ++index;
     }
-    _messageText = DebugUi::Label(*panel, "Message", "", {0, -420}, {1100, 50}, 28);
+    _messageText = DebugUi::Label(*panel, "Message", "", {0, -375}, {1100, 50}, 28);
 }
 
 void IngameCheat::Start() {
+    // The level being played, once its start has taken the record.
+    if (NumberField* level = inputLevel.Get(); level && _scene.storage)
+        level->set_text(std::to_string(_scene.storage->loadedLevelData.gid));
     Hide();
     RefreshSpeed();
 }

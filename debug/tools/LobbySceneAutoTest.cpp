@@ -52,30 +52,30 @@ LobbySceneAutoTest* LobbySceneAutoTest::Build() {
     VexaFramework::Popup::BuildImage(*root, "Background", "", {0, 0}, {4000, 2000}, {0.22f, 0.25f, 0.30f, 1});
     auto* lobby = root->AddComponent<LobbySceneAutoTest>();
     lobby->windowParent = root;
-    DebugUi::Label(*root, "Title", "Auto-test lobby", {0, 470}, {1200, 90}, 56);
+    DebugUi::Label(*root, "Title", "Auto-test lobby", {0, 380}, {1200, 80}, 52);
 
-    engine::GameObject* left = DebugUi::Panel(*root, "LevelPanel", {-560, 40}, {620, 700});
-    lobby->playLevelNo = DebugUi::Label(*left, "PlayLevelNo", "", {0, 270}, {560, 80}, 48);
-    lobby->_infoText = DebugUi::Label(*left, "Info", "", {0, 190}, {560, 60}, 30);
+    engine::GameObject* left = DebugUi::Panel(*root, "LevelPanel", {-560, 10}, {620, 620});
+    lobby->playLevelNo = DebugUi::Label(*left, "PlayLevelNo", "", {0, 250}, {560, 70}, 48);
+    lobby->_infoText = DebugUi::Label(*left, "Info", "", {0, 180}, {560, 50}, 30);
     struct Entry {
         const char* name;
         const char* label;
         void (LobbySceneAutoTest::*action)();
         float y;
     };
-    const Entry entries[] = {{"PlayButton", "Play", &LobbySceneAutoTest::OnLevelStart, 80},
-                             {"EpisodesButton", "Episodes", &LobbySceneAutoTest::OnOpenEpisodeSelect, -40},
-                             {"RefillLivesButton", "Refill lives", &LobbySceneAutoTest::RefillLives, -160},
-                             {"LobbyButton", "Lobby", &LobbySceneAutoTest::BackToLobby, -280}};
+    const Entry entries[] = {{"PlayButton", "Play", &LobbySceneAutoTest::OnLevelStart, 90},
+                             {"EpisodesButton", "Episodes", &LobbySceneAutoTest::OnOpenEpisodeSelect, -20},
+                             {"RefillLivesButton", "Refill lives", &LobbySceneAutoTest::RefillLives, -130},
+                             {"LobbyButton", "Lobby", &LobbySceneAutoTest::BackToLobby, -240}};
     for (const Entry& entry : entries) {
-        engine::Button* button = DebugUi::Button(*left, entry.name, entry.label, {0, entry.y}, {440, 100});
+        engine::Button* button = DebugUi::Button(*left, entry.name, entry.label, {0, entry.y}, {440, 95});
         const auto action = entry.action;
         button->onClick.AddListener(lobby, [lobby, action] { (lobby->*action)(); });
     }
     AutoTestPanel::Build(*root);
-    lobby->_statusText = DebugUi::Label(*root, "Status", "", {0, -380}, {1800, 60}, 32);
+    lobby->_statusText = DebugUi::Label(*root, "Status", "", {0, -335}, {1800, 50}, 30);
     lobby->_resultsText =
-        DebugUi::Label(*root, "Results", "", {0, -470}, {1800, 110}, 26, engine::TextAnchor::UpperCenter);
+        DebugUi::Label(*root, "Results", "", {0, -390}, {1800, 70}, 26, engine::TextAnchor::UpperCenter);
     return lobby;
 }
 
@@ -110,7 +110,7 @@ void LobbySceneAutoTest::Update() {
         return;
     _resultsShown = run->results().size();
     std::string lines;
-    const size_t first = _resultsShown > 3 ? _resultsShown - 3 : 0;
+    const size_t first = _resultsShown > 2 ? _resultsShown - 2 : 0;
     for (size_t i = first; i < _resultsShown; ++i) lines += run->results()[i].Line() + "\n";
     if (engine::Text* results = _resultsText.Get())
         results->set_text(lines);

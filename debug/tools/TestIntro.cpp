@@ -34,17 +34,17 @@ TestIntro* TestIntro::Build() {
     engine::GameObject* root = DebugUi::Canvas("TestIntroCanvas", 0);
     VexaFramework::Popup::BuildImage(*root, "Background", "", {0, 0}, {4000, 2000}, {0.22f, 0.25f, 0.30f, 1});
     auto* intro = root->AddComponent<TestIntro>();
-    DebugUi::Label(*root, "Title", "Test lobby", {0, 480}, {800, 80}, 52);
-    intro->txtLoading = DebugUi::Label(*root, "txtLoading", "", {0, 410}, {1200, 50}, 32);
+    DebugUi::Label(*root, "Title", "Test lobby", {0, 395}, {800, 70}, 50);
+    intro->txtLoading = DebugUi::Label(*root, "txtLoading", "", {0, 340}, {1600, 44}, 30);
     engine::GameObject* container = engine::GameObject::Create("LevelButtonContainer", &root->transform());
     engine::RectTransform::Ensure(container)->set_sizeDelta({1800, 700});
     intro->levelButtonContainer = container;
-    intro->inputLevel = NumberField::Build(*root, "InputLevel", "Level", {-400, -440},
+    intro->inputLevel = NumberField::Build(*root, "InputLevel", "Level", {-400, -385},
                                            [intro](const std::string& text) { intro->EndInputLevel(text); });
     intro->inputLevel->set_text("1");
-    DebugUi::Button(*root, "GoLevel", "Go", {150, -440}, {200, 80})
+    DebugUi::Button(*root, "GoLevel", "Go", {150, -385}, {200, 76})
         ->onClick.AddListener(intro, [intro] { intro->GoLevel(); });
-    DebugUi::Button(*root, "LobbyButton", "Lobby", {650, -440}, {240, 80})
+    DebugUi::Button(*root, "LobbyButton", "Lobby", {650, -385}, {240, 76})
         ->onClick.AddListener(intro, [intro] { intro->BackToLobby(); });
     intro->CreateLevelButton();
     return intro;
@@ -65,8 +65,8 @@ void TestIntro::CreateLevelButton() {
     for (int32_t level = 1; level <= kLevelButtons; ++level) {
         const int index = level - 1;
         const float x = -825.f + 110.f * static_cast<float>(index % kColumns);
-        const float y = 330.f - 70.f * static_cast<float>(index / kColumns);
-        DebugUi::Button(*container, "LevelButton_" + std::to_string(level), std::to_string(level), {x, y}, {100, 58})
+        const float y = 280.f - 65.f * static_cast<float>(index / kColumns);
+        DebugUi::Button(*container, "LevelButton_" + std::to_string(level), std::to_string(level), {x, y}, {100, 56})
             ->onClick.AddListener(this, [this, level] { LoadGameData(level); });
     }
 }
