@@ -16,7 +16,8 @@ namespace {
 std::optional<int32_t> WholeNumber(const std::string& text, int32_t low, int32_t high) {
     int32_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low || value > high)
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value < low ||
+        value > high)
         return std::nullopt;
     return value;
 }
@@ -39,22 +40,25 @@ AutoTestPanel* AutoTestPanel::Build(engine::GameObject& parent) {
         const char* label;
         bool (AutoTestPanel::*handler)(const std::string&);
         engine::WeakRef<NumberField> AutoTestPanel::*field;
-    } fields[] = {{"StartLevel", "Start level", &AutoTestPanel::OnInputStartLevel, &AutoTestPanel::txtStartLevel},
-                  {"EndLevel", "End level", &AutoTestPanel::OnInputEndLevel, &AutoTestPanel::txtEndLevel},
-                  {"RepeatCount", "Repeat", &AutoTestPanel::OnInputRepeatCount, &AutoTestPanel::txtRepeatCount},
-                  {"TimeScale", "Speed", &AutoTestPanel::OnInputTimeScale, &AutoTestPanel::inputTimeScale},
-                  {"Seed", "Seed", &AutoTestPanel::OnInputSeed, &AutoTestPanel::inputSeed}};
+    } fields[] = {
+        {"StartLevel", "Start level", &AutoTestPanel::OnInputStartLevel, &AutoTestPanel::txtStartLevel},
+        {"EndLevel", "End level", &AutoTestPanel::OnInputEndLevel, &AutoTestPanel::txtEndLevel},
+        {"RepeatCount", "Repeat", &AutoTestPanel::OnInputRepeatCount, &AutoTestPanel::txtRepeatCount},
+        {"TimeScale", "Speed", &AutoTestPanel::OnInputTimeScale, &AutoTestPanel::inputTimeScale},
+        {"Seed", "Seed", &AutoTestPanel::OnInputSeed, &AutoTestPanel::inputSeed}};
     float y = 185;
     for (const auto& f : fields) {
         const auto handler = f.handler;
-        NumberField* field = NumberField::Build(*panel, f.name, f.label, {0, y}, [made, handler](const std::string& text) {
-            if (!(made->*handler)(text))
-                made->ShowSettings();
-        });
+        NumberField* field =
+            NumberField::Build(*panel, f.name, f.label, {0, y}, [made, handler](const std::string& text) {
+                if (!(made->*handler)(text))
+                    made->ShowSettings();
+            });
         made->*(f.field) = field;
         y -= 90;
     }
-    engine::Button* start = DebugUi::Button(*panel, "StartAutoPlayButton", "Start auto play", {0, -255}, {520, 80});
+    engine::Button* start =
+        DebugUi::Button(*panel, "StartAutoPlayButton", "Start auto play", {0, -255}, {520, 80});
     start->onClick.AddListener(made, [made] { made->StartAutoPlay(); });
     return made;
 }
@@ -67,11 +71,12 @@ void AutoTestPanel::ShowSettings() {
     const NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
     if (!store)
         return;
-    const std::pair<engine::WeakRef<NumberField>*, int32_t> shown[] = {{&txtStartLevel, store->AutoPlayStartLevel},
-                                                                        {&txtEndLevel, store->AutoPlayEndLevel},
-                                                                        {&txtRepeatCount, store->AutoPlayRepeatCount},
-                                                                        {&inputTimeScale, store->AutoPlayTimeScale},
-                                                                        {&inputSeed, store->AutoPlaySeed}};
+    const std::pair<engine::WeakRef<NumberField>*, int32_t> shown[] = {
+        {&txtStartLevel, store->AutoPlayStartLevel},
+        {&txtEndLevel, store->AutoPlayEndLevel},
+        {&txtRepeatCount, store->AutoPlayRepeatCount},
+        {&inputTimeScale, store->AutoPlayTimeScale},
+        {&inputSeed, store->AutoPlaySeed}};
     for (const auto& [field, value] : shown)
         if (NumberField* f = field->Get())
             f->set_text(std::to_string(value));

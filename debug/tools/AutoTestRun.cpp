@@ -27,8 +27,9 @@ bool SceneSettled(EnumSceneNames scene) {
 }  // namespace
 
 std::string AutoTestLevelResult::Line() const {
-    return "level " + std::to_string(level) + " result " + result + " turns " + std::to_string(turns) + " moves " +
-           std::to_string(moves) + " coins " + std::to_string(coins) + " lives " + std::to_string(lives);
+    return "level " + std::to_string(level) + " result " + result + " turns " + std::to_string(turns) +
+           " moves " + std::to_string(moves) + " coins " + std::to_string(coins) + " lives " +
+           std::to_string(lives);
 }
 
 AutoTestRun* AutoTestRun::Begin(const AutoTestRange& range) {
@@ -90,52 +91,56 @@ IBoardSceneTool* AutoTestRun::MakeRunner() {
 
 void AutoTestRun::Update() {
     switch (_stage) {
-    case Stage::TO_LOBBY:
-        // Back from a level (or from anywhere the tester started): through the lobby to the
-        // auto-test lobby, which starts the next level.
-        if (SceneSettled(EnumSceneNames::_2_Lobby_AutoTest) && LobbySceneAutoTest::Find())
-            Enter(Stage::FETCH);
-        else if (!VexaFramework::SceneController::IsSwitching() && !engine::World::Current().sceneLoading() &&
-                 engine::World::Current().activeSceneName() != ToSceneName(EnumSceneNames::_2_Lobby_AutoTest) &&
-                 StageSeconds() > 1)
-            VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby_AutoTest);
-        break;
-    case Stage::FETCH: {
-        Enter(Stage::FETCHING);
-        engine::WeakRef<AutoTestRun> self(this);
-        const int32_t level = _level;
-        TestLevelService::Instance()->Fetch(level, [self](const TestLevelService::Reply& reply) {
-            if (AutoTestRun* run = self.Get(); run && run->_stage == Stage::FETCHING)
-                run->Fetched(reply.level ? &*reply.level : nullptr);
-        });
-        break;
-    }
-    case Stage::STARTING:
-        // The level-start popup is answered as a player who starts without boosters.
-        if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
-            popup && popup->IsAnswerable() && !popup->EndsLevel())
-            popup->Answer(false);
-        break;
-    case Stage::ON_BOARD: {
-        const LevelRunner* runner = engine::World::Current().FindObjectOfType<LevelRunner>();
-        if (runner && runner->state() == LevelRunState::STUCK && !_recorded) {
-            Record("STUCK", runner->turns(), IngameDataStorage::Instance() ? IngameDataStorage::Instance()->moveCount.Value() : 0);
-            Enter(Stage::LEAVING);
-            VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby_AutoTest);
+        case Stage::TO_LOBBY:
+            // Back from a level (or from anywhere the tester started): through the lobby to the
+            // auto-test lobby, which starts the next level.
+            if (SceneSettled(EnumSceneNames::_2_Lobby_AutoTest) && LobbySceneAutoTest::Find())
+                Enter(Stage::FETCH);
+            else if (!VexaFramework::SceneController::IsSwitching() &&
+                     !engine::World::Current().sceneLoading() &&
+                     engine::World::Current().activeSceneName() !=
+                         ToSceneName(EnumSceneNames::_2_Lobby_AutoTest) &&
+                     StageSeconds() > 1)
+                VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby_AutoTest);
+            break;
+        case Stage::FETCH: {
+            Enter(Stage::FETCHING);
+            engine::WeakRef<AutoTestRun> self(this);
+            const int32_t level = _level;
+            TestLevelService::Instance()->Fetch(level, [self](const TestLevelService::Reply& reply) {
+                if (AutoTestRun* run = self.Get(); run && run->_stage == Stage::FETCHING)
+                    run->Fetched(reply.level ? &*reply.level : nullptr);
+            });
             break;
         }
-        if (_recorded && SceneSettled(EnumSceneNames::_2_Lobby))
-            Advance();
-        break;
-    }
-    case Stage::LEAVING:
-        if (SceneSettled(EnumSceneNames::_2_Lobby_AutoTest) || SceneSettled(EnumSceneNames::_2_Lobby))
-            Advance();
-        break;
-    case Stage::START:
-    case Stage::FETCHING:
-    case Stage::DONE:
-        break;
+        case Stage::STARTING:
+            // The level-start popup is answered as a player who starts without boosters.
+            if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(
+                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+                popup && popup->IsAnswerable() && !popup->EndsLevel())
+                popup->Answer(false);
+            break;
+        case Stage::ON_BOARD: {
+            const LevelRunner* runner = engine::World::Current().FindObjectOfType<LevelRunner>();
+            if (runner && runner->state() == LevelRunState::STUCK && !_recorded) {
+                Record("STUCK", runner->turns(),
+                       IngameDataStorage::Instance() ? IngameDataStorage::Instance()->moveCount.Value() : 0);
+                Enter(Stage::LEAVING);
+                VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby_AutoTest);
+                break;
+            }
+            if (_recorded && SceneSettled(EnumSceneNames::_2_Lobby))
+                Advance();
+            break;
+        }
+        case Stage::LEAVING:
+            if (SceneSettled(EnumSceneNames::_2_Lobby_AutoTest) || SceneSettled(EnumSceneNames::_2_Lobby))
+                Advance();
+            break;
+        case Stage::START:
+        case Stage::FETCHING:
+        case Stage::DONE:
+            break;
     }
     if ((_stage == Stage::STARTING || _stage == Stage::FETCHING) && StageSeconds() > _range.stageTimeout) {
         Record(_stage == Stage::STARTING ? "STUCK" : "MISSING", 0, 0);
@@ -155,7 +160,8 @@ void AutoTestRun::Fetched(const LevelData* record) {
         return;
     }
     // The testers' lives: a run never stops for want of one.
-    if (LifeSystem* lives = LifeSystem::Instance(); lives && lives->IsInitialised() && !lives->IsAbleToStartGame())
+    if (LifeSystem* lives = LifeSystem::Instance();
+        lives && lives->IsInitialised() && !lives->IsAbleToStartGame())
         lives->UpdateMaxLife();
     Enter(Stage::STARTING);
     lobby->StartLevel(*record);
@@ -219,7 +225,8 @@ std::string AutoTestRun::StatusLine() const {
     if (finished())
         return SummaryLine();
     return "Running level " + std::to_string(_level) + " (" + std::to_string(_range.from) + " to " +
-           std::to_string(_range.to) + "), pass " + std::to_string(_pass) + " of " + std::to_string(_range.repeat);
+           std::to_string(_range.to) + "), pass " + std::to_string(_pass) + " of " +
+           std::to_string(_range.repeat);
 }
 
 void AutoTestRun::Emit(const std::string& line) {

@@ -40,11 +40,11 @@ struct AutoTestRange {
 
 struct AutoTestLevelResult {
     int32_t level = 0;
-    int32_t repeat = 1;   // which pass over the range
-    std::string result;   // SUCCESS, FAIL, STUCK or MISSING
+    int32_t repeat = 1;  // which pass over the range
+    std::string result;  // SUCCESS, FAIL, STUCK or MISSING
     int32_t turns = 0;
-    int32_t moves = 0;    // moves left at the end
-    int64_t coins = 0;    // the player's coins once the end was applied
+    int32_t moves = 0;  // moves left at the end
+    int64_t coins = 0;  // the player's coins once the end was applied
     int32_t lives = 0;
 
     std::string Line() const;

@@ -66,7 +66,8 @@ std::string DebugTools::ParseRange(const std::string& text, AutoTestRange& out) 
         return !part.empty() && error == std::errc() && end == part.data() + part.size();
     };
     int32_t from = 0, to = 0;
-    if (!number(std::string_view(text).substr(0, colon), from) || !number(std::string_view(text).substr(colon + 1), to))
+    if (!number(std::string_view(text).substr(0, colon), from) ||
+        !number(std::string_view(text).substr(colon + 1), to))
         return "is not FROM:TO of whole numbers";
     if (from < 1 || to < from)
         return "needs 1 <= FROM <= TO";
@@ -143,7 +144,8 @@ int DebugTools::RunAutoTest(engine::World& world, const AutoTestRange& range, in
                 else
                     ++lobbyTap;
             } else if (world.time().unscaledTime - waitingSince > TapDriver::kEntryPopupSeconds + 20) {
-                std::fprintf(stderr, "nestwell: the auto-test run cannot tap %s: it %s\n", tap, refusal.c_str());
+                std::fprintf(stderr, "nestwell: the auto-test run cannot tap %s: it %s\n", tap,
+                             refusal.c_str());
                 return 1;
             }
         }

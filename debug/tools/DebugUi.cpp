@@ -33,7 +33,8 @@ engine::GameObject* Panel(engine::GameObject& parent, const std::string& name, e
 }
 
 engine::Text* Label(engine::GameObject& parent, const std::string& name, const std::string& text,
-                    engine::Vector2 position, engine::Vector2 size, int fontSize, engine::TextAnchor alignment) {
+                    engine::Vector2 position, engine::Vector2 size, int fontSize,
+                    engine::TextAnchor alignment) {
     engine::Text* made = BuildText(parent, name, text, position, size, fontSize, kInk, alignment);
     made->raycastTarget = false;
     return made;
@@ -56,8 +57,10 @@ NumberField* NumberField::Build(engine::GameObject& parent, const std::string& n
         const char* label;
         int delta;
         float x;
-    } steps[] = {{"Minus10", "-10", -10, -80}, {"Minus1", "-1", -1, 15},
-                 {"Plus1", "+1", 1, 215}, {"Plus10", "+10", 10, 315}};
+    } steps[] = {{"Minus10", "-10", -10, -80},
+                 {"Minus1", "-1", -1, 15},
+                 {"Plus1", "+1", 1, 215},
+                 {"Plus10", "+10", 10, 315}};
     for (const auto& step : steps) {
         engine::Button* button = DebugUi::Button(*root, step.name, step.label, {step.x, 0}, {90, 70});
         const int delta = step.delta;

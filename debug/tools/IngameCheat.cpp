@@ -188,7 +188,8 @@ Block* IngameCheat::MakePiece(const std::string& code) {
     return nullptr;
 }
 
-bool IngameCheat::Place(const std::string& code, const std::vector<Coordi>& cells, const std::string& colour) {
+bool IngameCheat::Place(const std::string& code, const std::vector<Coordi>& cells,
+                        const std::string& colour) {
     MapDataManager* map = _scene.mapDataManager;
     if (!map)
         return false;

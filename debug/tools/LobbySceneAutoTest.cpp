@@ -37,7 +37,8 @@ int32_t ShownLevel() {
 }  // namespace
 
 void LobbySceneAutoTest::Register() {
-    engine::World::RegisterScene(ToSceneName(EnumSceneNames::_2_Lobby_AutoTest), [](engine::World&) { Build(); });
+    engine::World::RegisterScene(ToSceneName(EnumSceneNames::_2_Lobby_AutoTest),
+                                 [](engine::World&) { Build(); });
 }
 
 LobbySceneAutoTest* LobbySceneAutoTest::Find() {
@@ -166,8 +167,8 @@ void LobbySceneAutoTest::OnOpenEpisodeSelect() {
     UIEpisodeSelectWindow* window = uiEpisodeSelectWindow.Get();
     if (!window) {
         engine::GameObject* parent = windowParent.Get();
-        engine::GameObject* made = engine::World::Current().Instantiate(UIEpisodeSelectWindow::Template,
-                                                                        parent ? &parent->transform() : nullptr);
+        engine::GameObject* made = engine::World::Current().Instantiate(
+            UIEpisodeSelectWindow::Template, parent ? &parent->transform() : nullptr);
         window = made ? made->GetComponent<UIEpisodeSelectWindow>() : nullptr;
         if (!window) {
             ShowStatus("The episode-select window cannot be made.");
@@ -216,7 +217,7 @@ void LobbySceneAutoTest::ShowStatus(const std::string& text) {
 
 void LobbySceneAutoTest::CheckStartPackPopUp() {
     // The starter pack has no popup in this game yet; the test lobby says when it would open.
-    if (CanPopUpStartPackPopUp(DataManager::UserInfo().statisticInfo, DataManager::MyInfo().GetCurrentGameLevel(),
-                               LocalDay::Today()))
+    if (CanPopUpStartPackPopUp(DataManager::UserInfo().statisticInfo,
+                               DataManager::MyInfo().GetCurrentGameLevel(), LocalDay::Today()))
         ShowStatus("The starter pack would be offered now.");
 }

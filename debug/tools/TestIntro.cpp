@@ -42,8 +42,9 @@ TestIntro* TestIntro::Build() {
     intro->inputLevel = NumberField::Build(*root, "InputLevel", "Level", {-400, -385},
                                            [intro](const std::string& text) { intro->EndInputLevel(text); });
     intro->inputLevel->set_text("1");
-    DebugUi::Button(*root, "GoLevel", "Go", {150, -385}, {200, 76})
-        ->onClick.AddListener(intro, [intro] { intro->GoLevel(); });
+    DebugUi::Button(*root, "GoLevel", "Go", {150, -385}, {200, 76})->onClick.AddListener(intro, [intro] {
+        intro->GoLevel();
+    });
     DebugUi::Button(*root, "LobbyButton", "Lobby", {650, -385}, {240, 76})
         ->onClick.AddListener(intro, [intro] { intro->BackToLobby(); });
     intro->CreateLevelButton();
@@ -66,7 +67,8 @@ void TestIntro::CreateLevelButton() {
         const int index = level - 1;
         const float x = -825.f + 110.f * static_cast<float>(index % kColumns);
         const float y = 280.f - 65.f * static_cast<float>(index / kColumns);
-        DebugUi::Button(*container, "LevelButton_" + std::to_string(level), std::to_string(level), {x, y}, {100, 56})
+        DebugUi::Button(*container, "LevelButton_" + std::to_string(level), std::to_string(level), {x, y},
+                        {100, 56})
             ->onClick.AddListener(this, [this, level] { LoadGameData(level); });
     }
 }

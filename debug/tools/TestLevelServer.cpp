@@ -48,8 +48,9 @@ TestLevelServer::Answer TestLevelServer::Handle(const std::string& commands,
     if (!gid.is_number_integer())
         return Refuse(400, "gid must be a whole number");
     constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
-    const bool inRange = gid.is_number_unsigned() ? gid.get<uint64_t>() >= 1 && gid.get<uint64_t>() <= kLargest
-                                                  : gid.get<int64_t>() >= 1 && gid.get<int64_t>() <= kLargest;
+    const bool inRange = gid.is_number_unsigned()
+                             ? gid.get<uint64_t>() >= 1 && gid.get<uint64_t>() <= kLargest
+                             : gid.get<int64_t>() >= 1 && gid.get<int64_t>() <= kLargest;
     if (!inRange)
         return Refuse(400, "gid must be a level number from 1 up");
     const int32_t level = static_cast<int32_t>(gid.get<int64_t>());
@@ -66,8 +67,8 @@ bool TestLevelServer::Start(const std::filesystem::path& contentDir) {
     _http = std::make_unique<httplib::Server>();
     _http->set_tcp_nodelay(true);
     _http->Post(TestLevelService::kPath, [this](const httplib::Request& req, httplib::Response& res) {
-        const Answer answer = Handle(req.has_param("commands") ? req.get_param_value("commands") : std::string{},
-                                     *_content);
+        const Answer answer =
+            Handle(req.has_param("commands") ? req.get_param_value("commands") : std::string{}, *_content);
         res.status = answer.status;
         res.set_content(answer.body, "application/json");
         spdlog::info("test level service: POST {} -> {}", req.path, answer.status);

@@ -19,7 +19,8 @@ TestLevelService::Reply TestLevelService::ParseReply(const std::string& body, in
     Reply reply;
     const nlohmann::json answer = nlohmann::json::parse(body, nullptr, false);
     if (answer.is_discarded() || !answer.is_array() || answer.empty() || !answer[0].is_object()) {
-        reply.error = "the test level service's answer for level " + std::to_string(gid) + " is not a list of rows";
+        reply.error =
+            "the test level service's answer for level " + std::to_string(gid) + " is not a list of rows";
         return reply;
     }
     const auto result = answer[0].find("result");
@@ -29,14 +30,15 @@ TestLevelService::Reply TestLevelService::ParseReply(const std::string& body, in
     }
     const nlohmann::json record = nlohmann::json::parse(result->get<std::string>(), nullptr, false);
     if (record.is_discarded()) {
-        reply.error = "the record of level " + std::to_string(gid) + " from the test level service is not JSON";
+        reply.error =
+            "the record of level " + std::to_string(gid) + " from the test level service is not JSON";
         return reply;
     }
     try {
         LevelData level = LevelData::FromJson(record, "test level service, level " + std::to_string(gid));
         if (level.gid != gid) {
-            reply.error = "the test level service answered level " + std::to_string(level.gid) + " for level " +
-                          std::to_string(gid);
+            reply.error = "the test level service answered level " + std::to_string(level.gid) +
+                          " for level " + std::to_string(gid);
             return reply;
         }
         reply.level = std::move(level);
@@ -65,8 +67,9 @@ void TestLevelService::Fetch(int32_t gid, Done done, bool sandbox) {
                    [gid, done = std::move(done)](const engine::HttpResponse& response) {
                        Reply reply;
                        if (!response.ok())
-                           reply.error = "the test level service did not answer level " + std::to_string(gid) +
-                                         ": " + (response.error.empty() ? response.body : response.error);
+                           reply.error = "the test level service did not answer level " +
+                                         std::to_string(gid) + ": " +
+                                         (response.error.empty() ? response.body : response.error);
                        else
                            reply = ParseReply(response.body, gid);
                        if (reply.level)

@@ -38,7 +38,7 @@ TEST_F(AutoTestPanelTest, KeepsOnlyWholeNumbersInRange) {
     const struct {
         const char* text;
         bool accepted;
-    } starts[] = {{"12", true}, {"1", true}, {"0", false},   {"-3", false}, {"1.5", false},
+    } starts[] = {{"12", true},   {"1", true}, {"0", false},  {"-3", false},         {"1.5", false},
                   {"12a", false}, {"", false}, {" 7", false}, {"99999999999", false}};
     for (const auto& c : starts) {
         store->AutoPlayStartLevel = 5;

@@ -24,8 +24,7 @@ std::vector<std::string> Lines(const std::string& out) {
 }
 
 TEST_F(AutoTestProcessTest, PlaysTheRangeThroughTheLobbyOneLinePerLevelAndASummary) {
-    const testsupport::GameRun run =
-        Nestwell({"--autotest", "2:3", "--repeat", "2", "--seed", "4"});
+    const testsupport::GameRun run = Nestwell({"--autotest", "2:3", "--repeat", "2", "--seed", "4"});
     ASSERT_EQ(run.status, 0) << run.err.substr(run.err.size() > 3000 ? run.err.size() - 3000 : 0);
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 5u) << run.out;
@@ -38,8 +37,8 @@ TEST_F(AutoTestProcessTest, PlaysTheRangeThroughTheLobbyOneLinePerLevelAndASumma
         EXPECT_EQ(m[1], order[i]) << lines[i];
         won += m[2] == "SUCCESS";
     }
-    EXPECT_EQ(lines[4], "autotest levels 2 runs 4 won " + std::to_string(won) + " lost " + std::to_string(4 - won) +
-                            " stuck 0");
+    EXPECT_EQ(lines[4], "autotest levels 2 runs 4 won " + std::to_string(won) + " lost " +
+                            std::to_string(4 - won) + " stuck 0");
 }
 
 TEST_F(AutoTestProcessTest, TheSameSeedPlaysTheSameRun) {

@@ -57,11 +57,13 @@ TEST(TestLevelServer, AnswersOnlyALevelByAWholeNumberGid) {
         {"a second condition", Where({{"gid", 3}, {"uid", 1}}), 400},
         {"no condition", Where(nlohmann::json::object()), 400},
         {"another table",
-         nlohmann::json{{"cmd", "get_data"}, {"params", {{"op", "select"}, {"from", "users"}, {"where", {{"gid", 3}}}}}}
+         nlohmann::json{{"cmd", "get_data"},
+                        {"params", {{"op", "select"}, {"from", "users"}, {"where", {{"gid", 3}}}}}}
              .dump(),
          400},
         {"another operation",
-         nlohmann::json{{"cmd", "get_data"}, {"params", {{"op", "delete"}, {"from", "spec_game"}, {"where", {{"gid", 3}}}}}}
+         nlohmann::json{{"cmd", "get_data"},
+                        {"params", {{"op", "delete"}, {"from", "spec_game"}, {"where", {{"gid", 3}}}}}}
              .dump(),
          400},
         {"another command", nlohmann::json{{"cmd", "set_data"}}.dump(), 400},
@@ -89,11 +91,13 @@ TEST(TestLevelService, ReadsOnlyAWellFormedAnswerForTheAskedLevel) {
         {"an object, not a list", nlohmann::json{{"result", record3}}.dump()},
         {"an empty list", "[]"},
         {"no result", nlohmann::json::array({{{"rows", 1}}}).dump()},
-        {"the record as an object, not its text", nlohmann::json::array({{{"result", *Shipped().Level(3)}}}).dump()},
+        {"the record as an object, not its text",
+         nlohmann::json::array({{{"result", *Shipped().Level(3)}}}).dump()},
         {"a result that is not JSON", nlohmann::json::array({{{"result", "{gid"}}}).dump()},
         {"a record whose fields have the wrong types",
          nlohmann::json::array({{{"result", "{\"gid\": 3, \"move\": \"many\"}"}}}).dump()},
-        {"the record of another level", nlohmann::json::array({{{"result", Shipped().Level(4)->dump()}}}).dump()},
+        {"the record of another level",
+         nlohmann::json::array({{{"result", Shipped().Level(4)->dump()}}}).dump()},
     };
     for (const auto& c : bad) {
         const TestLevelService::Reply reply = TestLevelService::ParseReply(c.body, 3);
