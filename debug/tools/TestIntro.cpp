@@ -114,5 +114,7 @@ void TestIntro::OnLoadComplete(const LevelData* record, const std::string& error
 }
 
 void TestIntro::BackToLobby() {
-    VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby);
+    // The test lobby is entered from the lobby past the scene controller, which still holds the
+    // lobby as its scene (and would refuse to switch to it): the way back is the same.
+    engine::World::Current().LoadScene(ToSceneName(EnumSceneNames::_2_Lobby));
 }
