@@ -44,7 +44,6 @@ public:
 
     void GameSpeedDown();
     void GameSpeedUp();
-    void OnChangeTimeScale() {}
     // Logs the balanced move count for the level and continue count of the two fields.
     int32_t SetDynamicMoveCountWhenFail();
     int32_t SetDynamicMoveCountWhenSuccess();

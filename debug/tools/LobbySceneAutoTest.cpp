@@ -186,15 +186,6 @@ void LobbySceneAutoTest::OnOpenEpisodeSelect() {
                                     });
 }
 
-void LobbySceneAutoTest::OnEpisodeLoadDone() {
-    if (UILoadingBlocker::HasInstance())
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
-    if (engine::GameObject* login = engine::World::Current().Find("LoginScene"))
-        engine::World::Current().Destroy(login);
-    if (UIEpisodeSelectWindow* window = uiEpisodeSelectWindow.Get(); window && window->IsOpen())
-        window->OnClose();
-}
-
 void LobbySceneAutoTest::RefillLives() {
     if (LifeSystem* lives = LifeSystem::Instance(); lives && lives->IsInitialised()) {
         lives->UpdateMaxLife();

@@ -47,7 +47,6 @@ public:
     void OnOpenEpisodeSelect();
     // A cell confirmed in the test lobby's episode window switches no episode.
     void SwitchEpisode() {}
-    void OnEpisodeLoadDone();
     void RefillLives();
     void BackToLobby();
 
