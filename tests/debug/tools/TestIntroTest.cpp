@@ -74,7 +74,8 @@ TEST_F(TestIntroTest, OpensTheBoardOnlyOnceTheRecordHasCome) {
     EXPECT_EQ(world.activeSceneName(), TestIntro::kSceneName);
     EXPECT_FALSE(VexaFramework::SceneController::IsSwitching());
     ASSERT_TRUE(RunUntil(world, [&] {
-        return world.activeSceneName() == ToSceneName(EnumSceneNames::Ingame_LandScape) && !world.sceneLoading();
+        return world.activeSceneName() == ToSceneName(EnumSceneNames::Ingame_LandScape) &&
+               !world.sceneLoading();
     }));
     EXPECT_EQ(NestwellGlobalDataStorage::Instance()->loadLevelData.gid, 4);
     // The level has the testers' cheat panel.
