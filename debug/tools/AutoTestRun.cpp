@@ -129,15 +129,18 @@ void AutoTestRun::Update() {
                 VexaFramework::SceneController::SwitchScene(EnumSceneNames::_2_Lobby_AutoTest);
                 break;
             }
-            if (_recorded && SceneSettled(EnumSceneNames::_2_Lobby))
+            if (SceneSettled(EnumSceneNames::_2_Lobby)) {
+                // A level left without a result (the tester quit it) counts as not ended.
+                if (!_recorded)
+                    Record("STUCK", 0, 0);
                 Advance();
+            }
             break;
         }
         case Stage::LEAVING:
             if (SceneSettled(EnumSceneNames::_2_Lobby_AutoTest) || SceneSettled(EnumSceneNames::_2_Lobby))
                 Advance();
             break;
-        case Stage::START:
         case Stage::FETCHING:
         case Stage::DONE:
             break;

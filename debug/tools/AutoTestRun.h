@@ -78,7 +78,7 @@ public:
     void Update() override;
 
 private:
-    enum class Stage : int32_t { TO_LOBBY, FETCH, FETCHING, START, STARTING, ON_BOARD, LEAVING, DONE };
+    enum class Stage : int32_t { TO_LOBBY, FETCH, FETCHING, STARTING, ON_BOARD, LEAVING, DONE };
 
     IBoardSceneTool* MakeRunner();
     void Fetched(const LevelData* record);
