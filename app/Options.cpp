@@ -141,6 +141,18 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "flow (repeat for more), then print each outcome and the balances")
         ->type_name("PRODUCT_ID")
         ->allow_extra_args(false);
+#if NESTWELL_DEBUG_TOOLS
+    auto* autotestOpt =
+        app.add_option("--autotest", out.autotest,
+                       "Headless: through the lobby's test menu and the auto-test lobby, play levels FROM to "
+                       "TO by automatic play (one line per level, then a summary; --seed S seeds the first "
+                       "run, each next run one more)")
+            ->type_name("FROM:TO");
+    app.add_option("--repeat", out.repeat, "With --autotest: play the range N times")
+        ->type_name("N")
+        ->check(CLI::Validator(AtLeastOne, ""))
+        ->needs(autotestOpt);
+#endif
     std::string windowSize;
     app.add_option("--window-size", windowSize,
                    "The window's size (and the headless screen's), 1280x720 by default")
@@ -181,6 +193,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.buy.empty() && !out.headless) {
         std::fprintf(stderr, "nestwell: --buy runs headless: add --headless\n");
+        return 2;
+    }
+    if (!out.autotest.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --autotest runs headless: add --headless\n");
         return 2;
     }
     if (!out.decorate.empty() && !out.headless) {

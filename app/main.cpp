@@ -34,6 +34,10 @@
 #include "meta/lobby/LobbyPlaceholderArt.h"
 #include "spdlog/sinks/stdout_color_sinks.h"
 #include "spdlog/spdlog.h"
+#if NESTWELL_DEBUG_TOOLS
+#include "debug/tools/AutoTestRun.h"
+#include "debug/tools/DebugTools.h"
+#endif
 
 using namespace engine;
 
@@ -48,7 +52,11 @@ void RegisterScenes(const LevelRunSettings& run) {
     RegisterGamePopupTemplates();
     EngineTestScene::Register();
     FrameworkTestScene::Register();
+#if NESTWELL_DEBUG_TOOLS
+    IngameScene::Register(DebugTools::BoardTools(LevelRunner::Tool(run)));
+#else
     IngameScene::Register({LevelRunner::Tool(run)});
+#endif
 }
 
 const char* kFirstScene = "_0_Init";
@@ -268,10 +276,25 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart =
-        scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() || !opt.buy.empty();
+        scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() || !opt.buy.empty() ||
+        !opt.autotest.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
+#if NESTWELL_DEBUG_TOOLS
+    // The testers' scenes, and the lobby the game has just registered with its test menu.
+    DebugTools debugTools;
+    DebugTools::RegisterScenes();
+    AutoTestRange autotestRange;
+    if (!opt.autotest.empty()) {
+        if (std::string error = DebugTools::ParseRange(opt.autotest, autotestRange); !error.empty()) {
+            std::fprintf(stderr, "nestwell: --autotest %s %s\n", opt.autotest.c_str(), error.c_str());
+            return 2;
+        }
+        autotestRange.repeat = opt.repeat;
+        autotestRange.seed = opt.seed;
+    }
+#endif
     if (!World::HasScene(scene)) {
         std::fprintf(stderr, "nestwell: no scene named \"%s\"\n", scene.c_str());
         return 2;
@@ -291,6 +314,17 @@ int main(int argc, char** argv) {
             NestwellGlobalDataStorage::Instance()->loadLevelData = run.level;
         if (gameStart)
             startup.Install(world);
+#if NESTWELL_DEBUG_TOOLS
+        if (!debugTools.Install(world)) {
+            std::fprintf(stderr, "nestwell: the test level service could not start\n");
+            return 1;
+        }
+        if (!opt.autotest.empty()) {
+            const int code = DebugTools::RunAutoTest(world, autotestRange, opt.frames.value_or(INT64_MAX));
+            world.NotifyApplicationQuit();
+            return code;
+        }
+#endif
         if (levelNumber) {
             const int code = LobbyLevelRun::Run(world, std::stoi(opt.level), opt.frames.value_or(2000000),
                                                 opt.acceptOffers);

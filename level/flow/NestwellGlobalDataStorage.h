@@ -52,6 +52,7 @@ public:
     int32_t AutoPlayRepeatCount = 1;
     int32_t AutoCurrentRepeatCount = 1;
     int32_t AutoPlayTimeScale = 5;
+    int32_t AutoPlaySeed = 0;  // the first run's random seed, the next runs' one more each; 0: none
 
     // A start popup closed without starting: its choices (boosters and the pending advertisement
     // moves) are dropped, so that nothing is reported or placed at the next start.
