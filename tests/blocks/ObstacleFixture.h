@@ -56,6 +56,11 @@ protected:
         engine::Audio::SetBackend(&audio);
         probe = engine::GameObject::Create("GoalDisplayProbe")->AddComponent<GoalDisplayProbe>();
     }
+    // The board scene built, and the probe hearing its goal display.
+    void Start(const LevelData& level) {
+        BoardWorld::Start(level);
+        probe->Listen();
+    }
     void TearDown() override {
         engine::Audio::SetBackend(nullptr);
         BoardWorld::TearDown();
@@ -71,7 +76,6 @@ protected:
         level.game_mode = mode;
         level.bringdown_max_count = mode == 1 ? 3 : 0;
         Start(level);
-        probe->Listen();
         FirstFill();
         audio.Clear();
     }

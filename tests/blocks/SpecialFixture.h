@@ -51,6 +51,11 @@ protected:
         countDowns =
             engine::GameObject::Create("GoalCountDowns")->AddComponent<testsupport::GoalDisplayProbe>();
     }
+    // The board scene built, and the probe hearing its goal display.
+    void Start(const LevelData& level) {
+        BoardWorld::Start(level);
+        countDowns->Listen();
+    }
     void TearDown() override { BoardWorld::TearDown(); }
     int CountedDown(const std::string& goal) const { return countDowns->CountedDown(goal); }
     int Remaining(const std::string& goal) const {
@@ -65,7 +70,6 @@ protected:
         level.block_cover_data = covers;
         level.tile = tiles;
         Start(level);
-        countDowns->Listen();
         FirstFill();
         ASSERT_TRUE(TurnCompleteController::Current()->IsTurnComplete());
     }
