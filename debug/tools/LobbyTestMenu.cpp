@@ -78,7 +78,7 @@ void LobbyTestMenu::RefillLives() {
 
 size_t LobbyTestMenu::LogRoomLayout() {
     LobbyScene* lobby = LobbyScene::Find();
-    UIEpisodeDataContainer* room = lobby ? lobby->episodeDataContainer.Get() : nullptr;
+    UIEpisodeDataContainer* room = lobby ? lobby->context().room.Get() : nullptr;
     UIEpisodeView* view = room ? room->View.Get() : nullptr;
     if (!view)
         return 0;

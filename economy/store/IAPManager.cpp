@@ -10,7 +10,6 @@
 #include "economy/store/StoreProductIds.h"
 #include "engine/io/Assets.h"
 #include "engine/io/Json.h"
-#include "engine/reactive/MessageBroker.h"
 #include "framework/services/TLog.h"
 #include "net/NetworkMessageFunctions.h"
 #include "platform/store/IAPPlayStore.h"
@@ -72,7 +71,7 @@ void Adopt(const Net_Purchase_HardCurrencyResult::Data& data, const std::string&
     for (const auto& item : data.remain_items) player.SetItemCount(item.iid, item.item_cnt);
     if (data.pay_count)
         player.pay_count = *data.pay_count;
-    engine::MessageBroker::Default().Publish(UpdateUserGoodsInfo{});
+    player.UpdateUserGoodsInfo.Emit();
 }
 
 }  // namespace

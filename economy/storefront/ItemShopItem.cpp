@@ -78,7 +78,7 @@ void ItemShopItem::Buy() {
             CurrencyDisplayHooks::UpdateTopUIInfo();
             if (ItemShopItem* row = self.Get()) {
                 row->_buying = false;
-                row->DispatchEvent(ITEM_BUY_COMPLETE);
+                row->ITEM_BUY_COMPLETE.Emit();
             }
         });
 }

@@ -5,7 +5,7 @@
 // is kept for later delivery, adds the pieces; a delivered refusal adds nothing. Either way it
 // refreshes the top bar and raises "item_buy_complete" on the row.
 //
-//   row->AddEventListener(ItemShopItem::ITEM_BUY_COMPLETE, {this, &Shop::OnBought});
+//   bought = row->ITEM_BUY_COMPLETE.Connect(this, [this] { OnBought(); });
 //   row->SetData(*shop.GetShopItemInfo(2), 1);   // the hammer's second bundle
 #include <cstdint>
 #include <string>
@@ -14,12 +14,14 @@
 #include "data/records/ShopInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "framework/events/EventDispatcher.h"
+#include "engine/core/Component.h"
+#include "framework/events/Signal.h"
 #include "framework/util/PartRef.h"
 
-class ItemShopItem : public EventDispatcher {
+class ItemShopItem : public engine::Component {
 public:
-    static inline const std::string ITEM_BUY_COMPLETE = "item_buy_complete";
+    // Raised when a purchase of this row has been answered (granted, kept or refused).
+    VexaFramework::Signal<> ITEM_BUY_COMPLETE{this, "item_buy_complete"};
     // The first item id with an icon: `_itemIcons[iid - kFirstIconId]`.
     static constexpr int32_t kFirstIconId = 2;
 

@@ -63,7 +63,7 @@ void PopUpIngameItemShop::SetData(int32_t iid) {
         if (!info)
             continue;
         row->SetData(*info, static_cast<int32_t>(i));
-        row->AddEventListener(ItemShopItem::ITEM_BUY_COMPLETE, {this, &PopUpIngameItemShop::OnItemBought});
+        _bought[i] = row->ITEM_BUY_COMPLETE.Connect(this, [this] { OnItemBought(); });
     }
     RefreshStock();
 }
@@ -78,7 +78,7 @@ void PopUpIngameItemShop::OnPopupClosed() {
     DefaultPopup::OnPopupClosed();
 }
 
-void PopUpIngameItemShop::OnItemBought(const std::string&) {
+void PopUpIngameItemShop::OnItemBought() {
     RefreshStock();
 }
 

@@ -27,6 +27,8 @@ public:
     int32_t itemID = 0;
 
 private:
-    void OnItemBought(const std::string& type);
+    void OnItemBought();
     void RefreshStock();
+
+    std::array<VexaFramework::Connection, 3> _bought;
 };

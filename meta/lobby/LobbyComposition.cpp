@@ -16,7 +16,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "framework/events/EventDispatcher.h"
 #include "framework/popups/PopupLayout.h"
 #include "framework/popups/PopupLibrary.h"
 #include "meta/lobby/InitialPopUpSequenceController.h"

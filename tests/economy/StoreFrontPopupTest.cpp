@@ -477,9 +477,7 @@ TEST_F(StoreFrontPopupTest, AnItemShopRowSellsItsBundleAndTellsTheShop) {
         EXPECT_EQ(row->_txtCount->text(), "X3");
         EXPECT_EQ(row->_txtPrice->text(), "63");
         int completes = 0;
-        row->AddEventListener(
-            ItemShopItem::ITEM_BUY_COMPLETE,
-            EventDispatcher::ListenerDelegate("test", [&](const std::string&) { ++completes; }));
+        VexaFramework::Connection heard = row->ITEM_BUY_COMPLETE.Connect([&] { ++completes; });
         server.requests.clear();
         row->Buy();
         row->Buy();  // a second press while the first waits sends nothing
