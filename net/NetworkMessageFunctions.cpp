@@ -769,10 +769,13 @@ void NetworkMessageFunctions::Net_Purchase_HardCurrency(const std::string& produ
                                                         DeliveryAnswer answer) {
     Net_Purchase_Confirm(
         productID, purchase_type, receipt,
-        [onComplete, answer = std::move(answer)](NetDelivery delivery,
-                                                 const std::optional<Net_Purchase_HardCurrencyResult>& reply) {
+        [onComplete, answer = std::move(answer)](
+            NetDelivery delivery, const std::optional<Net_Purchase_HardCurrencyResult>& reply) {
+            // A reply that refuses the message (`result` false) is a refusal to this caller, as it
+            // is for every other must-send message.
             if (answer)
-                answer(delivery);
+                answer(delivery == NetDelivery::Confirmed && !(reply && reply->result) ? NetDelivery::Refused
+                                                                                       : delivery);
             if (delivery == NetDelivery::Kept)
                 Call(onComplete, false, true);
             else if (delivery == NetDelivery::Refused || !reply)
