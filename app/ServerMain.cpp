@@ -1,5 +1,5 @@
-// nestwell-server --port N --db FILE --content DIR: the local game server on its own, one log
-// line per request, until it is interrupted.
+// nestwell-server --port N --db FILE --content DIR [--name HOST]: the local game server on its
+// own, one log line per request, until it is interrupted. --name adds a host name it answers as.
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -21,7 +21,7 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR\n";
+    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR [--name HOST]\n";
     return 2;
 }
 
@@ -48,6 +48,8 @@ int main(int argc, char** argv) {
             options.db = value;
         } else if (arg == "--content") {
             options.content = value;
+        } else if (arg == "--name") {
+            options.hostName = value;
         } else {
             return Usage();
         }

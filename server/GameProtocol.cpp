@@ -1,14 +1,14 @@
 #include "server/GameProtocol.h"
 
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <future>
 #include <map>
 
 #include "engine/io/Aes128Cbc.h"
 #include "server/ProtocolError.h"
 #include "server/RequestFields.h"
-#include "server/SqliteTransaction.h"
+#include "server/SecretHash.h"
 
 namespace nestwell::server {
 
@@ -17,6 +17,7 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxEventId = 64;
+constexpr int64_t kPruneIntervalSeconds = 3600;
 
 const std::map<std::string, std::vector<int32_t>>& Catalogue() {
     static const std::map<std::string, std::vector<int32_t>> paths = {
@@ -73,16 +74,38 @@ std::string StripApiRoot(const std::string& path) {
     return path;
 }
 
-bool SameSecret(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && !a.empty() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+// What identifies a message apart from its delivery: its path, type and own members. The
+// envelope members a re-send may change (its index, the session it goes with, the app version,
+// the stored-message flag) are left out, so a re-send matches its first delivery.
+std::string Fingerprint(const std::string& path, const json& request) {
+    json own = request;
+    for (const char* member : {"messageIdx", "version", "uri", "tv_uid", "device_id", "device",
+                               "isFromFailedCache", "session_token", "eventId"})
+        own.erase(member);
+    return HashSecret(path + "\n" + own.dump());
+}
+
+ProtocolReply ErrorReply(const std::exception_ptr& error, int32_t messageType) {
+    ProtocolReply reply;
+    reply.messageType = messageType;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProtocolError& refusal) {
+        reply.httpStatus = refusal.HttpStatus();
+        reply.body = refusal.Body().dump();
+    } catch (const std::exception&) {
+        // Storage failures and the like: nothing of the message was kept; the cause goes to no
+        // one outside (it could name internals).
+        reply.httpStatus = 500;
+        reply.body = ProtocolError::Body(NetErrorCode::FatalError, "internal error").dump();
+    }
+    return reply;
 }
 
 }  // namespace
 
-GameProtocol::GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now)
-    : _db(db), _content(content), _store(db), _rules(content), _now(std::move(now)) {
-    _store.CreateSchema();
-}
+GameProtocol::GameProtocol(PlayerStore& store, const ServerContent& content, std::function<int64_t()> now)
+    : _store(store), _content(content), _rules(content), _now(std::move(now)) {}
 
 std::vector<int32_t> GameProtocol::TypesOf(const std::string& path) {
     auto it = Catalogue().find(StripApiRoot(path));
@@ -102,15 +125,26 @@ std::string GameProtocol::NewSecret(size_t bytes) const {
     return text;
 }
 
-ProtocolReply GameProtocol::Handle(const std::string& rawPath, const std::string& body) {
-    ProtocolReply reply;
+ProtocolReply GameProtocol::Handle(const std::string& path, const std::string& body) {
+    std::promise<ProtocolReply> promise;
+    std::future<ProtocolReply> reply = promise.get_future();
+    HandleAsync(path, body, [&promise](ProtocolReply answer) { promise.set_value(std::move(answer)); });
+    return reply.get();
+}
+
+void GameProtocol::HandleAsync(const std::string& rawPath, const std::string& body,
+                               std::function<void(ProtocolReply)> done) {
+    std::string path;
+    json request;
+    int32_t messageType = 0;
+    int32_t messageIdx = 0;
     try {
-        std::string path = StripApiRoot(rawPath);
+        path = StripApiRoot(rawPath);
         std::vector<int32_t> types = TypesOf(path);
         if (types.empty())
             throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
 
-        json request = json::parse(body, nullptr, false);
+        request = json::parse(body, nullptr, false);
         if (request.is_discarded() || !request.is_object())
             throw ProtocolError::BadRequest("the body is not a JSON object");
         if (path == "/ad/get_reward_tabjoy") {
@@ -129,37 +163,41 @@ ProtocolReply GameProtocol::Handle(const std::string& rawPath, const std::string
         RequestFields envelope(request);
         if (!request.contains("messageType"))
             throw ProtocolError::BadRequest("the member messageType is missing");
-        reply.messageType = envelope.Int("messageType");
-        if (std::find(types.begin(), types.end(), reply.messageType) == types.end())
-            throw ProtocolError::BadRequest("messageType " + std::to_string(reply.messageType) +
-                                            " does not belong to " + path);
-        int32_t messageIdx = envelope.Int("messageIdx");
+        messageType = envelope.Int("messageType");
+        if (std::find(types.begin(), types.end(), messageType) == types.end())
+            throw ProtocolError::BadRequest("messageType " + std::to_string(messageType) + " does not belong to " +
+                                            path);
+        messageIdx = envelope.Int("messageIdx");
         envelope.Int("version");
         envelope.Flag("isFromFailedCache");
-
-        json answer;
-        {
-            std::lock_guard lock(_mutex);
-            answer = HandleLocked(path, request, reply.messageType);
-        }
-        reply.result = answer.value("result", false);
-        // A repeated event answers its first reply as it was; a fresh one carries this request's index.
-        if (!answer.contains("messageIdx"))
-            answer["messageIdx"] = messageIdx;
-        reply.body = answer.dump();
-    } catch (const ProtocolError& error) {
-        reply.httpStatus = error.HttpStatus();
-        reply.body = error.Body().dump();
-    } catch (const std::exception& error) {
-        // Storage failures and the like: the transaction is rolled back; the cause goes to no one
-        // outside (it could name internals).
-        reply.httpStatus = 500;
-        reply.body = ProtocolError::Body(NetErrorCode::FatalError, "internal error").dump();
+    } catch (...) {
+        done(ErrorReply(std::current_exception(), messageType));
+        return;
     }
-    return reply;
+
+    auto answer = std::make_shared<json>();
+    _store.Apply(
+        [this, answer, path, request = std::move(request), messageType] {
+            *answer = Apply(path, request, messageType);
+        },
+        [answer, messageType, messageIdx, done = std::move(done)](std::exception_ptr error) {
+            if (error) {
+                done(ErrorReply(error, messageType));
+                return;
+            }
+            ProtocolReply reply;
+            reply.messageType = messageType;
+            reply.result = answer->value("result", false);
+            // A repeated event answers its first reply as it was; a fresh one carries this
+            // request's index.
+            if (!answer->contains("messageIdx"))
+                (*answer)["messageIdx"] = messageIdx;
+            reply.body = answer->dump();
+            done(std::move(reply));
+        });
 }
 
-json GameProtocol::HandleLocked(const std::string& path, const json& request, int32_t messageType) {
+json GameProtocol::Apply(const std::string& path, const json& request, int32_t messageType) {
     RequestFields envelope(request);
     if (path == "/auth/version") {
         envelope.Text("locale");
@@ -183,23 +221,30 @@ json GameProtocol::HandleLocked(const std::string& path, const json& request, in
     if (eventId.size() > kMaxEventId)
         throw ProtocolError::BadRequest("the member eventId is too long");
 
-    SqliteTransaction transaction(_db);
-    std::optional<PlayerRecord> player = tvUid.empty() ? std::nullopt : _store.Find(tvUid);
-    if (!player || !SameSecret(player->sessionToken, token))
+    const int64_t now = _now();
+    // Only the token's hash is stored: the lookup compares hashes, never the secret itself.
+    std::optional<PlayerRecord> player = tvUid.empty() || token.empty() ? std::nullopt : _store.Find(tvUid);
+    if (!player || !_store.SessionValid(player->tvUid, HashSecret(token), now))
         throw ProtocolError::Unauthorized("the session does not belong to this player");
+    std::string fingerprint = eventId.empty() ? std::string() : Fingerprint(path, request);
     if (!eventId.empty()) {
-        if (auto first = _store.AppliedReply(player->tvUid, eventId))
-            return json::parse(*first);
+        if (auto first = _store.Applied(player->tvUid, eventId)) {
+            // The id names the message applied first; another message under it is not applied,
+            // and the client hears so instead of a reply that is not about its message.
+            if (!first->requestHash.empty() && first->requestHash != fingerprint)
+                throw ProtocolError(409, NetErrorCode::EventConflictError,
+                                    "the event id was already applied to a different message");
+            return json::parse(first->reply);
+        }
     }
-    json answer = _rules.Apply(path, messageType, envelope, *player, _now());
+    json answer = _rules.Apply(path, messageType, envelope, *player, now);
     // A refusal changes nothing; only an applied message is written back.
     if (answer.value("result", false))
         _store.Update(*player);
     if (!eventId.empty()) {
         answer["messageIdx"] = envelope.Int("messageIdx");
-        _store.RecordApplied(player->tvUid, eventId, messageType, answer.dump());
+        _store.RecordApplied(player->tvUid, eventId, messageType, fingerprint, answer.dump(), now);
     }
-    transaction.Commit();
     return answer;
 }
 
@@ -219,7 +264,6 @@ json GameProtocol::Register(const json& request, bool login) {
         throw ProtocolError::BadRequest("the member device_id is empty");
     int64_t now = _now();
 
-    SqliteTransaction transaction(_db);
     std::optional<PlayerRecord> player;
     bool isNew = false;
     if (!login || tvUid.empty()) {
@@ -230,7 +274,7 @@ json GameProtocol::Register(const json& request, bool login) {
             do {
                 id = NewSecret(8);
             } while (_store.Find(id));
-            player = _rules.NewPlayer(id, deviceId, NewSecret(32), now);
+            player = _rules.NewPlayer(id, deviceId, "", now);
             _store.Insert(*player);
             isNew = true;
         }
@@ -240,6 +284,17 @@ json GameProtocol::Register(const json& request, bool login) {
         // screen and proves nothing.
         if (!player || player->deviceId != deviceId)
             throw ProtocolError::Unauthorized("this player is not bound to this device");
+    }
+
+    // Every login gives out a new token with a full lifetime; the ones given before keep theirs
+    // (a message still on its way with one is not refused), up to the newest few.
+    player->sessionToken = NewSecret(32);
+    _store.AddSession(player->tvUid, HashSecret(player->sessionToken), now + kSessionSeconds);
+    _store.PruneSessions(player->tvUid, now, kSessionsKept);
+    // Events older than any device can re-send are forgotten (all players', at most once an hour).
+    if (now - _lastPrune >= kPruneIntervalSeconds || now < _lastPrune) {
+        _store.PruneApplied(now - kEventRetentionSeconds);
+        _lastPrune = now;
     }
 
     json answer = {{"result", true}, {"error", 0}, {"session_token", player->sessionToken}};
@@ -253,7 +308,6 @@ json GameProtocol::Register(const json& request, bool login) {
                           {"tv_uid", player->tvUid},
                           {"version_info", {{"bundle_ver", _content.Setting("bundle_ver", 1)}}}};
     }
-    transaction.Commit();
     return answer;
 }
 

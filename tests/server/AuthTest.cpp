@@ -16,7 +16,8 @@ TEST_F(AuthTest, LoginWithoutPlayerIdMakesOnePlayerPerDevice) {
 
     Session again = NewPlayer("device-a");
     EXPECT_EQ(again.tvUid, first.tvUid);
-    EXPECT_EQ(again.token, first.token);
+    // Each login gives out a token of its own.
+    EXPECT_NE(again.token, first.token);
 
     Session other = NewPlayer("device-b");
     EXPECT_NE(other.tvUid, first.tvUid);
