@@ -1,9 +1,10 @@
 // nestwell_bench_server: won level ends on kept-alive connections against the local server.
 //
-//   nestwell_bench_server [--clients N] [--seconds S] [--idle N] [--slow N] [--nodelay 0|1] [--port P]
+//   nestwell_bench_server [--clients N] [--seconds S] [--idle N] [--slow N] [--nodelay 0|1] [--db-dir DIR]
+//                         [--port P]
 //
 // Without --port it starts the server in this process over a fresh database in a temporary
-// folder and the shipped content. Each client logs a player of its own in and then sends won level
+// folder (under --db-dir, default the system's temporary folder) and the shipped content. Each client logs a player of its own in and then sends won level
 // ends (each a must-send message with an event id of its own) back to back on one connection;
 // it prints requests per second and the 50th and 99th percentile of the answer times. --idle opens
 // that many connections that send nothing and --slow that many that send one header byte a second
@@ -156,6 +157,7 @@ int main(int argc, char** argv) {
     int slow = 0;
     int port = 0;
     bool nodelay = true;
+    std::filesystem::path dbDir = std::filesystem::temp_directory_path();
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
         if (arg == "--clients")
@@ -168,6 +170,8 @@ int main(int argc, char** argv) {
             slow = std::atoi(argv[i + 1]);
         else if (arg == "--nodelay")
             nodelay = std::string(argv[i + 1]) != "0";
+        else if (arg == "--db-dir")
+            dbDir = argv[i + 1];
         else if (arg == "--port")
             port = std::atoi(argv[i + 1]);
         else {
@@ -179,8 +183,7 @@ int main(int argc, char** argv) {
     nestwell::server::LocalServer server;
     std::filesystem::path dir;
     if (port == 0) {
-        dir = std::filesystem::temp_directory_path() /
-              ("nestwell-bench-server-" + std::to_string(std::random_device{}()));
+        dir = dbDir / ("nestwell-bench-server-" + std::to_string(std::random_device{}()));
         std::filesystem::create_directories(dir);
         nestwell::server::LocalServer::Options options;
         options.db = dir / "server.db";

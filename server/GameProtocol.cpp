@@ -134,65 +134,63 @@ ProtocolReply GameProtocol::Handle(const std::string& path, const std::string& b
 
 void GameProtocol::HandleAsync(const std::string& rawPath, const std::string& body,
                                std::function<void(ProtocolReply)> done) {
-    std::string path;
-    json request;
-    int32_t messageType = 0;
-    int32_t messageIdx = 0;
-    try {
-        path = StripApiRoot(rawPath);
-        std::vector<int32_t> types = TypesOf(path);
-        if (types.empty())
-            throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
-
-        request = json::parse(body, nullptr, false);
-        if (request.is_discarded() || !request.is_object())
-            throw ProtocolError::BadRequest("the body is not a JSON object");
-        if (path == "/ad/get_reward_tabjoy") {
-            // The offer wall's request travels enciphered in its one member `camt`.
-            if (request.size() != 1 || !request.contains("camt") || !request["camt"].is_string())
-                throw ProtocolError::BadRequest("the body is not one member camt");
-            auto plain = engine::Aes128Cbc::DecryptFromBase64(request["camt"].get<std::string>(),
-                                                              engine::Aes128Cbc::Bytes(_content.CipherKey()),
-                                                              engine::Aes128Cbc::Bytes(_content.CipherIv()));
-            if (!plain)
-                throw ProtocolError::BadRequest("camt cannot be deciphered");
-            request = json::parse(plain.value(), nullptr, false);
-            if (request.is_discarded() || !request.is_object())
-                throw ProtocolError::BadRequest("camt does not hold a JSON object");
-        }
-        RequestFields envelope(request);
-        if (!request.contains("messageType"))
-            throw ProtocolError::BadRequest("the member messageType is missing");
-        messageType = envelope.Int("messageType");
-        if (std::find(types.begin(), types.end(), messageType) == types.end())
-            throw ProtocolError::BadRequest("messageType " + std::to_string(messageType) + " does not belong to " +
-                                            path);
-        messageIdx = envelope.Int("messageIdx");
-        envelope.Int("version");
-        envelope.Flag("isFromFailedCache");
-    } catch (...) {
-        done(ErrorReply(std::current_exception(), messageType));
-        return;
-    }
-
-    auto answer = std::make_shared<json>();
+    // Everything, reading the body included, runs as the store's unit of work: the caller (the
+    // front's one thread) only hands the request over. A request refused while it is read has
+    // written nothing, so its unit is rolled back to nothing.
+    struct Outcome {
+        json answer;
+        int32_t messageType = 0;
+        int32_t messageIdx = 0;
+    };
+    auto outcome = std::make_shared<Outcome>();
     _store.Apply(
-        [this, answer, path, request = std::move(request), messageType] {
-            *answer = Apply(path, request, messageType);
+        [this, outcome, rawPath, body] {
+            std::string path = StripApiRoot(rawPath);
+            std::vector<int32_t> types = TypesOf(path);
+            if (types.empty())
+                throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
+
+            json request = json::parse(body, nullptr, false);
+            if (request.is_discarded() || !request.is_object())
+                throw ProtocolError::BadRequest("the body is not a JSON object");
+            if (path == "/ad/get_reward_tabjoy") {
+                // The offer wall's request travels enciphered in its one member `camt`.
+                if (request.size() != 1 || !request.contains("camt") || !request["camt"].is_string())
+                    throw ProtocolError::BadRequest("the body is not one member camt");
+                auto plain = engine::Aes128Cbc::DecryptFromBase64(request["camt"].get<std::string>(),
+                                                                  engine::Aes128Cbc::Bytes(_content.CipherKey()),
+                                                                  engine::Aes128Cbc::Bytes(_content.CipherIv()));
+                if (!plain)
+                    throw ProtocolError::BadRequest("camt cannot be deciphered");
+                request = json::parse(plain.value(), nullptr, false);
+                if (request.is_discarded() || !request.is_object())
+                    throw ProtocolError::BadRequest("camt does not hold a JSON object");
+            }
+            RequestFields envelope(request);
+            if (!request.contains("messageType"))
+                throw ProtocolError::BadRequest("the member messageType is missing");
+            outcome->messageType = envelope.Int("messageType");
+            if (std::find(types.begin(), types.end(), outcome->messageType) == types.end())
+                throw ProtocolError::BadRequest("messageType " + std::to_string(outcome->messageType) +
+                                                " does not belong to " + path);
+            outcome->messageIdx = envelope.Int("messageIdx");
+            envelope.Int("version");
+            envelope.Flag("isFromFailedCache");
+            outcome->answer = Apply(path, request, outcome->messageType);
         },
-        [answer, messageType, messageIdx, done = std::move(done)](std::exception_ptr error) {
+        [outcome, done = std::move(done)](std::exception_ptr error) {
             if (error) {
-                done(ErrorReply(error, messageType));
+                done(ErrorReply(error, outcome->messageType));
                 return;
             }
             ProtocolReply reply;
-            reply.messageType = messageType;
-            reply.result = answer->value("result", false);
+            reply.messageType = outcome->messageType;
+            reply.result = outcome->answer.value("result", false);
             // A repeated event answers its first reply as it was; a fresh one carries this
             // request's index.
-            if (!answer->contains("messageIdx"))
-                (*answer)["messageIdx"] = messageIdx;
-            reply.body = answer->dump();
+            if (!outcome->answer.contains("messageIdx"))
+                outcome->answer["messageIdx"] = outcome->messageIdx;
+            reply.body = outcome->answer.dump();
             done(std::move(reply));
         });
 }

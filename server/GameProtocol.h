@@ -28,8 +28,8 @@ public:
     GameProtocol(PlayerStore& store, const ServerContent& content, std::function<int64_t()> now);
 
     // `path` is the request path below the API root "/api" (the root itself may be included).
-    // `done` gets the reply once whatever it reports is committed (on the store's thread, or on
-    // the caller's for a request refused before it reaches the store).
+    // Returns at once; `done` gets the reply on the store's thread once whatever it reports is
+    // committed.
     void HandleAsync(const std::string& path, const std::string& body, std::function<void(ProtocolReply)> done);
     // The same, waiting for the reply.
     ProtocolReply Handle(const std::string& path, const std::string& body);

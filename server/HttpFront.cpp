@@ -606,10 +606,9 @@ struct HttpFront::Loop {
         auto reply = [box, id, keepAlive, headOnly](HttpResponse response) {
             box->Post({id, Serialize(response, keepAlive, headOnly), keepAlive});
         };
-        pool->Post([this, request = std::move(c.request), reply = std::move(reply)]() mutable {
-            handler(std::move(request), std::move(reply));
-        });
+        HttpRequest request = std::move(c.request);
         c.request = HttpRequest{};
+        handler(std::move(request), std::move(reply));
     }
 
     void DrainOutbox() {
@@ -732,6 +731,10 @@ void HttpFront::Start(Handler handler, Refusal refusal) {
     _loop->refusal = std::move(refusal);
     _loop->pool = std::make_unique<WorkerPool>(_loop->limits.workers);
     _thread = std::thread([loop = _loop.get()] { loop->Run(); });
+}
+
+void HttpFront::RunOnPool(std::function<void()> task) {
+    _loop->pool->Post(std::move(task));
 }
 
 void HttpFront::Stop() {

@@ -1,7 +1,7 @@
 #pragma once
 // The server's HTTP/1.1 front: one thread waits on every socket at once (epoll), reads each
-// request whole under its own deadlines and limits, and only then hands it to a handler on a
-// small pool; the reply goes back through the same thread. An idle or slow connection therefore
+// request whole under its own deadlines and limits, and only then hands it to the handler; the
+// reply goes back through the same thread. An idle or slow connection therefore
 // costs a socket and a buffer, never a thread, and cannot keep another client waiting.
 //
 // What it promises for each connection:
@@ -55,8 +55,8 @@ public:
         int backlog = 1024;
         int workers = 4;
     };
-    // Called on a pool thread with a request read whole; `reply` may be called once, from any
-    // thread, now or later.
+    // Called on the front's thread with a request read whole: it must not block (work that may
+    // goes to RunOnPool). `reply` is called once, from any thread, now or later.
     using Handler = std::function<void(HttpRequest&& request, std::function<void(HttpResponse)> reply)>;
     // Called on the front's thread for a request it answers itself (a limit passed or a malformed
     // head; the request holds what was read of it): the reply's body and type for that status.
@@ -71,6 +71,8 @@ public:
     bool Bind(const std::string& host, int port, const Limits& limits);
     int Port() const { return _port; }
     void Start(Handler handler, Refusal refusal);
+    // Runs `task` on one of the front's `workers` threads (after Start).
+    void RunOnPool(std::function<void()> task);
     // Closes every connection; replies still on their way are dropped.
     void Stop();
 

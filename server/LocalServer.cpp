@@ -93,6 +93,29 @@ std::optional<HttpResponse> LocalServer::RefuseForeign(const HttpRequest& reques
     return std::nullopt;
 }
 
+void LocalServer::ServeFile(const HttpRequest& request, const std::function<void(HttpResponse)>& reply, bool log,
+                            std::chrono::steady_clock::time_point start) const {
+    std::optional<std::filesystem::path> file = _files->Resolve(request.path);
+    HttpResponse response;
+    if (file) {
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in.bad()) {
+            file.reset();
+        } else {
+            response.body = text.str();
+            response.contentType = ContentFiles::ContentType(*file);
+        }
+    }
+    if (!file)
+        response = ErrorResponse(404, NetErrorCode::FatalError, "no such file");
+    if (log)
+        spdlog::info("server: {} {} -> {} ({} bytes, {:.1f} ms)", request.method, LogSafe(request.path),
+                     response.status, file ? response.body.size() : 0, MillisecondsSince(start));
+    reply(std::move(response));
+}
+
 bool LocalServer::Start(const Options& options) {
     Stop();
     const std::function<int64_t()> clock = options.clock ? options.clock : SystemSeconds;
@@ -153,25 +176,10 @@ bool LocalServer::Start(const Options& options) {
             reply(ErrorResponse(405, NetErrorCode::FatalError, "the method is not answered"));
             return;
         }
-        std::optional<std::filesystem::path> file = _files->Resolve(request.path);
-        HttpResponse response;
-        if (file) {
-            std::ifstream in(*file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (in.bad()) {
-                file.reset();
-            } else {
-                response.body = text.str();
-                response.contentType = ContentFiles::ContentType(*file);
-            }
-        }
-        if (!file)
-            response = ErrorResponse(404, NetErrorCode::FatalError, "no such file");
-        if (log)
-            spdlog::info("server: {} {} -> {} ({} bytes, {:.1f} ms)", request.method, LogSafe(request.path),
-                         response.status, file ? response.body.size() : 0, MillisecondsSince(start));
-        reply(std::move(response));
+        // Files are read on the pool: a large one must not hold up the other connections.
+        _front->RunOnPool([this, log, start, request = std::move(request), reply = std::move(reply)] {
+            ServeFile(request, reply, log, start);
+        });
     };
     auto refusal = [log](const HttpRequest& request, int status) {
         if (log)

@@ -8,6 +8,7 @@
 //   std::string cdn = server.BaseUrl() + "/Plumvane_A/";  // the content server's base
 //   ...
 //   server.Stop();
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -61,6 +62,8 @@ public:
 
 private:
     bool OwnHost(const std::string& host) const;
+    void ServeFile(const HttpRequest& request, const std::function<void(HttpResponse)>& reply, bool log,
+                   std::chrono::steady_clock::time_point start) const;
     // The refusal of a request not meant for this server (another Host) or sent by a web page.
     std::optional<HttpResponse> RefuseForeign(const HttpRequest& request) const;
 

@@ -109,24 +109,32 @@ void SqlitePlayerStore::Run() {
     }
 }
 
+void SqlitePlayerStore::Run(const std::string& sql) {
+    SqliteStatement(_db, sql).Run();
+}
+
 void SqlitePlayerStore::RunBatch(std::deque<Unit>& units) {
     std::vector<std::exception_ptr> errors(units.size());
     std::exception_ptr batchError;
     try {
-        _db.Exec("BEGIN IMMEDIATE");
+        Run("BEGIN IMMEDIATE");
     } catch (...) {
         batchError = std::current_exception();
     }
     for (size_t i = 0; i < units.size() && !batchError; ++i) {
+        _unitWrites.clear();
         try {
-            _db.Exec("SAVEPOINT unit");
+            Run("SAVEPOINT unit");
             units[i].work();
-            _db.Exec("RELEASE unit");
+            Run("RELEASE unit");
+            _batchWrites.insert(_unitWrites.begin(), _unitWrites.end());
         } catch (...) {
             errors[i] = std::current_exception();
+            // The records this unit wrote are rolled back: so are the parsed copies.
+            for (const auto& tvUid : _unitWrites) _cache.erase(tvUid);
             try {
-                _db.Exec("ROLLBACK TO unit");
-                _db.Exec("RELEASE unit");
+                Run("ROLLBACK TO unit");
+                Run("RELEASE unit");
             } catch (...) {
                 // The transaction itself is lost: nothing of this batch may be kept.
                 batchError = std::current_exception();
@@ -135,12 +143,15 @@ void SqlitePlayerStore::RunBatch(std::deque<Unit>& units) {
     }
     if (!batchError) {
         try {
-            _db.Exec("COMMIT");
+            Run("COMMIT");
         } catch (...) {
             batchError = std::current_exception();
         }
     }
     if (batchError) {
+        // Nothing of the batch was kept: neither are the parsed copies it wrote.
+        for (const auto& tvUid : _batchWrites) _cache.erase(tvUid);
+        for (const auto& tvUid : _unitWrites) _cache.erase(tvUid);
         try {
             _db.Exec("ROLLBACK");
         } catch (const SqliteError&) {
@@ -150,6 +161,8 @@ void SqlitePlayerStore::RunBatch(std::deque<Unit>& units) {
             if (!error)
                 error = batchError;
     }
+    _unitWrites.clear();
+    _batchWrites.clear();
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i].done)
             units[i].done(errors[i]);
@@ -175,12 +188,28 @@ std::optional<PlayerRecord> SqlitePlayerStore::FindWhere(const std::string& colu
     return player;
 }
 
+void SqlitePlayerStore::Remember(const PlayerRecord& player) {
+    if (_cache.size() >= kCachedPlayers && !_cache.contains(player.tvUid))
+        _cache.clear();
+    PlayerRecord& kept = _cache[player.tvUid];
+    kept = player;
+    kept.sessionToken.clear();
+}
+
 std::optional<PlayerRecord> SqlitePlayerStore::Find(const std::string& tvUid) {
-    return FindWhere("tv_uid", tvUid);
+    if (auto it = _cache.find(tvUid); it != _cache.end())
+        return it->second;
+    auto player = FindWhere("tv_uid", tvUid);
+    if (player)
+        Remember(*player);
+    return player;
 }
 
 std::optional<PlayerRecord> SqlitePlayerStore::FindByDevice(const std::string& deviceId) {
-    return FindWhere("device_id", deviceId);
+    auto player = FindWhere("device_id", deviceId);
+    if (player)
+        Remember(*player);
+    return player;
 }
 
 void SqlitePlayerStore::Insert(const PlayerRecord& player) {
@@ -194,6 +223,8 @@ void SqlitePlayerStore::Insert(const PlayerRecord& player) {
         .Bind(5, player.special.dump())
         .Bind(6, player.state.dump());
     insert.Run();
+    _unitWrites.insert(player.tvUid);
+    Remember(player);
 }
 
 void SqlitePlayerStore::Update(const PlayerRecord& player) {
@@ -207,6 +238,8 @@ void SqlitePlayerStore::Update(const PlayerRecord& player) {
         .Bind(4, player.special.dump())
         .Bind(5, player.state.dump());
     update.Run();
+    _unitWrites.insert(player.tvUid);
+    Remember(player);
 }
 
 std::optional<AppliedEvent> SqlitePlayerStore::Applied(const std::string& tvUid, const std::string& eventId) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "server/PlayerStore.h"
 #include "server/SqliteDatabase.h"
@@ -41,6 +43,9 @@ public:
 
     // Units of work one commit holds at most.
     static constexpr size_t kMaxBatch = 256;
+    // Players whose records are kept parsed between messages (the writer thread's own; a record
+    // is kept only as it was committed or is about to be).
+    static constexpr size_t kCachedPlayers = 4096;
 
 private:
     struct Unit {
@@ -52,9 +57,15 @@ private:
     bool HasColumn(const std::string& table, const std::string& column);
     std::optional<PlayerRecord> FindWhere(const std::string& column, const std::string& value);
     void Run();
+    void Run(const std::string& sql);
     void RunBatch(std::deque<Unit>& units);
 
+    void Remember(const PlayerRecord& player);
+
     SqliteDatabase _db;
+    std::unordered_map<std::string, PlayerRecord> _cache;
+    std::unordered_set<std::string> _unitWrites;   // players the running unit wrote
+    std::unordered_set<std::string> _batchWrites;  // players the running batch wrote
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<Unit> _waiting;
