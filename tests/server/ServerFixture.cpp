@@ -32,7 +32,9 @@ void ServerFixture::StartServer() {
     LocalServer::Options options;
     options.db = _db;
     options.content = _content;
-    options.logRequests = false;
+    options.logRequests = _logRequests;
+    options.limits = _limits;
+    options.hostName = _hostName;
     options.clock = [this] { return _now.load(); };
     ASSERT_TRUE(_server->Start(options));
     ASSERT_GT(_server->Port(), 0);
