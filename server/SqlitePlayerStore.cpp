@@ -70,8 +70,8 @@ void SqlitePlayerStore::CreateSchema(int64_t now) {
         " tv_uid TEXT NOT NULL REFERENCES players(tv_uid),"
         " expires_at INTEGER NOT NULL)");
     _db.Exec("CREATE INDEX IF NOT EXISTS sessions_player ON sessions(tv_uid, expires_at)");
+    std::vector<std::pair<std::string, std::string>> plain;
     {
-        std::vector<std::pair<std::string, std::string>> plain;
         SqliteStatement find(_db, "SELECT tv_uid, session_token FROM players WHERE session_token != ''");
         while (find.Step()) plain.emplace_back(find.ColumnText(0), find.ColumnText(1));
         for (const auto& [tvUid, token] : plain) {
@@ -82,6 +82,11 @@ void SqlitePlayerStore::CreateSchema(int64_t now) {
         _db.Exec("UPDATE players SET session_token = '' WHERE session_token != ''");
     }
     upgrade.Commit();
+    // The pages the tokens stood on are rewritten, so no copy of them is left in free space.
+    if (!plain.empty()) {
+        _db.Exec("VACUUM");
+        _db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
 }
 
 void SqlitePlayerStore::Apply(std::function<void()> work, std::function<void(std::exception_ptr)> done) {
@@ -284,7 +289,7 @@ bool SqlitePlayerStore::SessionValid(const std::string& tvUid, const std::string
 void SqlitePlayerStore::PruneSessions(const std::string& tvUid, int64_t now, int keep) {
     SqliteStatement prune(_db,
                           "DELETE FROM sessions WHERE tv_uid = ?1 AND (expires_at <= ?2 OR token_hash NOT IN "
-                          "(SELECT token_hash FROM sessions WHERE tv_uid = ?1 ORDER BY expires_at DESC LIMIT ?3))");
+                          "(SELECT token_hash FROM sessions WHERE tv_uid = ?1 ORDER BY expires_at DESC, rowid DESC LIMIT ?3))");
     prune.Bind(1, tvUid).Bind(2, now).Bind(3, static_cast<int64_t>(keep)).Run();
 }
 
