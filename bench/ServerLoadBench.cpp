@@ -4,14 +4,14 @@
 //                         [--port P]
 //
 // Without --port it starts the server in this process over a fresh database in a temporary
-// folder (under --db-dir, default the system's temporary folder) and the shipped content. Each client logs a player of its own in and then sends won level
-// ends (each a must-send message with an event id of its own) back to back on one connection;
-// it prints requests per second and the 50th and 99th percentile of the answer times. --idle opens
-// that many connections that send nothing and --slow that many that send one header byte a second
-// before the clients start, and the figures are then also those of a fresh connection's first
-// request ("first"). --nodelay 0 lets the clients' own sockets wait to fill segments, as a client
-// that leaves the socket's default does: the request's headers and body then go out as two
-// segments, the second only once the first is acknowledged.
+// folder (under --db-dir, default the system's temporary folder) and the shipped content. Each client logs a
+// player of its own in and then sends won level ends (each a must-send message with an event id of its own)
+// back to back on one connection; it prints requests per second and the 50th and 99th percentile of the
+// answer times. --idle opens that many connections that send nothing and --slow that many that send one
+// header byte a second before the clients start, and the figures are then also those of a fresh connection's
+// first request ("first"). --nodelay 0 lets the clients' own sockets wait to fill segments, as a client that
+// leaves the socket's default does: the request's headers and body then go out as two segments, the second
+// only once the first is acknowledged.
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -45,9 +45,9 @@ double Ms(Clock::duration d) {
 
 json Envelope(const std::string& uri, int type, const std::string& device, const std::string& tvUid,
               const std::string& token) {
-    json body = {{"messageIdx", 1},       {"messageType", type}, {"version", 1},
-                 {"uri", uri},            {"tv_uid", tvUid},     {"device_id", device},
-                 {"device", "android"},   {"isFromFailedCache", false}};
+    json body = {{"messageIdx", 1},     {"messageType", type},       {"version", 1},
+                 {"uri", uri},          {"tv_uid", tvUid},           {"device_id", device},
+                 {"device", "android"}, {"isFromFailedCache", false}};
     if (!token.empty())
         body["session_token"] = token;
     return body;
@@ -211,7 +211,8 @@ int main(int argc, char** argv) {
     if (idle + slow > 0)
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
 
-    auto end = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+    auto end =
+        Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::vector<ClientFigures> figures(static_cast<size_t>(clients));
     auto start = Clock::now();
     std::vector<std::thread> threads;
@@ -238,11 +239,11 @@ int main(int argc, char** argv) {
         refused += f.refused;
         failed += f.failed;
     }
-    std::printf("clients %d idle %d slow %d: %zu level ends in %.1f s, %.0f per second, p50 %.2f ms, p99 %.2f ms, "
-                "first %.1f ms (max), refused %d, failed %d\n",
-                clients, idle, slow, all.size(), wall, static_cast<double>(all.size()) / wall,
-                Percentile(all, 0.5), Percentile(all, 0.99), *std::max_element(firsts.begin(), firsts.end()),
-                refused, failed);
+    std::printf(
+        "clients %d idle %d slow %d: %zu level ends in %.1f s, %.0f per second, p50 %.2f ms, p99 %.2f ms, "
+        "first %.1f ms (max), refused %d, failed %d\n",
+        clients, idle, slow, all.size(), wall, static_cast<double>(all.size()) / wall, Percentile(all, 0.5),
+        Percentile(all, 0.99), *std::max_element(firsts.begin(), firsts.end()), refused, failed);
     server.Stop();
     if (!dir.empty()) {
         std::error_code ec;

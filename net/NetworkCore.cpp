@@ -305,9 +305,10 @@ void NetworkCore::OnFailedSendMessage(RequestState state, std::shared_ptr<NetEve
         } else if (answered && stored && error.error == kEventConflict) {
             // The server applied another message under this id and keeps it: sending this one
             // again can never succeed, so it is set aside at once, where it can be read.
-            myLog.LogError("Event id conflict: {0} #{1} was not applied (the server keeps the first message "
-                           "with its id)",
-                           event->ClassName(), event->messageIdx);
+            myLog.LogError(
+                "Event id conflict: {0} #{1} was not applied (the server keeps the first message "
+                "with its id)",
+                event->ClassName(), event->messageIdx);
             Quarantine(event, "event id conflict");
         } else if (answered && stored) {
             ++event->answeredFailCount;
@@ -316,9 +317,10 @@ void NetworkCore::OnFailedSendMessage(RequestState state, std::shared_ptr<NetEve
                                       " times, last error " + std::to_string(error.error));
         } else if (answered && error.error != kUnreadable) {
             if (error.error == kEventConflict)
-                myLog.LogError("Event id conflict: {0} #{1} was not applied (the server keeps the first message "
-                               "with its id)",
-                               event->ClassName(), event->messageIdx);
+                myLog.LogError(
+                    "Event id conflict: {0} #{1} was not applied (the server keeps the first message "
+                    "with its id)",
+                    event->ClassName(), event->messageIdx);
             // Delivered and refused: nothing is left to deliver or to grant.
             ++nSendFailCount;
             ++ContinuousSendFailCount;

@@ -157,9 +157,9 @@ void GameProtocol::HandleAsync(const std::string& rawPath, const std::string& bo
                 // The offer wall's request travels enciphered in its one member `camt`.
                 if (request.size() != 1 || !request.contains("camt") || !request["camt"].is_string())
                     throw ProtocolError::BadRequest("the body is not one member camt");
-                auto plain = engine::Aes128Cbc::DecryptFromBase64(request["camt"].get<std::string>(),
-                                                                  engine::Aes128Cbc::Bytes(_content.CipherKey()),
-                                                                  engine::Aes128Cbc::Bytes(_content.CipherIv()));
+                auto plain = engine::Aes128Cbc::DecryptFromBase64(
+                    request["camt"].get<std::string>(), engine::Aes128Cbc::Bytes(_content.CipherKey()),
+                    engine::Aes128Cbc::Bytes(_content.CipherIv()));
                 if (!plain)
                     throw ProtocolError::BadRequest("camt cannot be deciphered");
                 request = json::parse(plain.value(), nullptr, false);

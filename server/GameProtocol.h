@@ -30,7 +30,8 @@ public:
     // `path` is the request path below the API root "/api" (the root itself may be included).
     // Returns at once; `done` gets the reply on the store's thread once whatever it reports is
     // committed.
-    void HandleAsync(const std::string& path, const std::string& body, std::function<void(ProtocolReply)> done);
+    void HandleAsync(const std::string& path, const std::string& body,
+                     std::function<void(ProtocolReply)> done);
     // The same, waiting for the reply.
     ProtocolReply Handle(const std::string& path, const std::string& body);
 

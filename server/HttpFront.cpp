@@ -60,7 +60,8 @@ std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+        if (text[i] == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 &&
+            HexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
             i += 2;
         } else {
@@ -290,7 +291,8 @@ struct HttpFront::Loop {
             else if (address.ss_family == AF_INET6)
                 inet_ntop(AF_INET6, &reinterpret_cast<sockaddr_in6*>(&address)->sin6_addr, text, sizeof text);
             std::string who = text;
-            if (static_cast<int>(connections.size()) >= limits.maxConnections || perAddress[who] >= limits.perClient) {
+            if (static_cast<int>(connections.size()) >= limits.maxConnections ||
+                perAddress[who] >= limits.perClient) {
                 close(fd);
                 continue;
             }

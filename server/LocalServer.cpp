@@ -93,8 +93,8 @@ std::optional<HttpResponse> LocalServer::RefuseForeign(const HttpRequest& reques
     return std::nullopt;
 }
 
-void LocalServer::ServeFile(const HttpRequest& request, const std::function<void(HttpResponse)>& reply, bool log,
-                            std::chrono::steady_clock::time_point start) const {
+void LocalServer::ServeFile(const HttpRequest& request, const std::function<void(HttpResponse)>& reply,
+                            bool log, std::chrono::steady_clock::time_point start) const {
     std::optional<std::filesystem::path> file = _files->Resolve(request.path);
     HttpResponse response;
     if (file) {

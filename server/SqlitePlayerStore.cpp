@@ -173,13 +173,13 @@ void SqlitePlayerStore::RunBatch(std::deque<Unit>& units) {
             units[i].done(errors[i]);
 }
 
-std::optional<PlayerRecord> SqlitePlayerStore::FindWhere(const std::string& column, const std::string& value) {
+std::optional<PlayerRecord> SqlitePlayerStore::FindWhere(const std::string& column,
+                                                         const std::string& value) {
     // `column` is one of two fixed names chosen below, never outside text.
-    SqliteStatement find(
-        _db,
-        "SELECT tv_uid, device_id, user_json, career_json, special_json, state_json "
-        "FROM players WHERE " +
-            column + " = ?1 ORDER BY rowid LIMIT 1");
+    SqliteStatement find(_db,
+                         "SELECT tv_uid, device_id, user_json, career_json, special_json, state_json "
+                         "FROM players WHERE " +
+                             column + " = ?1 ORDER BY rowid LIMIT 1");
     find.Bind(1, value);
     if (!find.Step())
         return std::nullopt;
@@ -248,8 +248,8 @@ void SqlitePlayerStore::Update(const PlayerRecord& player) {
 }
 
 std::optional<AppliedEvent> SqlitePlayerStore::Applied(const std::string& tvUid, const std::string& eventId) {
-    SqliteStatement find(_db,
-                         "SELECT request_hash, reply FROM applied_events WHERE tv_uid = ?1 AND event_id = ?2");
+    SqliteStatement find(
+        _db, "SELECT request_hash, reply FROM applied_events WHERE tv_uid = ?1 AND event_id = ?2");
     find.Bind(1, tvUid).Bind(2, eventId);
     if (!find.Step())
         return std::nullopt;
@@ -275,21 +275,24 @@ void SqlitePlayerStore::PruneApplied(int64_t before) {
     prune.Bind(1, before).Run();
 }
 
-void SqlitePlayerStore::AddSession(const std::string& tvUid, const std::string& tokenHash, int64_t expiresAt) {
+void SqlitePlayerStore::AddSession(const std::string& tvUid, const std::string& tokenHash,
+                                   int64_t expiresAt) {
     SqliteStatement insert(_db, "INSERT INTO sessions (token_hash, tv_uid, expires_at) VALUES (?1, ?2, ?3)");
     insert.Bind(1, tokenHash).Bind(2, tvUid).Bind(3, expiresAt).Run();
 }
 
 bool SqlitePlayerStore::SessionValid(const std::string& tvUid, const std::string& tokenHash, int64_t now) {
-    SqliteStatement find(_db, "SELECT 1 FROM sessions WHERE token_hash = ?1 AND tv_uid = ?2 AND expires_at > ?3");
+    SqliteStatement find(_db,
+                         "SELECT 1 FROM sessions WHERE token_hash = ?1 AND tv_uid = ?2 AND expires_at > ?3");
     find.Bind(1, tokenHash).Bind(2, tvUid).Bind(3, now);
     return find.Step();
 }
 
 void SqlitePlayerStore::PruneSessions(const std::string& tvUid, int64_t now, int keep) {
-    SqliteStatement prune(_db,
-                          "DELETE FROM sessions WHERE tv_uid = ?1 AND (expires_at <= ?2 OR token_hash NOT IN "
-                          "(SELECT token_hash FROM sessions WHERE tv_uid = ?1 ORDER BY expires_at DESC, rowid DESC LIMIT ?3))");
+    SqliteStatement prune(
+        _db,
+        "DELETE FROM sessions WHERE tv_uid = ?1 AND (expires_at <= ?2 OR token_hash NOT IN "
+        "(SELECT token_hash FROM sessions WHERE tv_uid = ?1 ORDER BY expires_at DESC, rowid DESC LIMIT ?3))");
     prune.Bind(1, tvUid).Bind(2, now).Bind(3, static_cast<int64_t>(keep)).Run();
 }
 

@@ -19,10 +19,11 @@ using nlohmann::json;
 class ConnectionTest : public ServerFixture {
 protected:
     std::string VersionRequest() const {
-        std::string body = json{{"messageIdx", 1}, {"messageType", 100}, {"version", 1}, {"locale", "en"}}.dump();
+        std::string body =
+            json{{"messageIdx", 1}, {"messageType", 100}, {"version", 1}, {"locale", "en"}}.dump();
         return "POST /api/auth/version HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(_server->Port()) +
-               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" +
-               body;
+               "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+               "\r\n\r\n" + body;
     }
 };
 

@@ -51,10 +51,10 @@ TEST_F(FramingTest, BodiesBeyondTheLimitAreRefusedHoweverFramed) {
     const Case cases[] = {
         {"chunked, 10 MB in 64 KiB chunks", Head("/api/game/end", "Transfer-Encoding: chunked\r\n"),
          Chunked(big, 65536)},
-        {"chunked, one chunk declared beyond the limit", Head("/api/game/end", "Transfer-Encoding: chunked\r\n"),
-         "200000\r\n" + big.substr(0, 65536)},
-        {"length beyond the limit", Head("/api/game/end", "Content-Length: " + std::to_string(big.size()) + "\r\n"),
-         big},
+        {"chunked, one chunk declared beyond the limit",
+         Head("/api/game/end", "Transfer-Encoding: chunked\r\n"), "200000\r\n" + big.substr(0, 65536)},
+        {"length beyond the limit",
+         Head("/api/game/end", "Content-Length: " + std::to_string(big.size()) + "\r\n"), big},
     };
     for (const Case& c : cases) {
         RawConnection connection(_server->Port());
@@ -85,8 +85,8 @@ TEST_F(FramingTest, WellFramedRequestsAreReadWholeAndBadFramingIsRefused) {
         int status;
     };
     const Case cases[] = {
-        {"chunked in small chunks", Head("/api/auth/version", "Transfer-Encoding: chunked\r\n") + Chunked(end, 7),
-         200},
+        {"chunked in small chunks",
+         Head("/api/auth/version", "Transfer-Encoding: chunked\r\n") + Chunked(end, 7), 200},
         {"chunk extensions and trailer",
          Head("/api/auth/version", "Transfer-Encoding: chunked\r\n") + firstSize + ";note=1\r\n" + end +
              "\r\n0\r\nX-Trailer: 1\r\n\r\n",
@@ -94,8 +94,8 @@ TEST_F(FramingTest, WellFramedRequestsAreReadWholeAndBadFramingIsRefused) {
         {"length and chunked at once",
          Head("/api/auth/version", length + "Transfer-Encoding: chunked\r\n") + Chunked(end, 4096), 400},
         {"two different lengths", Head("/api/auth/version", length + "Content-Length: 3\r\n") + end, 400},
-        {"a chunk size that is not hex", Head("/api/auth/version", "Transfer-Encoding: chunked\r\n") + "zz\r\n",
-         400},
+        {"a chunk size that is not hex",
+         Head("/api/auth/version", "Transfer-Encoding: chunked\r\n") + "zz\r\n", 400},
         {"a coding other than chunked", Head("/api/auth/version", "Transfer-Encoding: gzip\r\n") + end, 501},
         {"a head without its blank line beyond the head limit",
          "POST /api/auth/version HTTP/1.1\r\nX-Long: " + std::string(20000, 'h'), 431},

@@ -60,7 +60,8 @@ std::string RawConnection::ReadReply(int timeoutMs) {
             }
         }
         int left = static_cast<int>(
-            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now())
+                .count());
         if (_fd < 0 || left <= 0)
             return {};
         pollfd wait{_fd, POLLIN, 0};

@@ -18,8 +18,8 @@ class RequestCheckTest : public ServerFixture {
 protected:
     std::string Request(const std::string& method, const std::string& target, const std::string& headers,
                         const std::string& body = "") const {
-        return method + " " + target + " HTTP/1.1\r\n" + headers + "Content-Length: " + std::to_string(body.size()) +
-               "\r\n\r\n" + body;
+        return method + " " + target + " HTTP/1.1\r\n" + headers +
+               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
     }
     std::string Exchange(const std::string& request) const {
         RawConnection connection(_server->Port());
@@ -43,8 +43,8 @@ TEST_F(RequestCheckTest, OnlyTheServersOwnHostAndNoWebPageAreAnswered) {
         {"the loopback address", "Host: 127.0.0.1:" + port + "\r\n", 200},
         {"localhost", "Host: localhost:" + port + "\r\n", 200},
         {"the name it was started with, any case", "Host: nestwell.test:" + port + "\r\n", 200},
-        {"its own page as the origin", "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port + "\r\n",
-         200},
+        {"its own page as the origin",
+         "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + port + "\r\n", 200},
         {"no host", "", 400},
         {"another name", "Host: attacker.example:" + port + "\r\n", 403},
         {"a rebound name without a port", "Host: attacker.example\r\n", 403},
@@ -52,8 +52,8 @@ TEST_F(RequestCheckTest, OnlyTheServersOwnHostAndNoWebPageAreAnswered) {
         {"another port", "Host: 127.0.0.1:" + other + "\r\n", 403},
         {"a web page", "Host: 127.0.0.1:" + port + "\r\nOrigin: https://attacker.example\r\n", 403},
         {"a page of no origin", "Host: 127.0.0.1:" + port + "\r\nOrigin: null\r\n", 403},
-        {"a page on another port", "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + other + "\r\n",
-         403},
+        {"a page on another port",
+         "Host: 127.0.0.1:" + port + "\r\nOrigin: http://127.0.0.1:" + other + "\r\n", 403},
     };
     for (const Case& c : cases) {
         std::string reply = Exchange(Request("POST", "/api/auth/version", c.headers, version));
@@ -90,9 +90,11 @@ TEST_F(RequestCheckTest, EachRequestLogsOneLineWithItsRealStatus) {
          "GET /Plumvane_A/episode_data/Language/Real/7/10011.csv -> 200"},
         {"a missing file", Request("GET", "/Plumvane_A/episode_data/Language/Real/7/none.csv", host),
          "GET /Plumvane_A/episode_data/Language/Real/7/none.csv -> 404"},
-        {"a message", Request("POST", "/api/auth/version", host, version), "POST /api/auth/version type 100 -> 200"},
+        {"a message", Request("POST", "/api/auth/version", host, version),
+         "POST /api/auth/version type 100 -> 200"},
         {"a path forging a line",
-         Request("POST", "/api/auth/version%0d%0aserver:%20POST%20/api/shop/buy/cash%20type%20500%20-%3E%20200", host,
+         Request("POST",
+                 "/api/auth/version%0d%0aserver:%20POST%20/api/shop/buy/cash%20type%20500%20-%3E%20200", host,
                  version),
          "POST /api/auth/version\\x0d\\x0aserver: POST /api/shop/buy/cash type 500 -> 200 type 0 -> 404"},
     };
