@@ -81,8 +81,9 @@ TEST_F(ConnectionTest, DeadlinesEndIdleAndTrickledConnections) {
         ASSERT_TRUE(connection.Connected()) << c.name;
         if (!c.sentAtOnce.empty()) {
             ASSERT_TRUE(connection.Send(c.sentAtOnce)) << c.name;
-            if (c.trickled.empty())
+            if (c.trickled.empty()) {
                 EXPECT_EQ(StatusOf(connection.ReadReply()), 200) << c.name;
+            }
         }
         std::string reply;
         auto end = std::chrono::steady_clock::now() + std::chrono::seconds(4);
