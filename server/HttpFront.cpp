@@ -60,7 +60,7 @@ std::string PercentDecode(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size() + 0 && HexValue(text[i + 1]) >= 0 &&
+        if (text[i] == '%' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
             HexValue(text[i + 2]) >= 0) {
             out.push_back(static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2])));
             i += 2;
@@ -341,8 +341,13 @@ struct HttpFront::Loop {
                 Close(c);
             return;
         }
-        if (c.phase == Phase::Busy)
+        if (c.phase == Phase::Busy) {
+            // Not read while its reply is on the way; a connection the client reset is dropped
+            // (its reply goes nowhere).
+            if (what & EPOLLHUP)
+                Close(c);
             return;
+        }
         char buffer[16384];
         bool ended = false;
         for (;;) {

@@ -127,8 +127,8 @@ bool LocalServer::Start(const Options& options) {
         _protocol = std::make_unique<GameProtocol>(*_store, *_content, clock);
     } catch (const std::exception& error) {
         spdlog::error("server: cannot start: {}", error.what());
-        _protocol.reset();
         _store.reset();
+        _protocol.reset();
         return false;
     }
     _files = std::make_unique<ContentFiles>(options.content);
@@ -196,12 +196,12 @@ bool LocalServer::Start(const Options& options) {
 
 void LocalServer::Stop() {
     // The front first: no request reaches the protocol after this; then the store, which
-    // finishes (and commits) the units it still holds.
+    // finishes (and commits) the units it still holds, and they use the protocol.
     if (_front)
         _front->Stop();
     _front.reset();
-    _protocol.reset();
     _store.reset();
+    _protocol.reset();
     _files.reset();
     _content.reset();
     _port = 0;
