@@ -1,8 +1,8 @@
-// nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE]: the local game
-// server on its own, one log line per request, until it is interrupted. The receipt key (shared
-// with the game's platform store, which must be given the same file) is read from the file, or
-// from NESTWELL_STORE_RECEIPT_KEY_FILE, or from "store_receipt.key" beside the database, made
-// there when missing.
+// nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE] [--name HOST]: the
+// local game server on its own, one log line per request, until it is interrupted. The receipt
+// key (shared with the game's platform store, which must be given the same file) is read from the
+// file, or from NESTWELL_STORE_RECEIPT_KEY_FILE, or from "store_receipt.key" beside the database,
+// made there when missing. --name adds a host name it answers as.
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -26,7 +26,8 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE]\n";
+    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE] [--name "
+                 "HOST]\n";
     return 2;
 }
 
@@ -59,6 +60,8 @@ int main(int argc, char** argv) {
             options.content = value;
         } else if (arg == "--receipt-key-file") {
             keyFile = value;
+        } else if (arg == "--name") {
+            options.hostName = value;
         } else {
             return Usage();
         }

@@ -55,6 +55,7 @@ enum class Enum_NetErrorCode : int32_t {
     IndexError = 1,
     NotEnoughCoin = 2,
     UnauthorizedError = 401,
+    EventConflictError = 409,  // the event id was applied before, to a different message
     QuorvelError = 442,
     FatalError = 444,
     JsonParseFailed = 99999,

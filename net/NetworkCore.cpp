@@ -52,6 +52,7 @@ NetErrorMessage ReadErrorBody(const std::string& body) {
 
 constexpr int32_t kUnauthorized = static_cast<int32_t>(Enum_NetErrorCode::UnauthorizedError);
 constexpr int32_t kUnreadable = static_cast<int32_t>(Enum_NetErrorCode::JsonParseFailed);
+constexpr int32_t kEventConflict = static_cast<int32_t>(Enum_NetErrorCode::EventConflictError);
 
 }  // namespace
 
@@ -301,12 +302,25 @@ void NetworkCore::OnFailedSendMessage(RequestState state, std::shared_ptr<NetEve
                 else
                     myLog.LogError("ResetAndRestartGame is not installed");
             }
+        } else if (answered && stored && error.error == kEventConflict) {
+            // The server applied another message under this id and keeps it: sending this one
+            // again can never succeed, so it is set aside at once, where it can be read.
+            myLog.LogError(
+                "Event id conflict: {0} #{1} was not applied (the server keeps the first message "
+                "with its id)",
+                event->ClassName(), event->messageIdx);
+            Quarantine(event, "event id conflict");
         } else if (answered && stored) {
             ++event->answeredFailCount;
             if (event->answeredFailCount >= NetworkDefines::NET_QUARANTINE_AFTER_ANSWERED_FAILURES)
                 Quarantine(event, "refused " + std::to_string(event->answeredFailCount) +
                                       " times, last error " + std::to_string(error.error));
         } else if (answered && error.error != kUnreadable) {
+            if (error.error == kEventConflict)
+                myLog.LogError(
+                    "Event id conflict: {0} #{1} was not applied (the server keeps the first message "
+                    "with its id)",
+                    event->ClassName(), event->messageIdx);
             // Delivered and refused: nothing is left to deliver or to grant.
             ++nSendFailCount;
             ++ContinuousSendFailCount;

@@ -1,8 +1,8 @@
 #include "server/GameProtocol.h"
 
-#include <openssl/crypto.h>
 #include <openssl/rand.h>
 
+#include <future>
 #include <map>
 
 #include <spdlog/spdlog.h>
@@ -10,7 +10,7 @@
 #include "engine/io/Aes128Cbc.h"
 #include "server/ProtocolError.h"
 #include "server/RequestFields.h"
-#include "server/SqliteTransaction.h"
+#include "server/SecretHash.h"
 
 namespace nestwell::server {
 
@@ -19,6 +19,7 @@ namespace {
 using nlohmann::json;
 
 constexpr size_t kMaxEventId = 64;
+constexpr int64_t kPruneIntervalSeconds = 3600;
 
 const std::map<std::string, std::vector<int32_t>>& Catalogue() {
     static const std::map<std::string, std::vector<int32_t>> paths = {
@@ -75,21 +76,43 @@ std::string StripApiRoot(const std::string& path) {
     return path;
 }
 
-bool SameSecret(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && !a.empty() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+// What identifies a message apart from its delivery: its path, type and own members. The
+// envelope members a re-send may change (its index, the session it goes with, the app version,
+// the stored-message flag) are left out, so a re-send matches its first delivery.
+std::string Fingerprint(const std::string& path, const json& request) {
+    json own = request;
+    for (const char* member : {"messageIdx", "version", "uri", "tv_uid", "device_id", "device",
+                               "isFromFailedCache", "session_token", "eventId"})
+        own.erase(member);
+    return HashSecret(path + "\n" + own.dump());
+}
+
+ProtocolReply ErrorReply(const std::exception_ptr& error, int32_t messageType) {
+    ProtocolReply reply;
+    reply.messageType = messageType;
+    try {
+        std::rethrow_exception(error);
+    } catch (const ProtocolError& refusal) {
+        reply.httpStatus = refusal.HttpStatus();
+        reply.body = refusal.Body().dump();
+    } catch (const std::exception&) {
+        // Storage failures and the like: nothing of the message was kept; the cause goes to no
+        // one outside (it could name internals).
+        reply.httpStatus = 500;
+        reply.body = ProtocolError::Body(NetErrorCode::FatalError, "internal error").dump();
+    }
+    return reply;
 }
 
 }  // namespace
 
-GameProtocol::GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now,
+GameProtocol::GameProtocol(PlayerStore& store, const ServerContent& content, std::function<int64_t()> now,
                            std::string receiptKey)
-    : _db(db),
+    : _store(store),
       _content(content),
-      _store(db),
       _rules(content),
       _now(std::move(now)),
       _receipts(std::move(receiptKey)) {
-    _store.CreateSchema();
     _products.Load(content);
     for (const auto& problem : _products.Problems()) spdlog::error("server content: {}", problem);
     if (!_receipts.HasKey())
@@ -114,64 +137,77 @@ std::string GameProtocol::NewSecret(size_t bytes) const {
     return text;
 }
 
-ProtocolReply GameProtocol::Handle(const std::string& rawPath, const std::string& body) {
-    ProtocolReply reply;
-    try {
-        std::string path = StripApiRoot(rawPath);
-        std::vector<int32_t> types = TypesOf(path);
-        if (types.empty())
-            throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
-
-        json request = json::parse(body, nullptr, false);
-        if (request.is_discarded() || !request.is_object())
-            throw ProtocolError::BadRequest("the body is not a JSON object");
-        if (path == "/ad/get_reward_tabjoy") {
-            // The offer wall's request travels enciphered in its one member `camt`.
-            if (request.size() != 1 || !request.contains("camt") || !request["camt"].is_string())
-                throw ProtocolError::BadRequest("the body is not one member camt");
-            auto plain = engine::Aes128Cbc::DecryptFromBase64(request["camt"].get<std::string>(),
-                                                              engine::Aes128Cbc::Bytes(_content.CipherKey()),
-                                                              engine::Aes128Cbc::Bytes(_content.CipherIv()));
-            if (!plain)
-                throw ProtocolError::BadRequest("camt cannot be deciphered");
-            request = json::parse(plain.value(), nullptr, false);
-            if (request.is_discarded() || !request.is_object())
-                throw ProtocolError::BadRequest("camt does not hold a JSON object");
-        }
-        RequestFields envelope(request);
-        if (!request.contains("messageType"))
-            throw ProtocolError::BadRequest("the member messageType is missing");
-        reply.messageType = envelope.Int("messageType");
-        if (std::find(types.begin(), types.end(), reply.messageType) == types.end())
-            throw ProtocolError::BadRequest("messageType " + std::to_string(reply.messageType) +
-                                            " does not belong to " + path);
-        int32_t messageIdx = envelope.Int("messageIdx");
-        envelope.Int("version");
-        envelope.Flag("isFromFailedCache");
-
-        json answer;
-        {
-            std::lock_guard lock(_mutex);
-            answer = HandleLocked(path, request, reply.messageType);
-        }
-        reply.result = answer.value("result", false);
-        // A repeated event answers its first reply as it was; a fresh one carries this request's index.
-        if (!answer.contains("messageIdx"))
-            answer["messageIdx"] = messageIdx;
-        reply.body = answer.dump();
-    } catch (const ProtocolError& error) {
-        reply.httpStatus = error.HttpStatus();
-        reply.body = error.Body().dump();
-    } catch (const std::exception& error) {
-        // Storage failures and the like: the transaction is rolled back; the cause goes to no one
-        // outside (it could name internals).
-        reply.httpStatus = 500;
-        reply.body = ProtocolError::Body(NetErrorCode::FatalError, "internal error").dump();
-    }
-    return reply;
+ProtocolReply GameProtocol::Handle(const std::string& path, const std::string& body) {
+    std::promise<ProtocolReply> promise;
+    std::future<ProtocolReply> reply = promise.get_future();
+    HandleAsync(path, body, [&promise](ProtocolReply answer) { promise.set_value(std::move(answer)); });
+    return reply.get();
 }
 
-json GameProtocol::HandleLocked(const std::string& path, const json& request, int32_t messageType) {
+void GameProtocol::HandleAsync(const std::string& rawPath, const std::string& body,
+                               std::function<void(ProtocolReply)> done) {
+    // Everything, reading the body included, runs as the store's unit of work: the caller (the
+    // front's one thread) only hands the request over. A request refused while it is read has
+    // written nothing, so its unit is rolled back to nothing.
+    struct Outcome {
+        json answer;
+        int32_t messageType = 0;
+        int32_t messageIdx = 0;
+    };
+    auto outcome = std::make_shared<Outcome>();
+    _store.Apply(
+        [this, outcome, rawPath, body] {
+            std::string path = StripApiRoot(rawPath);
+            std::vector<int32_t> types = TypesOf(path);
+            if (types.empty())
+                throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
+
+            json request = json::parse(body, nullptr, false);
+            if (request.is_discarded() || !request.is_object())
+                throw ProtocolError::BadRequest("the body is not a JSON object");
+            if (path == "/ad/get_reward_tabjoy") {
+                // The offer wall's request travels enciphered in its one member `camt`.
+                if (request.size() != 1 || !request.contains("camt") || !request["camt"].is_string())
+                    throw ProtocolError::BadRequest("the body is not one member camt");
+                auto plain = engine::Aes128Cbc::DecryptFromBase64(
+                    request["camt"].get<std::string>(), engine::Aes128Cbc::Bytes(_content.CipherKey()),
+                    engine::Aes128Cbc::Bytes(_content.CipherIv()));
+                if (!plain)
+                    throw ProtocolError::BadRequest("camt cannot be deciphered");
+                request = json::parse(plain.value(), nullptr, false);
+                if (request.is_discarded() || !request.is_object())
+                    throw ProtocolError::BadRequest("camt does not hold a JSON object");
+            }
+            RequestFields envelope(request);
+            if (!request.contains("messageType"))
+                throw ProtocolError::BadRequest("the member messageType is missing");
+            outcome->messageType = envelope.Int("messageType");
+            if (std::find(types.begin(), types.end(), outcome->messageType) == types.end())
+                throw ProtocolError::BadRequest("messageType " + std::to_string(outcome->messageType) +
+                                                " does not belong to " + path);
+            outcome->messageIdx = envelope.Int("messageIdx");
+            envelope.Int("version");
+            envelope.Flag("isFromFailedCache");
+            outcome->answer = Apply(path, request, outcome->messageType);
+        },
+        [outcome, done = std::move(done)](std::exception_ptr error) {
+            if (error) {
+                done(ErrorReply(error, outcome->messageType));
+                return;
+            }
+            ProtocolReply reply;
+            reply.messageType = outcome->messageType;
+            reply.result = outcome->answer.value("result", false);
+            // A repeated event answers its first reply as it was; a fresh one carries this
+            // request's index.
+            if (!outcome->answer.contains("messageIdx"))
+                outcome->answer["messageIdx"] = outcome->messageIdx;
+            reply.body = outcome->answer.dump();
+            done(std::move(reply));
+        });
+}
+
+json GameProtocol::Apply(const std::string& path, const json& request, int32_t messageType) {
     RequestFields envelope(request);
     if (path == "/auth/version") {
         envelope.Text("locale");
@@ -195,24 +231,31 @@ json GameProtocol::HandleLocked(const std::string& path, const json& request, in
     if (eventId.size() > kMaxEventId)
         throw ProtocolError::BadRequest("the member eventId is too long");
 
-    SqliteTransaction transaction(_db);
-    std::optional<PlayerRecord> player = tvUid.empty() ? std::nullopt : _store.Find(tvUid);
-    if (!player || !SameSecret(player->sessionToken, token))
+    const int64_t now = _now();
+    // Only the token's hash is stored: the lookup compares hashes, never the secret itself.
+    std::optional<PlayerRecord> player = tvUid.empty() || token.empty() ? std::nullopt : _store.Find(tvUid);
+    if (!player || !_store.SessionValid(player->tvUid, HashSecret(token), now))
         throw ProtocolError::Unauthorized("the session does not belong to this player");
+    std::string fingerprint = eventId.empty() ? std::string() : Fingerprint(path, request);
     if (!eventId.empty()) {
-        if (auto first = _store.AppliedReply(player->tvUid, eventId))
-            return json::parse(*first);
+        if (auto first = _store.Applied(player->tvUid, eventId)) {
+            // The id names the message applied first; another message under it is not applied,
+            // and the client hears so instead of a reply that is not about its message.
+            if (!first->requestHash.empty() && first->requestHash != fingerprint)
+                throw ProtocolError(409, NetErrorCode::EventConflictError,
+                                    "the event id was already applied to a different message");
+            return json::parse(first->reply);
+        }
     }
     json answer = path == "/shop/buy/cash" ? ConfirmPurchase(envelope, *player)
-                                           : _rules.Apply(path, messageType, envelope, *player, _now());
+                                           : _rules.Apply(path, messageType, envelope, *player, now);
     // A refusal changes nothing; only an applied message is written back.
     if (answer.value("result", false))
         _store.Update(*player);
     if (!eventId.empty()) {
         answer["messageIdx"] = envelope.Int("messageIdx");
-        _store.RecordApplied(player->tvUid, eventId, messageType, answer.dump());
+        _store.RecordApplied(player->tvUid, eventId, messageType, fingerprint, answer.dump(), now);
     }
-    transaction.Commit();
     return answer;
 }
 
@@ -273,7 +316,6 @@ json GameProtocol::Register(const json& request, bool login) {
         throw ProtocolError::BadRequest("the member device_id is empty");
     int64_t now = _now();
 
-    SqliteTransaction transaction(_db);
     std::optional<PlayerRecord> player;
     bool isNew = false;
     if (!login || tvUid.empty()) {
@@ -284,7 +326,7 @@ json GameProtocol::Register(const json& request, bool login) {
             do {
                 id = NewSecret(8);
             } while (_store.Find(id));
-            player = _rules.NewPlayer(id, deviceId, NewSecret(32), now);
+            player = _rules.NewPlayer(id, deviceId, "", now);
             _store.Insert(*player);
             isNew = true;
         }
@@ -294,6 +336,17 @@ json GameProtocol::Register(const json& request, bool login) {
         // screen and proves nothing.
         if (!player || player->deviceId != deviceId)
             throw ProtocolError::Unauthorized("this player is not bound to this device");
+    }
+
+    // Every login gives out a new token with a full lifetime; the ones given before keep theirs
+    // (a message still on its way with one is not refused), up to the newest few.
+    player->sessionToken = NewSecret(32);
+    _store.AddSession(player->tvUid, HashSecret(player->sessionToken), now + kSessionSeconds);
+    _store.PruneSessions(player->tvUid, now, kSessionsKept);
+    // Events older than any device can re-send are forgotten (all players', at most once an hour).
+    if (now - _lastPrune >= kPruneIntervalSeconds || now < _lastPrune) {
+        _store.PruneApplied(now - kEventRetentionSeconds);
+        _lastPrune = now;
     }
 
     json answer = {{"result", true}, {"error", 0}, {"session_token", player->sessionToken}};
@@ -307,7 +360,6 @@ json GameProtocol::Register(const json& request, bool login) {
                           {"tv_uid", player->tvUid},
                           {"version_info", {{"bundle_ver", _content.Setting("bundle_ver", 1)}}}};
     }
-    transaction.Commit();
     return answer;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // One request of the game's protocol from its path and body to the reply: reads the envelope,
-// checks who asks, applies the message in one transaction, and answers the same reply again for
-// an `eventId` it has applied before. Safe to call from several threads (one at a time inside).
+// checks who asks, applies the message as one unit of work of the store, and answers the same
+// reply again for an `eventId` it has applied before (a different message under an id already
+// applied gets 409 `EventConflictError`, and the first stays). Safe to call from several threads.
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -12,7 +12,6 @@
 #include "server/GameRules.h"
 #include "server/PlayerStore.h"
 #include "server/ServerContent.h"
-#include "server/SqliteDatabase.h"
 #include "server/StoreProducts.h"
 #include "server/StoreReceipts.h"
 
@@ -29,17 +28,22 @@ class GameProtocol {
 public:
     // `now` gives Unix seconds (the rent clock); tests pass their own. `receiptKey` verifies the
     // store's purchase records (none: every purchase is refused).
-    GameProtocol(SqliteDatabase& db, const ServerContent& content, std::function<int64_t()> now,
+    GameProtocol(PlayerStore& store, const ServerContent& content, std::function<int64_t()> now,
                  std::string receiptKey = {});
 
     // `path` is the request path below the API root "/api" (the root itself may be included).
+    // Returns at once; `done` gets the reply on the store's thread once whatever it reports is
+    // committed.
+    void HandleAsync(const std::string& path, const std::string& body,
+                     std::function<void(ProtocolReply)> done);
+    // The same, waiting for the reply.
     ProtocolReply Handle(const std::string& path, const std::string& body);
 
     // The message types a path accepts (two for "/ad/view"); empty for an unknown path.
     static std::vector<int32_t> TypesOf(const std::string& path);
 
 private:
-    nlohmann::json HandleLocked(const std::string& path, const nlohmann::json& request, int32_t messageType);
+    nlohmann::json Apply(const std::string& path, const nlohmann::json& request, int32_t messageType);
     nlohmann::json Register(const nlohmann::json& request, bool login);
     // "/shop/buy/cash": verifies the purchase record (signature, product, player), grants each
     // order once for all players from the server's product table, and answers a second delivery
@@ -47,14 +51,13 @@ private:
     nlohmann::json ConfirmPurchase(const RequestFields& request, PlayerRecord& player);
     std::string NewSecret(size_t bytes) const;
 
-    SqliteDatabase& _db;
+    PlayerStore& _store;
     const ServerContent& _content;
-    PlayerStore _store;
     GameRules _rules;
     std::function<int64_t()> _now;
     StoreProducts _products;
     StoreReceipts _receipts;
-    std::mutex _mutex;
+    int64_t _lastPrune = 0;  // the store's thread alone reads and writes it
 };
 
 }  // namespace nestwell::server

@@ -501,8 +501,8 @@ json GameRules::SelectSlot(const RequestFields& request, PlayerRecord& player, b
     int32_t itemId = request.Int("itemID");
     // The client's own view of the price is ignored: the flag is read only to check its type.
     request.Flag("isPurchase");
-    if (request.Has("slot_version") && !request.Object()["slot_version"].is_number_integer())
-        throw ProtocolError::BadRequest("the member slot_version is not an integer");
+    // Read for its type and range only (a 32-bit integer, as every integer of the protocol).
+    request.Int("slot_version");
 
     const ItemCode item(itemId);
     int32_t variant = item.VariantIndex() + 1;  // 1..5

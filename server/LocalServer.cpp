@@ -1,9 +1,7 @@
 #include "server/LocalServer.h"
 
-#include <httplib.h>
 #include <spdlog/spdlog.h>
 
-#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -12,7 +10,7 @@
 #include "server/GameProtocol.h"
 #include "server/ProtocolError.h"
 #include "server/ServerContent.h"
-#include "server/SqliteDatabase.h"
+#include "server/SqlitePlayerStore.h"
 
 namespace nestwell::server {
 
@@ -28,27 +26,33 @@ double MillisecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-bool IsLoopback(const std::string& address) {
-    return address.starts_with("127.") || address == "::1" || address.starts_with("::ffff:127.");
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
-// Sets the reply's body. A client on this machine gets it as it stands: compressing costs far
-// more than the copy through the loopback saves (tens of milliseconds for the level list). Any
-// other client that accepts compression gets it compressed by the library. A body handed over
-// with its length is never compressed, so that is how the plain reply is sent.
-void SetBody(const httplib::Request& req, httplib::Response& res, std::string body, const std::string& type) {
-    if (!IsLoopback(req.remote_addr) || body.empty()) {
-        res.set_content(std::move(body), type.c_str());
-        return;
-    }
-    const size_t length = body.size();
-    res.set_content_provider(length, type.c_str(),
-                             [body = std::move(body)](size_t offset, size_t size, httplib::DataSink& sink) {
-                                 return sink.write(body.data() + offset, size);
-                             });
+HttpResponse ErrorResponse(int status, NetErrorCode code, const std::string& message) {
+    return {status, "application/json", ProtocolError::Body(code, message).dump()};
 }
 
 }  // namespace
+
+std::string LogSafe(std::string_view text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f || c == '\\') {
+            out += "\\x";
+            out.push_back(hex[byte >> 4]);
+            out.push_back(hex[byte & 15]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    return out;
+}
 
 LocalServer::LocalServer() = default;
 
@@ -60,107 +64,145 @@ std::string LocalServer::BaseUrl() const {
     return "http://127.0.0.1:" + std::to_string(_port);
 }
 
+bool LocalServer::OwnHost(const std::string& host) const {
+    std::string wanted = Lower(host);
+    std::string port = std::to_string(_port);
+    for (const std::string& name : _names) {
+        if (wanted == name + ":" + port)
+            return true;
+        // A client leaves the port out only when it is the default one.
+        if (_port == 80 && wanted == name)
+            return true;
+    }
+    return false;
+}
+
+std::optional<HttpResponse> LocalServer::RefuseForeign(const HttpRequest& request) const {
+    const std::string* host = request.Header("Host");
+    if (!host)
+        return ErrorResponse(400, NetErrorCode::FatalError, "the request names no host");
+    if (!OwnHost(*host))
+        return ErrorResponse(403, NetErrorCode::FatalError, "the request is for another host");
+    // A browser names the page a request comes from; no page but the server's own may talk to
+    // it (the game itself sends no Origin).
+    if (const std::string* origin = request.Header("Origin")) {
+        std::string page = Lower(*origin);
+        if (!page.starts_with("http://") || !OwnHost(page.substr(7)))
+            return ErrorResponse(403, NetErrorCode::FatalError, "requests from web pages are refused");
+    }
+    return std::nullopt;
+}
+
+void LocalServer::ServeFile(const HttpRequest& request, const std::function<void(HttpResponse)>& reply,
+                            bool log, std::chrono::steady_clock::time_point start) const {
+    std::optional<std::filesystem::path> file = _files->Resolve(request.path);
+    HttpResponse response;
+    if (file) {
+        std::ifstream in(*file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (in.bad()) {
+            file.reset();
+        } else {
+            response.body = text.str();
+            response.contentType = ContentFiles::ContentType(*file);
+        }
+    }
+    if (!file)
+        response = ErrorResponse(404, NetErrorCode::FatalError, "no such file");
+    if (log)
+        spdlog::info("server: {} {} -> {} ({} bytes, {:.1f} ms)", request.method, LogSafe(request.path),
+                     response.status, file ? response.body.size() : 0, MillisecondsSince(start));
+    reply(std::move(response));
+}
+
 bool LocalServer::Start(const Options& options) {
     Stop();
+    const std::function<int64_t()> clock = options.clock ? options.clock : SystemSeconds;
     try {
         _content = std::make_unique<ServerContent>();
         _content->Load(options.content);
         for (const auto& problem : _content->Problems()) spdlog::error("server content: {}", problem);
-        _db = std::make_unique<SqliteDatabase>();
-        _db->Open(options.db);
-        _protocol = std::make_unique<GameProtocol>(
-            *_db, *_content, options.clock ? options.clock : SystemSeconds, options.receiptKey);
+        _store = std::make_unique<SqlitePlayerStore>(options.db, clock());
+        _protocol = std::make_unique<GameProtocol>(*_store, *_content, clock, options.receiptKey);
     } catch (const std::exception& error) {
         spdlog::error("server: cannot start: {}", error.what());
+        _store.reset();
         _protocol.reset();
-        _db.reset();
         return false;
     }
     _files = std::make_unique<ContentFiles>(options.content);
-    _http = std::make_unique<httplib::Server>();
-    _http->set_payload_max_length(kMaxBody);
-    // A reply is written as its headers and then its body; without this the body waits for the
-    // client's delayed acknowledgement of the headers, about 40 ms per request.
-    _http->set_tcp_nodelay(true);
+    _front = std::make_unique<HttpFront>();
+    HttpFront::Limits limits = options.limits;
+    limits.maxBody = kMaxBody;
+    if (!_front->Bind("127.0.0.1", options.port, limits)) {
+        spdlog::error("server: cannot bind 127.0.0.1:{}", options.port);
+        Stop();
+        return false;
+    }
+    _port = _front->Port();
+    _names = {"127.0.0.1", "localhost"};
+    if (!options.hostName.empty())
+        _names.push_back(Lower(options.hostName));
 
     const bool log = options.logRequests;
     // One line per request: method, path, message type, status, result, time. Never a body, an
-    // id or the session secret.
-    _http->Post(".*", [this, log](const httplib::Request& req, httplib::Response& res) {
+    // id or the session secret; the path is written with its control bytes escaped, so no
+    // request can add a line of its own.
+    auto handler = [this, log](HttpRequest&& request, std::function<void(HttpResponse)> reply) {
         auto start = std::chrono::steady_clock::now();
-        ProtocolReply reply = _protocol->Handle(req.path, req.body);
-        res.status = reply.httpStatus;
-        SetBody(req, res, std::move(reply.body), "application/json");
-        if (log)
-            spdlog::info("server: POST {} type {} -> {} result {} ({:.1f} ms)", req.path, reply.messageType,
-                         res.status, reply.result, MillisecondsSince(start));
-    });
-    _http->Get(".*", [this, log](const httplib::Request& req, httplib::Response& res) {
-        auto start = std::chrono::steady_clock::now();
-        std::optional<std::filesystem::path> file = _files->Resolve(req.path);
-        std::string bytes;
-        if (file) {
-            std::ifstream in(*file, std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            if (in.bad())
-                file.reset();
-            else
-                bytes = text.str();
+        if (auto refusal = RefuseForeign(request)) {
+            if (log)
+                spdlog::info("server: {} {} -> {} (foreign host or page)", LogSafe(request.method),
+                             LogSafe(request.path), refusal->status);
+            reply(std::move(*refusal));
+            return;
         }
-        if (file) {
-            SetBody(req, res, bytes, ContentFiles::ContentType(*file));
-        } else {
-            res.status = 404;
-            res.set_content(ProtocolError::Body(NetErrorCode::FatalError, "no such file").dump(),
-                            "application/json");
+        if (request.method == "POST") {
+            std::string path = request.path;
+            _protocol->HandleAsync(path, request.body,
+                                   [log, path, start, reply = std::move(reply)](ProtocolReply answer) {
+                                       if (log)
+                                           spdlog::info("server: POST {} type {} -> {} result {} ({:.1f} ms)",
+                                                        LogSafe(path), answer.messageType, answer.httpStatus,
+                                                        answer.result, MillisecondsSince(start));
+                                       reply({answer.httpStatus, "application/json", std::move(answer.body)});
+                                   });
+            return;
         }
-        if (log)
-            spdlog::info("server: GET {} -> {} ({} bytes, {:.1f} ms)", req.path, res.status, bytes.size(),
-                         MillisecondsSince(start));
-    });
-    httplib::Server::HandlerWithResponse onError = [log](const httplib::Request& req,
-                                                         httplib::Response& res) {
-        // A handler's own error reply (it always names its type) goes out as it stands.
-        if (res.has_header("Content-Type"))
-            return httplib::Server::HandlerResponse::Unhandled;
-        std::string message = res.status == 413 ? "the body is too large" : "the request cannot be answered";
-        res.set_content(ProtocolError::Body(NetErrorCode::FatalError, message).dump(), "application/json");
-        if (log)
-            spdlog::info("server: {} {} -> {}", req.method, req.path, res.status);
-        return httplib::Server::HandlerResponse::Handled;
+        if (request.method != "GET" && request.method != "HEAD") {
+            if (log)
+                spdlog::info("server: {} {} -> 405", LogSafe(request.method), LogSafe(request.path));
+            reply(ErrorResponse(405, NetErrorCode::FatalError, "the method is not answered"));
+            return;
+        }
+        // Files are read on the pool: a large one must not hold up the other connections.
+        _front->RunOnPool([this, log, start, request = std::move(request), reply = std::move(reply)] {
+            ServeFile(request, reply, log, start);
+        });
     };
-    _http->set_error_handler(onError);
-
-    int port = options.port == 0 ? _http->bind_to_any_port("127.0.0.1")
-                                 : (_http->bind_to_port("127.0.0.1", options.port) ? options.port : -1);
-    if (port <= 0) {
-        spdlog::error("server: cannot bind 127.0.0.1:{}", options.port);
-        _http.reset();
-        _protocol.reset();
-        _db.reset();
-        return false;
-    }
-    _port = port;
-    _listenEnded = false;
-    _thread = std::thread([this] {
-        _http->listen_after_bind();
-        _listenEnded = true;
-    });
-    // Until the loop runs, a stop would be lost (the library only stops a running loop).
-    while (!_http->is_running() && !_listenEnded) std::this_thread::yield();
+    auto refusal = [log](const HttpRequest& request, int status) {
+        if (log)
+            spdlog::info("server: {} {} -> {}", LogSafe(request.method), LogSafe(request.path), status);
+        std::string message = status == 413   ? "the body is too large"
+                              : status == 408 ? "the request did not arrive in time"
+                              : status == 431 ? "the request's head is too large"
+                                              : "the request cannot be read";
+        return ErrorResponse(status, NetErrorCode::FatalError, message);
+    };
+    _front->Start(handler, refusal);
     return true;
 }
 
 void LocalServer::Stop() {
-    if (_http)
-        _http->stop();
-    if (_thread.joinable())
-        _thread.join();
-    _http.reset();
-    _files.reset();
+    // The front first: no request reaches the protocol after this; then the store, which
+    // finishes (and commits) the units it still holds, and they use the protocol.
+    if (_front)
+        _front->Stop();
+    _front.reset();
+    _store.reset();
     _protocol.reset();
-    _db.reset();
+    _files.reset();
     _content.reset();
     _port = 0;
 }

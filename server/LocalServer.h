@@ -8,24 +8,27 @@
 //   std::string cdn = server.BaseUrl() + "/Plumvane_A/";  // the content server's base
 //   ...
 //   server.Stop();
-#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <vector>
 
-namespace httplib {
-class Server;
-}
+#include "server/HttpFront.h"
 
 namespace nestwell::server {
 
 class GameProtocol;
 class ServerContent;
-class SqliteDatabase;
+class PlayerStore;
 class ContentFiles;
+
+// The text as a log line may hold it: control bytes, bytes beyond ASCII and "\" become "\xNN".
+std::string LogSafe(std::string_view text);
 
 class LocalServer {
 public:
@@ -39,6 +42,11 @@ public:
         // The key shared with the platform store that signs purchase records; never logged.
         // Empty: every purchase is refused.
         std::string receiptKey;
+        // A name the server is reached by besides 127.0.0.1 and localhost (requests must name one
+        // of them with the port in their Host).
+        std::string hostName;
+        // Deadlines and caps per connection (the body limit is always kMaxBody).
+        HttpFront::Limits limits;
     };
 
     static constexpr size_t kMaxBody = 1 << 20;
@@ -48,7 +56,7 @@ public:
     LocalServer(const LocalServer&) = delete;
     LocalServer& operator=(const LocalServer&) = delete;
 
-    // Binds 127.0.0.1 (port 0: a free one) and serves on a thread of its own. False, with an
+    // Binds 127.0.0.1 (port 0: a free one) and serves on threads of its own. False, with an
     // error logged, when the database cannot be opened or the port cannot be bound.
     bool Start(const Options& options);
     int Port() const { return _port; }
@@ -56,13 +64,18 @@ public:
     void Stop();
 
 private:
-    std::unique_ptr<SqliteDatabase> _db;
+    bool OwnHost(const std::string& host) const;
+    void ServeFile(const HttpRequest& request, const std::function<void(HttpResponse)>& reply, bool log,
+                   std::chrono::steady_clock::time_point start) const;
+    // The refusal of a request not meant for this server (another Host) or sent by a web page.
+    std::optional<HttpResponse> RefuseForeign(const HttpRequest& request) const;
+
+    std::unique_ptr<PlayerStore> _store;
     std::unique_ptr<ServerContent> _content;
     std::unique_ptr<GameProtocol> _protocol;
     std::unique_ptr<ContentFiles> _files;
-    std::unique_ptr<httplib::Server> _http;
-    std::thread _thread;
-    std::atomic<bool> _listenEnded{false};
+    std::unique_ptr<HttpFront> _front;
+    std::vector<std::string> _names;
     int _port = 0;
 };
 

@@ -1,44 +1,76 @@
 #pragma once
-// The players' state in SQLite. One row per player: the ids, the session secret and four JSON
-// documents (the player record as the login reply carries it, the career and special episode
-// progress as their info replies carry them, and the server's own bookkeeping). A second table
-// holds the event ids applied per player with the reply each one got, a third the store orders
-// granted, once for all players, with the player and the reply. Callers run everything
-// inside one SqliteTransaction per message.
+// The players' state, behind the one seam a second database would implement. One record per
+// player: the ids and four JSON documents (the player record as the login reply carries it, the
+// career and special episode progress as their info replies carry them, and the server's own
+// bookkeeping); the event ids applied per player with the reply each one got; the sessions (the
+// hashes of the tokens given out, each with its end); and the store orders granted, once for all
+// players, with the player and the reply.
+//
+// Every read and write runs inside a unit of work given to Apply: the store runs units one at a
+// time on a thread of its own, and several may share one commit, but each one's effects land
+// whole or not at all, and its caller hears of it only once the commit that holds it is durable.
+#include <cstdint>
+#include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
-
-#include "server/SqliteDatabase.h"
 
 namespace nestwell::server {
 
 struct PlayerRecord {
     std::string tvUid;
     std::string deviceId;
-    std::string sessionToken;
-    nlohmann::json user;     // `UserInfoContainer`
-    nlohmann::json career;   // `EpisodeProgressContainer`
-    nlohmann::json special;  // `SpecialEpisodeProgressContainer`
-    nlohmann::json state;    // server-only: rent clock, last level end, items owned, ...
+    std::string sessionToken;  // the token a login hands out; the store keeps only its hash
+    nlohmann::json user;       // `UserInfoContainer`
+    nlohmann::json career;     // `EpisodeProgressContainer`
+    nlohmann::json special;    // `SpecialEpisodeProgressContainer`
+    nlohmann::json state;      // server-only: rent clock, last level end, items owned, ...
+};
+
+// A session token works for this long after the login that gave it out; every login gives out a
+// new one, so a player who plays at least once a month never meets the end.
+constexpr int64_t kSessionSeconds = 30 * 86400;
+// Sessions a player keeps at once (several devices of one player, and tokens still in flight).
+constexpr int kSessionsKept = 8;
+// An applied event is remembered this long. The game keeps a message it could not deliver and
+// sends it again at its next start online, so the window is how long a device may stay offline
+// with messages in its store and still have each applied exactly once. A message older than
+// that could be applied again (the device would have to keep it unsent for three months).
+constexpr int64_t kEventRetentionSeconds = 90 * 86400;
+
+// An event id's first message as the store recorded it.
+struct AppliedEvent {
+    std::string requestHash;  // empty for events recorded before messages were fingerprinted
+    std::string reply;
 };
 
 class PlayerStore {
 public:
-    explicit PlayerStore(SqliteDatabase& db) : _db(db) {}
+    virtual ~PlayerStore() = default;
 
-    void CreateSchema();
+    // Runs `work` with the store to itself. `done` gets nullptr once the work's effects are
+    // committed, or the exception that undid all of them (the work's own, or the commit's).
+    virtual void Apply(std::function<void()> work, std::function<void(std::exception_ptr)> done) = 0;
 
-    std::optional<PlayerRecord> Find(const std::string& tvUid);
-    std::optional<PlayerRecord> FindByDevice(const std::string& deviceId);
-    void Insert(const PlayerRecord& player);
-    void Update(const PlayerRecord& player);
+    // The calls below are for units of work only.
+    virtual std::optional<PlayerRecord> Find(const std::string& tvUid) = 0;
+    virtual std::optional<PlayerRecord> FindByDevice(const std::string& deviceId) = 0;
+    virtual void Insert(const PlayerRecord& player) = 0;
+    virtual void Update(const PlayerRecord& player) = 0;
 
-    // The reply stored for an event id of this player, or none.
-    std::optional<std::string> AppliedReply(const std::string& tvUid, const std::string& eventId);
-    void RecordApplied(const std::string& tvUid, const std::string& eventId, int messageType,
-                       const std::string& reply);
+    virtual std::optional<AppliedEvent> Applied(const std::string& tvUid, const std::string& eventId) = 0;
+    virtual void RecordApplied(const std::string& tvUid, const std::string& eventId, int messageType,
+                               const std::string& requestHash, const std::string& reply, int64_t now) = 0;
+    // Forgets the events of every player applied before `before`.
+    virtual void PruneApplied(int64_t before) = 0;
+
+    virtual void AddSession(const std::string& tvUid, const std::string& tokenHash, int64_t expiresAt) = 0;
+    // True when the hash is one of the player's sessions that has not ended by `now`.
+    virtual bool SessionValid(const std::string& tvUid, const std::string& tokenHash, int64_t now) = 0;
+    // Drops the player's ended sessions and all but the `keep` newest.
+    virtual void PruneSessions(const std::string& tvUid, int64_t now, int keep) = 0;
 
     // A store order granted before: the player it was granted to and the reply it got.
     struct StoreOrder {
@@ -46,13 +78,8 @@ public:
         std::string productId;
         std::string reply;
     };
-    std::optional<StoreOrder> FindOrder(const std::string& orderId);
-    void RecordOrder(const std::string& orderId, const StoreOrder& order);
-
-private:
-    std::optional<PlayerRecord> FindWhere(const std::string& column, const std::string& value);
-
-    SqliteDatabase& _db;
+    virtual std::optional<StoreOrder> FindOrder(const std::string& orderId) = 0;
+    virtual void RecordOrder(const std::string& orderId, const StoreOrder& order) = 0;
 };
 
 }  // namespace nestwell::server

@@ -12,6 +12,8 @@ const char* ErrorName(NetErrorCode code) {
             return "NotEnoughCoin";
         case NetErrorCode::UnauthorizedError:
             return "UnauthorizedError";
+        case NetErrorCode::EventConflictError:
+            return "EventConflictError";
         case NetErrorCode::QuorvelError:
             return "QuorvelError";
         case NetErrorCode::FatalError:

@@ -14,6 +14,7 @@ enum class NetErrorCode : int {
     IndexError = 1,
     NotEnoughCoin = 2,
     UnauthorizedError = 401,
+    EventConflictError = 409,  // an event id already applied to a different message
     QuorvelError = 442,
     FatalError = 444
 };

@@ -3,10 +3,13 @@
 // and transactions that roll back unless committed. Every failure throws SqliteError with the
 // library's message, so a handler can turn it into an error body and leave the state as it was.
 #include <filesystem>
+#include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace nestwell::server {
 
@@ -33,8 +36,15 @@ public:
 
     sqlite3* Handle() const { return _db; }
 
+    // Prepared statements are kept for the next statement of the same text (preparing costs more
+    // than running most of the server's statements). A taken statement is the caller's until it
+    // gives it back reset.
+    sqlite3_stmt* TakeStatement(const std::string& sql);
+    void GiveBack(const std::string& sql, sqlite3_stmt* statement);
+
 private:
     sqlite3* _db = nullptr;
+    std::map<std::string, std::vector<sqlite3_stmt*>, std::less<>> _statements;
 };
 
 }  // namespace nestwell::server

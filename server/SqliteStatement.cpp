@@ -4,16 +4,11 @@
 
 namespace nestwell::server {
 
-SqliteStatement::SqliteStatement(SqliteDatabase& db, const std::string& sql) : _db(db) {
-    if (!db.Handle())
-        throw SqliteError("the database is not open");
-    if (sqlite3_prepare_v2(db.Handle(), sql.c_str(), static_cast<int>(sql.size()), &_stmt, nullptr) !=
-        SQLITE_OK)
-        throw SqliteError(sqlite3_errmsg(db.Handle()));
-}
+SqliteStatement::SqliteStatement(SqliteDatabase& db, const std::string& sql)
+    : _db(db), _sql(sql), _stmt(db.TakeStatement(sql)) {}
 
 SqliteStatement::~SqliteStatement() {
-    sqlite3_finalize(_stmt);
+    _db.GiveBack(_sql, _stmt);
 }
 
 SqliteStatement& SqliteStatement::Bind(int index, std::string_view text) {

@@ -1,5 +1,6 @@
 #pragma once
-// One prepared statement. Values only ever reach SQL through Bind (1-based positions).
+// One prepared statement (taken from the connection's kept ones, given back reset when done).
+// Values only ever reach SQL through Bind (1-based positions).
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -30,6 +31,7 @@ public:
 
 private:
     SqliteDatabase& _db;
+    std::string _sql;
     sqlite3_stmt* _stmt = nullptr;
 };
 

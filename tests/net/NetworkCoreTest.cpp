@@ -151,6 +151,8 @@ TEST_F(NetworkCoreTest, RepliesByOutcome) {
          false, "fatal:Fatal error: 444 SomeError"},
         {"fatal code on a must-send message: dropped, and its caller hears a refusal", true, 500,
          ErrorBody(444), engine::HttpFailure::None, 0, 0, 1, false, "fatal:Fatal error: 444 SomeError"},
+        {"event id conflict on a must-send message: dropped, and its caller hears a refusal", true, 409,
+         ErrorBody(409, false, "EventConflictError"), engine::HttpFailure::None, 0, 0, 1, false, ""},
         {"connection time-out", true, 0, "", engine::HttpFailure::ConnectTimeout, 0, 1, 0, true,
          "connection-lost"},
         {"request time-out shows nothing", false, 0, "", engine::HttpFailure::Timeout, 0, 1, 0, false, ""},
@@ -281,6 +283,20 @@ TEST_F(NetworkCoreTest, AFatalCodeMovesAStoredMessageAsideAtOnceWithoutAPopup) {
     EXPECT_TRUE(screen.empty());
     EXPECT_TRUE(ErrorLogHas("메시지 버림: 444 FatalError"));
     EXPECT_TRUE(std::filesystem::exists(DataFile(NetworkDefines::NET_QUARANTINE_FILE)));
+}
+
+TEST_F(NetworkCoreTest, AnEventIdConflictSetsAStoredMessageAsideAtOnceAndSaysWhy) {
+    auto stored = Stored();
+    Pump();
+    ASSERT_FALSE(Pending().empty());
+    Answer(*Pending()[0], 409, ErrorBody(409, false, "EventConflictError"));
+    EXPECT_TRUE(Core().mustSendMsgQ.empty());
+    EXPECT_TRUE(screen.empty());
+    EXPECT_TRUE(ErrorLogHas("Event id conflict: Net_LevelStart #" + std::to_string(stored->messageIdx)));
+    auto file = nlohmann::json::parse(
+        engine::Assets::ReadText(DataFile(NetworkDefines::NET_QUARANTINE_FILE)).value());
+    ASSERT_EQ(file["eventList"].size(), 1u);
+    EXPECT_EQ(nlohmann::json::parse(file["eventList"][0].get<std::string>())["eventId"], stored->eventId);
 }
 
 TEST_F(NetworkCoreTest, AStoredMessageAnsweredUnauthorisedStaysForTheNextSession) {

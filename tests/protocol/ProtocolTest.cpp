@@ -11,6 +11,7 @@
 #include "engine/io/Hmac.h"
 #include "engine/io/HttpClient.h"
 #include "net/HttpNetTransport.h"
+#include "net/LevelPlayMessages.h"
 #include "net/NetEventRegistry.h"
 #include "net/NetworkMessageFunctions.h"
 #include "server/LocalServer.h"
@@ -410,6 +411,31 @@ TEST_F(ProtocolTest, AMustSendMessageWhoseReplyIsLostIsAppliedOnce) {
     const auto sent = uses();
     EXPECT_EQ(sent[0]["eventId"], sent[1]["eventId"]);
     EXPECT_EQ(ItemCount(Login()["data"]["myInfo"], 2), stock - 1);
+}
+
+TEST_F(ProtocolTest, AStoredMessageReusingAnAppliedEventIdIsSetAsideAndTheFirstStays) {
+    LogIn();
+    Outcome started;
+    NMF::Net_LevelStart(1, [&](bool ok) { started = ok; });
+    ASSERT_TRUE(RunUntil([&] { return started.has_value(); }));
+    const nlohmann::json first = nlohmann::json::parse(wire.exchanges.back().request);
+    const nlohmann::json before = Login()["data"]["myInfo"];
+
+    // A stored message that carries the applied message's id (as a corrupted store could).
+    auto other = std::make_shared<Net_LevelStart>();
+    other->gid = 1;
+    other->special_ball_1 = 1;
+    other->eventId = first["eventId"].get<std::string>();
+    Client().StampEnvelope(*other);
+    Core().EnqueueNetworkMessage(other);
+    Core().sendMsgQ.pop_back();
+    ASSERT_TRUE(other->IfNeedSetAsMustSend());
+    Core().EnqueueFailedMessage(other);
+    ASSERT_TRUE(RunUntil([&] { return Core().mustSendMsgQ.empty(); }));
+
+    EXPECT_EQ(wire.exchanges.back().status, 409);
+    EXPECT_TRUE(ErrorLogHas("Event id conflict: Net_LevelStart"));
+    EXPECT_EQ(Login()["data"]["myInfo"], before);
 }
 
 }  // namespace

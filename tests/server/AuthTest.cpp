@@ -2,12 +2,40 @@
 // the error bodies of refused requests.
 #include "ServerFixture.h"
 
+#include <sqlite3.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "server/PlayerStore.h"
+
 namespace nestwell::server::test {
 namespace {
 
 using nlohmann::json;
 
-class AuthTest : public ServerFixture {};
+class AuthTest : public ServerFixture {
+protected:
+    bool Works(const Session& session) { return Send(session, "/episode/info", 300).status == 200; }
+    // Every byte the server has written: the database, its write-ahead log and its shared memory.
+    std::string FileBytes() const {
+        std::string bytes;
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            std::ifstream in(_db.string() + suffix, std::ios::binary);
+            bytes.append(std::istreambuf_iterator<char>(in), {});
+        }
+        return bytes;
+    }
+    void Sql(const std::string& statements) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(_db.string().c_str(), &db), SQLITE_OK);
+        char* error = nullptr;
+        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+            << (error ? error : "");
+        sqlite3_free(error);
+        sqlite3_close(db);
+    }
+};
 
 TEST_F(AuthTest, LoginWithoutPlayerIdMakesOnePlayerPerDevice) {
     Session first = NewPlayer("device-a");
@@ -16,7 +44,8 @@ TEST_F(AuthTest, LoginWithoutPlayerIdMakesOnePlayerPerDevice) {
 
     Session again = NewPlayer("device-a");
     EXPECT_EQ(again.tvUid, first.tvUid);
-    EXPECT_EQ(again.token, first.token);
+    // Each login gives out a token of its own.
+    EXPECT_NE(again.token, first.token);
 
     Session other = NewPlayer("device-b");
     EXPECT_NE(other.tvUid, first.tvUid);
@@ -124,6 +153,63 @@ TEST_F(AuthTest, VersionCheckNeedsNoPlayer) {
     for (const char* member :
          {"version", "force_update", "title", "message", "link", "lang_en_ver", "bundle_ver"})
         EXPECT_TRUE(reply.body["data"].contains(member)) << member;
+}
+
+TEST_F(AuthTest, SessionTokensEndAfterTheirLifetimeAndEachLoginGivesANewOne) {
+    Session first = NewPlayer("device-s");
+    _now += kSessionSeconds / 2;
+    Session second = NewPlayer("device-s");
+    // A token given out before still works within its own lifetime (a message may be on its way).
+    EXPECT_TRUE(Works(first));
+    EXPECT_TRUE(Works(second));
+    _now += kSessionSeconds / 2;
+    EXPECT_FALSE(Works(first));
+    EXPECT_TRUE(Works(second));
+    _now += kSessionSeconds / 2;
+    EXPECT_FALSE(Works(second));
+    // The login renews it.
+    Session renewed = NewPlayer("device-s");
+    EXPECT_EQ(renewed.tvUid, first.tvUid);
+    EXPECT_TRUE(Works(renewed));
+
+    // Only the newest few are kept.
+    std::vector<Session> logins;
+    for (int i = 0; i < kSessionsKept + 1; ++i) logins.push_back(NewPlayer("device-s"));
+    EXPECT_FALSE(Works(logins.front()));
+    EXPECT_TRUE(Works(logins.back()));
+}
+
+TEST_F(AuthTest, TheDatabaseHoldsNoSessionTokenAsItStands) {
+    std::vector<Session> sessions = {NewPlayer(), NewPlayer(), NewPlayer()};
+    sessions.push_back(NewPlayer(sessions[0].deviceId));
+    RestartServer();  // everything written out, the log folded in
+    const std::string bytes = FileBytes();
+    ASSERT_FALSE(bytes.empty());
+    for (const Session& session : sessions) {
+        EXPECT_EQ(bytes.find(session.token), std::string::npos);
+        EXPECT_TRUE(Works(session));
+    }
+}
+
+TEST_F(AuthTest, AFileWithTokensInTheClearIsUpgradedAndItsPlayersKeepTheirSessions) {
+    Session player = NewPlayer();
+    ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "before-upgrade").body["result"], true);
+    int batteries = MyInfo(player)["battery"];
+    _server->Stop();
+    // The file as the server wrote it before tokens were hashed and events dated.
+    Sql("UPDATE players SET session_token = '" + player.token +
+        "';"
+        "DROP TABLE sessions;"
+        "DROP INDEX applied_events_time;"
+        "ALTER TABLE applied_events DROP COLUMN request_hash;"
+        "ALTER TABLE applied_events DROP COLUMN applied_at;");
+    ASSERT_NE(FileBytes().find(player.token), std::string::npos);
+    StartServer();
+
+    EXPECT_EQ(FileBytes().find(player.token), std::string::npos);
+    EXPECT_TRUE(Works(player));
+    Send(player, "/ad/view", 518, {{"aid", 1}}, "before-upgrade");
+    EXPECT_EQ(MyInfo(player)["battery"], batteries);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // once and answered with its first reply.
 #include "ServerFixture.h"
 
+#include <sqlite3.h>
+
 #include <thread>
 #include <vector>
 
@@ -100,6 +102,73 @@ TEST_F(ExactlyOnceTest, RefusedEventIsAnsweredTheSameRefusalLater) {
     ASSERT_EQ(Send(player, "/ad/get_reward_new", 307, {{"aid", 7}}).body["result"], true);
     EXPECT_EQ(Send(player, "/item/buy", 305, buy, "buy-2").body, refused.body);
     EXPECT_EQ(MyInfo(player)["cash"], 3);
+}
+
+TEST_F(ExactlyOnceTest, AnEventIdReusedForAnotherMessageIsAConflictAndTheFirstStays) {
+    Session player = NewPlayer();
+    json end = {{"gid", 1}, {"game_result", true}, {"earn_coins", 25}};
+    HttpReply first = Send(player, "/game/end", 107, end, "event-x");
+    ASSERT_EQ(first.body["result"], true);
+    json afterFirst = MyInfo(player);
+
+    struct Case {
+        const char* name;
+        std::string path;
+        int type;
+        json fields;
+    };
+    const Case conflicts[] = {
+        {"other coins", "/game/end", 107, {{"gid", 1}, {"game_result", true}, {"earn_coins", 30}}},
+        {"a loss", "/game/end", 107, {{"gid", 1}, {"game_result", false}, {"earn_coins", 25}}},
+        {"another message", "/ad/view", 518, {{"aid", 1}}},
+    };
+    for (const Case& c : conflicts) {
+        HttpReply reply = Send(player, c.path, c.type, c.fields, "event-x");
+        EXPECT_EQ(reply.status, 409) << c.name;
+        EXPECT_EQ(reply.body["error"], 409) << c.name;
+        EXPECT_EQ(reply.body["error_name"], "EventConflictError") << c.name;
+    }
+    EXPECT_EQ(MyInfo(player), afterFirst);
+
+    // The same message sent again as the game re-sends it (another index, from its store, with
+    // the session of a later login) is the same event: it gets its first reply.
+    Session later = NewPlayer(player.deviceId);
+    json resend = Envelope(later, "/game/end", 107, "event-x");
+    resend.update(end);
+    resend.update({{"messageIdx", 99}, {"isFromFailedCache", true}, {"version", 101}});
+    HttpReply again = Post("/api/game/end", resend);
+    EXPECT_EQ(again.status, 200);
+    EXPECT_EQ(again.body, first.body);
+    EXPECT_EQ(MyInfo(player), afterFirst);
+}
+
+TEST_F(ExactlyOnceTest, EventsAreForgottenOnlyAfterNoDeviceCanResendThem) {
+    Session player = NewPlayer();
+    ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "old-event").body["result"], true);
+    _now += 60 * 86400;
+    player = NewPlayer(player.deviceId);
+    ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "recent-event").body["result"], true);
+    _now += 31 * 86400;  // the first is 91 days old, the second 31
+    player = NewPlayer(player.deviceId);
+
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(_db.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    auto kept = [&](const char* id) {
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM applied_events WHERE event_id = ?1", -1, &find, nullptr);
+        sqlite3_bind_text(find, 1, id, -1, SQLITE_TRANSIENT);
+        sqlite3_step(find);
+        int count = sqlite3_column_int(find, 0);
+        sqlite3_finalize(find);
+        return count;
+    };
+    EXPECT_EQ(kept("old-event"), 0);
+    EXPECT_EQ(kept("recent-event"), 1);
+    sqlite3_close(db);
+    // The one still kept is still applied once.
+    int batteries = MyInfo(player)["battery"];
+    Send(player, "/ad/view", 518, {{"aid", 1}}, "recent-event");
+    EXPECT_EQ(MyInfo(player)["battery"], batteries);
 }
 
 }  // namespace

@@ -34,7 +34,9 @@ void ServerFixture::StartServer() {
     LocalServer::Options options;
     options.db = _db;
     options.content = _content;
-    options.logRequests = false;
+    options.logRequests = _logRequests;
+    options.limits = _limits;
+    options.hostName = _hostName;
     options.clock = [this] { return _now.load(); };
     options.receiptKey = kReceiptKey;
     ASSERT_TRUE(_server->Start(options));

@@ -66,6 +66,10 @@ protected:
     std::filesystem::path _content;
     std::filesystem::path _db;
     std::atomic<int64_t> _now{1'800'000'000};
+    // What the next StartServer passes on (a test sets them, then restarts).
+    HttpFront::Limits _limits;
+    std::string _hostName;
+    bool _logRequests = false;
     std::unique_ptr<LocalServer> _server;
     int _devices = 0;
 };
