@@ -39,9 +39,9 @@ struct Options {
     std::string storeFailReason = "PaymentDeclined";
     std::string storeInit = "ok";  // ok, PurchasingUnavailable, NoProductsAvailable, AppNotKnown
     std::vector<std::string> buy;
-    std::string autotest;                  // debug builds, headless: FROM:TO played through the lobby
-    int repeat = 1;                        // with autotest: times the range is played
-    int windowWidth = 1280;                // the window's size (and the headless screen's), in pixels
+    std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
+    int repeat = 1;          // with autotest: times the range is played
+    int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels
     int windowHeight = 720;
 
     // Frames before the screenshot: --frames, else 60.

@@ -275,9 +275,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
-    const bool gameStart =
-        scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() || !opt.buy.empty() ||
-        !opt.autotest.empty();
+    const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
+                           !opt.buy.empty() || !opt.autotest.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "data/records/ShopInfo.h"
+#include "engine/core/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
-#include "engine/core/Component.h"
 #include "framework/events/Signal.h"
 #include "framework/util/PartRef.h"
 

@@ -14,8 +14,8 @@
 #include "board/turn/IController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "level/flow/BoardSceneContext.h"
 #include "framework/events/Signal.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/items/ItemIID.h"
 
 class HardItemController;

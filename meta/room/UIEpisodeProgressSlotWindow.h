@@ -8,8 +8,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "meta/lobby/LobbyContext.h"
 #include "framework/events/Signal.h"
+#include "meta/lobby/LobbyContext.h"
 
 namespace engine {
 class GameObject;

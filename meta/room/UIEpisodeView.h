@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "meta/lobby/LobbyContext.h"
 #include "framework/events/Signal.h"
+#include "meta/lobby/LobbyContext.h"
 
 class DecorationItemSlot;
 class UIEpisodeSlotItem;
