@@ -9,6 +9,7 @@
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
+#include "debug/HeadlessDriverStart.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -87,13 +88,9 @@ std::string LobbyDecorator::Parse(const std::string& text, DecorateChoice& out) 
 
 int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>& choices,
                         int64_t frameBudget) {
-    engine::HeadlessOptions headlessOptions;
-    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
-    headlessOptions.realFonts = false;
-    engine::HeadlessBackend headless(world, headlessOptions);
-    world.GetService<engine::RenderSystem>()->SetEnabled(false);
-    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    auto http = world.GetService<engine::HttpClient>();
+    HeadlessDriverStart start(world);
+    engine::HeadlessBackend& headless = start.headless;
+    const std::shared_ptr<engine::HttpClient>& http = start.http;
     const std::string lobbyName = ToSceneName(EnumSceneNames::_2_Lobby);
     bool pressed = false;
     size_t next = 0;

@@ -9,6 +9,7 @@
 #include "data/records/LevelData.h"
 #include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
+#include "debug/HeadlessDriverStart.h"
 #include "debug/LevelRunner.h"
 #include "economy/LifeSystem.h"
 #include "engine/core/World.h"
@@ -20,13 +21,9 @@
 #include "level/popups/LevelStartPopup.h"
 
 int LobbyLevelRun::Run(engine::World& world, int32_t gid, int64_t frameBudget, bool acceptOffers) {
-    engine::HeadlessOptions headlessOptions;
-    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
-    headlessOptions.realFonts = false;
-    engine::HeadlessBackend headless(world, headlessOptions);
-    world.GetService<engine::RenderSystem>()->SetEnabled(false);
-    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    auto http = world.GetService<engine::HttpClient>();
+    HeadlessDriverStart start(world);
+    engine::HeadlessBackend& headless = start.headless;
+    const std::shared_ptr<engine::HttpClient>& http = start.http;
     // Every reply lands in the frame after its request, so that a seed replays the level.
     http->SetSettleEachPump(10.0);
     const std::string lobby = ToSceneName(EnumSceneNames::_2_Lobby);

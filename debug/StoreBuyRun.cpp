@@ -7,6 +7,7 @@
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
+#include "debug/HeadlessDriverStart.h"
 #include "economy/store/IAPManager.h"
 #include "economy/store/StoreProductIds.h"
 #include "engine/core/World.h"
@@ -52,13 +53,9 @@ void Print(const PurchaseOutcome& outcome) {
 }  // namespace
 
 int StoreBuyRun::Run(engine::World& world, const std::vector<std::string>& productIds, int64_t frameBudget) {
-    engine::HeadlessOptions headlessOptions;
-    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
-    headlessOptions.realFonts = false;
-    engine::HeadlessBackend headless(world, headlessOptions);
-    world.GetService<engine::RenderSystem>()->SetEnabled(false);
-    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    auto http = world.GetService<engine::HttpClient>();
+    HeadlessDriverStart start(world);
+    engine::HeadlessBackend& headless = start.headless;
+    const std::shared_ptr<engine::HttpClient>& http = start.http;
     const std::string lobbyName = ToSceneName(EnumSceneNames::_2_Lobby);
     bool pressed = false;
     size_t next = 0;

@@ -6,6 +6,7 @@
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
+#include "debug/HeadlessDriverStart.h"
 #include "debug/TapDriver.h"
 #include "debug/tools/AutoTestPanel.h"
 #include "debug/tools/AutoTestRun.h"
@@ -86,13 +87,9 @@ bool Settled(engine::World& world, EnumSceneNames scene) {
 }  // namespace
 
 int DebugTools::RunAutoTest(engine::World& world, const AutoTestRange& range, int64_t frameBudget) {
-    engine::HeadlessOptions headlessOptions;
-    headlessOptions.clock = engine::HeadlessClockMode::FreeRunning;
-    headlessOptions.realFonts = false;
-    engine::HeadlessBackend headless(world, headlessOptions);
-    world.GetService<engine::RenderSystem>()->SetEnabled(false);
-    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    auto http = world.GetService<engine::HttpClient>();
+    HeadlessDriverStart start(world);
+    engine::HeadlessBackend& headless = start.headless;
+    const std::shared_ptr<engine::HttpClient>& http = start.http;
     // Every reply lands in the frame after its request, so that a seed replays the run.
     http->SetSettleEachPump(10.0);
     // The screens are driven as a tester drives them: taps on the named buttons once they can be

@@ -13,55 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/TweenManager.h"
 #include "engine/render/Tweens.h"
-
-// Counts allocations while a test asks for it (the frame loop of running tweens must make none).
-// Every plain form of new and delete is replaced together, on malloc and free, so that the
-// whole test program (and the sanitizers watching it) sees one matching family.
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t n) noexcept {
-    if (g_countAllocations)
-        ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = CountedAlloc(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = CountedAlloc(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return CountedAlloc(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return CountedAlloc(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCount.h"
 
 using namespace engine;
 
@@ -482,11 +434,9 @@ TEST_F(TweenTest, RunningTweensAllocateNothingPerFrame) {
         }
     }
     world.StepFrame(0.016);  // everything has started
-    g_allocations = 0;
-    g_countAllocations = true;
+    AllocationCount::Start();
     for (int i = 0; i < 120; ++i) world.StepFrame(0.016);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(AllocationCount::Stop(), 0);
     EXPECT_GT(ticks, 120);
     EXPECT_EQ(Tweens::ActiveCount(), 20);
 }

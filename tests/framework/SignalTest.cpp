@@ -14,54 +14,7 @@
 
 #include "engine/core/World.h"
 #include "framework/events/Signal.h"
-
-// Counts allocations while a test asks for it. Every plain form of new and delete is replaced
-// together, on malloc and free, so that the test program and the sanitizers see one family.
-namespace {
-std::atomic<bool> g_countAllocations{false};
-std::atomic<long> g_allocations{0};
-
-void* CountedAlloc(std::size_t n) noexcept {
-    if (g_countAllocations)
-        ++g_allocations;
-    return std::malloc(n ? n : 1);
-}
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (void* p = CountedAlloc(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) {
-    if (void* p = CountedAlloc(n))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    return CountedAlloc(n);
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    return CountedAlloc(n);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
+#include "tests/support/AllocationCount.h"
 
 using namespace engine;
 using VexaFramework::Connection;
@@ -300,11 +253,9 @@ TEST(SignalTest, EmitAllocatesNothingOnceConnected) {
     Connection b = s.Connect(owner, [&](const std::string&, int v) { total -= v; });
     Connection once;
     once = s.Connect([&](const std::string&, int) { once.Disconnect(); });  // leaves during an emit
-    g_allocations = 0;
-    g_countAllocations = true;
+    AllocationCount::Start();
     for (int i = 0; i < 1000; ++i) s.Emit(payload, i);
-    g_countAllocations = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    EXPECT_EQ(AllocationCount::Stop(), 0);
     EXPECT_EQ(total, 1000 * static_cast<int>(payload.size()));
     EXPECT_EQ(s.SlotCount(), 2u);
 }
