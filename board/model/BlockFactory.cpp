@@ -44,7 +44,8 @@ Block* BlockFactory::MakeBlock(const std::string& code) {
         throw std::runtime_error("no block");
 
     if (!context)
-        IBoardContext::MissingOptional("board scene for the pieces of a block factory made on its own");
+        IBoardContext::MissingOptional("board scene for the pieces of a block factory made on its own",
+                                       _reportedNoScene);
     block->context = context;
     block->SetData(spec);
     _activatedBlocks.push_back(block);

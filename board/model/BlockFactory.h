@@ -66,5 +66,6 @@ private:
 
     VexaFramework::NwPoolManager* _poolManager = nullptr;
     std::vector<Block*> _activatedBlocks;
+    bool _reportedNoScene = false;
     VexaFramework::TLog _log{"BlockFactory"};
 };

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "engine/core/SceneScope.h"
@@ -21,10 +20,9 @@ void IBoardContext::MissingGuaranteed(std::string_view what) {
     std::abort();
 }
 
-void IBoardContext::MissingOptional(std::string_view what) {
-    static std::set<std::string, std::less<>> reported;
-    if (reported.count(what))
+void IBoardContext::MissingOptional(std::string_view what, bool& reported) {
+    if (reported)
         return;
-    reported.emplace(what);
+    reported = true;
     VexaFramework::SharedLog::Warning("board scene: no " + std::string(what) + "; going on without it");
 }

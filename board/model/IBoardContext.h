@@ -43,8 +43,9 @@ public:
 
     // A guaranteed service that is missing: logs which one and stops the run.
     [[noreturn]] static void MissingGuaranteed(std::string_view what);
-    // A service that may be absent and is: logs which one, once per name for the run.
-    static void MissingOptional(std::string_view what);
+    // A service that may be absent and is: logs which one, once for the object that asks (it
+    // keeps `reported`, so that a new scene's objects report afresh).
+    static void MissingOptional(std::string_view what, bool& reported);
 };
 
 // The service of the board scene now running, through `get`; null without a board scene. For the

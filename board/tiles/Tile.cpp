@@ -329,7 +329,8 @@ Tile* TileFactory::GetTileByName(const std::string& code) {
     if (!tile)
         throw std::invalid_argument("TileFactory: no tile template " + spec->prefab);
     if (!context)
-        IBoardContext::MissingOptional("board scene for the tiles of a tile factory made on its own");
+        IBoardContext::MissingOptional("board scene for the tiles of a tile factory made on its own",
+                                       _reportedNoScene);
     tile->context = context;
     tile->OnFromPool();
     tile->SetData(spec);

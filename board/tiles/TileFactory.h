@@ -24,4 +24,7 @@ public:
     Tile* GetTileByName(const std::string& code);
     static std::string GetCode(const std::string& code);
     void ReturnTile(Tile* tile);
+
+private:
+    bool _reportedNoScene = false;
 };

@@ -15,7 +15,8 @@ void LogicDispatcher::Awake() {
 
 void LogicDispatcher::Register() {
     if (!context)
-        IBoardContext::MissingOptional("board scene for the controllers of a dispatcher made on its own");
+        IBoardContext::MissingOptional("board scene for the controllers of a dispatcher made on its own",
+                                       _reportedNoScene);
     // Three walks over the list, as the registry is filled: controllers by type, then the step
     // controllers, then the per-frame ones.
     for (engine::GameObject* go : refControllers) {

@@ -108,4 +108,5 @@ private:
     static inline engine::WeakRef<LogicDispatcher> _instance;
     std::vector<IController*> controllerOrder;
     size_t pendingDelayed = 0;
+    bool _reportedNoScene = false;
 };

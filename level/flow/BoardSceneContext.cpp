@@ -87,7 +87,7 @@ NestwellGlobalDataStorage* BoardSceneContext::levelStore() {
         return store;
     _levelStore = NestwellGlobalDataStorage::Instance();
     if (!_levelStore)
-        MissingOptional("level store (the game is quitting)");
+        MissingOptional("level store (the game is quitting)", _reportedNoLevelStore);
     return _levelStore.Get();
 }
 

@@ -81,6 +81,7 @@ public:
 
 private:
     engine::WeakRef<NestwellGlobalDataStorage> _levelStore;
+    bool _reportedNoLevelStore = false;
 };
 
 // The service of the board scene now running, through `get`; null without a board scene. For the

@@ -54,8 +54,7 @@ T& Kept(engine::WeakRef<T>& kept) {
 
 PopupManager& LobbyServices::popups() {
     // Made once for the whole run, never destroyed.
-    static PopupManager* const manager = PopupManager::Instance();
-    return *manager;
+    return *PopupManager::Instance();
 }
 BackButtonHandler& LobbyServices::backKey() {
     return Kept(_backKey);
