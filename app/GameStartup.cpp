@@ -14,6 +14,7 @@
 #include "data/scenes/SceneController.h"
 #include "data/scenes/StartupScenes.h"
 #include "economy/LifeSystem.h"
+#include "economy/live/LiveFeatureServices.h"
 #include "economy/store/IAPManager.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "engine/core/GameObject.h"
@@ -159,6 +160,7 @@ void GameStartup::Install(engine::World& world) {
     client->hooks().resetAndRestartGame = [] { VexaFramework::SceneController::ResetAndRestartGame(); };
     MetaGameServices::Install();
     StoreFrontServices::Install();
+    LiveFeatureServices::Install();
     client->hooks().isLoginScene = [] {
         return VexaFramework::SceneController::ThisSceneName() == EnumSceneNames::_1_Login;
     };
