@@ -1,13 +1,16 @@
-// nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE] [--name HOST]: the
+// nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE] [--name HOST]
+// [--clock-offset SECONDS]: the
 // local game server on its own, one log line per request, until it is interrupted. The receipt
 // key (shared with the game's platform store, which must be given the same file) is read from the
 // file, or from NESTWELL_STORE_RECEIPT_KEY_FILE, or from "store_receipt.key" beside the database,
-// made there when missing. --name adds a host name it answers as.
+// made there when missing. --name adds a host name it answers as. --clock-offset runs the
+// server's clock that far from the system clock (NESTWELL_SERVER_CLOCK_OFFSET adds to it).
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include "NestwellPaths.h"
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +29,8 @@ void OnSignal(int) {
 }
 
 int Usage() {
-    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE] [--name "
+    std::cerr << "usage: nestwell-server --port N --db FILE --content DIR [--receipt-key-file FILE] "
+                 "[--clock-offset SECONDS] [--name "
                  "HOST]\n";
     return 2;
 }
@@ -62,6 +66,13 @@ int main(int argc, char** argv) {
             keyFile = value;
         } else if (arg == "--name") {
             options.hostName = value;
+        } else if (arg == "--clock-offset") {
+            char* end = nullptr;
+            errno = 0;
+            long long offset = std::strtoll(value.c_str(), &end, 10);
+            if (*end != '\0' || errno == ERANGE)
+                return Usage();
+            options.clockOffsetSeconds = offset;
         } else {
             return Usage();
         }

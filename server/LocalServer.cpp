@@ -2,7 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +22,21 @@ int64_t SystemSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
+}
+
+// NESTWELL_SERVER_CLOCK_OFFSET as whole seconds; 0 when unset or not a number.
+int64_t ClockOffsetFromEnvironment() {
+    const char* text = std::getenv("NESTWELL_SERVER_CLOCK_OFFSET");
+    if (!text || !*text)
+        return 0;
+    char* end = nullptr;
+    errno = 0;
+    const long long value = std::strtoll(text, &end, 10);
+    if (*end != '\0' || errno == ERANGE) {
+        spdlog::warn("server: NESTWELL_SERVER_CLOCK_OFFSET is not a whole number of seconds; ignored");
+        return 0;
+    }
+    return value;
 }
 
 double MillisecondsSince(std::chrono::steady_clock::time_point start) {
@@ -118,7 +135,13 @@ void LocalServer::ServeFile(const HttpRequest& request, const std::function<void
 
 bool LocalServer::Start(const Options& options) {
     Stop();
-    const std::function<int64_t()> clock = options.clock ? options.clock : SystemSeconds;
+    std::function<int64_t()> clock = options.clock;
+    if (!clock) {
+        const int64_t offset = options.clockOffsetSeconds + ClockOffsetFromEnvironment();
+        if (offset != 0)
+            spdlog::info("server: the clock runs {} s from the system clock", offset);
+        clock = [offset] { return SystemSeconds() + offset; };
+    }
     try {
         _content = std::make_unique<ServerContent>();
         _content->Load(options.content);

@@ -39,6 +39,10 @@ public:
         bool logRequests = true;
         // Unix seconds; the system clock when empty (tests move time with it).
         std::function<int64_t()> clock;
+        // Seconds added to the system clock when no `clock` is given: a tester moves every
+        // feature's schedule (a league season's end, a sale's window) by starting the server with
+        // it. The environment variable NESTWELL_SERVER_CLOCK_OFFSET adds to it.
+        int64_t clockOffsetSeconds = 0;
         // The key shared with the platform store that signs purchase records; never logged.
         // Empty: every purchase is refused.
         std::string receiptKey;
