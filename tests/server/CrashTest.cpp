@@ -1,5 +1,5 @@
 // The server process killed at any moment of its writes leaves a database that opens, passes
-// its integrity check, and holds each effect exactly with its event id.
+// its integrity check (SQLite), and holds each effect exactly with its event id (either store).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "NestwellPaths.h"
+#include "TestPostgres.h"
 
 #include <atomic>
 #include <cstdio>
@@ -32,7 +33,7 @@ struct Child {
 };
 
 // Starts nestwell-server on a free port and reads the port from its first line.
-Child Spawn(const std::filesystem::path& db) {
+Child Spawn(const std::string& db, const std::filesystem::path& keyFile) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -40,10 +41,11 @@ Child Spawn(const std::filesystem::path& db) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string dbText = db.string();
     std::string content = NESTWELL_CONTENT_DIR;
-    const char* args[] = {NESTWELL_SERVER_EXE, "--port",        "0",    "--db", dbText.c_str(),
-                          "--content",         content.c_str(), nullptr};
+    std::string key = keyFile.string();
+    const char* args[] = {
+        NESTWELL_SERVER_EXE,  "--port",    "0",    "--db", db.c_str(), "--content", content.c_str(),
+        "--receipt-key-file", key.c_str(), nullptr};
     Child child;
     EXPECT_EQ(
         posix_spawn(&child.pid, NESTWELL_SERVER_EXE, &actions, nullptr, const_cast<char**>(args), environ),
@@ -85,13 +87,20 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
     std::mt19937 random(seed());
     auto dir = std::filesystem::temp_directory_path() / ("nestwell-crash-" + std::to_string(random()));
     std::filesystem::create_directories(dir);
-    auto db = dir / "server.db";
+    std::string db = (dir / "server.db").string();
+    if (TestPostgres::Wanted()) {
+        std::string whyNot;
+        TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+        if (!cluster)
+            GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+        db = cluster->NewDatabase();
+    }
 
     int sent = 0;
     int total = 0;
     int startBatteries = 0;
     for (int round = 0; round < 8; ++round) {
-        Child child = Spawn(db);
+        Child child = Spawn(db, dir / "receipt.key");
         ASSERT_GT(child.port, 0);
         httplib::Client client("127.0.0.1", child.port);
         json login = Login(client);
@@ -135,22 +144,35 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
         for (auto& writer : writers) writer.join();
         sent = next;
 
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(db.string().c_str(), &handle), SQLITE_OK);
-        auto scalar = [&](const char* sql) {
-            sqlite3_stmt* stmt = nullptr;
-            EXPECT_EQ(sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-            EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW) << sql;
-            std::string value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            sqlite3_finalize(stmt);
-            return value;
-        };
-        EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok") << round;
-        int applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
-        json user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
+        int applied = 0;
+        json user;
+        if (TestPostgres::Wanted()) {
+            applied =
+                std::stoi(TestPostgres::Shared()
+                              ->Query(db, "SELECT COUNT(*) FROM applied_events WHERE message_type = 518")
+                              .value());
+            user =
+                json::parse(TestPostgres::Shared()
+                                ->Query(db, "SELECT user_json FROM players WHERE device_id = 'crash-device'")
+                                .value());
+        } else {
+            sqlite3* handle = nullptr;
+            ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+            auto scalar = [&](const char* sql) {
+                sqlite3_stmt* stmt = nullptr;
+                EXPECT_EQ(sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+                EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW) << sql;
+                std::string value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                sqlite3_finalize(stmt);
+                return value;
+            };
+            EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok") << round;
+            applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
+            user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
+            sqlite3_close(handle);
+        }
         EXPECT_EQ(user["myInfo"]["battery"].get<int>(), startBatteries + applied) << round;
         total = applied;
-        sqlite3_close(handle);
     }
     // Writes went through between the kills.
     EXPECT_GT(total, 8);
