@@ -11,12 +11,14 @@
 #include "NestwellPaths.h"
 #include "TestPostgres.h"
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -69,13 +71,11 @@ void Kill(Child& child) {
     waitpid(child.pid, &status, 0);
 }
 
-json Login(httplib::Client& client) {
-    json body = {{"messageIdx", 1},     {"messageType", 102},
-                 {"version", 1},        {"uri", "/auth/login"},
-                 {"tv_uid", ""},        {"device_id", "crash-device"},
-                 {"device", "android"}, {"isFromFailedCache", false},
-                 {"adID", ""},          {"fb_uid", ""},
-                 {"fb_name", ""},       {"apple_uid", ""}};
+json Login(httplib::Client& client, const std::string& device = "crash-device") {
+    json body = {
+        {"messageIdx", 1}, {"messageType", 102},  {"version", 1},        {"uri", "/auth/login"},
+        {"tv_uid", ""},    {"device_id", device}, {"device", "android"}, {"isFromFailedCache", false},
+        {"adID", ""},      {"fb_uid", ""},        {"fb_name", ""},       {"apple_uid", ""}};
     auto reply = client.Post("/api/auth/login", body.dump(), "application/json");
     if (!reply || reply->status != 200)
         return {};
@@ -176,6 +176,80 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
     }
     // Writes went through between the kills.
     EXPECT_GT(total, 8);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// Several server processes over one PostgreSQL database share nothing but it: every event sent
+// to both of them at once, by many clients, is applied once, and both answer it alike.
+TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
+    if (!TestPostgres::Wanted())
+        GTEST_SKIP() << "several processes share a PostgreSQL database only";
+    std::string whyNot;
+    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+    std::random_device seed;
+    auto dir = std::filesystem::temp_directory_path() / ("nestwell-processes-" + std::to_string(seed()));
+    std::filesystem::create_directories(dir);
+    const std::string db = cluster->NewDatabase();
+    Child first = Spawn(db, dir / "receipt.key");
+    Child second = Spawn(db, dir / "receipt.key");
+    ASSERT_GT(first.port, 0);
+    ASSERT_GT(second.port, 0);
+    httplib::Client loginClient("127.0.0.1", first.port);
+    json login = Login(loginClient, "two-process-device");
+    ASSERT_TRUE(login.contains("session_token"));
+    const std::string tvUid = login["data"]["myInfo"]["tv_uid"];
+    const std::string token = login["session_token"];
+    const int startBatteries = login["data"]["myInfo"]["battery"];
+
+    constexpr int kEvents = 120;
+    std::vector<std::array<std::string, 2>> replies(kEvents);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    // Each event goes to both processes from two threads at once; the threads of a pair start from
+    // opposite processes, so the same player's row is written by both at the same moment.
+    for (int w = 0; w < 8; ++w)
+        writers.emplace_back([&, w] {
+            httplib::Client a("127.0.0.1", first.port);
+            httplib::Client b("127.0.0.1", second.port);
+            for (int n = w % 4; n < kEvents; n += 4) {
+                json body = {{"messageIdx", n},
+                             {"messageType", 518},
+                             {"version", 1},
+                             {"uri", "/ad/view"},
+                             {"tv_uid", tvUid},
+                             {"device_id", "two-process-device"},
+                             {"device", "android"},
+                             {"isFromFailedCache", true},
+                             {"session_token", token},
+                             {"eventId", "shared-" + std::to_string(n)},
+                             {"aid", 1}};
+                httplib::Client& client = (w < 4) ? a : b;
+                auto reply = client.Post("/api/ad/view", body.dump(), "application/json");
+                if (!reply || reply->status != 200) {
+                    ++failures;
+                    continue;
+                }
+                json answer = json::parse(reply->body);
+                answer.erase("messageIdx");
+                replies[static_cast<size_t>(n)][w < 4 ? 0 : 1] = answer.dump();
+            }
+        });
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (int n = 0; n < kEvents; ++n)
+        EXPECT_EQ(replies[static_cast<size_t>(n)][0], replies[static_cast<size_t>(n)][1]) << "event " << n;
+
+    const int applied = std::stoi(
+        cluster->Query(db, "SELECT COUNT(*) FROM applied_events WHERE event_id LIKE 'shared-%'").value());
+    const json user = json::parse(
+        cluster->Query(db, "SELECT user_json FROM players WHERE device_id = 'two-process-device'").value());
+    EXPECT_EQ(applied, kEvents);
+    EXPECT_EQ(user["myInfo"]["battery"].get<int>(), startBatteries + applied);
+    Kill(first);
+    Kill(second);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
