@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include "NestwellPaths.h"
+#include "server/PostgresPlayerStore.h"
 
 #include <cerrno>
 #include <csignal>
@@ -77,6 +78,13 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
+    const bool postgres = nestwell::server::PostgresPlayerStore::IsUrl(options.db.string());
+    if (keyFile.empty() && postgres) {
+        // Every process over one database must check receipts with the same key.
+        std::cerr << "nestwell-server: a PostgreSQL database needs --receipt-key-file (or "
+                     "NESTWELL_STORE_RECEIPT_KEY_FILE), the same for every process\n";
+        return 1;
+    }
     if (keyFile.empty())
         keyFile = std::filesystem::absolute(options.db).parent_path() / "store_receipt.key";
     auto key = engine::Hmac::LoadOrCreateSecret(keyFile);
@@ -98,7 +106,8 @@ int main(int argc, char** argv) {
     nestwell::server::LocalServer server;
     if (!server.Start(options))
         return 1;
-    spdlog::info("server: listening on {} (database {}, content {})", server.BaseUrl(), options.db.string(),
+    spdlog::info("server: listening on {} (database {}, content {})", server.BaseUrl(),
+                 nestwell::server::PostgresPlayerStore::LogName(options.db.string()),
                  options.content.string());
     // Tests and scripts read the port from this line.
     std::cout << "port " << server.Port() << std::endl;

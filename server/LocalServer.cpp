@@ -10,6 +10,7 @@
 
 #include "server/ContentFiles.h"
 #include "server/GameProtocol.h"
+#include "server/PostgresPlayerStore.h"
 #include "server/ProtocolError.h"
 #include "server/ServerContent.h"
 #include "server/SqlitePlayerStore.h"
@@ -146,7 +147,10 @@ bool LocalServer::Start(const Options& options) {
         _content = std::make_unique<ServerContent>();
         _content->Load(options.content);
         for (const auto& problem : _content->Problems()) spdlog::error("server content: {}", problem);
-        _store = std::make_unique<SqlitePlayerStore>(options.db, clock());
+        if (PostgresPlayerStore::IsUrl(options.db.string()))
+            _store = std::make_unique<PostgresPlayerStore>(options.db.string(), clock());
+        else
+            _store = std::make_unique<SqlitePlayerStore>(options.db, clock());
         _protocol = std::make_unique<GameProtocol>(*_store, *_content, clock, options.receiptKey);
     } catch (const std::exception& error) {
         spdlog::error("server: cannot start: {}", error.what());

@@ -180,6 +180,17 @@ TEST_F(AuthTest, SessionTokensEndAfterTheirLifetimeAndEachLoginGivesANewOne) {
 }
 
 TEST_F(AuthTest, TheDatabaseHoldsNoSessionTokenAsItStands) {
+    if (OnPostgres()) {
+        for (const Session& session : {NewPlayer(), NewPlayer()}) {
+            EXPECT_EQ(QueryValue("SELECT COUNT(*) FROM sessions WHERE token_hash = '" + session.token + "'"),
+                      "0");
+            EXPECT_EQ(QueryValue("SELECT COUNT(*) FROM players WHERE user_json || state_json LIKE '%" +
+                                 session.token + "%'"),
+                      "0");
+            EXPECT_TRUE(Works(session));
+        }
+        return;
+    }
     std::vector<Session> sessions = {NewPlayer(), NewPlayer(), NewPlayer()};
     sessions.push_back(NewPlayer(sessions[0].deviceId));
     RestartServer();  // everything written out, the log folded in
@@ -192,6 +203,8 @@ TEST_F(AuthTest, TheDatabaseHoldsNoSessionTokenAsItStands) {
 }
 
 TEST_F(AuthTest, AFileWithTokensInTheClearIsUpgradedAndItsPlayersKeepTheirSessions) {
+    if (OnPostgres())
+        GTEST_SKIP() << "an upgrade of SQLite files written before sessions were hashed";
     Session player = NewPlayer();
     ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "before-upgrade").body["result"], true);
     int batteries = MyInfo(player)["battery"];

@@ -1,5 +1,5 @@
 // The server process killed at any moment of its writes leaves a database that opens, passes
-// its integrity check, and holds each effect exactly with its event id.
+// its integrity check (SQLite), and holds each effect exactly with its event id (either store).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -9,13 +9,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include "NestwellPaths.h"
+#include "TestPostgres.h"
 
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -32,7 +35,7 @@ struct Child {
 };
 
 // Starts nestwell-server on a free port and reads the port from its first line.
-Child Spawn(const std::filesystem::path& db) {
+Child Spawn(const std::string& db, const std::filesystem::path& keyFile) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -40,10 +43,11 @@ Child Spawn(const std::filesystem::path& db) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string dbText = db.string();
     std::string content = NESTWELL_CONTENT_DIR;
-    const char* args[] = {NESTWELL_SERVER_EXE, "--port",        "0",    "--db", dbText.c_str(),
-                          "--content",         content.c_str(), nullptr};
+    std::string key = keyFile.string();
+    const char* args[] = {
+        NESTWELL_SERVER_EXE,  "--port",    "0",    "--db", db.c_str(), "--content", content.c_str(),
+        "--receipt-key-file", key.c_str(), nullptr};
     Child child;
     EXPECT_EQ(
         posix_spawn(&child.pid, NESTWELL_SERVER_EXE, &actions, nullptr, const_cast<char**>(args), environ),
@@ -67,13 +71,11 @@ void Kill(Child& child) {
     waitpid(child.pid, &status, 0);
 }
 
-json Login(httplib::Client& client) {
-    json body = {{"messageIdx", 1},     {"messageType", 102},
-                 {"version", 1},        {"uri", "/auth/login"},
-                 {"tv_uid", ""},        {"device_id", "crash-device"},
-                 {"device", "android"}, {"isFromFailedCache", false},
-                 {"adID", ""},          {"fb_uid", ""},
-                 {"fb_name", ""},       {"apple_uid", ""}};
+json Login(httplib::Client& client, const std::string& device = "crash-device") {
+    json body = {
+        {"messageIdx", 1}, {"messageType", 102},  {"version", 1},        {"uri", "/auth/login"},
+        {"tv_uid", ""},    {"device_id", device}, {"device", "android"}, {"isFromFailedCache", false},
+        {"adID", ""},      {"fb_uid", ""},        {"fb_name", ""},       {"apple_uid", ""}};
     auto reply = client.Post("/api/auth/login", body.dump(), "application/json");
     if (!reply || reply->status != 200)
         return {};
@@ -85,13 +87,20 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
     std::mt19937 random(seed());
     auto dir = std::filesystem::temp_directory_path() / ("nestwell-crash-" + std::to_string(random()));
     std::filesystem::create_directories(dir);
-    auto db = dir / "server.db";
+    std::string db = (dir / "server.db").string();
+    if (TestPostgres::Wanted()) {
+        std::string whyNot;
+        TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+        if (!cluster)
+            GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+        db = cluster->NewDatabase();
+    }
 
     int sent = 0;
     int total = 0;
     int startBatteries = 0;
     for (int round = 0; round < 8; ++round) {
-        Child child = Spawn(db);
+        Child child = Spawn(db, dir / "receipt.key");
         ASSERT_GT(child.port, 0);
         httplib::Client client("127.0.0.1", child.port);
         json login = Login(client);
@@ -135,25 +144,112 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
         for (auto& writer : writers) writer.join();
         sent = next;
 
-        sqlite3* handle = nullptr;
-        ASSERT_EQ(sqlite3_open(db.string().c_str(), &handle), SQLITE_OK);
-        auto scalar = [&](const char* sql) {
-            sqlite3_stmt* stmt = nullptr;
-            EXPECT_EQ(sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
-            EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW) << sql;
-            std::string value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-            sqlite3_finalize(stmt);
-            return value;
-        };
-        EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok") << round;
-        int applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
-        json user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
+        int applied = 0;
+        json user;
+        if (TestPostgres::Wanted()) {
+            applied =
+                std::stoi(TestPostgres::Shared()
+                              ->Query(db, "SELECT COUNT(*) FROM applied_events WHERE message_type = 518")
+                              .value());
+            user =
+                json::parse(TestPostgres::Shared()
+                                ->Query(db, "SELECT user_json FROM players WHERE device_id = 'crash-device'")
+                                .value());
+        } else {
+            sqlite3* handle = nullptr;
+            ASSERT_EQ(sqlite3_open(db.c_str(), &handle), SQLITE_OK);
+            auto scalar = [&](const char* sql) {
+                sqlite3_stmt* stmt = nullptr;
+                EXPECT_EQ(sqlite3_prepare_v2(handle, sql, -1, &stmt, nullptr), SQLITE_OK) << sql;
+                EXPECT_EQ(sqlite3_step(stmt), SQLITE_ROW) << sql;
+                std::string value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                sqlite3_finalize(stmt);
+                return value;
+            };
+            EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok") << round;
+            applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
+            user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
+            sqlite3_close(handle);
+        }
         EXPECT_EQ(user["myInfo"]["battery"].get<int>(), startBatteries + applied) << round;
         total = applied;
-        sqlite3_close(handle);
     }
     // Writes went through between the kills.
     EXPECT_GT(total, 8);
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+
+// Several server processes over one PostgreSQL database share nothing but it: every event sent
+// to both of them at once, by many clients, is applied once, and both answer it alike.
+TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
+    if (!TestPostgres::Wanted())
+        GTEST_SKIP() << "several processes share a PostgreSQL database only";
+    std::string whyNot;
+    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+    std::random_device seed;
+    auto dir = std::filesystem::temp_directory_path() / ("nestwell-processes-" + std::to_string(seed()));
+    std::filesystem::create_directories(dir);
+    const std::string db = cluster->NewDatabase();
+    Child first = Spawn(db, dir / "receipt.key");
+    Child second = Spawn(db, dir / "receipt.key");
+    ASSERT_GT(first.port, 0);
+    ASSERT_GT(second.port, 0);
+    httplib::Client loginClient("127.0.0.1", first.port);
+    json login = Login(loginClient, "two-process-device");
+    ASSERT_TRUE(login.contains("session_token"));
+    const std::string tvUid = login["data"]["myInfo"]["tv_uid"];
+    const std::string token = login["session_token"];
+    const int startBatteries = login["data"]["myInfo"]["battery"];
+
+    constexpr int kEvents = 120;
+    std::vector<std::array<std::string, 2>> replies(kEvents);
+    std::atomic<int> failures{0};
+    std::vector<std::thread> writers;
+    // Each event goes to both processes from two threads at once; the threads of a pair start from
+    // opposite processes, so the same player's row is written by both at the same moment.
+    for (int w = 0; w < 8; ++w)
+        writers.emplace_back([&, w] {
+            httplib::Client a("127.0.0.1", first.port);
+            httplib::Client b("127.0.0.1", second.port);
+            for (int n = w % 4; n < kEvents; n += 4) {
+                json body = {{"messageIdx", n},
+                             {"messageType", 518},
+                             {"version", 1},
+                             {"uri", "/ad/view"},
+                             {"tv_uid", tvUid},
+                             {"device_id", "two-process-device"},
+                             {"device", "android"},
+                             {"isFromFailedCache", true},
+                             {"session_token", token},
+                             {"eventId", "shared-" + std::to_string(n)},
+                             {"aid", 1}};
+                httplib::Client& client = (w < 4) ? a : b;
+                auto reply = client.Post("/api/ad/view", body.dump(), "application/json");
+                if (!reply || reply->status != 200) {
+                    ++failures;
+                    continue;
+                }
+                json answer = json::parse(reply->body);
+                answer.erase("messageIdx");
+                replies[static_cast<size_t>(n)][w < 4 ? 0 : 1] = answer.dump();
+            }
+        });
+    for (auto& writer : writers) writer.join();
+    EXPECT_EQ(failures.load(), 0);
+    for (int n = 0; n < kEvents; ++n)
+        EXPECT_EQ(replies[static_cast<size_t>(n)][0], replies[static_cast<size_t>(n)][1]) << "event " << n;
+
+    const int applied = std::stoi(
+        cluster->Query(db, "SELECT COUNT(*) FROM applied_events WHERE event_id LIKE 'shared-%'").value());
+    const json user = json::parse(
+        cluster->Query(db, "SELECT user_json FROM players WHERE device_id = 'two-process-device'").value());
+    EXPECT_EQ(applied, kEvents);
+    EXPECT_EQ(user["myInfo"]["battery"].get<int>(), startBatteries + applied);
+    Kill(first);
+    Kill(second);
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }

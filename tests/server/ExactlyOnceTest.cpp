@@ -2,8 +2,6 @@
 // once and answered with its first reply.
 #include "ServerFixture.h"
 
-#include <sqlite3.h>
-
 #include <thread>
 #include <vector>
 
@@ -151,20 +149,11 @@ TEST_F(ExactlyOnceTest, EventsAreForgottenOnlyAfterNoDeviceCanResendThem) {
     _now += 31 * 86400;  // the first is 91 days old, the second 31
     player = NewPlayer(player.deviceId);
 
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(_db.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    auto kept = [&](const char* id) {
-        sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM applied_events WHERE event_id = ?1", -1, &find, nullptr);
-        sqlite3_bind_text(find, 1, id, -1, SQLITE_TRANSIENT);
-        sqlite3_step(find);
-        int count = sqlite3_column_int(find, 0);
-        sqlite3_finalize(find);
-        return count;
+    auto kept = [&](const std::string& id) {
+        return QueryValue("SELECT COUNT(*) FROM applied_events WHERE event_id = '" + id + "'").value_or("?");
     };
-    EXPECT_EQ(kept("old-event"), 0);
-    EXPECT_EQ(kept("recent-event"), 1);
-    sqlite3_close(db);
+    EXPECT_EQ(kept("old-event"), "0");
+    EXPECT_EQ(kept("recent-event"), "1");
     // The one still kept is still applied once.
     int batteries = MyInfo(player)["battery"];
     Send(player, "/ad/view", 518, {{"aid", 1}}, "recent-event");

@@ -1,8 +1,11 @@
 #include "ServerFixture.h"
 #include "NestwellPaths.h"
 
+#include <sqlite3.h>
+
 #include <random>
 
+#include "TestPostgres.h"
 #include "engine/io/Hmac.h"
 
 namespace nestwell::server::test {
@@ -18,6 +21,14 @@ void ServerFixture::SetUp() {
         NESTWELL_SERVER_TEST_CONTENT, _content,
         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
     _db = _dir / "server.db";
+    if (TestPostgres::Wanted()) {
+        std::string whyNot;
+        TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+        if (!cluster)
+            GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+        _dbUrl = cluster->NewDatabase();
+        _db = _dbUrl;
+    }
     StartServer();
 }
 
@@ -41,6 +52,22 @@ void ServerFixture::StartServer() {
     options.receiptKey = kReceiptKey;
     ASSERT_TRUE(_server->Start(options));
     ASSERT_GT(_server->Port(), 0);
+}
+
+std::optional<std::string> ServerFixture::QueryValue(const std::string& sql) {
+    if (OnPostgres())
+        return TestPostgres::Shared()->Query(_dbUrl, sql);
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(_db.string().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* query = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &query, nullptr) == SQLITE_OK &&
+            sqlite3_step(query) == SQLITE_ROW && sqlite3_column_type(query, 0) != SQLITE_NULL)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(query, 0));
+        sqlite3_finalize(query);
+    }
+    sqlite3_close(db);
+    return value;
 }
 
 void ServerFixture::RestartServer() {

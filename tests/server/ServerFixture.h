@@ -7,6 +7,7 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -37,6 +38,10 @@ protected:
 
     void StartServer();
     void RestartServer();
+    // Whether this run keeps the players in PostgreSQL (the suite's second run) instead of SQLite.
+    bool OnPostgres() const { return !_dbUrl.empty(); }
+    // The first value of one SQL query on the server's database, whichever store holds it.
+    std::optional<std::string> QueryValue(const std::string& sql);
 
     HttpReply PostRaw(const std::string& path, const std::string& body,
                       const std::string& contentType = "application/json");
@@ -65,6 +70,7 @@ protected:
     std::filesystem::path _dir;
     std::filesystem::path _content;
     std::filesystem::path _db;
+    std::string _dbUrl;  // the PostgreSQL database of this test, on the suite's PostgreSQL run
     std::atomic<int64_t> _now{1'800'000'000};
     // What the next StartServer passes on (a test sets them, then restarts).
     HttpFront::Limits _limits;
