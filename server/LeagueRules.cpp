@@ -123,6 +123,8 @@ LeagueSettings LeagueSettings::From(const json& settings, const json& bots,
                     std::string id = "reward_" + std::to_string(i);
                     // A negative count would take from the player: it counts as an empty place.
                     int32_t count = IntOf(row, (id + "_num").c_str());
+                    if (count < 0)
+                        problems.push_back("league.json: a reward with a negative count is left empty");
                     bundle[id] = count > 0 ? IntOf(row, id.c_str()) : 0;
                     bundle[id + "_num"] = std::max(0, count);
                 }
