@@ -161,6 +161,16 @@ nlohmann::json ServerFixture::Career(const Session& session) {
     return reply.body["data"];
 }
 
+void ServerFixture::Sql(const std::string& statements) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(_db.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
+}
+
 int ServerFixture::Item(const nlohmann::json& myInfo, int iid) {
     for (const auto& item : myInfo["myItemList"])
         if (item["iid"] == iid)
