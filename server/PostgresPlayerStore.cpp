@@ -1,7 +1,9 @@
 #include "server/PostgresPlayerStore.h"
 
 #include <spdlog/spdlog.h>
+
 #include <pqxx/pqxx>
+#include "server/PlayerIds.h"
 
 #include <stdexcept>
 #include <vector>
@@ -50,12 +52,78 @@ const std::vector<Migration>& Migrations() {
           " tv_uid TEXT NOT NULL REFERENCES players(tv_uid),"
           " expires_at BIGINT NOT NULL)",
           "CREATE INDEX sessions_player ON sessions(tv_uid, expires_at)"}},
+        // The league's rooms, shared between players, and each room's places; the ids players had
+        // before ids became decimal numbers (a database made since holds none, the table keeps the
+        // two stores alike).
+        {2,
+         {"CREATE TABLE league_rooms ("
+          " room_num BIGINT PRIMARY KEY,"
+          " season INTEGER NOT NULL,"
+          " league_type INTEGER NOT NULL,"
+          " ends_at BIGINT NOT NULL,"
+          " seed BIGINT NOT NULL,"
+          " settled BOOLEAN NOT NULL DEFAULT FALSE)",
+          "CREATE INDEX league_rooms_season ON league_rooms(season, league_type)",
+          "CREATE TABLE league_members ("
+          " room_num BIGINT NOT NULL REFERENCES league_rooms(room_num),"
+          " slot INTEGER NOT NULL,"
+          " tv_uid TEXT NOT NULL DEFAULT '',"
+          " bot INTEGER NOT NULL DEFAULT -1,"
+          " league_point INTEGER NOT NULL DEFAULT 0,"
+          " at_level INTEGER NOT NULL DEFAULT 0,"
+          " end_level INTEGER NOT NULL DEFAULT 0,"
+          " final_rank INTEGER NOT NULL DEFAULT 0,"
+          " league_result INTEGER NOT NULL DEFAULT 0,"
+          " received BOOLEAN NOT NULL DEFAULT FALSE,"
+          " PRIMARY KEY (room_num, slot))",
+          "CREATE INDEX league_members_player ON league_members(tv_uid) WHERE tv_uid != ''",
+          "CREATE TABLE player_aliases ("
+          " old_uid TEXT PRIMARY KEY,"
+          " tv_uid TEXT NOT NULL REFERENCES players(tv_uid))"}},
     };
     return migrations;
 }
 
 // The advisory lock that keeps two processes from upgrading the schema at once.
 constexpr int64_t kSchemaLock = 0x6e657374'77656c6cLL;
+
+constexpr const char* kRoomColumns =
+    "SELECT room_num, season, league_type, ends_at, seed, settled FROM league_rooms ";
+constexpr const char* kMemberColumns =
+    "SELECT m.room_num, m.slot, m.tv_uid, m.bot, m.league_point, m.at_level, m.end_level, m.final_rank, "
+    "m.league_result, m.received FROM league_members m ";
+
+LeagueRoom RoomFrom(const pqxx::row& row) {
+    LeagueRoom room;
+    room.roomNum = row[0].as<int64_t>();
+    room.season = row[1].as<int32_t>();
+    room.leagueType = row[2].as<int32_t>();
+    room.endsAt = row[3].as<int64_t>();
+    room.seed = static_cast<uint32_t>(row[4].as<int64_t>());
+    room.settled = row[5].as<bool>();
+    return room;
+}
+
+LeagueMember MemberFrom(const pqxx::row& row) {
+    LeagueMember member;
+    member.roomNum = row[0].as<int64_t>();
+    member.slot = row[1].as<int32_t>();
+    member.tvUid = row[2].as<std::string>();
+    member.bot = row[3].as<int32_t>();
+    member.leaguePoint = row[4].as<int32_t>();
+    member.atLevel = row[5].as<int32_t>();
+    member.endLevel = row[6].as<int32_t>();
+    member.finalRank = row[7].as<int32_t>();
+    member.leagueResult = row[8].as<int32_t>();
+    member.received = row[9].as<bool>();
+    return member;
+}
+
+std::vector<LeagueMember> MembersFrom(const pqxx::result& rows) {
+    std::vector<LeagueMember> members;
+    for (const auto& row : rows) members.push_back(MemberFrom(row));
+    return members;
+}
 
 // Prepared statements, by name.
 void Prepare(pqxx::connection& c) {
@@ -80,6 +148,27 @@ void Prepare(pqxx::connection& c) {
     c.prepare("find_order", "SELECT tv_uid, product_id, reply FROM store_orders WHERE order_id = $1");
     c.prepare("record_order",
               "INSERT INTO store_orders (order_id, tv_uid, product_id, reply) VALUES ($1, $2, $3, $4)");
+    c.prepare("find_alias", "SELECT tv_uid FROM player_aliases WHERE old_uid = $1");
+    c.prepare("next_room", "SELECT COALESCE(MAX(room_num), 0) + 1 FROM league_rooms");
+    c.prepare("insert_room",
+              "INSERT INTO league_rooms (room_num, season, league_type, ends_at, seed) VALUES ($1, $2, $3, "
+              "$4, $5)");
+    c.prepare("find_room", std::string(kRoomColumns) + "WHERE room_num = $1");
+    c.prepare("open_room",
+              std::string(kRoomColumns) +
+                  "WHERE season = $1 AND league_type = $2 AND NOT settled AND EXISTS (SELECT 1 FROM "
+                  "league_members m WHERE m.room_num = league_rooms.room_num AND m.bot >= 0) "
+                  "ORDER BY room_num LIMIT 1");
+    c.prepare("settle_room", "UPDATE league_rooms SET settled = TRUE WHERE room_num = $1");
+    c.prepare("room_members", std::string(kMemberColumns) + "WHERE m.room_num = $1 ORDER BY m.slot");
+    c.prepare("put_member",
+              "INSERT INTO league_members (room_num, slot, tv_uid, bot, league_point, at_level, end_level, "
+              "final_rank, league_result, received) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10) "
+              "ON CONFLICT (room_num, slot) DO UPDATE SET tv_uid = EXCLUDED.tv_uid, bot = EXCLUDED.bot, "
+              "league_point = EXCLUDED.league_point, at_level = EXCLUDED.at_level, end_level = "
+              "EXCLUDED.end_level, final_rank = EXCLUDED.final_rank, league_result = EXCLUDED.league_result, "
+              "received = EXCLUDED.received");
+    c.prepare("memberships", std::string(kMemberColumns) + "WHERE m.tv_uid = $1 ORDER BY m.room_num DESC");
     c.prepare("add_session", "INSERT INTO sessions (token_hash, tv_uid, expires_at) VALUES ($1, $2, $3)");
     c.prepare("session_valid",
               "SELECT 1 FROM sessions WHERE token_hash = $1 AND tv_uid = $2 AND expires_at > $3");
@@ -271,7 +360,13 @@ std::optional<PlayerRecord> PostgresPlayerStore::FindWhere(const char* statement
 }
 
 std::optional<PlayerRecord> PostgresPlayerStore::Find(const std::string& tvUid) {
-    return FindWhere("find_uid", tvUid);
+    auto player = FindWhere("find_uid", tvUid);
+    if (!player && !IsPlayerId(tvUid)) {
+        pqxx::result alias = _db->Tx().exec_prepared("find_alias", tvUid);
+        if (!alias.empty())
+            return FindWhere("find_uid", alias[0][0].as<std::string>());
+    }
+    return player;
 }
 
 std::optional<PlayerRecord> PostgresPlayerStore::FindByDevice(const std::string& deviceId) {
@@ -316,6 +411,49 @@ std::optional<PlayerStore::StoreOrder> PostgresPlayerStore::FindOrder(const std:
 
 void PostgresPlayerStore::RecordOrder(const std::string& orderId, const StoreOrder& order) {
     _db->Tx().exec_prepared("record_order", orderId, order.tvUid, order.productId, order.reply);
+}
+
+LeagueRoom PostgresPlayerStore::CreateLeagueRoom(int32_t season, int32_t leagueType, int64_t endsAt,
+                                                 uint32_t seed) {
+    // Two processes making a room at once take the same number; the second insert fails and its
+    // batch runs again (serialisable transactions), then takes the next.
+    LeagueRoom room{
+        _db->Tx().exec_prepared1("next_room")[0].as<int64_t>(), season, leagueType, endsAt, seed, false};
+    _db->Tx().exec_prepared("insert_room", room.roomNum, season, leagueType, endsAt,
+                            static_cast<int64_t>(seed));
+    return room;
+}
+
+std::optional<LeagueRoom> PostgresPlayerStore::FindLeagueRoom(int64_t roomNum) {
+    pqxx::result rows = _db->Tx().exec_prepared("find_room", roomNum);
+    if (rows.empty())
+        return std::nullopt;
+    return RoomFrom(rows[0]);
+}
+
+std::optional<LeagueRoom> PostgresPlayerStore::OpenLeagueRoom(int32_t season, int32_t leagueType) {
+    pqxx::result rows = _db->Tx().exec_prepared("open_room", season, leagueType);
+    if (rows.empty())
+        return std::nullopt;
+    return RoomFrom(rows[0]);
+}
+
+void PostgresPlayerStore::MarkLeagueRoomSettled(int64_t roomNum) {
+    _db->Tx().exec_prepared("settle_room", roomNum);
+}
+
+std::vector<LeagueMember> PostgresPlayerStore::LeagueMembers(int64_t roomNum) {
+    return MembersFrom(_db->Tx().exec_prepared("room_members", roomNum));
+}
+
+void PostgresPlayerStore::PutLeagueMember(const LeagueMember& member) {
+    _db->Tx().exec_prepared("put_member", member.roomNum, member.slot, member.tvUid, member.bot,
+                            member.leaguePoint, member.atLevel, member.endLevel, member.finalRank,
+                            member.leagueResult, member.received);
+}
+
+std::vector<LeagueMember> PostgresPlayerStore::LeagueMembershipsOf(const std::string& tvUid) {
+    return MembersFrom(_db->Tx().exec_prepared("memberships", tvUid));
 }
 
 void PostgresPlayerStore::AddSession(const std::string& tvUid, const std::string& tokenHash,

@@ -48,6 +48,14 @@ public:
     std::optional<StoreOrder> FindOrder(const std::string& orderId) override;
     void RecordOrder(const std::string& orderId, const StoreOrder& order) override;
 
+    LeagueRoom CreateLeagueRoom(int32_t season, int32_t leagueType, int64_t endsAt, uint32_t seed) override;
+    std::optional<LeagueRoom> FindLeagueRoom(int64_t roomNum) override;
+    std::optional<LeagueRoom> OpenLeagueRoom(int32_t season, int32_t leagueType) override;
+    void MarkLeagueRoomSettled(int64_t roomNum) override;
+    std::vector<LeagueMember> LeagueMembers(int64_t roomNum) override;
+    void PutLeagueMember(const LeagueMember& member) override;
+    std::vector<LeagueMember> LeagueMembershipsOf(const std::string& tvUid) override;
+
     void AddSession(const std::string& tvUid, const std::string& tokenHash, int64_t expiresAt) override;
     bool SessionValid(const std::string& tvUid, const std::string& tokenHash, int64_t now) override;
     void PruneSessions(const std::string& tvUid, int64_t now, int keep) override;

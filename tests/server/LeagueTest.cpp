@@ -295,9 +295,11 @@ TEST_F(LeagueTest, AnUnknownRoomOrForeignMembersChangeNothing) {
     json asked = Send(player, "/ev_league/rank", 508, {{"room_num", 999}, {"league_point", -5}}).body["data"];
     EXPECT_EQ(asked["rankInfo"], room);
     _server->Stop();
-    // A place that names a room the file does not hold (a damaged file).
-    Sql("INSERT INTO league_members (room_num, slot, tv_uid, bot, league_point) VALUES (999, 0, '" +
-        player.tvUid + "', -1, 500)");
+    // A place that names a room the file does not hold (a damaged file; PostgreSQL keeps its
+    // references and refuses such a row).
+    if (!OnPostgres())
+        Sql("INSERT INTO league_members (room_num, slot, tv_uid, bot, league_point) VALUES (999, 0, '" +
+            player.tvUid + "', -1, 500)");
     StartServer();
     EXPECT_EQ(Info(player)["league_point"], 10);
     EXPECT_EQ(Rank(player)["data"]["rankInfo"], room);

@@ -48,6 +48,8 @@ TEST_F(PlayerIdTest, NewPlayersGetDecimalIds) {
 }
 
 TEST_F(PlayerIdTest, PlayersWithOldIdsKeepTheirSessionsEventsAndOrders) {
+    if (OnPostgres())
+        GTEST_SKIP() << "an upgrade of SQLite files written while ids were hexadecimal";
     Session first = NewPlayer("old-device-1");
     Session second = NewPlayer("old-device-2");
     json end = {{"gid", 1}, {"game_result", true}, {"earn_coins", 25}};

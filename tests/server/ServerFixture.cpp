@@ -162,6 +162,10 @@ nlohmann::json ServerFixture::Career(const Session& session) {
 }
 
 void ServerFixture::Sql(const std::string& statements) const {
+    if (OnPostgres()) {
+        TestPostgres::Shared()->Exec(_dbUrl, statements);
+        return;
+    }
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(_db.string().c_str(), &db), SQLITE_OK);
     char* error = nullptr;

@@ -178,4 +178,10 @@ std::optional<std::string> TestPostgres::Query(const std::string& url, const std
     return rows[0][0].as<std::string>();
 }
 
+void TestPostgres::Exec(const std::string& url, const std::string& statements) {
+    pqxx::connection connection(url);
+    pqxx::nontransaction run(connection);
+    run.exec(statements);
+}
+
 }  // namespace nestwell::server::test

@@ -21,6 +21,8 @@ public:
     std::string NewDatabase();
     // Runs one SQL statement in the database of `url` as psql would, and gives its first value.
     std::optional<std::string> Query(const std::string& url, const std::string& sql);
+    // Runs statements (separated by ";") in the database of `url`, outside a transaction.
+    void Exec(const std::string& url, const std::string& statements);
 
     ~TestPostgres();
 
