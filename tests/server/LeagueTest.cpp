@@ -7,8 +7,11 @@
 #include "ServerFixture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "server/LeagueRules.h"
 #include "server/PlayerIds.h"
@@ -306,6 +309,49 @@ TEST_F(LeagueTest, AnUnknownRoomOrForeignMembersChangeNothing) {
     _now = kSeasonStart + kSeason + 1;
     EXPECT_EQ(Claim(player).body["data"]["success"], true);
     EXPECT_EQ(Claim(player).body["data"]["success"], false);
+}
+
+// Two servers over one PostgreSQL database (as two processes would be): players whose wins reach
+// both at the same moment each take exactly one place, and no place is given twice.
+TEST_F(LeagueTest, PlayersJoiningThroughTwoServersAtOnceTakeOnePlaceEach) {
+    if (!OnPostgres())
+        GTEST_SKIP() << "two servers share a PostgreSQL database only";
+    std::vector<Session> players;
+    for (int i = 0; i < 12; ++i) players.push_back(PlayerAtLevel(kStart));
+    LocalServer second;
+    LocalServer::Options options;
+    options.db = _dbUrl;
+    options.content = _content;
+    options.logRequests = false;
+    options.clock = [this] { return _now.load(); };
+    options.receiptKey = kReceiptKey;
+    ASSERT_TRUE(second.Start(options));
+
+    std::vector<std::thread> wins;
+    std::atomic<int> refused{0};
+    for (size_t i = 0; i < players.size(); ++i)
+        wins.emplace_back([&, i] {
+            json body = Envelope(players[i], "/game/end", 107);
+            body.update({{"gid", kStart}, {"game_result", true}, {"earn_coins", 0}});
+            httplib::Client client("127.0.0.1", i % 2 ? second.Port() : _server->Port());
+            auto reply = client.Post("/api/game/end", body.dump(), "application/json");
+            if (!reply || reply->status != 200 || !json::parse(reply->body).value("result", false))
+                ++refused;
+        });
+    for (auto& win : wins) win.join();
+    second.Stop();
+    EXPECT_EQ(refused.load(), 0);
+
+    for (const Session& player : players) {
+        EXPECT_EQ(Info(player)["joined"], true) << player.tvUid;
+        EXPECT_EQ(QueryValue("SELECT COUNT(*) FROM league_members WHERE tv_uid = '" + player.tvUid + "'"),
+                  "1")
+            << player.tvUid;
+    }
+    EXPECT_EQ(QueryValue("SELECT COUNT(*) FROM league_members WHERE tv_uid != ''"), "12");
+    EXPECT_EQ(QueryValue(
+                  "SELECT MAX(n) FROM (SELECT COUNT(*) AS n FROM league_members GROUP BY room_num) AS rooms"),
+              std::to_string(kRoomSize));
 }
 
 TEST(LeagueSettingsTest, UnsoundSettingsKeepTheirDefaultsAndAreReported) {
