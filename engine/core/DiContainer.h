@@ -7,12 +7,12 @@
 //   container.Bind<IRentalClock, RentalClock>();                // made on first Resolve, owned
 //   auto* w = container.Resolve<UISlotItemSelectWindow>();      // nullptr when unbound
 //   container.Inject(*popup);                                    // fills an IInjectable's fields
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
-#include <typeindex>
 #include <typeinfo>
 #include <unordered_map>
 
@@ -29,16 +29,25 @@ public:
 
 class DiContainer {
 public:
-    explicit DiContainer(DiContainer* parent = nullptr) : parent_(parent) {}
+    explicit DiContainer(DiContainer* parent = nullptr) : parent_(parent) { ++changes_; }
+    ~DiContainer() { ++changes_; }
     DiContainer(const DiContainer&) = delete;
     DiContainer& operator=(const DiContainer&) = delete;
 
     DiContainer* parent() const { return parent_; }
-    void set_parent(DiContainer* parent) { parent_ = parent; }
+    void set_parent(DiContainer* parent) {
+        parent_ = parent;
+        ++changes_;
+    }
+    // Counts every change of any container's bindings (a binding made, replaced or dropped, a
+    // container made, cleared, re-parented or gone): a caller that keeps what it resolved may
+    // keep it while this stays the same.
+    static uint64_t Changes() { return changes_; }
 
     // An instance owned by someone else (a scene object); it must outlive the binding.
     template <class T>
     void BindInstance(T* instance) {
+        ++changes_;
         Entry& e = entries_[Key<T>()];
         e = Entry{};
         e.raw = instance;
@@ -46,6 +55,7 @@ public:
     // An instance the container shares.
     template <class T>
     void BindInstance(std::shared_ptr<T> instance) {
+        ++changes_;
         Entry& e = entries_[Key<T>()];
         e = Entry{};
         e.raw = instance.get();
@@ -56,6 +66,7 @@ public:
     template <class T, class Impl = T>
     void Bind() {
         static_assert(std::is_base_of_v<T, Impl> || std::is_same_v<T, Impl>);
+        ++changes_;
         Entry& e = entries_[Key<T>()];
         e = Entry{};
         e.make = [](DiContainer& c) -> std::pair<void*, std::shared_ptr<void>> {
@@ -70,6 +81,7 @@ public:
     }
     template <class T>
     void Unbind() {
+        ++changes_;
         entries_.erase(Key<T>());
     }
     template <class T>
@@ -118,7 +130,10 @@ public:
 
     void Inject(IInjectable& target) { target.Inject(*this); }
     // Drops every binding of this container (owned instances are released).
-    void Clear() { entries_.clear(); }
+    void Clear() {
+        ++changes_;
+        entries_.clear();
+    }
 
 private:
     struct Entry {
@@ -127,13 +142,20 @@ private:
         std::function<std::pair<void*, std::shared_ptr<void>>(DiContainer&)> make;
         bool making = false;
     };
+    // One address per type, the same in every file of the program: a lookup hashes a pointer
+    // instead of a type's name (the board scene's services are looked up many times a frame).
     template <class T>
-    static std::type_index Key() {
-        return std::type_index(typeid(T));
+    struct KeyTag {
+        static constexpr char id = 0;
+    };
+    template <class T>
+    static const void* Key() {
+        return &KeyTag<std::remove_cv_t<T>>::id;
     }
 
     DiContainer* parent_;
-    std::unordered_map<std::type_index, Entry> entries_;
+    std::unordered_map<const void*, Entry> entries_;
+    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine
