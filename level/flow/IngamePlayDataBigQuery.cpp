@@ -71,7 +71,9 @@ nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
 
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
-    for (const auto& [key, value] : ToJson().items())
+    // The rows are held for the loop: items() of a temporary would outlive it.
+    const auto rows = ToJson();
+    for (const auto& [key, value] : rows.items())
         text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "  \n";
     return text;
 }
