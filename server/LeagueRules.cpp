@@ -285,7 +285,10 @@ std::pair<LeagueRoom, LeagueMember> LeagueRules::Join(PlayerRecord& player, cons
             LeagueMember bot;
             bot.roomNum = room->roomNum;
             bot.slot = slot;
-            bot.bot = static_cast<int32_t>(Mix(seed, slot, 2) % _settings.botNames.size());
+            // Consecutive names from a seeded start: no two bots of a room share one while the
+            // list is as long as the room.
+            bot.bot = static_cast<int32_t>((Mix(seed, 0, 2) + static_cast<uint64_t>(slot)) %
+                                           _settings.botNames.size());
             _store.PutLeagueMember(bot);
         }
     }

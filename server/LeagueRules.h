@@ -33,8 +33,8 @@ struct LeagueSettings {
     int32_t pointsPerWin = 10;
     int32_t pointsPerHardWin = 20;
     int32_t botSteps = 168;       // the bots' chances to win a level in a season
-    int32_t botMinPoints = 60;    // a bot's expected points in a season of tier 0, lowest
-    int32_t botMaxPoints = 600;   // and highest
+    int32_t botMinPoints = 40;    // a bot's expected points in a season of tier 0, lowest
+    int32_t botMaxPoints = 400;   // and highest
     int32_t botTierPercent = 25;  // each tier above 0 makes its bots this much stronger
     uint32_t botSeed = 20260105;
     int32_t maxUserPic = 20;
