@@ -222,6 +222,8 @@ protected:
         options.content = NESTWELL_CONTENT_DIR;
         options.logRequests = false;
         options.receiptKey = kReceiptKey;
+        options.cipherKey = kCipherKey;
+        options.cipherIv = kCipherIv;
         ASSERT_TRUE(server.Start(options));
         playerId.clear();
         Client(false).SetTransport(&wire);
