@@ -98,6 +98,7 @@ bool GameStartup::Prepare(const Options& options) {
     }
     VexaFramework::Crypt::UseKeys(secrets.value().cipherKey, secrets.value().cipherIv);
     _services.window = !options.headless;
+    _services.standInDialogs = !options.serviceRun.empty() && !options.screenshot.empty();
     _services.adViewKey = secrets.value().keys.adView;
     _services.offerwallKey = secrets.value().keys.offerwall;
     _services.socialKey = secrets.value().keys.social;

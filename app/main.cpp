@@ -337,7 +337,8 @@ int main(int argc, char** argv) {
             return code;
         }
         if (!opt.serviceRun.empty()) {
-            const int code = ServiceRun::Run(world, opt.serviceRun, opt.frames.value_or(72000));
+            const int code = ServiceRun::Run(world, opt.serviceRun, opt.frames.value_or(72000),
+                                             opt.screenshot, opt.windowWidth, opt.windowHeight);
             world.NotifyApplicationQuit();
             return code;
         }

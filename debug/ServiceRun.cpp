@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <set>
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
@@ -10,8 +12,14 @@
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
 #include "economy/storefront/StoreFrontLinks.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "meta/lobby/LobbyScene.h"
+#include "platform/StandInDialog.h"
 #include "services/offerwall/OfferwallPopups.h"
 #include "services/offerwall/TapJoyManager.h"
 #include "services/social/FacebookLogin.h"
@@ -33,7 +41,47 @@ void Print(const std::string& line) {
 // Frames to wait after a request for its reply and the popups it opens.
 constexpr int kSettleFrames = 240;
 
+// The pictures of a run and the taps on the stand-ins' dialogs (with --screenshot only).
+struct Pictures {
+    std::string base;  // the file name without ".png"; empty: no pictures
+    engine::HeadlessBackend* headless = nullptr;
+    bool capturing = false;
+    std::set<std::string> taken;
+
+    bool enabled() const { return !base.empty(); }
+    // Takes the picture `name` once; true once it is written (or there are no pictures).
+    bool Take(engine::World& world, const std::string& name) {
+        if (!enabled() || taken.count(name))
+            return !capturing;
+        taken.insert(name);
+        capturing = true;
+        const std::string path = base + "-" + name + ".png";
+        world.GetService<engine::RenderSystem>()->CaptureScreen(path, [this, path](const std::string& error) {
+            capturing = false;
+            if (error.empty())
+                Print("screenshot " + path);
+            else
+                std::fprintf(stderr, "nestwell: %s\n", error.c_str());
+        });
+        return false;
+    }
+    // Taps the open stand-in dialog's button `name`; false when there is none.
+    bool TapDialogButton(const std::string& name) {
+        engine::GameObject* dialog = platform::StandInDialog::Current();
+        if (!dialog || !headless)
+            return false;
+        for (engine::Button* b : dialog->GetComponentsInChildren<engine::Button>(true))
+            if (b->gameObject()->name() == name) {
+                headless->Tap(
+                    b->gameObject()->GetComponent<engine::RectTransform>()->GetScreenRect().center());
+                return true;
+            }
+        return false;
+    }
+};
+
 struct OfferwallRun {
+    Pictures* pictures = nullptr;
     int visit = 0;
     int phase = 0;
     int wait = 0;
@@ -57,6 +105,19 @@ struct OfferwallRun {
                 phase = 1;
                 return false;
             case 1:  // shown, completed, closed; the balance asked 3.5 s later
+                if (pictures->enabled() && provider->wallOpen()) {
+                    // The dialog as the player sees it, then the first offer and "Close".
+                    if (!platform::StandInDialog::Current() || !pictures->Take(world, "wall"))
+                        return false;
+                    ++wait;
+                    if (wait == 30)
+                        pictures->TapDialogButton("Complete0");
+                    if (wait == 45) {
+                        pictures->TapDialogButton("Close");
+                        wait = 0;
+                    }
+                    return false;
+                }
                 if (provider->wallOpen() || wall->waitingForBalance())
                     return false;
                 balanceSent = provider->balance();
@@ -68,6 +129,10 @@ struct OfferwallRun {
                     return false;
                 int32_t shown = 0;
                 if (auto* popup = world.FindObjectOfType<PopUpOffersReward>()) {
+                    if (!pictures->Take(world, "reward")) {
+                        wait = 1;
+                        return false;
+                    }
                     shown = popup->jewelCount;
                     popup->Close();
                 }
@@ -115,15 +180,28 @@ struct VideoRun {
 
 }  // namespace
 
-int ServiceRun::Run(engine::World& world, const std::string& service, int64_t frameBudget) {
-    HeadlessDriverStart start(world);
+int ServiceRun::Run(engine::World& world, const std::string& service, int64_t frameBudget,
+                    const std::string& screenshot, int width, int height) {
+    std::unique_ptr<HeadlessDriverStart> driver =
+        screenshot.empty() ? std::make_unique<HeadlessDriverStart>(world)
+                           : std::make_unique<HeadlessDriverStart>(world, width, height);
+    HeadlessDriverStart& start = *driver;
+    Pictures pictures;
+    pictures.headless = &start.headless;
+    if (!screenshot.empty())
+        pictures.base = screenshot.size() > 4 && screenshot.substr(screenshot.size() - 4) == ".png"
+                            ? screenshot.substr(0, screenshot.size() - 4)
+                            : screenshot;
     const std::string lobbyName = ToSceneName(EnumSceneNames::_2_Lobby);
     bool pressed = false;
     Step step;
     bool socialRestarted = false;
     bool socialAsked = false;
+    int socialWait = 0;
     if (service == "offerwall") {
-        step = OfferwallRun{};
+        OfferwallRun run;
+        run.pictures = &pictures;
+        step = run;
     } else if (service == "video") {
         step = VideoRun{};
     } else if (service == "social") {
@@ -131,6 +209,12 @@ int ServiceRun::Run(engine::World& world, const std::string& service, int64_t fr
             FacebookLogin* login = FacebookLogin::Instance();
             if (!login)
                 return true;
+            if (socialAsked && pictures.enabled() && platform::StandInDialog::Current()) {
+                // The login dialog as the player sees it, then "Continue" (one tap).
+                if (pictures.Take(world, "login") && ++socialWait == 10)
+                    pictures.TapDialogButton("Continue");
+                return false;
+            }
             if (!socialAsked) {
                 socialAsked = true;
                 login->FBLogin([&](bool loggedIn) {

@@ -36,7 +36,7 @@ void ServiceProviders::Install(const Options& options) {
         platform::OfferwallStandIn::Config config;
         config.stateFile = folder / "offerwall_state.json";
         config.callbackKey = options.offerwallKey;
-        config.window = options.window;
+        config.window = options.window || options.standInDialogs;
         config.completeOnShow = options.offerwallCompleteOnShow;
         config.failSpend = options.offerwallFailSpend;
         wall->SetProvider(std::make_unique<platform::OfferwallStandIn>(std::move(config)));
@@ -46,7 +46,7 @@ void ServiceProviders::Install(const Options& options) {
         config.stateFile = folder / "social_account.json";
         config.tokenKey = options.socialKey;
         config.appId = VexaFramework::Settings::GetText(SocialAppIdSetting).value_or("");
-        config.window = options.window;
+        config.window = options.window || options.standInDialogs;
         config.script = options.socialLogin;
         social->SetProvider(std::make_unique<platform::SocialLoginStandIn>(std::move(config)));
     }

@@ -28,6 +28,9 @@ public:
         // how the social login is answered.
         std::vector<int> offerwallCompleteOnShow;
         bool offerwallFailSpend = false;
+        // The offer wall's and the social login's dialogs also headless (a tester's pictures;
+        // the ads keep their script).
+        bool standInDialogs = false;
         platform::SocialLoginScript socialLogin = platform::SocialLoginScript::Success;
     };
 

@@ -20,24 +20,24 @@ engine::Vector3 AboveScreen() {
 }
 
 void BuildReward(engine::GameObject& root) {
-    PopupFrame frame = BuildPopupFrame(root, {.title = "Offer wall",
-                                              .message = "Thank you for completing the offer!",
-                                              .buttons = {"OK"},
-                                              .panelSize = {900, 560}});
+    PopupFrame frame = BuildPopupFrame(
+        root, {.title = "Offer wall", .message = "", .buttons = {"OK"}, .panelSize = {900, 560}});
     auto* popup = root.AddComponent<PopUpOffersReward>();
     popup->startPos = AboveScreen();
-    BuildImage(*frame.panel, "JewelIcon", "icon_jewel", {-90, -20}, {110, 110}, {0.35f, 0.75f, 0.95f, 1});
-    popup->txtJewelCount = BuildText(*frame.panel, "txtJewelCount", "0", {60, -20}, {240, 110}, 72,
+    BuildText(*frame.panel, "Thanks", "Thank you for completing the offer!", {0, 110}, {820, 70}, 40,
+              {0.20f, 0.16f, 0.14f, 1});
+    BuildImage(*frame.panel, "JewelIcon", "icon_jewel", {-90, 10}, {110, 110}, {0.35f, 0.75f, 0.95f, 1});
+    popup->txtJewelCount = BuildText(*frame.panel, "txtJewelCount", "0", {60, 10}, {240, 110}, 72,
                                      {0.20f, 0.16f, 0.14f, 1}, engine::TextAnchor::MiddleLeft);
     for (engine::Button* b : frame.buttons) popup->buttons.emplace_back(b);
     frame.buttons[0]->onClick.AddListener(popup, [popup] { popup->Close(); });
 }
 
 void BuildSuggest(engine::GameObject& root) {
-    PopupFrame frame = BuildPopupFrame(root, {.title = "Free Jewels",
-                                              .message = "Complete offers of our partners and earn jewels.",
-                                              .buttons = {"Close"},
-                                              .panelSize = {900, 560}});
+    PopupFrame frame = BuildPopupFrame(
+        root, {.title = "Free Jewels", .message = "", .buttons = {"Close"}, .panelSize = {900, 560}});
+    BuildText(*frame.panel, "Text", "Complete offers of our partners and earn jewels.", {0, 110}, {820, 70},
+              38, {0.20f, 0.16f, 0.14f, 1});
     auto* popup = root.AddComponent<PopUpOfferwallSuggest>();
     popup->startPos = AboveScreen();
     engine::Button* wall = BuildLabelButton(*frame.panel, "btnOfferwall", "See offers", {0, -40}, {380, 120},

@@ -29,6 +29,7 @@ TEST(CryptTest, CipherTextLengthFollowsThePaddedBlocks) {
         {"0123456789abcde", 24},                   // 15 bytes fit one block
         {"가나다라마바사아자차카타파하가나", 88},  // 16 characters, 48 UTF-8 bytes: four blocks
     };
+    ASSERT_TRUE(Crypt::UseKeys("keyofthisrun0016", "ivofthisrun00016"));
     for (const Case& c : cases) {
         std::string out = Crypt::EncryptRJ128(c.text);
         EXPECT_EQ(out.size(), c.base64Length) << c.text;

@@ -12,12 +12,16 @@
 
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/io/Hmac.h"
 
 extern char** environ;
 
@@ -31,8 +35,12 @@ struct Child {
     int port = 0;
 };
 
-// Starts nestwell-server on a free port and reads the port from its first line.
-Child Spawn(const std::filesystem::path& db) {
+// The ad network's key the test signs its videos with, written beside the database where the
+// server reads it.
+constexpr const char* kAdViewKey = "crash-test-ad-view-key";
+
+// Starts nestwell-server on a free port over `content` and reads the port from its first line.
+Child Spawn(const std::filesystem::path& db, const std::filesystem::path& contentDir) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -41,7 +49,7 @@ Child Spawn(const std::filesystem::path& db) {
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     std::string dbText = db.string();
-    std::string content = NESTWELL_CONTENT_DIR;
+    std::string content = contentDir.string();
     const char* args[] = {NESTWELL_SERVER_EXE, "--port",        "0",    "--db", dbText.c_str(),
                           "--content",         content.c_str(), nullptr};
     Child child;
@@ -86,12 +94,22 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
     auto dir = std::filesystem::temp_directory_path() / ("nestwell-crash-" + std::to_string(random()));
     std::filesystem::create_directories(dir);
     auto db = dir / "server.db";
+    // The shipped content, with the battery for a video unlimited per day: every write is one.
+    auto content = dir / "content";
+    std::filesystem::copy(NESTWELL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    {
+        std::ifstream in(content / "server" / "server.json");
+        json settings = json::parse(in);
+        settings["spin_ad_view_limit"] = 0;
+        std::ofstream(content / "server" / "server.json", std::ios::trunc) << settings.dump();
+    }
+    std::ofstream(dir / "ad_view.key") << kAdViewKey << "\n";
 
     int sent = 0;
     int total = 0;
     int startBatteries = 0;
     for (int round = 0; round < 8; ++round) {
-        Child child = Spawn(db);
+        Child child = Spawn(db, content);
         ASSERT_GT(child.port, 0);
         httplib::Client client("127.0.0.1", child.port);
         json login = Login(client);
@@ -122,6 +140,14 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
                                  {"session_token", token},
                                  {"eventId", "event-" + std::to_string(n)},
                                  {"aid", 1}};
+                    const std::string view = json{{"viewId", "view-" + std::to_string(n)},
+                                                  {"player", tvUid},
+                                                  {"placement", "Spin"},
+                                                  {"adUnit", "crash"},
+                                                  {"time", static_cast<int64_t>(std::time(nullptr))}}
+                                                 .dump();
+                    body["view_data"] = view;
+                    body["view_signature"] = engine::Hmac::Sha256Hex(kAdViewKey, view);
                     if (!writer.Post("/api/ad/view", body.dump(), "application/json"))
                         break;
                     ++answered;

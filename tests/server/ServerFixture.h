@@ -79,6 +79,12 @@ protected:
     static nlohmann::json SignedView(const Session& session, const std::string& placement,
                                      const std::string& viewId, int64_t time,
                                      const std::string& key = kAdViewKey, const std::string& player = "");
+    // The members of the spin's battery for a video ("/ad/view" 518): aid 1 and a signed view.
+    nlohmann::json BatteryView(const Session& session, const std::string& viewId) {
+        nlohmann::json fields = SignedView(session, "Spin", viewId, _now);
+        fields["aid"] = 1;
+        return fields;
+    }
     // The social network's token for `socialId` handed to `deviceId`.
     static std::string SocialToken(const std::string& socialId, const std::string& deviceId,
                                    int64_t expiresAt, const std::string& key = kSocialKey,

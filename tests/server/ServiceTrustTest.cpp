@@ -82,8 +82,9 @@ TEST_F(ServiceTrustTest, ForgedOfferwallCallbacksPayNothing) {
         ASSERT_EQ(reply.status, 200) << reply.text;
         EXPECT_EQ(reply.body["result"], false);
         EXPECT_EQ(reply.body["data"]["paid"], 0);
-        if (*c.reason)
+        if (*c.reason) {
             EXPECT_EQ(reply.body["data"]["refused"][0]["reason"], c.reason);
+        }
     }
     EXPECT_EQ(Cash(player), cash);
     // The other player's transaction still pays its own player, once.

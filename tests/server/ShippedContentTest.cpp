@@ -17,8 +17,9 @@ TEST(ShippedContentTest, LoadsWithoutProblems) {
     EXPECT_GT(content.MaxLevel(), 0);
     for (int gid = 1; gid <= content.MaxLevel(); ++gid) EXPECT_NE(content.Level(gid), nullptr) << gid;
     // The request cipher is a setting outside the source: the shipped settings carry none.
-    if (!std::getenv("NESTWELL_CIPHER_KEY"))
+    if (!std::getenv("NESTWELL_CIPHER_KEY")) {
         EXPECT_EQ(content.CipherKey(), "");
+    }
 }
 
 TEST(ShippedContentTest, SlotTablesMatchTheProgressDefaults) {
