@@ -26,6 +26,7 @@
 #include "engine/io/HttpClient.h"
 #include "engine/sdl/SdlBackend.h"
 #include "framework/services/Singleton.h"
+#include "framework/util/Crypt.h"
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/MetaGameServices.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
@@ -35,10 +36,13 @@
 #include "platform/DeviceReachability.h"
 #include "platform/store/BillingStandIn.h"
 #include "platform/store/StoreConfirmDialog.h"
+#include "server/ServiceKeyFiles.h"
 #include "services/GameSessionTimer.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/ServiceProviders.h"
 #include "services/UserADLimitInfo.h"
+#include "services/offerwall/TapJoyManager.h"
+#include "services/social/FacebookLogin.h"
 
 namespace {
 constexpr const char* kApplicationVersion = "1.0.0";
@@ -84,6 +88,24 @@ bool GameStartup::Prepare(const Options& options) {
         return false;
     }
     InstallBilling(options, receiptKey.value());
+    // The outside services' keys and the request cipher: files of the data folder (or of
+    // NESTWELL_SERVICE_KEY_DIR), shared with the game server.
+    auto secrets = nestwell::server::ServiceKeyFiles::LoadOrCreate(
+        nestwell::server::ServiceKeyFiles::Folder(engine::Assets::PersistentDataPath()));
+    if (!secrets) {
+        std::fprintf(stderr, "nestwell: %s\n", secrets.error().c_str());
+        return false;
+    }
+    VexaFramework::Crypt::UseKeys(secrets.value().cipherKey, secrets.value().cipherIv);
+    _services.window = !options.headless;
+    _services.standInDialogs = !options.serviceRun.empty() && !options.screenshot.empty();
+    _services.adViewKey = secrets.value().keys.adView;
+    _services.offerwallKey = secrets.value().keys.offerwall;
+    _services.socialKey = secrets.value().keys.social;
+    _services.offerwallCompleteOnShow = options.offerwallComplete;
+    _services.offerwallFailSpend = options.offerwallFailSpend;
+    _services.socialLogin = options.socialLogin == "cancel" ? platform::SocialLoginScript::Cancel
+                                                            : platform::SocialLoginScript::Success;
     if (options.server.empty()) {
         const auto started = std::chrono::steady_clock::now();
         nestwell::server::LocalServer::Options serverOptions;
@@ -91,6 +113,9 @@ bool GameStartup::Prepare(const Options& options) {
         serverOptions.db = engine::Assets::PersistentDataPath() / "server" / "nestwell-server.db";
         serverOptions.content = engine::Assets::ContentPath();
         serverOptions.receiptKey = receiptKey.value();
+        serverOptions.serviceKeys = secrets.value().keys;
+        serverOptions.cipherKey = secrets.value().cipherKey;
+        serverOptions.cipherIv = secrets.value().cipherIv;
         std::error_code ec;
         std::filesystem::create_directories(serverOptions.db.parent_path(), ec);
         if (!_server.Start(serverOptions)) {
@@ -138,6 +163,9 @@ bool GameStartup::Prepare(const Options& options) {
             bar->InitTopUI();
         IAPManager::Instance()->ConfirmRedeliveredPurchases();
     };
+    environment->facebookLogin = [](std::function<void(bool)> done) {
+        FacebookLogin::Instance()->FBLogin(std::move(done));
+    };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
@@ -150,7 +178,11 @@ void GameStartup::Install(engine::World& world) {
     // refusing to be made.
     SingletonQuitFlags::ClearAll();
     world.MakeCurrent();
-    ServiceProviders::Install({.window = _windowAds});
+    ServiceProviders::Install(_services);
+    // The offer wall starts with the game (it connects on its first frame); the social login's
+    // token goes with every login message.
+    TapJoyManager::Instance()->Init();
+    FacebookLogin::InstallHooks();
     DefineValues::SetS3URL(_base + "/Plumvane_A/");
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     client->SetServerAddress(_base + "/api");

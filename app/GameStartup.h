@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "debug/TapDriver.h"
 #include "server/LocalServer.h"
+#include "services/ServiceProviders.h"
 
 namespace engine {
 class World;
@@ -55,4 +56,6 @@ private:
     std::string _base;
     double _serverStartSeconds = 0;
     bool _windowAds = false;
+    // The outside services' stand-ins as this run makes them (keys and headless scripts).
+    ServiceProviders::Options _services;
 };

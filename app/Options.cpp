@@ -141,6 +141,21 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "flow (repeat for more), then print each outcome and the balances")
         ->type_name("PRODUCT_ID")
         ->allow_extra_args(false);
+    app.add_option("--offerwall-complete", out.offerwallComplete,
+                   "Headless: the offers (0 to 2) the player completes each time the offer wall is shown "
+                   "(default 0; -1 completes none)")
+        ->type_name("INDEX")
+        ->allow_extra_args(false);
+    app.add_flag("--offerwall-fail-spend", out.offerwallFailSpend,
+                 "The offer wall's provider fails every spend (its balance stays)");
+    app.add_option("--social-login", out.socialLogin, "Headless: how the social login is answered")
+        ->check(CLI::IsMember({"success", "cancel"}));
+    app.add_option("--service-run", out.serviceRun,
+                   "Headless: once the lobby has started, use an outside service as a player would and print "
+                   "what the server paid or bound: offerwall (open the wall, complete the offers, close it), "
+                   "video (the lobby's video jewel) or social (log in from the option popup, which restarts "
+                   "the game)")
+        ->check(CLI::IsMember({"offerwall", "video", "social"}));
 #if NESTWELL_DEBUG_TOOLS
     auto* autotestOpt =
         app.add_option("--autotest", out.autotest,
@@ -189,6 +204,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     if (!platform::ParsePurchaseFailureReason(out.storeFailReason)) {
         std::fprintf(stderr, "nestwell: --store-fail-reason %s is not a purchase failure reason\n",
                      out.storeFailReason.c_str());
+        return 2;
+    }
+    if (!out.serviceRun.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --service-run runs headless: add --headless\n");
         return 2;
     }
     if (!out.buy.empty() && !out.headless) {

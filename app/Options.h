@@ -39,6 +39,13 @@ struct Options {
     std::string storeFailReason = "PaymentDeclined";
     std::string storeInit = "ok";  // ok, PurchasingUnavailable, NoProductsAvailable, AppNotKnown
     std::vector<std::string> buy;
+    // The outside services' stand-ins headless: the offers completed at each show of the offer
+    // wall (indices), spends of the offer wall that fail, how the social login is answered, and
+    // a scripted run of one service through the lobby (offerwall, video or social).
+    std::vector<int> offerwallComplete{0};
+    bool offerwallFailSpend = false;
+    std::string socialLogin = "success";  // success, cancel
+    std::string serviceRun;
     std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
     int repeat = 1;          // with autotest: times the range is played
     int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels

@@ -4,7 +4,9 @@
 // key (shared with the game's platform store, which must be given the same file) is read from the
 // file, or from NESTWELL_STORE_RECEIPT_KEY_FILE, or from "store_receipt.key" beside the database,
 // made there when missing. --name adds a host name it answers as. --clock-offset runs the
-// server's clock that far from the system clock (NESTWELL_SERVER_CLOCK_OFFSET adds to it).
+// server's clock that far from the system clock (NESTWELL_SERVER_CLOCK_OFFSET adds to it). The
+// outside services' keys ("offerwall.key", "ad_view.key", "social_login.key",
+// "request_cipher.key") are read beside the database or from NESTWELL_SERVICE_KEY_DIR.
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -20,6 +22,7 @@
 
 #include "engine/io/Hmac.h"
 #include "server/LocalServer.h"
+#include "server/ServiceKeyFiles.h"
 
 namespace {
 
@@ -93,6 +96,20 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.receiptKey = key.value();
+    // The outside services' keys and the request cipher: beside the database (beside the receipt
+    // key for a PostgreSQL database, which every process shares), or in NESTWELL_SERVICE_KEY_DIR
+    // (the game's data folder, for a game started with --server).
+    const std::filesystem::path keyFolder = postgres ? std::filesystem::absolute(keyFile).parent_path()
+                                                     : std::filesystem::absolute(options.db).parent_path();
+    auto secrets =
+        nestwell::server::ServiceKeyFiles::LoadOrCreate(nestwell::server::ServiceKeyFiles::Folder(keyFolder));
+    if (!secrets) {
+        std::cerr << "nestwell-server: " << secrets.error() << "\n";
+        return 1;
+    }
+    options.serviceKeys = secrets.value().keys;
+    options.cipherKey = secrets.value().cipherKey;
+    options.cipherIv = secrets.value().cipherIv;
     // The signals are blocked before the server's thread starts (it inherits the mask), so only
     // the wait below takes them.
     sigset_t stopSignals;

@@ -17,6 +17,7 @@
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
+#include "debug/ServiceRun.h"
 #include "debug/StoreBuyRun.h"
 #include "debug/TapDriver.h"
 #include "engine/core/Clock.h"
@@ -276,7 +277,7 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
-                           !opt.buy.empty() || !opt.autotest.empty();
+                           !opt.buy.empty() || !opt.autotest.empty() || !opt.serviceRun.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -332,6 +333,12 @@ int main(int argc, char** argv) {
         }
         if (!opt.buy.empty()) {
             const int code = StoreBuyRun::Run(world, opt.buy, opt.frames.value_or(72000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (!opt.serviceRun.empty()) {
+            const int code = ServiceRun::Run(world, opt.serviceRun, opt.frames.value_or(72000),
+                                             opt.screenshot, opt.windowWidth, opt.windowHeight);
             world.NotifyApplicationQuit();
             return code;
         }

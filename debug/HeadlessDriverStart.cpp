@@ -5,10 +5,14 @@
 
 namespace {
 
-engine::HeadlessOptions DriverOptions() {
+engine::HeadlessOptions DriverOptions(int width = 0, int height = 0) {
     engine::HeadlessOptions options;
     options.clock = engine::HeadlessClockMode::FreeRunning;
-    options.realFonts = false;
+    options.realFonts = width > 0;
+    if (width > 0) {
+        options.width = width;
+        options.height = height;
+    }
     return options;
 }
 
@@ -16,6 +20,12 @@ engine::HeadlessOptions DriverOptions() {
 
 HeadlessDriverStart::HeadlessDriverStart(engine::World& world) : headless(world, DriverOptions()) {
     world.GetService<engine::RenderSystem>()->SetEnabled(false);
+    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
+    http = world.GetService<engine::HttpClient>();
+}
+
+HeadlessDriverStart::HeadlessDriverStart(engine::World& world, int width, int height)
+    : headless(world, DriverOptions(width, height)) {
     world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
     http = world.GetService<engine::HttpClient>();
 }

@@ -14,6 +14,8 @@
 
 struct HeadlessDriverStart {
     explicit HeadlessDriverStart(engine::World& world);
+    // A driver that takes pictures: the screen of that size drawn with the window's fonts.
+    HeadlessDriverStart(engine::World& world, int width, int height);
 
     engine::HeadlessBackend headless;
     std::shared_ptr<engine::HttpClient> http;

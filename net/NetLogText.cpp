@@ -38,9 +38,10 @@ void Mask(nlohmann::ordered_json& value) {
 }  // namespace
 
 bool NetLogText::IsSecretMember(std::string_view name) {
-    static constexpr std::array<std::string_view, 10> secrets = {
-        "tv_uid",    "uid",  "device_id",     "session_token",  "fb_uid",
-        "apple_uid", "adID", "purchase_data", "data_signature", "camt"};
+    static constexpr std::array<std::string_view, 14> secrets = {
+        "tv_uid",   "uid",       "device_id",      "session_token", "fb_uid",
+        "fb_token", "apple_uid", "adID",           "purchase_data", "data_signature",
+        "camt",     "view_data", "view_signature", "callbacks"};
     for (std::string_view secret : secrets)
         if (name == secret)
             return true;

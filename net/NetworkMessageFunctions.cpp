@@ -64,6 +64,17 @@ void Hook(Member member, Args&&... args) {
         Call(hooks->*member, std::forward<Args>(args)...);
 }
 
+// The ad network's signed record of the placement's latest rewarded video, when there is one.
+void AttachSignedView(std::string& data, std::string& signature, const std::string& placement) {
+    NetworkMessageHooks* hooks = Hooks();
+    if (!hooks || !hooks->signedAdView)
+        return;
+    if (auto view = hooks->signedAdView(placement)) {
+        data = view->first;
+        signature = view->second;
+    }
+}
+
 void ShowBlocker(bool hideAnimation) {
     if (NetworkClient* client = Client())
         Call(client->hooks().showLoadingBlocker, hideAnimation);
@@ -175,6 +186,11 @@ void NetworkMessageFunctions::Net_Login(std::function<void(bool)> onComplete, co
     event->adID = adID;
     event->fb_uid = fbUID;
     event->fb_name = fbName;
+    if (NetworkMessageHooks* hooks = Hooks(); hooks && hooks->socialAccessToken)
+        if (auto token = hooks->socialAccessToken()) {
+            event->fb_uid = token->first;
+            event->fb_token = token->second;
+        }
     event->apple_uid = appleID;
     auto keepCache = [onComplete] {
         DataManager::Instance()->SetUserDataFromServer(nullptr);
@@ -193,6 +209,8 @@ void NetworkMessageFunctions::Net_Login(std::function<void(bool)> onComplete, co
         DataManager* data = DataManager::Instance();
         data->SetUserDataFromServer(reply->data ? &*reply->data : nullptr);
         data->SetGameDataFromServer(reply->game_spec ? &*reply->game_spec : nullptr);
+        if (reply->social)
+            Hook(&NetworkMessageHooks::socialLoginAnswered, reply->social->bound, reply->social->refusal);
         Call(onComplete, reply->result);
     };
     event->onFailed = keepCache;
@@ -821,6 +839,7 @@ void NetworkMessageFunctions::Net_Battery_FromAD(int32_t aid, std::function<void
     ShowBlocker(false);
     auto event = Make<Net_BatteryFromAD>();
     event->aid = aid;
+    AttachSignedView(event->view_data, event->view_signature, "Spin");
     event->onSuccess = [onSuccess](const std::string& text) {
         CloseBlocker();
         auto reply = NetReply::Read<Net_BatteryFromAD_Result>(text, "Net_BatteryFromAD_Result");
@@ -845,6 +864,7 @@ void NetworkMessageFunctions::Net_ADReward_NEW(TO_SERVER_LOG_ADID aid,
     LogInfo("aid : " + std::to_string(static_cast<int32_t>(aid)));
     auto event = Make<Network::Net_ADReward_NEW>();
     event->aid = static_cast<int32_t>(aid);
+    AttachSignedView(event->view_data, event->view_signature, "LobbyJewel");
     event->onSuccess = [onComplete](const std::string& text) {
         auto reply = NetReply::Read<Net_ADReward_NewResult>(text, "Net_ADReward_NewResult");
         const bool result = reply && reply->result;
@@ -857,18 +877,26 @@ void NetworkMessageFunctions::Net_ADReward_NEW(TO_SERVER_LOG_ADID aid,
 }
 
 void NetworkMessageFunctions::Net_SendOfferWallReward(
-    std::function<void(const std::optional<Net_OfferwallReward_Result>&)> onComplete, int32_t currency) {
+    std::function<void(const std::optional<Net_OfferwallReward_Result>&)> onComplete, int32_t currency,
+    std::vector<OfferwallCallback> callbacks) {
     ShowBlocker(false);
     auto event = Make<Net_OfferwallReward>();
     event->currency = currency;
+    event->callbacks = std::move(callbacks);
     event->onSuccess = [onComplete, currency](const std::string& text) {
         CloseBlocker();
         auto reply = NetReply::Read<Net_OfferwallReward_Result>(text, "Net_OfferwallReward_Result");
         if (reply && reply->result && reply->remain_cash) {
             LogInfo("Offerwall Reward And my remain Cash " + std::to_string(*reply->remain_cash));
             DataManager::MyInfo().SetCash(*reply->remain_cash);
-            Hook(&NetworkMessageHooks::showOfferwallReward, currency);
-            Hook(&NetworkMessageHooks::spendOfferWall, currency);
+            // The popup shows what the server paid (a payout already made pays nothing again);
+            // the provider spends what the server settled.
+            const int32_t paid = reply->data ? reply->data->paid : 0;
+            if (paid > 0)
+                Hook(&NetworkMessageHooks::showOfferwallReward, paid);
+            const std::vector<std::string> settled =
+                reply->data ? reply->data->settled : std::vector<std::string>{};
+            Hook(&NetworkMessageHooks::spendOfferWall, currency, settled);
         }
         Call(onComplete, reply);
     };

@@ -122,8 +122,10 @@ public:
                                    std::function<void()> OnFail);
     static void Net_ADReward_NEW(TO_SERVER_LOG_ADID aid, std::function<void(bool, int32_t)> onComplete,
                                  DeliveryAnswer answer = nullptr);
+    // `callbacks`: the provider's signed payouts behind `currency` (the server pays those).
     static void Net_SendOfferWallReward(
-        std::function<void(const std::optional<Net_OfferwallReward_Result>&)> onComplete, int32_t currency);
+        std::function<void(const std::optional<Net_OfferwallReward_Result>&)> onComplete, int32_t currency,
+        std::vector<OfferwallCallback> callbacks = {});
 
     // Live events and the profile.
     static void Net_League_Info(std::function<void(const std::optional<LeagueInfoData>&)> onComplete);

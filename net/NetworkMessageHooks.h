@@ -56,11 +56,21 @@ struct NetworkMessageHooks {
     std::function<void(const LeagueRankData&)> leagueRankReceived;
     std::function<void(const PiggyBankData&)> piggyBankReceived;
 
-    // The lobby's coin and battery effects; the offer wall's reward popup and its spend.
+    // The lobby's coin and battery effects; the offer wall's reward popup (with the jewels the
+    // server paid) and its spend (of the transactions the server settled).
     std::function<void()> showCoinEffect;
     std::function<void(int32_t count)> playBatteryObtainEffect;
-    std::function<void(int32_t currency)> showOfferwallReward;
-    std::function<void(int32_t currency)> spendOfferWall;
+    std::function<void(int32_t jewels)> showOfferwallReward;
+    std::function<void(int32_t currency, const std::vector<std::string>& settled)> spendOfferWall;
+    // The ad network's signed record {data, signature} of the latest rewarded video of a
+    // placement ("LobbyJewel", "Spin"), taken once; none when there is no such view.
+    std::function<std::optional<std::pair<std::string, std::string>>(const std::string& placement)>
+        signedAdView;
+    // The social network's current access token: its user id and the signed token; none when
+    // the player is not logged in. The login sends both.
+    std::function<std::optional<std::pair<std::string, std::string>>()> socialAccessToken;
+    // The login reply's word on that token: bound to the player, or why not.
+    std::function<void(bool bound, const std::string& refusal)> socialLoginAnswered;
 };
 
 }  // namespace VexaFramework::Network

@@ -31,8 +31,10 @@ struct Net_Login : NetEventOf<Net_Login> {
     std::string fb_uid;
     std::string fb_name;
     std::string apple_uid;
+    // The social network's signed access token for `fb_uid` (the server binds the id only with it).
+    std::string fb_token;
 };
-NESTWELL_JSON_DERIVED(Net_Login, NetEvent, adID, fb_uid, fb_name, apple_uid)
+NESTWELL_JSON_DERIVED(Net_Login, NetEvent, adID, fb_uid, fb_name, apple_uid, fb_token)
 
 struct Net_LevelLoad : NetEventOf<Net_LevelLoad> {
     NET_EVENT_TRAITS(Net_LevelLoad, false, level_load, "/game/get_game_data")
@@ -80,13 +82,22 @@ NET_JSON(Net_AuthDevice_Result::Version_Info, bundle_ver)
 NET_JSON(Net_AuthDevice_Result::Data, is_new, tv_uid, version_info)
 NET_JSON_DERIVED(Net_AuthDevice_Result, Net_ResultBase, data, session_token)
 
+// Ours: what the server made of the social login the request carried.
+struct SocialLoginBinding {
+    bool bound = false;
+    std::string socialId;
+    std::string refusal;
+};
+NET_JSON(SocialLoginBinding, bound, socialId, refusal)
+
 struct Net_Login_Result : Net_ResultBase {
     std::optional<UserInfoContainer> data;
     std::optional<GameInfoContainer> game_spec;
     // Ours: the session secret every later request carries.
     std::string session_token;
+    std::optional<SocialLoginBinding> social;
 };
-NET_JSON_DERIVED(Net_Login_Result, Net_ResultBase, data, game_spec, session_token)
+NET_JSON_DERIVED(Net_Login_Result, Net_ResultBase, data, game_spec, session_token, social)
 
 struct Net_LevelLoadResult : Net_ResultBase {
     std::optional<LevelData> data;

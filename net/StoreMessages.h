@@ -26,23 +26,39 @@ struct Net_ADView : NetEventOf<Net_ADView> {
 };
 NESTWELL_JSON_DERIVED(Net_ADView, NetEvent, aid)
 
+// A view reward carries the ad network's signed record of the view (`view_data`) and its
+// signature: the server pays only for a signed view it has not seen.
 struct Net_BatteryFromAD : NetEventOf<Net_BatteryFromAD> {
     NET_EVENT_TRAITS(Net_BatteryFromAD, false, battery_from_ad, "/ad/view")
     int32_t aid = 0;
+    std::string view_data;
+    std::string view_signature;
 };
-NESTWELL_JSON_DERIVED(Net_BatteryFromAD, NetEvent, aid)
+NESTWELL_JSON_DERIVED(Net_BatteryFromAD, NetEvent, aid, view_data, view_signature)
 
 struct Net_ADReward_NEW : NetEventOf<Net_ADReward_NEW> {
     NET_EVENT_TRAITS(Net_ADReward_NEW, true, ad_reward, "/ad/get_reward_new")
     int32_t aid = 0;
+    std::string view_data;
+    std::string view_signature;
 };
-NESTWELL_JSON_DERIVED(Net_ADReward_NEW, NetEvent, aid)
+NESTWELL_JSON_DERIVED(Net_ADReward_NEW, NetEvent, aid, view_data, view_signature)
 
+// One payout the offer wall's provider signed: `data` is its record, `signature` the HMAC.
+struct OfferwallCallback {
+    std::string data;
+    std::string signature;
+};
+NET_JSON(OfferwallCallback, data, signature)
+
+// `currency` is the provider's balance; `callbacks` the signed payouts that make it up, which
+// are what the server pays.
 struct Net_OfferwallReward : NetEventOf<Net_OfferwallReward> {
     NET_EVENT_TRAITS(Net_OfferwallReward, false, offerwall_reward, "/ad/get_reward_tabjoy")
     int32_t currency = 0;
+    std::vector<OfferwallCallback> callbacks;
 };
-NESTWELL_JSON_DERIVED(Net_OfferwallReward, NetEvent, currency)
+NESTWELL_JSON_DERIVED(Net_OfferwallReward, NetEvent, currency, callbacks)
 
 // One reward the server granted for a purchase (reward item id and count).
 struct PurchaseGrantInfo {
@@ -95,9 +111,16 @@ struct Net_ADReward_NewResult : Net_ResultBase {
 NET_JSON(Net_ADReward_NewResult::Data, reward_count)
 NET_JSON_DERIVED(Net_ADReward_NewResult, Net_ResultBase, data)
 
+// `data`: the jewels paid now, the transactions the provider may spend (paid now or before).
 struct Net_OfferwallReward_Result : Net_ResultBase {
+    struct Data {
+        int32_t paid = 0;
+        std::vector<std::string> settled;
+    };
     std::optional<int32_t> remain_cash;
+    std::optional<Data> data;
 };
-NET_JSON_DERIVED(Net_OfferwallReward_Result, Net_ResultBase, remain_cash)
+NET_JSON(Net_OfferwallReward_Result::Data, paid, settled)
+NET_JSON_DERIVED(Net_OfferwallReward_Result, Net_ResultBase, remain_cash, data)
 
 }  // namespace VexaFramework::Network

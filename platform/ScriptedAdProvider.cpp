@@ -100,8 +100,13 @@ void ScriptedAdProvider::Finish(AdKind kind, ShowOutcome outcome) {
             listener_.onFailedToDisplay(kind, NothingLoadedError);
         return;
     }
-    if (kind == AdKind::Rewarded && outcome == ShowOutcome::Rewarded && listener_.onRewardReceived)
-        listener_.onRewardReceived("reward", 1);
+    if (kind == AdKind::Rewarded && outcome == ShowOutcome::Rewarded) {
+        if (listener_.onViewSigned)
+            if (std::optional<SignedAdView> view = SignCompletedView(Of(kind).lastUnitId))
+                listener_.onViewSigned(*view);
+        if (listener_.onRewardReceived)
+            listener_.onRewardReceived("reward", 1);
+    }
     if (listener_.onHidden)
         listener_.onHidden(kind);
 }

@@ -108,13 +108,14 @@ ProtocolReply ErrorReply(const std::exception_ptr& error, int32_t messageType) {
 }  // namespace
 
 GameProtocol::GameProtocol(PlayerStore& store, const ServerContent& content, std::function<int64_t()> now,
-                           std::string receiptKey)
+                           std::string receiptKey, ServiceKeys serviceKeys)
     : _store(store),
       _content(content),
       _rules(content),
       _league(content, store),
       _now(std::move(now)),
-      _receipts(std::move(receiptKey)) {
+      _receipts(std::move(receiptKey)),
+      _trust(content, std::move(serviceKeys)) {
     _products.Load(content);
     for (const auto& problem : _products.Problems()) spdlog::error("server content: {}", problem);
     for (const auto& problem : _league.Problems()) spdlog::error("server content: {}", problem);
@@ -250,8 +251,15 @@ json GameProtocol::Apply(const std::string& path, const json& request, int32_t m
             return json::parse(first->reply);
         }
     }
-    json answer = path == "/shop/buy/cash" ? ConfirmPurchase(envelope, *player)
-                                           : ApplyWithLeague(path, messageType, envelope, *player, now);
+    json answer;
+    if (path == "/shop/buy/cash")
+        answer = ConfirmPurchase(envelope, *player);
+    else if (path == "/ad/get_reward_tabjoy")
+        answer = _trust.OfferwallReward(envelope, *player);
+    else if (path == "/ad/get_reward_new" || (path == "/ad/view" && messageType == 518))
+        answer = RewardedView(path, messageType, envelope, *player, now);
+    else
+        answer = ApplyWithLeague(path, messageType, envelope, *player, now);
     // A refusal changes nothing; only an applied message is written back.
     if (answer.value("result", false))
         _store.Update(*player);
@@ -336,6 +344,24 @@ json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& p
     return answer;
 }
 
+json GameProtocol::RewardedView(const std::string& path, int32_t messageType, const RequestFields& request,
+                                PlayerRecord& player, int64_t now) {
+    const int32_t aid = request.Int("aid");
+    const bool lobbyJewel = path == "/ad/get_reward_new";
+    // The lobby's jewel is the one view reward of "/ad/get_reward_new" (`LOBBY_JEWEL` 7).
+    if (lobbyJewel && aid != 7)
+        return {{"result", false}, {"error", 1}, {"data", {{"reward_count", 0}, {"refusal", "unknown_aid"}}}};
+    const std::string refusal = _trust.AcceptView(
+        request, player, lobbyJewel ? ServiceTrust::kLobbyJewelPlacement : ServiceTrust::kSpinPlacement, now);
+    if (!refusal.empty()) {
+        spdlog::warn("server: rewarded view refused: {}", refusal);
+        json data = lobbyJewel ? json{{"reward_count", 0}} : json::object();
+        data["refusal"] = refusal;
+        return {{"result", false}, {"error", 1}, {"data", data}};
+    }
+    return _rules.Apply(path, messageType, request, player, now);
+}
+
 json GameProtocol::Register(const json& request, bool login) {
     RequestFields envelope(request);
     std::string tvUid = envelope.Text("tv_uid");
@@ -345,6 +371,7 @@ json GameProtocol::Register(const json& request, bool login) {
         // the request merely claims.
         envelope.Text("adID");
         envelope.Text("fb_uid");
+        envelope.Text("fb_token");
         envelope.Text("fb_name");
         envelope.Text("apple_uid");
     }
@@ -388,6 +415,7 @@ json GameProtocol::Register(const json& request, bool login) {
     json answer = {{"result", true}, {"error", 0}, {"session_token", player->sessionToken}};
     if (login) {
         player->user["is_new"] = isNew;
+        answer["social"] = _trust.BindSocial(envelope, *player, now);
         answer["data"] = _rules.LoginData(*player, now);
         answer["game_spec"] = _content.GameInfo();
         _store.Update(*player);

@@ -13,6 +13,7 @@
 #include "server/LeagueRules.h"
 #include "server/PlayerStore.h"
 #include "server/ServerContent.h"
+#include "server/ServiceTrust.h"
 #include "server/StoreProducts.h"
 #include "server/StoreReceipts.h"
 
@@ -28,9 +29,11 @@ struct ProtocolReply {
 class GameProtocol {
 public:
     // `now` gives Unix seconds (the rent clock); tests pass their own. `receiptKey` verifies the
-    // store's purchase records (none: every purchase is refused).
+    // store's purchase records (none: every purchase is refused); `serviceKeys` the offer wall's
+    // callbacks, the ad network's views and the social login's tokens (none: nothing they report
+    // is paid or bound).
     GameProtocol(PlayerStore& store, const ServerContent& content, std::function<int64_t()> now,
-                 std::string receiptKey = {});
+                 std::string receiptKey = {}, ServiceKeys serviceKeys = {});
 
     // `path` is the request path below the API root "/api" (the root itself may be included).
     // Returns at once; `done` gets the reply on the store's thread once whatever it reports is
@@ -53,6 +56,10 @@ private:
     // The league's messages, and its part of the level start and end replies.
     nlohmann::json ApplyWithLeague(const std::string& path, int32_t messageType, const RequestFields& request,
                                    PlayerRecord& player, int64_t now);
+    // "/ad/get_reward_new" (the lobby's jewel) and the battery of "/ad/view" (518): paid only for
+    // a signed view the server has not seen, within the placement's limits.
+    nlohmann::json RewardedView(const std::string& path, int32_t messageType, const RequestFields& request,
+                                PlayerRecord& player, int64_t now);
     std::string NewSecret(size_t bytes) const;
 
     PlayerStore& _store;
@@ -62,6 +69,7 @@ private:
     std::function<int64_t()> _now;
     StoreProducts _products;
     StoreReceipts _receipts;
+    ServiceTrust _trust;
     int64_t _lastPrune = 0;  // the store's thread alone reads and writes it
 };
 

@@ -242,15 +242,16 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         return Refuse(NetErrorCode::IndexError, {{"isSuccess", false}});
     if (path == "/ad/view") {
         request.Int("aid");
-        // The battery for a watched advertisement shares the path of the view log.
+        // The battery for a watched advertisement shares the path of the view log (the protocol
+        // has checked the view).
         if (messageType == 518)
             AddBalance(player, "battery", 1);
         return Ok();
     }
     if (path == "/ad/get_reward_new")
         return AdRewardNew(request, player);
-    if (path == "/ad/get_reward_tabjoy")
-        return OfferwallReward(request, player);
+    if (path == "/ad/get_reward_tabjoy")  // paid by the protocol from the provider's signed callbacks
+        return Refuse(NetErrorCode::IndexError);
     if (path == "/ad/get_reward") {
         // No flow offers an in-level item for an advertisement: nothing is granted.
         int32_t rewardId = request.Int("reward_id");
@@ -725,21 +726,6 @@ json GameRules::AdRewardNew(const RequestFields& request, PlayerRecord& player) 
         static_cast<int32_t>(std::clamp<int64_t>(_content.Setting("lobby_jewel_reward", 1), 0, 1000));
     AddBalance(player, "cash", reward);
     return Ok({{"reward_count", reward}});
-}
-
-json GameRules::OfferwallReward(const RequestFields& request, PlayerRecord& player) const {
-    int32_t currency = request.Int("currency");
-    int64_t cap = _content.Setting("offerwall_max_currency", 100000);
-    json reply;
-    if (currency < 1 || currency > cap) {
-        reply = Refuse(NetErrorCode::IndexError);
-    } else {
-        AddBalance(player, "cash", currency);
-        reply = Ok();
-    }
-    reply.erase("data");
-    reply["remain_cash"] = Balance(player, "cash");
-    return reply;
 }
 
 json GameRules::UserProfile(const RequestFields& request, PlayerRecord& player) const {

@@ -70,7 +70,6 @@ private:
     nlohmann::json RentCollect(const RequestFields& request, PlayerRecord& player, int64_t now) const;
     nlohmann::json UnlockEpisode(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json AdRewardNew(const RequestFields& request, PlayerRecord& player) const;
-    nlohmann::json OfferwallReward(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json UserProfile(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json LiveEvent(const std::string& key) const;
 

@@ -147,11 +147,17 @@ bool LocalServer::Start(const Options& options) {
         _content = std::make_unique<ServerContent>();
         _content->Load(options.content);
         for (const auto& problem : _content->Problems()) spdlog::error("server content: {}", problem);
+        if (!options.cipherKey.empty() || !options.cipherIv.empty())
+            _content->SetCipher(options.cipherKey, options.cipherIv);
+        if (_content->CipherKey().size() != 16 || _content->CipherIv().size() != 16)
+            spdlog::error(
+                "server: the request cipher is not two 16-character texts (the offer wall is refused)");
         if (PostgresPlayerStore::IsUrl(options.db.string()))
             _store = std::make_unique<PostgresPlayerStore>(options.db.string(), clock());
         else
             _store = std::make_unique<SqlitePlayerStore>(options.db, clock());
-        _protocol = std::make_unique<GameProtocol>(*_store, *_content, clock, options.receiptKey);
+        _protocol = std::make_unique<GameProtocol>(*_store, *_content, clock, options.receiptKey,
+                                                   options.serviceKeys);
     } catch (const std::exception& error) {
         spdlog::error("server: cannot start: {}", error.what());
         _store.reset();

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "server/HttpFront.h"
+#include "server/ServiceTrust.h"
 
 namespace nestwell::server {
 
@@ -46,6 +47,13 @@ public:
         // The key shared with the platform store that signs purchase records; never logged.
         // Empty: every purchase is refused.
         std::string receiptKey;
+        // The keys the offer wall's provider, the ad network and the social network sign what
+        // they report with (never logged; empty: nothing they report is paid or bound).
+        ServiceKeys serviceKeys;
+        // The request cipher of the offer wall's message (16 characters each), shared with the
+        // game; empty: what content's settings.json or NESTWELL_CIPHER_KEY / _IV say.
+        std::string cipherKey;
+        std::string cipherIv;
         // A name the server is reached by besides 127.0.0.1 and localhost (requests must name one
         // of them with the port in their Host).
         std::string hostName;

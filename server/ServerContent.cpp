@@ -270,7 +270,11 @@ void ServerContent::LoadEpisodes() {
 void ServerContent::LoadCipher() {
     _cipherKey.clear();
     _cipherIv.clear();
+    _socialAppId.clear();
     auto settings = ReadJson(_root / "settings.json");
+    if (settings && settings->contains("social") && (*settings)["social"].is_object() &&
+        (*settings)["social"].contains("appId") && (*settings)["social"]["appId"].is_string())
+        _socialAppId = (*settings)["social"]["appId"].get<std::string>();
     if (settings && settings->contains("cipher") && (*settings)["cipher"].is_object()) {
         const auto& cipher = (*settings)["cipher"];
         if (cipher.contains("key") && cipher["key"].is_string())
@@ -283,9 +287,11 @@ void ServerContent::LoadCipher() {
         _cipherKey = key;
     if (const char* iv = std::getenv("NESTWELL_CIPHER_IV"))
         _cipherIv = iv;
-    if (_cipherKey.size() != 16 || _cipherIv.size() != 16)
-        _problems.push_back(
-            "settings.json: cipher.key or cipher.iv is not 16 characters (the offer wall is refused)");
+}
+
+void ServerContent::SetCipher(std::string key, std::string iv) {
+    _cipherKey = std::move(key);
+    _cipherIv = std::move(iv);
 }
 
 int64_t ServerContent::Setting(const std::string& name, int64_t fallback) const {

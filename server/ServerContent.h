@@ -70,6 +70,11 @@ public:
 
     const std::string& CipherKey() const { return _cipherKey; }
     const std::string& CipherIv() const { return _cipherIv; }
+    // The request cipher of the offer wall's message as the server is given it (a setting outside
+    // the source, shared with the game); replaces what settings.json or the environment said.
+    void SetCipher(std::string key, std::string iv);
+    // The social network's app id ("social.appId" of settings.json) that login tokens must name.
+    const std::string& SocialAppId() const { return _socialAppId; }
 
 private:
     std::optional<nlohmann::json> ReadJson(const std::filesystem::path& file);
@@ -93,6 +98,7 @@ private:
     std::map<int32_t, EpisodeSlots> _episodes;
     std::string _cipherKey;
     std::string _cipherIv;
+    std::string _socialAppId;
 };
 
 }  // namespace nestwell::server

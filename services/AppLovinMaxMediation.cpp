@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/DataManager.h"
 #include "engine/io/Audio.h"
 #include "engine/reactive/Observable.h"
 #include "framework/util/GlobalFunctions.h"
@@ -10,6 +11,7 @@
 #include "services/AppEventForSingularEvent.h"
 #include "services/AppEventManager.h"
 #include "services/GameSessionTimer.h"
+#include "services/SignedAdViews.h"
 
 namespace Ads {
 
@@ -102,6 +104,10 @@ void AppLovinMaxMediation::InitializeInterstitialAds() {
             log_.Log("Rewarded ad clicked");
     };
     listener.onRewardReceived = [this](const std::string&, int) { OnRewardReceived(); };
+    listener.onViewSigned = [this](const platform::SignedAdView& view) {
+        if (SignedAdViews* views = SignedAdViews::Instance())
+            views->Keep(EnumName(currentADType), view);
+    };
     provider_.SetListener(std::move(listener));
     LoadInterstitial();
 }
@@ -190,6 +196,8 @@ void AppLovinMaxMediation::ShowRewardedAd(Enum_AD_Type adType, std::function<voi
     currentADType = adType;
     if (provider_.IsReady(AdKind::Rewarded, RewardedAdUnitId)) {
         log_.Log("Showing");
+        // The network's signed record of the view names the placement and the player.
+        provider_.SetShowContext(EnumName(adType), DataManager::GetTVUID());
         provider_.Show(AdKind::Rewarded, RewardedAdUnitId);
         MuteMusic();
         AppEventManager::AppEvent_REWARD_AD_WATCHING_STARTED(Enum_AD_Step::AD_Start, adType);

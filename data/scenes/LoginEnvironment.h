@@ -36,6 +36,8 @@ struct LoginEnvironment {
     // the session timer when the login has its answer (the services sit above this folder).
     std::function<void()> onLoginSceneStart;
     std::function<void()> onLoginAnswered;
+    // The social login of the title screen's button: answers whether the player is logged in.
+    std::function<void(std::function<void(bool)>)> facebookLogin;
     // The application's version text ("1.2.3").
     std::string applicationVersion = "1.0.0";
     // Seconds the login waits for the advertising id before it goes on with an empty one.

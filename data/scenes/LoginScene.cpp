@@ -138,9 +138,19 @@ void LoginScene::OnStartButtonClick() {
 }
 
 void LoginScene::OnLoginFacebook() {
-    // The social login comes with the services; offline the connection-lost popup shows at once.
-    if (VexaFramework::GlobalFunctions::IsOffline())
+    // Offline the connection-lost popup shows at once; online the social login runs and its
+    // answer hides the button.
+    if (VexaFramework::GlobalFunctions::IsOffline()) {
         VexaFramework::Popup::PopupManager::Instance()->ShowPopup("ErrorPopup");
+        return;
+    }
+    if (!_env || !_env->facebookLogin)
+        return;
+    engine::WeakRef<LoginScene> self(this);
+    _env->facebookLogin([self](bool loggedIn) {
+        if (LoginScene* scene = self.Get())
+            scene->OnAfterFBLogin(loggedIn);
+    });
 }
 
 void LoginScene::OnAfterFBLogin(bool loggedIn) {

@@ -1,9 +1,20 @@
 #include "economy/live/LiveFeatureServices.h"
 
+#include "economy/CurrencyDisplayHooks.h"
 #include "economy/live/ContentsData.h"
+#include "economy/storefront/StoreFrontLinks.h"
 #include "net/NetworkClient.h"
+#include "services/offerwall/OfferwallServices.h"
 
 void LiveFeatureServices::Install() {
+    // The offer wall (its payout, its popups and the store's roads to it) and the signed views
+    // of the server-paid video rewards.
+    OfferwallServices::Install(
+        {.playJewelObtainEffect = CurrencyDisplayHooks::PlayJewelObtainEffect, .showOfferWall = nullptr});
+    if (StoreFrontLinks* links = StoreFrontLinks::Instance()) {
+        links->showOfferWall = OfferwallServices::ShowOfferWall;
+        links->showOfferWallSuggest = OfferwallServices::ShowSuggest;
+    }
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;

@@ -30,11 +30,21 @@ std::array<uint8_t, 16> FromSetting(const std::string& path, const std::string& 
     return bytes;
 }
 
+struct MaterialStore {
+    std::mutex mutex;
+    std::optional<KeyMaterial> material;
+};
+
+MaterialStore& Store() {
+    static MaterialStore store;
+    return store;
+}
+
 const KeyMaterial& Material() {
     // Built once; a failure is thrown to every caller until the settings are fixed.
-    static std::mutex mutex;
-    static std::optional<KeyMaterial> material;
-    std::lock_guard lock(mutex);
+    MaterialStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    std::optional<KeyMaterial>& material = store.material;
     if (!material) {
         KeyMaterial m;
         m.key = FromSetting("cipher.key", "NESTWELL_CIPHER_KEY");
@@ -45,6 +55,18 @@ const KeyMaterial& Material() {
 }
 
 }  // namespace
+
+bool Crypt::UseKeys(const std::string& key, const std::string& iv) {
+    if (key.size() != 16 || iv.size() != 16)
+        return false;
+    KeyMaterial m;
+    std::copy(key.begin(), key.end(), m.key.begin());
+    std::copy(iv.begin(), iv.end(), m.iv.begin());
+    MaterialStore& store = Store();
+    std::lock_guard lock(store.mutex);
+    store.material = m;
+    return true;
+}
 
 const std::array<uint8_t, 16>& Crypt::ByteKey128() {
     return Material().key;

@@ -19,6 +19,7 @@
 #include "meta/lobby/UITopUIGroupInfo.h"
 #include "meta/rent/RentalTimeManager.h"
 #include "services/AppEventManager.h"
+#include "services/offerwall/OfferwallTagOnTop.h"
 
 using namespace VexaFramework::Popup;
 using VexaFramework::Pooling::ObjectPoolExtensions;
@@ -97,6 +98,8 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     engine::Button* store =
         BuildLabelButton(*bottom, "StoreButton", LocalizationText::GetText("UI_Lobby_Store"), {780, 10},
                          {260, 130}, {0.98f, 0.7f, 0.2f, 1}, "ui_box_label");
+    // The offer wall's tag points at the store once.
+    OfferwallTagOnTop::Build(*store->gameObject());
     engine::Button* rewardAd =
         BuildLabelButton(*bottom, "RewardAdButton", LocalizationText::GetText("UI_Lobby_FreeJewels"),
                          {-420, 10}, {260, 130}, {0.95f, 0.45f, 0.55f, 1}, "ui_box_label");

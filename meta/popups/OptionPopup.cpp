@@ -15,6 +15,7 @@
 #include "framework/util/GlobalFunctions.h"
 #include "services/AnalyticsService.h"
 #include "services/AppEventManager.h"
+#include "services/social/FacebookLogin.h"
 
 using namespace VexaFramework::Popup;
 
@@ -83,6 +84,21 @@ void BuildOptionPopup(engine::GameObject& root) {
     profile->onClick.AddListener(popup, [popup] { popup->OnClickProfile(); });
     exit->onClick.AddListener(popup, [popup] { popup->OnGameExit(); });
     close->onClick.AddListener(popup, [popup] { popup->Close(); });
+    // The social login the buttons use.
+    popup->isFacebookLoggedIn = [] {
+        FacebookLogin* login = FacebookLogin::Instance();
+        return login && login->IsLoggedIn();
+    };
+    popup->facebookLogin = [](std::function<void(bool)> done) {
+        if (FacebookLogin* login = FacebookLogin::Instance())
+            login->FBLogin(std::move(done));
+        else
+            done(false);
+    };
+    popup->facebookLogout = [] {
+        if (FacebookLogin* login = FacebookLogin::Instance())
+            login->FBLogout();
+    };
 }
 
 void SetShown(VexaFramework::PartRef<engine::GameObject>& go, bool visible) {

@@ -29,6 +29,7 @@ TEST(CryptTest, CipherTextLengthFollowsThePaddedBlocks) {
         {"0123456789abcde", 24},                   // 15 bytes fit one block
         {"가나다라마바사아자차카타파하가나", 88},  // 16 characters, 48 UTF-8 bytes: four blocks
     };
+    ASSERT_TRUE(Crypt::UseKeys("keyofthisrun0016", "ivofthisrun00016"));
     for (const Case& c : cases) {
         std::string out = Crypt::EncryptRJ128(c.text);
         EXPECT_EQ(out.size(), c.base64Length) << c.text;
@@ -43,12 +44,14 @@ TEST(CryptTest, KnownAnswerUnderAGivenKeyAndIv) {
               "L3PgRBjSL9hTUN32FoEy5vgAvMynt3+RZtK5QNLLzp4=");
 }
 
-TEST(CryptTest, SameTextSameOutputAndItDeciphersUnderTheSettingsKey) {
+TEST(CryptTest, SameTextSameOutputAndItDeciphersUnderTheKeysInUse) {
     const std::string text = R"({"camt":"보상","n":1})";
+    const std::string key = "keyofthisrun0016";
+    const std::string iv = "ivofthisrun00016";
+    EXPECT_FALSE(Crypt::UseKeys("short", iv));
+    ASSERT_TRUE(Crypt::UseKeys(key, iv));
     std::string once = Crypt::EncryptRJ128(text);
     EXPECT_EQ(Crypt::EncryptRJ128(text), once);
-    std::string key = Settings::GetText("cipher.key", "NESTWELL_CIPHER_KEY").value();
-    std::string iv = Settings::GetText("cipher.iv", "NESTWELL_CIPHER_IV").value();
     auto back = engine::Aes128Cbc::DecryptFromBase64(once, Bytes(key), Bytes(iv));
     ASSERT_TRUE(back) << back.error();
     EXPECT_EQ(std::string(back.value().begin(), back.value().end()), text);

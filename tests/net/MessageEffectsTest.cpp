@@ -344,11 +344,28 @@ TEST_F(MessageEffectsTest, RewardsTheServerRefusesGrantNothing) {
     EXPECT_EQ(Player().GetCoin(), 1200);
     EXPECT_TRUE(ErrorLogHas("coin is difference"));
     Answered([&] { NMF::Net_Battery_FromAD(1, {}, {}); }, Reply(true));
+    // The offer wall's popup shows what the server paid; the provider spends what it settled.
+    std::vector<std::string> spent;
+    int32_t shownJewels = 0;
+    hooks.showOfferwallReward = [&](int32_t jewels) {
+        ++offerPopups;
+        shownJewels = jewels;
+    };
+    hooks.spendOfferWall = [&](int32_t, const std::vector<std::string>& settled) { spent = settled; };
     Answered([&] { NMF::Net_SendOfferWallReward({}, 30); },
-             R"({"result":true,"messageIdx":0,"error":0,"remain_cash":130})");
+             R"({"result":true,"messageIdx":0,"error":0,"remain_cash":130,)"
+             R"("data":{"paid":25,"settled":["tx-1","tx-2"]}})");
     EXPECT_EQ(Player().GetBattery(), 1);
     EXPECT_EQ(Player().GetCash(), 130);
     EXPECT_EQ(coinEffects + batteryEffects + offerPopups, 3);
+    EXPECT_EQ(shownJewels, 25);
+    EXPECT_EQ(spent, (std::vector<std::string>{"tx-1", "tx-2"}));
+    // A payout the server had already made shows nothing and is spent all the same.
+    Answered(
+        [&] { NMF::Net_SendOfferWallReward({}, 25); },
+        R"({"result":true,"messageIdx":0,"error":0,"remain_cash":130,"data":{"paid":0,"settled":["tx-1"]}})");
+    EXPECT_EQ(offerPopups, 1);
+    EXPECT_EQ(spent, (std::vector<std::string>{"tx-1"}));
 }
 
 TEST_F(MessageEffectsTest, TheOfferWallRoadNeverLeavesTheBlockerUp) {

@@ -20,6 +20,7 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Reachability.h"
 #include "framework/services/SharedLog.h"
+#include "framework/util/Crypt.h"
 #include "net/INetTransport.h"
 #include "net/NetworkClient.h"
 #include "net/NetworkDefines.h"
@@ -51,7 +52,12 @@ public:
 
 class NetFixture : public ::testing::Test {
 protected:
+    // The request cipher both ends of a test use (start-up hands the game its own).
+    static constexpr const char* kCipherKey = "netcipherkey0016";
+    static constexpr const char* kCipherIv = "netcipheriv00016";
+
     void SetUp() override {
+        VexaFramework::Crypt::UseKeys(kCipherKey, kCipherIv);
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         root = std::filesystem::temp_directory_path() / ("nestwell-net-" + std::to_string(::getpid()) + "-" +
                                                          info->test_suite_name() + "." + info->name());

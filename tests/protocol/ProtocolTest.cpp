@@ -2,6 +2,7 @@
 // sent through its operation, answered by the server and read by the client.
 #include <algorithm>
 #include <atomic>
+#include <ctime>
 #include <optional>
 #include <utility>
 #include "NestwellPaths.h"
@@ -26,6 +27,15 @@ using NMF = NetworkMessageFunctions;
 
 // The key the test server checks purchase records with, as the platform store shares it.
 constexpr const char* kReceiptKey = "protocol-test-receipt-key";
+// The keys the outside services sign with, as they share them with the server.
+constexpr const char* kOfferwallKey = "protocol-test-offerwall-key";
+constexpr const char* kAdViewKey = "protocol-test-ad-view-key";
+
+// A record and its signature under `key`.
+std::pair<std::string, std::string> Signed(const std::string& key, const nlohmann::json& record) {
+    const std::string data = record.dump();
+    return {data, engine::Hmac::Sha256Hex(key, data)};
+}
 
 // The engine's HTTP, with every exchange kept for the checks.
 class RecordingTransport : public INetTransport {
@@ -172,8 +182,15 @@ std::vector<Case> Cases(const std::string& player) {
              NMF::Net_ADReward_NEW(TO_SERVER_LOG_ADID::LOBBY_JEWEL, [&](bool ok, int32_t) { done = ok; });
          }},
         {"/ad/get_reward_tabjoy", true, true,
-         [](Outcome& done) {
-             NMF::Net_SendOfferWallReward([&](const auto& reply) { done = reply && reply->result; }, 12);
+         [player](Outcome& done) {
+             // The provider's signed payout of 12 goes with the balance.
+             auto [data, signature] = Signed(kOfferwallKey, {{"transactionId", "tx-protocol"},
+                                                             {"player", player},
+                                                             {"currency", 12},
+                                                             {"offerId", "offer"},
+                                                             {"time", 1}});
+             NMF::Net_SendOfferWallReward([&](const auto& reply) { done = reply && reply->result; }, 12,
+                                          {{data, signature}});
          }},
         // The live events answer their minimal records, not taken part in yet (the league's info
         // answers the running season; the player has no room to rank and no result to claim).
@@ -226,7 +243,20 @@ protected:
         options.content = NESTWELL_CONTENT_DIR;
         options.logRequests = false;
         options.receiptKey = kReceiptKey;
+        options.cipherKey = kCipherKey;
+        options.cipherIv = kCipherIv;
+        options.serviceKeys.offerwall = kOfferwallKey;
+        options.serviceKeys.adView = kAdViewKey;
         ASSERT_TRUE(server.Start(options));
+        // The ad network's signed view of each placement's video, as the mediation keeps it.
+        Client().messageHooks().signedAdView =
+            [this](const std::string& placement) -> std::optional<std::pair<std::string, std::string>> {
+            return Signed(kAdViewKey, {{"viewId", "view-" + placement + std::to_string(++views)},
+                                       {"player", playerId},
+                                       {"placement", placement},
+                                       {"adUnit", "unit"},
+                                       {"time", static_cast<int64_t>(std::time(nullptr))}});
+        };
         playerId.clear();
         Client(false).SetTransport(&wire);
         Client().SetServerAddress(server.BaseUrl() + "/api");
@@ -274,6 +304,7 @@ protected:
 
     nestwell::server::LocalServer server;
     RecordingTransport wire;
+    int views = 0;
 };
 
 TEST_F(ProtocolTest, EveryMessageIsAnsweredByTheServer) {

@@ -195,7 +195,8 @@ TEST_F(AuthTest, AFileWithTokensInTheClearIsUpgradedAndItsPlayersKeepTheirSessio
     if (OnPostgres())
         GTEST_SKIP() << "an upgrade of SQLite files written before sessions were hashed";
     Session player = NewPlayer();
-    ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "before-upgrade").body["result"], true);
+    const json battery = BatteryView(player, "view-before-upgrade");
+    ASSERT_EQ(Send(player, "/ad/view", 518, battery, "before-upgrade").body["result"], true);
     int batteries = MyInfo(player)["battery"];
     _server->Stop();
     // The file as the server wrote it before tokens were hashed and events dated.
@@ -210,7 +211,7 @@ TEST_F(AuthTest, AFileWithTokensInTheClearIsUpgradedAndItsPlayersKeepTheirSessio
 
     EXPECT_EQ(FileBytes().find(player.token), std::string::npos);
     EXPECT_TRUE(Works(player));
-    Send(player, "/ad/view", 518, {{"aid", 1}}, "before-upgrade");
+    Send(player, "/ad/view", 518, battery, "before-upgrade");
     EXPECT_EQ(MyInfo(player)["battery"], batteries);
 }
 

@@ -1,5 +1,5 @@
 // The server process killed at any moment of its writes leaves a database that opens, passes
-// its integrity check (SQLite), and holds each effect exactly with its event id (either store).
+// its integrity check, and holds each effect exactly with its event id.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -14,13 +14,16 @@
 #include <array>
 #include <atomic>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/io/Hmac.h"
 
 extern char** environ;
 
@@ -34,8 +37,14 @@ struct Child {
     int port = 0;
 };
 
-// Starts nestwell-server on a free port and reads the port from its first line.
-Child Spawn(const std::string& db, const std::filesystem::path& keyFile) {
+// The ad network's key the test signs its videos with, written beside the database where the
+// server reads it.
+constexpr const char* kAdViewKey = "crash-test-ad-view-key";
+
+// Starts nestwell-server on a free port over `content` and the database `db` (a file or a
+// PostgreSQL URL), with the keys in `keyDir`, and reads the port from its first line.
+Child Spawn(const std::string& db, const std::filesystem::path& contentDir,
+            const std::filesystem::path& keyDir) {
     int pipeFds[2];
     EXPECT_EQ(pipe(pipeFds), 0);
     posix_spawn_file_actions_t actions;
@@ -43,8 +52,8 @@ Child Spawn(const std::string& db, const std::filesystem::path& keyFile) {
     posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
     posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string content = NESTWELL_CONTENT_DIR;
-    std::string key = keyFile.string();
+    std::string content = contentDir.string();
+    std::string key = (keyDir / "store_receipt.key").string();
     const char* args[] = {
         NESTWELL_SERVER_EXE,  "--port",    "0",    "--db", db.c_str(), "--content", content.c_str(),
         "--receipt-key-file", key.c_str(), nullptr};
@@ -63,6 +72,46 @@ Child Spawn(const std::string& db, const std::filesystem::path& keyFile) {
     if (out)
         fclose(out);
     return child;
+}
+
+// The shipped content, with the battery for a video unlimited per day (every write is one), and
+// the ad network's key beside it where the server reads its keys.
+std::filesystem::path UnlimitedVideoContent(const std::filesystem::path& dir) {
+    auto content = dir / "content";
+    std::filesystem::copy(NESTWELL_CONTENT_DIR, content, std::filesystem::copy_options::recursive);
+    {
+        std::ifstream in(content / "server" / "server.json");
+        json settings = json::parse(in);
+        settings["spin_ad_view_limit"] = 0;
+        std::ofstream(content / "server" / "server.json", std::ios::trunc) << settings.dump();
+    }
+    std::ofstream(dir / "ad_view.key") << kAdViewKey << "\n";
+    return content;
+}
+
+// A battery-for-video message of the player, with a view the ad network signed.
+json SignedVideo(int n, const std::string& tvUid, const std::string& device, const std::string& token,
+                 const std::string& eventId) {
+    json body = {{"messageIdx", n},
+                 {"messageType", 518},
+                 {"version", 1},
+                 {"uri", "/ad/view"},
+                 {"tv_uid", tvUid},
+                 {"device_id", device},
+                 {"device", "android"},
+                 {"isFromFailedCache", true},
+                 {"session_token", token},
+                 {"eventId", eventId},
+                 {"aid", 1}};
+    const std::string view = json{{"viewId", "view-" + eventId},
+                                  {"player", tvUid},
+                                  {"placement", "Spin"},
+                                  {"adUnit", "crash"},
+                                  {"time", static_cast<int64_t>(std::time(nullptr))}}
+                                 .dump();
+    body["view_data"] = view;
+    body["view_signature"] = engine::Hmac::Sha256Hex(kAdViewKey, view);
+    return body;
 }
 
 void Kill(Child& child) {
@@ -95,12 +144,13 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
             GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
         db = cluster->NewDatabase();
     }
+    const std::filesystem::path content = UnlimitedVideoContent(dir);
 
     int sent = 0;
     int total = 0;
     int startBatteries = 0;
     for (int round = 0; round < 8; ++round) {
-        Child child = Spawn(db, dir / "receipt.key");
+        Child child = Spawn(db, content, dir);
         ASSERT_GT(child.port, 0);
         httplib::Client client("127.0.0.1", child.port);
         json login = Login(client);
@@ -131,6 +181,14 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
                                  {"session_token", token},
                                  {"eventId", "event-" + std::to_string(n)},
                                  {"aid", 1}};
+                    const std::string view = json{{"viewId", "view-" + std::to_string(n)},
+                                                  {"player", tvUid},
+                                                  {"placement", "Spin"},
+                                                  {"adUnit", "crash"},
+                                                  {"time", static_cast<int64_t>(std::time(nullptr))}}
+                                                 .dump();
+                    body["view_data"] = view;
+                    body["view_signature"] = engine::Hmac::Sha256Hex(kAdViewKey, view);
                     if (!writer.Post("/api/ad/view", body.dump(), "application/json"))
                         break;
                     ++answered;
@@ -193,8 +251,9 @@ TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
     auto dir = std::filesystem::temp_directory_path() / ("nestwell-processes-" + std::to_string(seed()));
     std::filesystem::create_directories(dir);
     const std::string db = cluster->NewDatabase();
-    Child first = Spawn(db, dir / "receipt.key");
-    Child second = Spawn(db, dir / "receipt.key");
+    const std::filesystem::path content = UnlimitedVideoContent(dir);
+    Child first = Spawn(db, content, dir);
+    Child second = Spawn(db, content, dir);
     ASSERT_GT(first.port, 0);
     ASSERT_GT(second.port, 0);
     httplib::Client loginClient("127.0.0.1", first.port);
@@ -215,17 +274,7 @@ TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
             httplib::Client a("127.0.0.1", first.port);
             httplib::Client b("127.0.0.1", second.port);
             for (int n = w % 4; n < kEvents; n += 4) {
-                json body = {{"messageIdx", n},
-                             {"messageType", 518},
-                             {"version", 1},
-                             {"uri", "/ad/view"},
-                             {"tv_uid", tvUid},
-                             {"device_id", "two-process-device"},
-                             {"device", "android"},
-                             {"isFromFailedCache", true},
-                             {"session_token", token},
-                             {"eventId", "shared-" + std::to_string(n)},
-                             {"aid", 1}};
+                json body = SignedVideo(n, tvUid, "two-process-device", token, "shared-" + std::to_string(n));
                 httplib::Client& client = (w < 4) ? a : b;
                 auto reply = client.Post("/api/ad/view", body.dump(), "application/json");
                 if (!reply || reply->status != 200) {

@@ -75,8 +75,15 @@ TEST_F(EconomyRulesTest, AdvertisementRewardsAreTheServers) {
     Session player = NewPlayer();
     json before = MyInfo(player);
     EXPECT_EQ(Send(player, "/ad/view", 307, {{"aid", 1}}).body["result"], true);
-    EXPECT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}).body["result"], true);
-    HttpReply jewel = Send(player, "/ad/get_reward_new", 307, {{"aid", 7}});
+    // A reward for a video needs the ad network's signed view.
+    EXPECT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}).body["result"], false);
+    EXPECT_EQ(Send(player, "/ad/get_reward_new", 307, {{"aid", 7}}).body["data"]["reward_count"], 0);
+    json battery = SignedView(player, "Spin", "view-b", _now);
+    battery["aid"] = 1;
+    EXPECT_EQ(Send(player, "/ad/view", 518, battery).body["result"], true);
+    json view = SignedView(player, "LobbyJewel", "view-j", _now);
+    view["aid"] = 7;
+    HttpReply jewel = Send(player, "/ad/get_reward_new", 307, view);
     EXPECT_EQ(jewel.body["data"]["reward_count"], 1);
     EXPECT_EQ(Send(player, "/user/get_coins", 516, {{"coins", 100000}}).body["result"], false);
     json after = MyInfo(player);
@@ -85,44 +92,21 @@ TEST_F(EconomyRulesTest, AdvertisementRewardsAreTheServers) {
     EXPECT_EQ(after["coin"], before["coin"]);
 }
 
-class OfferwallTest : public EconomyRulesTest {
-protected:
-    HttpReply SendEnciphered(const Session& player, int currency, const std::string& key,
-                             const std::string& iv) {
-        json inner = Envelope(player, "/ad/get_reward_tabjoy", 515);
-        inner["messageIdx"] = 0;
-        inner["currency"] = currency;
-        auto camt = engine::Aes128Cbc::EncryptToBase64(inner.dump(), engine::Aes128Cbc::Bytes(key),
-                                                       engine::Aes128Cbc::Bytes(iv));
-        EXPECT_TRUE(camt);
-        return PostRaw("/api/ad/get_reward_tabjoy", json{{"camt", camt.value()}}.dump());
-    }
-    std::string Setting(const char* name) {
-        std::ifstream in(_content / "settings.json");
-        return json::parse(in)["cipher"][name].get<std::string>();
-    }
-};
-
-TEST_F(OfferwallTest, EncipheredRewardIsDecipheredWithTheSettings) {
+// The offer wall's request travels enciphered; the request cipher is the server's setting.
+TEST_F(EconomyRulesTest, OfferwallRewardIsDecipheredWithTheServersCipherOnly) {
     Session player = NewPlayer();
-    int cash = MyInfo(player)["cash"];
-    HttpReply reply = SendEnciphered(player, 25, Setting("key"), Setting("iv"));
+    const int cash = MyInfo(player)["cash"];
+    json callbacks = json::array({OfferwallCallback(player, "tx-1", 25)});
+    EXPECT_EQ(SendOfferwall(player, 25, callbacks, "0123456789abcdef").status, 400);
+    EXPECT_EQ(MyInfo(player)["cash"], cash);
+    HttpReply reply = SendOfferwall(player, 25, callbacks);
     ASSERT_EQ(reply.status, 200) << reply.text;
     EXPECT_EQ(reply.body["result"], true);
     EXPECT_EQ(reply.body["remain_cash"], cash + 25);
-    EXPECT_EQ(MyInfo(player)["cash"], cash + 25);
-}
-
-TEST_F(OfferwallTest, RewardUnderAnotherKeyOrOutOfRangeChangesNothing) {
-    Session player = NewPlayer();
-    json before = MyInfo(player);
-    EXPECT_EQ(SendEnciphered(player, 25, "0123456789abcdef", Setting("iv")).status, 400);
-    EXPECT_EQ(SendEnciphered(player, -25, Setting("key"), Setting("iv")).body["result"], false);
-    EXPECT_EQ(SendEnciphered(player, 2000000000, Setting("key"), Setting("iv")).body["result"], false);
     Session forged = player;
     forged.token = std::string(player.token.size(), '0');
-    EXPECT_EQ(SendEnciphered(forged, 25, Setting("key"), Setting("iv")).status, 401);
-    EXPECT_EQ(MyInfo(player), before);
+    EXPECT_EQ(SendOfferwall(forged, 25, json::array({OfferwallCallback(player, "tx-2", 25)})).status, 401);
+    EXPECT_EQ(MyInfo(player)["cash"], cash + 25);
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(ExactlyOnceTest, TheSameEventArrivingAtOnceOnManyConnectionsAppliesOnce) 
     Session player = NewPlayer();
     int start = MyInfo(player)["battery"];
     json body = Envelope(player, "/ad/view", 518, "same-moment");
-    body["aid"] = 1;
+    body.update(BatteryView(player, "view-same-moment"));
     std::vector<std::thread> senders;
     std::vector<std::string> replies(8);
     for (size_t i = 0; i < replies.size(); ++i)
@@ -77,15 +77,15 @@ TEST_F(ExactlyOnceTest, TheSameEventArrivingAtOnceOnManyConnectionsAppliesOnce) 
 TEST_F(ExactlyOnceTest, DistinctEventIdsApplyEach) {
     Session player = NewPlayer();
     for (const char* id : {"event-1", "event-2", "event-3"})
-        EXPECT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, id).body["result"], true);
+        EXPECT_EQ(Send(player, "/ad/view", 518, BatteryView(player, id), id).body["result"], true);
     EXPECT_EQ(MyInfo(player)["battery"], 3);
 }
 
 TEST_F(ExactlyOnceTest, EventIdsBelongToTheirPlayer) {
     Session one = NewPlayer();
     Session two = NewPlayer();
-    EXPECT_EQ(Send(one, "/ad/view", 518, {{"aid", 1}}, "same-id").body["result"], true);
-    EXPECT_EQ(Send(two, "/ad/view", 518, {{"aid", 1}}, "same-id").body["result"], true);
+    EXPECT_EQ(Send(one, "/ad/view", 518, BatteryView(one, "view-1"), "same-id").body["result"], true);
+    EXPECT_EQ(Send(two, "/ad/view", 518, BatteryView(two, "view-2"), "same-id").body["result"], true);
     EXPECT_EQ(MyInfo(one)["battery"], 1);
     EXPECT_EQ(MyInfo(two)["battery"], 1);
 }
@@ -97,7 +97,9 @@ TEST_F(ExactlyOnceTest, RefusedEventIsAnsweredTheSameRefusalLater) {
     HttpReply refused = Send(player, "/item/buy", 305, buy, "buy-2");
     EXPECT_EQ(refused.body["result"], false);
     // Jewels arrive later; the refused event still does not apply.
-    ASSERT_EQ(Send(player, "/ad/get_reward_new", 307, {{"aid", 7}}).body["result"], true);
+    json view = SignedView(player, "LobbyJewel", "view-jewel", _now);
+    view["aid"] = 7;
+    ASSERT_EQ(Send(player, "/ad/get_reward_new", 307, view).body["result"], true);
     EXPECT_EQ(Send(player, "/item/buy", 305, buy, "buy-2").body, refused.body);
     EXPECT_EQ(MyInfo(player)["cash"], 3);
 }
@@ -142,10 +144,12 @@ TEST_F(ExactlyOnceTest, AnEventIdReusedForAnotherMessageIsAConflictAndTheFirstSt
 
 TEST_F(ExactlyOnceTest, EventsAreForgottenOnlyAfterNoDeviceCanResendThem) {
     Session player = NewPlayer();
-    ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "old-event").body["result"], true);
+    ASSERT_EQ(Send(player, "/ad/view", 518, BatteryView(player, "view-old"), "old-event").body["result"],
+              true);
     _now += 60 * 86400;
     player = NewPlayer(player.deviceId);
-    ASSERT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}, "recent-event").body["result"], true);
+    const json recent = BatteryView(player, "view-recent");
+    ASSERT_EQ(Send(player, "/ad/view", 518, recent, "recent-event").body["result"], true);
     _now += 31 * 86400;  // the first is 91 days old, the second 31
     player = NewPlayer(player.deviceId);
 
@@ -156,7 +160,7 @@ TEST_F(ExactlyOnceTest, EventsAreForgottenOnlyAfterNoDeviceCanResendThem) {
     EXPECT_EQ(kept("recent-event"), "1");
     // The one still kept is still applied once.
     int batteries = MyInfo(player)["battery"];
-    Send(player, "/ad/view", 518, {{"aid", 1}}, "recent-event");
+    Send(player, "/ad/view", 518, recent, "recent-event");
     EXPECT_EQ(MyInfo(player)["battery"], batteries);
 }
 

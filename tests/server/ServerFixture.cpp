@@ -6,6 +6,7 @@
 #include <random>
 
 #include "TestPostgres.h"
+#include "engine/io/Aes128Cbc.h"
 #include "engine/io/Hmac.h"
 
 namespace nestwell::server::test {
@@ -50,6 +51,9 @@ void ServerFixture::StartServer() {
     options.hostName = _hostName;
     options.clock = [this] { return _now.load(); };
     options.receiptKey = kReceiptKey;
+    options.serviceKeys = {kOfferwallKey, kAdViewKey, kSocialKey};
+    options.cipherKey = kCipherKey;
+    options.cipherIv = kCipherIv;
     ASSERT_TRUE(_server->Start(options));
     ASSERT_GT(_server->Port(), 0);
 }
@@ -100,6 +104,61 @@ nlohmann::json ServerFixture::SignedPurchase(const Session& session, const std::
             {"purchase_type", purchaseType},
             {"purchase_data", data},
             {"data_signature", engine::Hmac::Sha256Hex(key, data)}};
+}
+
+nlohmann::json ServerFixture::OfferwallCallback(const Session& session, const std::string& transactionId,
+                                                int currency, const std::string& key,
+                                                const std::string& player) {
+    nlohmann::ordered_json record = {{"transactionId", transactionId},
+                                     {"player", player.empty() ? session.tvUid : player},
+                                     {"currency", currency},
+                                     {"offerId", "offer_install_bloom_garden"},
+                                     {"time", 1'800'000'000}};
+    const std::string data = record.dump();
+    return {{"data", data}, {"signature", engine::Hmac::Sha256Hex(key, data)}};
+}
+
+HttpReply ServerFixture::SendOfferwall(const Session& session, int currency, const nlohmann::json& callbacks,
+                                       const std::string& cipherKey) {
+    nlohmann::json inner = Envelope(session, "/ad/get_reward_tabjoy", 515);
+    inner["messageIdx"] = 0;
+    inner["currency"] = currency;
+    inner["callbacks"] = callbacks;
+    auto camt = engine::Aes128Cbc::EncryptToBase64(inner.dump(), engine::Aes128Cbc::Bytes(cipherKey),
+                                                   engine::Aes128Cbc::Bytes(kCipherIv));
+    EXPECT_TRUE(camt);
+    return PostRaw("/api/ad/get_reward_tabjoy", nlohmann::json{{"camt", camt.value()}}.dump());
+}
+
+nlohmann::json ServerFixture::SignedView(const Session& session, const std::string& placement,
+                                         const std::string& viewId, int64_t time, const std::string& key,
+                                         const std::string& player) {
+    nlohmann::ordered_json record = {{"viewId", viewId},
+                                     {"player", player.empty() ? session.tvUid : player},
+                                     {"placement", placement},
+                                     {"adUnit", "a04e6d2c9b7f1358"},
+                                     {"time", time}};
+    const std::string data = record.dump();
+    return {{"view_data", data}, {"view_signature", engine::Hmac::Sha256Hex(key, data)}};
+}
+
+std::string ServerFixture::SocialToken(const std::string& socialId, const std::string& deviceId,
+                                       int64_t expiresAt, const std::string& key, const std::string& appId) {
+    nlohmann::ordered_json record = {
+        {"socialId", socialId},          {"firstName", "Sam"},    {"appId", appId}, {"deviceId", deviceId},
+        {"issuedAt", expiresAt - 86400}, {"expiresAt", expiresAt}};
+    const std::string data = record.dump();
+    return data + "." + engine::Hmac::Sha256Hex(key, data);
+}
+
+HttpReply ServerFixture::LoginWithSocial(const Session& session, const std::string& fbUid,
+                                         const std::string& token) {
+    nlohmann::json body = Envelope(session, "/auth/login", 102);
+    body.update(
+        {{"adID", ""}, {"fb_uid", fbUid}, {"fb_name", "Sam"}, {"apple_uid", ""}, {"fb_token", token}});
+    HttpReply reply = Post("/api/auth/login", body);
+    EXPECT_EQ(reply.status, 200) << reply.text;
+    return reply;
 }
 
 HttpReply ServerFixture::Get(const std::string& path) {

@@ -32,6 +32,12 @@ class ServerFixture : public ::testing::Test {
 protected:
     // The key the test server checks purchase records with, as the platform store shares it.
     static constexpr const char* kReceiptKey = "test-receipt-key-0123456789abcdef";
+    // The keys the outside services sign with, and the offer wall's request cipher.
+    static constexpr const char* kOfferwallKey = "test-offerwall-key-0123456789abcdef";
+    static constexpr const char* kAdViewKey = "test-ad-view-key-0123456789abcdef";
+    static constexpr const char* kSocialKey = "test-social-key-0123456789abcdef";
+    static constexpr const char* kCipherKey = "testcipherkey016";
+    static constexpr const char* kCipherIv = "testcipheriv0016";
 
     void SetUp() override;
     void TearDown() override;
@@ -69,6 +75,30 @@ protected:
                                          const std::string& orderId, const std::string& purchaseType,
                                          const std::string& key = kReceiptKey,
                                          const std::string& player = "");
+
+    // The offer wall's payout record for `player` (the session's own when empty), signed under `key`.
+    static nlohmann::json OfferwallCallback(const Session& session, const std::string& transactionId,
+                                            int currency, const std::string& key = kOfferwallKey,
+                                            const std::string& player = "");
+    // The offer wall's reward message, enciphered as the game sends it.
+    HttpReply SendOfferwall(const Session& session, int currency, const nlohmann::json& callbacks,
+                            const std::string& cipherKey = kCipherKey);
+    // The members {view_data, view_signature} of a rewarded video the ad network signed.
+    static nlohmann::json SignedView(const Session& session, const std::string& placement,
+                                     const std::string& viewId, int64_t time,
+                                     const std::string& key = kAdViewKey, const std::string& player = "");
+    // The members of the spin's battery for a video ("/ad/view" 518): aid 1 and a signed view.
+    nlohmann::json BatteryView(const Session& session, const std::string& viewId) {
+        nlohmann::json fields = SignedView(session, "Spin", viewId, _now);
+        fields["aid"] = 1;
+        return fields;
+    }
+    // The social network's token for `socialId` handed to `deviceId`.
+    static std::string SocialToken(const std::string& socialId, const std::string& deviceId,
+                                   int64_t expiresAt, const std::string& key = kSocialKey,
+                                   const std::string& appId = "538104726195043");
+    // Logs in again with the social login's members; answers the reply.
+    HttpReply LoginWithSocial(const Session& session, const std::string& fbUid, const std::string& token);
 
     std::filesystem::path _dir;
     std::filesystem::path _content;

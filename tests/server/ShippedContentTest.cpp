@@ -1,5 +1,7 @@
 // The content the game ships is what the server reads: it loads without a problem, and its slot
 // tables agree with the progress defaults that the players start from.
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include "NestwellPaths.h"
 
@@ -15,8 +17,10 @@ TEST(ShippedContentTest, LoadsWithoutProblems) {
     for (const auto& problem : content.Problems()) ADD_FAILURE() << problem;
     EXPECT_GT(content.MaxLevel(), 0);
     for (int gid = 1; gid <= content.MaxLevel(); ++gid) EXPECT_NE(content.Level(gid), nullptr) << gid;
-    EXPECT_EQ(content.CipherKey().size(), 16u);
-    EXPECT_EQ(content.CipherIv().size(), 16u);
+    // The request cipher is a setting outside the source: the shipped settings carry none.
+    if (!std::getenv("NESTWELL_CIPHER_KEY")) {
+        EXPECT_EQ(content.CipherKey(), "");
+    }
     // The league's settings: none falls back, every open tier rewards its first ranks, and a room
     // has a distinct name for each of its bots.
     std::vector<std::string> problems;
