@@ -169,6 +169,12 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
     _liveEvents = live ? *live : nlohmann::json::object();
     auto offers = ReadJson(contentDir / "server" / "store_offers.json");
     _storeOffers = offers && offers->is_object() ? *offers : nlohmann::json::object();
+    auto season = ReadJson(contentDir / "server" / "season_pass.json");
+    _seasonPass = nlohmann::json::object();
+    if (season && season->is_object() && season->contains("steps") && (*season)["steps"].is_array())
+        _seasonPass = *season;
+    else if (season)
+        _problems.push_back("server/season_pass.json: steps missing");
 
     LoadLevels();
     LoadEpisodes();
