@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <optional>
@@ -135,6 +136,12 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
     MyInfo(player)["tv_uid"] = tvUid;
     if (IntOf(MyInfo(player), "current_game_level") < 1)
         MyInfo(player)["current_game_level"] = 1;
+    // A tester's setting: new players start at this level (to reach the season pass at 30, say).
+    if (const char* start = std::getenv("NESTWELL_SERVER_NEW_PLAYER_LEVEL"); start && *start) {
+        const int level = std::atoi(start);
+        if (level >= 1)
+            MyInfo(player)["current_game_level"] = std::min(level, MaxLevel());
+    }
     player.career = _content.CareerDefaults();
     player.career["episodeType"] = 0;
     player.special = _content.SpecialDefaults();
