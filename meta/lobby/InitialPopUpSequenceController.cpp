@@ -24,8 +24,13 @@ bool Holds(const std::function<bool()>& check) {
 
 void InitialPopUpSequenceController::CheckStart(std::function<void()> onComplete) {
     PopupBase* top = lobby->services.popups().currentPopup();
-    if (top && top->PopupClassName() == "PopUpEpisodeEnterEffect")
+    if (top && top->PopupClassName() == "PopUpEpisodeEnterEffect") {
+        // The season's entry still runs: its points are added and its start popup waits behind
+        // the entry effect; nothing here waits for it.
+        if (features.SeasonPassEnterLobby)
+            features.SeasonPassEnterLobby([](PopupBase*) {});
         return;
+    }
     _onComplete = std::move(onComplete);
     RegisterAction([this] { CheckSalePopup(); });
     RegisterAction([this] { CheckPartyTimePopUp(); });
