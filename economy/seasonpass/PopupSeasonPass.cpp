@@ -48,9 +48,12 @@ void BuildRewardGroups(engine::GameObject& parent, const std::string& prefix, fl
     }
 }
 
-SeasonPassRewardItem* BuildRow(engine::GameObject& content, int32_t index, const SeasonPassContext& context) {
-    engine::Image* back = BuildImage(content, "Step" + std::to_string(index + 1), "ui_box_round",
-                                     {PopupSeasonPass::RowWidth * index + PopupSeasonPass::RowWidth / 2, 0},
+// Row `index` of `count`, placed from the content's left edge (positions count from its centre).
+SeasonPassRewardItem* BuildRow(engine::GameObject& content, int32_t index, int32_t count,
+                               const SeasonPassContext& context) {
+    const float x =
+        PopupSeasonPass::RowWidth * (static_cast<float>(index) + 0.5f - static_cast<float>(count) / 2.f);
+    engine::Image* back = BuildImage(content, "Step" + std::to_string(index + 1), "ui_box_round", {x, 0},
                                      {PopupSeasonPass::RowWidth - 16, 450}, {0.97f, 0.93f, 0.86f, 1});
     engine::GameObject& row = *back->gameObject();
     auto* item = row.AddComponent<SeasonPassRewardItem>();
@@ -125,7 +128,8 @@ void BuildTrack(engine::GameObject& root) {
     scroll->vertical = false;
     popup->scorllContents = contentRect;
     // The VIP offer covers the VIP rewards while the season is not VIP.
-    engine::Image* blocker = BuildImage(panel, "VipBlocker", "", {0, 330 - 220}, {1600, 4}, kVip);
+    engine::Image* blocker = BuildImage(panel, "VipBlocker", "", {0, 95}, engine::Vector2{kViewSize.x, 200},
+                                        {0.25f, 0.18f, 0.1f, 0.35f});
     popup->vipBlocker = blocker->gameObject();
     engine::Button* buy =
         BuildLabelButton(panel, "VipBuyButton", "", {600, 300}, {330, 80}, kVip, "ui_box_label");
@@ -201,7 +205,8 @@ void PopupSeasonPass::Start() {
         content->set_sizeDelta(
             {RowWidth * static_cast<float>(seasonPassList.size()), content->sizeDelta().y});
         for (size_t i = 0; i < seasonPassList.size(); ++i) {
-            SeasonPassRewardItem* row = BuildRow(*content->gameObject(), static_cast<int32_t>(i), context);
+            SeasonPassRewardItem* row = BuildRow(*content->gameObject(), static_cast<int32_t>(i),
+                                                 static_cast<int32_t>(seasonPassList.size()), context);
             row->onUpdateItem(static_cast<int32_t>(i));
             rows.emplace_back(row);
         }
