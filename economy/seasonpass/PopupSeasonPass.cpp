@@ -100,22 +100,21 @@ void BuildTrack(engine::GameObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {.title = "",
                                               .message = "",
                                               .buttons = {},
-                                              .panelSize = {1760, 860},
+                                              .panelSize = {1760, 720},
                                               .titleBarColor = {0.55f, 0.35f, 0.9f, 1}});
     auto* popup = root.AddComponent<PopupSeasonPass>();
     popup->context = SeasonPassContext::OfThisRun();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    engine::RectTransform::Ensure(&panel)->set_anchoredPosition({0, -40});
     popup->titleText = frame.title;
     popup->timedescText =
-        BuildText(panel, "TimeDesc", "", {-560, 300}, {400, 50}, 30, kInk, engine::TextAnchor::MiddleRight);
-    popup->timeText = BuildText(panel, "Time", "", {-230, 300}, {260, 50}, 36, {0.55f, 0.35f, 0.9f, 1});
-    popup->pointText = BuildText(panel, "Points", "", {250, 300}, {220, 50}, 34, kInk);
+        BuildText(panel, "TimeDesc", "", {-560, 240}, {400, 50}, 30, kInk, engine::TextAnchor::MiddleRight);
+    popup->timeText = BuildText(panel, "Time", "", {-230, 240}, {260, 50}, 36, {0.55f, 0.35f, 0.9f, 1});
+    popup->pointText = BuildText(panel, "Points", "", {250, 240}, {220, 50}, 34, kInk);
     popup->pointSlider =
-        SeasonPassPopupParts::Bar(panel, "PointBar", {250, 265}, {300, 18}, {0.55f, 0.35f, 0.9f, 1});
+        SeasonPassPopupParts::Bar(panel, "PointBar", {250, 205}, {300, 18}, {0.55f, 0.35f, 0.9f, 1});
     engine::Image* view =
-        BuildImage(panel, "ScrollView", "", {0, -20}, kViewSize, {0.45f, 0.35f, 0.25f, 0.15f});
+        BuildImage(panel, "ScrollView", "", {0, -80}, kViewSize, {0.45f, 0.35f, 0.25f, 0.15f});
     view->gameObject()->AddComponent<engine::RectMask2D>();
     engine::GameObject* content = engine::GameObject::Create("Contents", view->gameObject());
     engine::RectTransform* contentRect = engine::RectTransform::Ensure(content);
@@ -128,20 +127,20 @@ void BuildTrack(engine::GameObject& root) {
     scroll->vertical = false;
     popup->scorllContents = contentRect;
     // The VIP offer covers the VIP rewards while the season is not VIP.
-    engine::Image* blocker = BuildImage(panel, "VipBlocker", "", {0, 95}, engine::Vector2{kViewSize.x, 200},
+    engine::Image* blocker = BuildImage(panel, "VipBlocker", "", {0, 35}, engine::Vector2{kViewSize.x, 200},
                                         {0.25f, 0.18f, 0.1f, 0.35f});
     popup->vipBlocker = blocker->gameObject();
     engine::Button* buy =
-        BuildLabelButton(panel, "VipBuyButton", "", {600, 300}, {330, 80}, kVip, "ui_box_label");
+        BuildLabelButton(panel, "VipBuyButton", "", {600, 240}, {330, 80}, kVip, "ui_box_label");
     popup->vipBuyButton = buy->gameObject();
     popup->activateText = LabelOf(buy);
-    engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {-800, 390}, {80, 80},
+    engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {-800, 320}, {80, 80},
                                             {0.33f, 0.55f, 0.86f, 1}, "ui_box_round");
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {820, 390}, {90, 90},
+    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {820, 320}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     // The pointer over the first row while its free reward waits (the first free claim hides it).
     engine::Image* pointer =
-        BuildImage(panel, "SP_TutorialView", "FX_arrow", {-670, -230}, {90, 90}, {1, 0.85f, 0.2f, 1});
+        BuildImage(panel, "SP_TutorialView", "FX_arrow", {-670, -290}, {90, 90}, {1, 0.85f, 0.2f, 1});
     popup->tutorialText =
         BuildText(*pointer->gameObject(), "TutorialText", "", {160, 0}, {300, 80}, 26, kInk);
     pointer->gameObject()->SetActive(false);
