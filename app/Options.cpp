@@ -136,6 +136,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "How the platform store's initialisation ends: ok, or fails with PurchasingUnavailable, "
                    "NoProductsAvailable or AppNotKnown")
         ->check(CLI::IsMember({"ok", "PurchasingUnavailable", "NoProductsAvailable", "AppNotKnown"}));
+    app.add_flag(
+        "--season-pass", out.seasonPass,
+        "Headless: once the lobby has its season, print it, claim the first reached free step through "
+        "the track popup, collect its reward box and print the balances");
     app.add_option("--buy", out.buy,
                    "Headless: once the lobby has started, buy this store product id through the purchase "
                    "flow (repeat for more), then print each outcome and the balances")
@@ -208,6 +212,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.serviceRun.empty() && !out.headless) {
         std::fprintf(stderr, "nestwell: --service-run runs headless: add --headless\n");
+        return 2;
+    }
+    if (out.seasonPass && !out.headless) {
+        std::fprintf(stderr, "nestwell: --season-pass runs headless: add --headless\n");
         return 2;
     }
     if (!out.buy.empty() && !out.headless) {

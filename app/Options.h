@@ -46,6 +46,9 @@ struct Options {
     bool offerwallFailSpend = false;
     std::string socialLogin = "success";  // success, cancel
     std::string serviceRun;
+    // Headless: the season pass walked from the lobby (its season printed, the first reached free
+    // step claimed through the track popup and its reward box collected).
+    bool seasonPass = false;
     std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
     int repeat = 1;          // with autotest: times the range is played
     int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels

@@ -5,6 +5,7 @@
 #include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
+#include "economy/seasonpass/SeasonPassServices.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "framework/popups/CommonPopups.h"
 #include "level/flow/LevelResultChecker.h"
@@ -49,6 +50,8 @@ void RegisterGamePopupTemplates() {
     PopupRewardADWait::RegisterTemplate();
     // The offer wall: its suggestion and its reward.
     OfferwallServices::RegisterTemplates();
+    // The live features: the season pass.
+    SeasonPassServices::RegisterTemplates();
     // The store: the product store, the item shop and the not-enough-coin popup.
     StoreFrontServices::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.

@@ -17,6 +17,7 @@
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
+#include "debug/SeasonPassRun.h"
 #include "debug/ServiceRun.h"
 #include "debug/StoreBuyRun.h"
 #include "debug/TapDriver.h"
@@ -328,6 +329,11 @@ int main(int argc, char** argv) {
         if (levelNumber) {
             const int code = LobbyLevelRun::Run(world, std::stoi(opt.level), opt.frames.value_or(2000000),
                                                 opt.acceptOffers);
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (opt.seasonPass) {
+            const int code = SeasonPassRun::Run(world, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
             return code;
         }

@@ -24,6 +24,7 @@ int64_t LifeRecord::UnixNow() {
 void LifeRecord::UpdateLifeInfo() {
     {
         std::lock_guard guard(_lock);
+        ApplyCap();
         const int64_t now = Now();
         if (_info.lastUpdatedDate < 0)
             _info.lastUpdatedDate = now;
@@ -54,6 +55,33 @@ void LifeRecord::SetAsMaxLife() {
     _info.remainTime = LIFE_GENERATION_TIME;
     _info.lastUpdatedDate = -1;
     _info.life_count = DefineValues::MAX_LIFE();
+}
+
+void LifeRecord::ApplyCap() {
+    std::lock_guard guard(_lock);
+    if (_info.raisedMaxLife <= 0)
+        return;
+    if (_info.raisedMaxLifeEndDate > Now()) {
+        DefineValues::MAX_LIFE() = _info.raisedMaxLife;
+        return;
+    }
+    ClearRaisedCap();
+}
+
+void LifeRecord::SetRaisedCap(int32_t cap, int64_t until) {
+    std::lock_guard guard(_lock);
+    _info.raisedMaxLife = cap;
+    _info.raisedMaxLifeEndDate = until;
+    ApplyCap();
+}
+
+void LifeRecord::ClearRaisedCap() {
+    std::lock_guard guard(_lock);
+    _info.raisedMaxLife = 0;
+    _info.raisedMaxLifeEndDate = 0;
+    DefineValues::MAX_LIFE() = DefineValues::BASE_MAX_LIFE;
+    if (_info.life_count >= DefineValues::MAX_LIFE())
+        SetAsMaxLife();
 }
 
 void LifeRecord::AddLife(int32_t nCount) {

@@ -33,6 +33,15 @@ public:
     void UpdateLifeInfo();
     // Full: remainTime 1800, no stamp, life_count the cap.
     void SetAsMaxLife();
+    // The cap the record holds becomes DefineValues::MAX_LIFE: its raised cap until the raise's
+    // end; once the end has passed, the base cap again (lives above it are cut to it) and the
+    // raise is forgotten. A record that holds no raise leaves the cap as it is.
+    void ApplyCap();
+    // Raises the cap to `cap` until Unix second `until` (kept in the record), or, with an end
+    // already passed, puts the base cap back.
+    void SetRaisedCap(int32_t cap, int64_t until);
+    // The base cap from now on; lives above it are cut to it.
+    void ClearRaisedCap();
     // Adds lives; reaching the cap (or passing it) makes the record full.
     void AddLife(int32_t nCount);
     // True and one life less, or true without spending during unlimited life; false at 0 lives.

@@ -94,6 +94,25 @@ void LifeSystem::UpdateMaxLife() {
         Record().AddLife(DefineValues::MAX_LIFE());
 }
 
+void LifeSystem::RaiseMaxLife(int32_t cap, int32_t seconds) {
+    if (!lifeData) {
+        DefineValues::MAX_LIFE() = cap;
+        return;
+    }
+    const int64_t now = clock ? clock() : LifeRecord::UnixNow();
+    Record().SetRaisedCap(cap, now + seconds);
+    onUpdateLifeInfo();
+}
+
+void LifeSystem::ResetMaxLife() {
+    if (!lifeData) {
+        DefineValues::MAX_LIFE() = DefineValues::BASE_MAX_LIFE;
+        return;
+    }
+    Record().ClearRaisedCap();
+    onUpdateLifeInfo();
+}
+
 void LifeSystem::UpdateLifeInfo() {
     if (lifeData)
         Record().UpdateLifeInfo();

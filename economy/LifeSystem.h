@@ -50,6 +50,11 @@ public:
     void AddUnlimitedLife(int32_t nSeconds);
     // Fills to the current cap (after the cap was raised).
     void UpdateMaxLife();
+    // The season pass's cap: `cap` for `seconds` from now (on this service's clock), kept in the
+    // lives record across restarts; `ResetMaxLife` puts the base cap back at once (lives above it
+    // are cut to it). Before Init only the cap itself changes.
+    void RaiseMaxLife(int32_t cap, int32_t seconds);
+    void ResetMaxLife();
     void UpdateLifeInfo();
 
     // The rules on the kept record (Init must have run).

@@ -306,7 +306,7 @@ json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& p
     // A refusal is an answer: the record will never be granted, so the device may finish it.
     auto refuse = [&](const std::string& reason) {
         spdlog::warn("server: purchase refused: {}", reason);
-        json data = _rules.PurchaseBalances(player);
+        json data = _rules.PurchaseBalances(player, _now());
         data["isSuccess"] = false;
         data["refusal"] = reason;
         data["productID"] = productID;
@@ -333,7 +333,7 @@ json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& p
     const StoreProductGrant* product = _products.Find(productID);
     if (!product)
         return refuse("unknown_product");
-    json data = _rules.GrantPurchase(*product, player);
+    json data = _rules.GrantPurchase(*product, player, _now());
     data["isSuccess"] = true;
     data["orderId"] = check.orderId;
     data["productID"] = productID;

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 
 #include "framework/codes/Codes.h"
@@ -134,6 +136,12 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
     MyInfo(player)["tv_uid"] = tvUid;
     if (IntOf(MyInfo(player), "current_game_level") < 1)
         MyInfo(player)["current_game_level"] = 1;
+    // A tester's setting: new players start at this level (to reach the season pass at 30, say).
+    if (const char* start = std::getenv("NESTWELL_SERVER_NEW_PLAYER_LEVEL"); start && *start) {
+        const int level = std::atoi(start);
+        if (level >= 1)
+            MyInfo(player)["current_game_level"] = std::min(level, MaxLevel());
+    }
     player.career = _content.CareerDefaults();
     player.career["episodeType"] = 0;
     player.special = _content.SpecialDefaults();
@@ -205,9 +213,9 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
     if (path == "/game/get_new_game_data")
         return LoadNewLevels(request);
     if (path == "/game/start")
-        return LevelStart(request, player);
+        return LevelStart(request, player, now);
     if (path == "/game/end")
-        return LevelEnd(request, player);
+        return LevelEnd(request, player, now);
     if (path == "/game/end_extra_coins")
         return LevelEndExtraCoins(request, player);
     if (path == "/item/buy")
@@ -265,13 +273,17 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         request.Int("coins");
         return Refuse(NetErrorCode::IndexError, json::object());
     }
+    if (path == "/ev_season/info")
+        return SeasonInfo(player, now);
     if (path == "/ev_season/reward") {
-        request.Int("step");
-        request.Flag("isVip");
+        const int32_t step = request.Int("step");
+        const bool isVip = request.Flag("isVip");
         request.Int("table_version");
+        return _season.Reward(player, step, isVip, now, [this](PlayerRecord& p, int32_t id, int32_t count) {
+            GrantReward(p, id, count);
+        });
     }
     static const std::map<std::string, std::string> liveEvents = {
-        {"/ev_season/info", "season_info"},    {"/ev_season/reward", "season_reward"},
         {"/ev_sale/get_free", "sale_free"},    {"/ev_sale/get_extra_reward", "sale_extra"},
         {"/ev_daily_spin/info", "spin_info"},  {"/ev_daily_spin/set", "spin_set"},
         {"/ev_piggy_bank/info", "piggy_bank"}, {"/ev_one_clear/info", "party_time"}};
@@ -305,7 +317,7 @@ json GameRules::LoadNewLevels(const RequestFields& request) const {
     return reply;
 }
 
-json GameRules::LevelStart(const RequestFields& request, PlayerRecord& player) const {
+json GameRules::LevelStart(const RequestFields& request, PlayerRecord& player, int64_t now) const {
     int32_t gid = request.Int("gid");
     const int32_t used[3] = {request.Int("special_ball_1"), request.Int("special_ball_2"),
                              request.Int("special_ball_3")};
@@ -314,7 +326,7 @@ json GameRules::LevelStart(const RequestFields& request, PlayerRecord& player) c
         return json{{"remainItems", ItemCounts(player, 6, 8)},
                     {"game_try_count", IntOf(player.state, "try_count")},
                     {"addLeaguePoint", 0},
-                    {"addSeasonPoint", 0}};
+                    {"addSeasonPoint", _season.PointsForWin(gid, IntOf(player.state, "try_count"), now)}};
     };
     int32_t current = IntOf(MyInfo(player), "current_game_level", 1);
     if (gid < 1 || gid > current || !_content.Level(gid))
@@ -333,7 +345,7 @@ json GameRules::LevelStart(const RequestFields& request, PlayerRecord& player) c
     return Ok(data());
 }
 
-json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player) const {
+json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player, int64_t now) const {
     int32_t gid = request.Int("gid");
     request.Int("table_version");
     bool won = request.Flag("game_result");
@@ -373,7 +385,12 @@ json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player) con
     if (current < MaxLevel() + 1)
         MyInfo(player)["current_game_level"] = current + 1;
     player.state["last_win"] = {{"gid", gid}, {"coins", granted}, {"extra_taken", false}};
-    return Ok(data(granted));
+    json reply = data(granted);
+    // The season's points of the win, at the try count of the level's last start.
+    const int32_t tries = IntOf(player.state, "last_start_gid") == gid ? IntOf(player.state, "try_count") : 1;
+    if (std::optional<json> season = _season.LevelWon(player, gid, tries, now))
+        reply["seasonResult"] = *season;
+    return Ok(reply);
 }
 
 json GameRules::LevelEndExtraCoins(const RequestFields& request, PlayerRecord& player) const {
@@ -693,27 +710,33 @@ void GameRules::GrantReward(PlayerRecord& player, int32_t rewardId, int32_t coun
     // Lives and unlimited-life time (18 to 21) are kept on the device.
 }
 
-json GameRules::PurchaseBalances(PlayerRecord& player) const {
+json GameRules::SeasonInfo(PlayerRecord& player, int64_t now) const {
+    std::optional<json> info = _season.Info(player, now);
+    if (!info)
+        return Refuse(NetErrorCode::IndexError, json::object());
+    return Ok(*info);
+}
+
+json GameRules::PurchaseBalances(PlayerRecord& player, int64_t now) const {
     json items = json::array();
     for (int32_t iid = 2; iid <= 8; ++iid)
         items.push_back({{"iid", iid}, {"item_cnt", ItemCount(player, iid)}});
-    return {
-        {"remain_coin", Balance(player, "coin")},          {"remain_cash", Balance(player, "cash")},
-        {"remain_battery", Balance(player, "battery")},    {"remain_items", items},
-        {"pay_count", IntOf(MyInfo(player), "pay_count")}, {"isVIP", player.state.value("vip_pass", false)}};
+    return {{"remain_coin", Balance(player, "coin")},          {"remain_cash", Balance(player, "cash")},
+            {"remain_battery", Balance(player, "battery")},    {"remain_items", items},
+            {"pay_count", IntOf(MyInfo(player), "pay_count")}, {"isVIP", _season.IsVip(player, now)}};
 }
 
-json GameRules::GrantPurchase(const StoreProductGrant& product, PlayerRecord& player) const {
+json GameRules::GrantPurchase(const StoreProductGrant& product, PlayerRecord& player, int64_t now) const {
     json granted = json::array();
     for (const auto& [rewardId, count] : product.rewards) {
         GrantReward(player, rewardId, count);
         granted.push_back({{"reward_id", rewardId}, {"reward_cnt", count}});
     }
     if (product.vipPass)
-        player.state["vip_pass"] = true;
+        _season.GrantVip(player, now);
     json& info = MyInfo(player);
     info["pay_count"] = IntOf(info, "pay_count") + 1;
-    json data = PurchaseBalances(player);
+    json data = PurchaseBalances(player, now);
     data["granted"] = granted;
     return data;
 }

@@ -11,6 +11,7 @@
 
 #include "server/PlayerStore.h"
 #include "server/RequestFields.h"
+#include "server/SeasonPassRules.h"
 #include "server/ServerContent.h"
 #include "server/StoreProducts.h"
 
@@ -18,7 +19,7 @@ namespace nestwell::server {
 
 class GameRules {
 public:
-    explicit GameRules(const ServerContent& content) : _content(content) {}
+    explicit GameRules(const ServerContent& content) : _content(content), _season(content) {}
 
     // A new player from the content's defaults, bound to `deviceId`.
     PlayerRecord NewPlayer(const std::string& tvUid, const std::string& deviceId,
@@ -36,11 +37,11 @@ public:
 
     // Grants a verified store purchase from the server's product table (and counts the
     // payment): answers the confirmation's `data` without `isSuccess`: `granted` (reward id and
-    // count) and the balances afterwards.
-    nlohmann::json GrantPurchase(const StoreProductGrant& product, PlayerRecord& player) const;
+    // count) and the balances afterwards. The VIP pass goes to the season of `now`.
+    nlohmann::json GrantPurchase(const StoreProductGrant& product, PlayerRecord& player, int64_t now) const;
     // The balances a purchase answer carries: coins, jewels, batteries, items 2-8, the payment
-    // count and the VIP pass.
-    nlohmann::json PurchaseBalances(PlayerRecord& player) const;
+    // count and the VIP pass of the season of `now`.
+    nlohmann::json PurchaseBalances(PlayerRecord& player, int64_t now) const;
 
     // Adds a reward to the player's balances or items: coins 1000, jewels 1001, batteries 1002,
     // items 2-8. Lives and unlimited-life time (18-21) are kept on the device; a count of 0 or
@@ -54,8 +55,9 @@ public:
 private:
     nlohmann::json LevelLoad(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json LoadNewLevels(const RequestFields& request) const;
-    nlohmann::json LevelStart(const RequestFields& request, PlayerRecord& player) const;
-    nlohmann::json LevelEnd(const RequestFields& request, PlayerRecord& player) const;
+    nlohmann::json LevelStart(const RequestFields& request, PlayerRecord& player, int64_t now) const;
+    nlohmann::json LevelEnd(const RequestFields& request, PlayerRecord& player, int64_t now) const;
+    nlohmann::json SeasonInfo(PlayerRecord& player, int64_t now) const;
     nlohmann::json LevelEndExtraCoins(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json ItemBuy(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json ItemUse(const RequestFields& request, PlayerRecord& player) const;
@@ -77,6 +79,7 @@ private:
     void RefreshRent(PlayerRecord& player, int64_t now) const;
 
     const ServerContent& _content;
+    SeasonPassRules _season;
 };
 
 }  // namespace nestwell::server

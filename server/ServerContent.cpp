@@ -173,6 +173,12 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
     _league = league ? *league : nlohmann::json::object();
     auto bots = ReadJson(contentDir / "server" / "league_bots.json");
     _leagueBots = bots ? *bots : nlohmann::json::object();
+    auto season = ReadJson(contentDir / "server" / "season_pass.json");
+    _seasonPass = nlohmann::json::object();
+    if (season && season->is_object() && season->contains("steps") && (*season)["steps"].is_array())
+        _seasonPass = *season;
+    else if (season)
+        _problems.push_back("server/season_pass.json: steps missing");
 
     LoadLevels();
     LoadEpisodes();

@@ -47,6 +47,9 @@ public:
     // (content/server/league_bots.json); empty objects when missing.
     const nlohmann::json& League() const { return _league; }
     const nlohmann::json& LeagueBots() const { return _leagueBots; }
+    // The season pass's schedule, points and step table (content/server/season_pass.json); an
+    // empty object (no season at all) when the file is missing or malformed.
+    const nlohmann::json& SeasonPass() const { return _seasonPass; }
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -93,6 +96,7 @@ private:
     nlohmann::json _storeOffers;
     nlohmann::json _league;
     nlohmann::json _leagueBots;
+    nlohmann::json _seasonPass;
     std::map<int32_t, int32_t> _options;
     std::map<int32_t, nlohmann::json> _levels;
     std::map<int32_t, EpisodeSlots> _episodes;

@@ -67,8 +67,11 @@ public:
     static constexpr bool GameInfoCompression = false;
     static constexpr bool EpisodeProgressCompression = false;
 
-    // Lives and prices. The season pass raises MAX_LIFE to 8 for a VIP holder.
+    // Lives and prices. The season pass raises MAX_LIFE to VIP_MAX_LIFE for a VIP holder until the
+    // season's end (kept in the lives record, see LifeRecord::ApplyCap), then it is BASE_MAX_LIFE.
     static int32_t& MAX_LIFE() { return Runtime().MAX_LIFE; }
+    static constexpr int32_t BASE_MAX_LIFE = 5;
+    static constexpr int32_t VIP_MAX_LIFE = 8;
     static constexpr int32_t MAX_LIFE_PRICE = 50;
     static constexpr int32_t LIFE_GENERATION_TIME = 1800;
     static constexpr int32_t BOOSTER_UNLOCK_LEVEL = 30;

@@ -59,6 +59,8 @@ public:
     void UpdateLeagueInfo(const VexaFramework::Network::LeagueGameEndData& data);
 
     ::SeasonPassInfo* SeasonPassInfo() const { return _SeasonPassInfo.get(); }
+    // The same season as a share, for the season-pass service that runs it.
+    std::shared_ptr<::SeasonPassInfo> SeasonPassInfoShared() const { return _SeasonPassInfo; }
     bool IsSeasonPassOnGoing() const;
     // Replaces the held season with one made from the record.
     ::SeasonPassInfo& InitSeasonPassInfo(const VexaFramework::Network::SeasonPassInfoData& data);

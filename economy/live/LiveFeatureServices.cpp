@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyDisplayHooks.h"
 #include "economy/live/ContentsData.h"
+#include "economy/seasonpass/SeasonPassServices.h"
 #include "economy/storefront/StoreFrontLinks.h"
 #include "net/NetworkClient.h"
 #include "services/offerwall/OfferwallServices.h"
@@ -15,6 +16,7 @@ void LiveFeatureServices::Install() {
         links->showOfferWall = OfferwallServices::ShowOfferWall;
         links->showOfferWallSuggest = OfferwallServices::ShowSuggest;
     }
+    SeasonPassServices::Install();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;
@@ -22,6 +24,9 @@ void LiveFeatureServices::Install() {
     hooks.updateLeagueInfo = [](const VexaFramework::Network::LeagueGameEndData& data) {
         if (ContentsData* live = ContentsData::Instance())
             live->UpdateLeagueInfo(data);
+    };
+    hooks.levelStartLiveEvents = [](int32_t tryCount, int32_t /*addLeaguePoint*/, int32_t addSeasonPoint) {
+        SeasonPassServices::OnLevelStart(tryCount, addSeasonPoint);
     };
     hooks.updateSeasonPassInfo = [](const VexaFramework::Network::SeasonPassGameEndData& data) {
         if (ContentsData* live = ContentsData::Instance())

@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "economy/EconomyEnums.h"
 #include "economy/RewardGrant.h"
+#include "economy/seasonpass/SeasonPassSystem.h"
 #include "engine/core/Time.h"
 #include "framework/services/SharedLog.h"
 #include "level/flow/IngameDataStorage.h"
@@ -74,6 +75,8 @@ bool LevelEndReport::onLevelClearCallback(int32_t gid, int32_t gameMode, float s
         AppEventManager::AppEvent_SeasonPass_Use_IN_Item();
         AppEventManager::AppEvent_SeasonPass_Use_IN_5Move();
         AppEventManager::AppEvent_SeasonPass_Use_End_Move();
+        if (SeasonPassSystem* season = SeasonPassSystem::Instance())
+            season->ResetAppEvent();
     }
     player.MoveToNextGameLevel();
     RewardGrant::Apply(static_cast<int32_t>(EnumGoodsServerIID::Coin), coins);

@@ -5,6 +5,8 @@
 
 #include "board/effects/BoardSound.h"
 #include "data/DataManager.h"
+#include "economy/live/ContentsData.h"
+#include "economy/seasonpass/SeasonPassInfo.h"
 #include "engine/reactive/Observable.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Button.h"
@@ -108,12 +110,21 @@ IngameDataStorage* UIIngameTopController::State() const {
 }
 
 void UIIngameTopController::Start() {
-    // No season pass runs in this game yet: the badge stays hidden.
+    SetSeasonPassBadge();
+}
+
+void UIIngameTopController::SetSeasonPassBadge() {
+    // While a season is held, the points this level's win would add ("x3"); hidden otherwise.
+    ContentsData* live = ContentsData::HasInstance() ? ContentsData::Instance() : nullptr;
+    SeasonPassInfo* season = live ? live->SeasonPassInfo() : nullptr;
     if (engine::GameObject* badge = objectSeasonPass.Get())
-        badge->SetActive(false);
+        badge->SetActive(season != nullptr);
+    if (engine::Text* text = txtSeasonPass.Get(); text && season)
+        text->set_text("x" + std::to_string(season->addedSeasonPassPoint));
 }
 
 void UIIngameTopController::LevelStart() {
+    SetSeasonPassBadge();
     SetLevel();
     SetMove();
     if (goal)

@@ -38,6 +38,8 @@ public:
     engine::WeakRef<engine::GameObject> FX_MovesUp_Stars;
     engine::WeakRef<engine::Text> txtLevel;
     engine::WeakRef<engine::Image> bgHardLevel;
+    // The season pass's badge: the points a win of this level adds, while a season is held.
+    void SetSeasonPassBadge();
     engine::WeakRef<engine::Text> txtSeasonPass;
     engine::WeakRef<engine::GameObject> objectSeasonPass;
     engine::WeakRef<engine::Button> btnPause;  // GameManager::BtnPause

@@ -24,14 +24,20 @@ bool Holds(const std::function<bool()>& check) {
 
 void InitialPopUpSequenceController::CheckStart(std::function<void()> onComplete) {
     PopupBase* top = lobby->services.popups().currentPopup();
-    if (top && top->PopupClassName() == "PopUpEpisodeEnterEffect")
+    if (top && top->PopupClassName() == "PopUpEpisodeEnterEffect") {
+        // The season's entry still runs: its points are added and its start popup waits behind
+        // the entry effect; nothing here waits for it.
+        if (features.SeasonPassEnterLobby)
+            features.SeasonPassEnterLobby([](PopupBase*) {});
         return;
+    }
     _onComplete = std::move(onComplete);
     RegisterAction([this] { CheckSalePopup(); });
     RegisterAction([this] { CheckPartyTimePopUp(); });
     RegisterAction([this] { CheckPiggyBankPopUp(); });
     RegisterAction([this] { CheckBlackFridayPopUp(); });
     RegisterAction([this] { CheckCrossPromotionPopUp(); });
+    RegisterAction([this] { CheckSeasonPassPopUp(); });
     Next();
 }
 
@@ -82,6 +88,10 @@ void InitialPopUpSequenceController::ShowStepPopup(std::string PopupLibrary::*sl
         Next();
         return;
     }
+    WaitForStepPopup(popup);
+}
+
+void InitialPopUpSequenceController::WaitForStepPopup(PopupBase* popup) {
     _waiting = true;
     _waitingPopup = popup;
     const uint64_t step = _step;
@@ -94,6 +104,26 @@ void InitialPopUpSequenceController::ShowStepPopup(std::string PopupLibrary::*sl
                 controller->StepPopupGone(step);
         });
     }
+}
+
+void InitialPopUpSequenceController::CheckSeasonPassPopUp() {
+    if (!features.SeasonPassEnterLobby) {
+        Next();
+        return;
+    }
+    // The season's check may wait for the season's reply; the step goes on when it has run and
+    // its start popup (when it opened one) is gone.
+    const uint64_t step = _step;
+    engine::WeakRef<InitialPopUpSequenceController> self(this);
+    features.SeasonPassEnterLobby([self, step](PopupBase* shown) {
+        InitialPopUpSequenceController* controller = self.Get();
+        if (!controller || controller->_step != step)
+            return;
+        if (shown)
+            controller->WaitForStepPopup(shown);
+        else
+            controller->Next();
+    });
 }
 
 void InitialPopUpSequenceController::CheckSalePopup() {

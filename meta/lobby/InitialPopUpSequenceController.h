@@ -1,7 +1,8 @@
 #pragma once
 // The lobby's entry popups, run strictly one after another once the lobby has been entered and
 // any interstitial has closed: the sale, the party-time introduction, the piggy bank, the Black
-// Friday offer and the cross promotion after a failed level. Each step shows its popup and waits
+// Friday offer, the cross promotion after a failed level and the season pass's entry (its points
+// added, its start popup). Each step shows its popup and waits
 // until that popup is gone, or goes straight on; after the last step the completion runs once.
 //
 // A step's popup moves the sequence on when it closes (its closed action) and also when it is
@@ -41,6 +42,9 @@ public:
         std::function<bool()> IsBlackFridaySessionPopUp;
         // The cross-promotion service's `IsReady` for `FailLobby` (consumes the failed-level mark).
         std::function<bool()> IsCrossPromotionReadyFailLobby;
+        // The season pass's lobby entry (`SeasonPassSystem.EnterLobby`): it answers once, with the
+        // start popup it opened or null.
+        std::function<void(std::function<void(VexaFramework::Popup::PopupBase*)>)> SeasonPassEnterLobby;
     };
 
     static constexpr const char* PartyTimePopUpKey = "PartyTimePopUp";
@@ -57,6 +61,7 @@ public:
     void CheckPiggyBankPopUp();
     void CheckBlackFridayPopUp();
     void CheckCrossPromotionPopUp();
+    void CheckSeasonPassPopUp();
 
     bool IsRunning() const { return static_cast<bool>(_onComplete) || !actionQueue.empty(); }
     // The popup the running step waits for, or null.
@@ -72,6 +77,7 @@ private:
     // Shows the step's popup and waits for it to go; goes on at once when none could be made.
     void ShowStepPopup(std::string VexaFramework::Popup::PopupLibrary::*slot, bool showAfterActiveIsClosed);
     void StepPopupGone(uint64_t step);
+    void WaitForStepPopup(VexaFramework::Popup::PopupBase* popup);
 
     std::function<void()> _onComplete;
     engine::WeakRef<VexaFramework::Popup::PopupBase> _waitingPopup;

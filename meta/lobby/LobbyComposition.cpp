@@ -7,6 +7,9 @@
 
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
+#include "economy/live/ContentsData.h"
+#include "economy/seasonpass/SeasonPassInfo.h"
+#include "economy/seasonpass/SeasonPassSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -154,6 +157,53 @@ void ConnectBluePrint(UILobbyMain& main, UIBluePrintController* bluePrint) {
         controller->ShowBluePrintImage(*texture, std::move(done));
     };
 }
+// The season pass on this lobby: its button's state, its entry step, and the button's animation
+// and pointer that the season-pass service asks for.
+void ConnectSeasonPass(UILobbyMain& main, InitialPopUpSequenceController& entryPopups, LobbyScene& scene) {
+    main.features.hasSeasonPassInfo = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live && live->SeasonPassInfo();
+    };
+    main.features.isSeasonPassOnGoing = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live && live->IsSeasonPassOnGoing();
+    };
+    main.features.isSeasonPassVip = [] {
+        SeasonPassSystem* system = SeasonPassSystem::Instance();
+        return system && system->IsInitSeasonPass() && SeasonPassSystem::SeasonPassInfo()->isVipPass();
+    };
+    engine::WeakRef<LobbyScene> lobbyScene(&scene);
+    entryPopups.features.SeasonPassEnterLobby =
+        [lobbyScene](std::function<void(VexaFramework::Popup::PopupBase*)> done) {
+            SeasonPassSystem* system = SeasonPassSystem::Instance();
+            if (!system) {
+                done(nullptr);
+                return;
+            }
+            system->EnterLobby(
+                [lobbyScene] {
+                    LobbyScene* s = lobbyScene.Get();
+                    return s && s->IsAbleToShowLeagueReward();
+                },
+                std::move(done));
+        };
+    SeasonPassSystem* system = SeasonPassSystem::Instance();
+    if (!system)
+        return;
+    engine::WeakRef<UILobbyMain> screen(&main);
+    system->lobbyLinks.setSeasonAni = [screen] {
+        if (UILobbyMain* m = screen.Get())
+            m->SetSeasonAni();
+    };
+    system->lobbyLinks.showSeasonPassTuto = [screen] {
+        if (UILobbyMain* m = screen.Get())
+            m->ShowSeasonPassTuto();
+    };
+    system->lobbyLinks.refreshButton = [screen] {
+        if (UILobbyMain* m = screen.Get())
+            m->SetSeasonPassButton(true);
+    };
+}
 }  // namespace
 
 LobbyScene* LobbyContext::ComposeLobby() {
@@ -182,8 +232,10 @@ LobbyScene* LobbyContext::ComposeLobby() {
     lobby->capture = capture;
     EpisodeRewardPopup::RegisterTemplate();
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
-    if (UILobbyMain* main = lobby->mainScreen.Get())
+    if (UILobbyMain* main = lobby->mainScreen.Get()) {
         ConnectBluePrint(*main, bluePrint);
+        ConnectSeasonPass(*main, *entryPopups, *scene);
+    }
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;

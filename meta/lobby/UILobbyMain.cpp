@@ -6,6 +6,9 @@
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
 #include "data/records/GameOptionInfo.h"
+#include "economy/seasonpass/SeasonPassInfo.h"
+#include "economy/seasonpass/SeasonPassSystem.h"
+#include "economy/seasonpass/UISeasonPassButton.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/io/TextFormat.h"
@@ -148,6 +151,11 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     main->piggyBankButton = piggy->gameObject();
     main->leagueButton = league->gameObject();
     main->seasonPassButton = season->gameObject();
+    main->seasonPassButtonUI = UISeasonPassButton::Attach(*season->gameObject());
+    season->onClick.AddListener(main, [main] {
+        if (UISeasonPassButton* button = main->seasonPassButtonUI.Get())
+            button->OnClickSeasonPassButton();
+    });
     main->spinButton = spin->gameObject();
     for (engine::Button* b :
          {maxLevel, store, rewardAd, rent->btnMain.Get(), sale, piggy, league, season, spin})
@@ -333,12 +341,26 @@ void UILobbyMain::SetLeagueButton(bool bShow) {
     SetVisible(leagueButton.Get(), bShow && Ask(features.isLeagueOnGoing));
 }
 
+void UILobbyMain::ShowSeasonPassTuto() {
+    if (UISeasonPassButton* button = seasonPassButtonUI.Get())
+        button->ShowTutorialButton();
+}
+
+void UILobbyMain::SetSeasonAni() {
+    SeasonPassInfo* season = SeasonPassSystem::SeasonPassInfo();
+    if (UISeasonPassButton* button = seasonPassButtonUI.Get(); button && season)
+        button->SetSeasonPassAni(season->GetTryCount());
+}
+
 void UILobbyMain::SetSeasonPassButton(bool bShow) {
     if (!Ask(features.hasSeasonPassInfo)) {
         SetVisible(seasonPassButton.Get(), false);
         return;
     }
-    SetVisible(seasonPassButton.Get(), bShow && Ask(features.isSeasonPassOnGoing));
+    const bool visible = bShow && Ask(features.isSeasonPassOnGoing);
+    SetVisible(seasonPassButton.Get(), visible);
+    if (UISeasonPassButton* button = seasonPassButtonUI.Get(); button && visible)
+        button->SetSeasonPassButton(true);
 }
 
 void UILobbyMain::ControlRandomLevelStartButton() {

@@ -24,6 +24,8 @@
 #include "framework/util/PartRef.h"
 #include "meta/lobby/LobbyContext.h"
 
+class UISeasonPassButton;
+
 class UITopUIGroupInfo;
 
 class UILobbyMain : public engine::Component {
@@ -71,10 +73,11 @@ public:
     void SetSeasonPassButton(bool bShow);
     void ControlRandomLevelStartButton();
     void SetBluePrintButton();
-    void ShowSeasonPassTuto() {}
+    void ShowSeasonPassTuto();
     void DestroyLeagueTuto() {}
     void SetLeagueAni() {}
-    void SetSeasonAni() {}
+    // The season button's medal animation for the held season's try count.
+    void SetSeasonAni();
     void ShowRewardAdButton();
     void HideRewardAdButton();
     void ShowCoinEffect();
@@ -103,6 +106,7 @@ public:
     VexaFramework::PartRef<engine::Button> btnLevelStart;
     VexaFramework::PartRef<engine::GameObject> leagueButton;
     VexaFramework::PartRef<engine::GameObject> seasonPassButton;
+    VexaFramework::PartRef<UISeasonPassButton> seasonPassButtonUI;
     VexaFramework::PartRef<engine::GameObject> spinButton;
     VexaFramework::PartRef<engine::GameObject> piggyBankButton;
     VexaFramework::PartRef<engine::GameObject> storeButton;

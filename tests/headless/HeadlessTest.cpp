@@ -50,6 +50,11 @@ void* operator new[](std::size_t n) {
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
     return operator new(n, t);
 }
+// These deletes free what the replaced news above took with malloc; GCC's inliner at -O2 pairs a
+// class's `new` with the free here and calls it a mismatch.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void operator delete(void* p) noexcept {
     std::free(p);
 }

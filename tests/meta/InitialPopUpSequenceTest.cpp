@@ -1,6 +1,7 @@
 // The lobby's entry popups: their order, one at a time, the once-per-installation party-time
 // introduction, the sale suppressing Black Friday, the level threshold, offline, the entry
-// effect, and a step popup that goes away without reporting its closing.
+// effect, a step popup that goes away without reporting its closing, and the season pass's step
+// that waits for its season.
 #include "LobbyWorld.h"
 #include "meta/lobby/InitialPopUpSequenceController.h"
 
@@ -110,6 +111,33 @@ TEST_F(InitialPopUpSequenceTest, TheEntryEffectOnTopSkipsTheWholeSequence) {
     CloseCurrent();
     EXPECT_EQ(Current(), nullptr);
     EXPECT_EQ(completed, 0);
+}
+
+TEST_F(InitialPopUpSequenceTest, TheSeasonStepWaitsForTheSeasonsAnswerAndThenForItsStartPopup) {
+    std::function<void(VexaFramework::Popup::PopupBase*)> answer;
+    int entries = 0;
+    sequence->features.SeasonPassEnterLobby = [&](auto done) {
+        ++entries;
+        answer = std::move(done);
+    };
+    Start();
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(completed, 0) << "the season's reply has not come";
+    // The reply came and the check opened the start popup (any popup stands for it here).
+    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup("PopUpEpisodeEnterEffect");
+    ASSERT_NE(popup, nullptr);
+    answer(popup->GetComponent<VexaFramework::Popup::PopupBase>());
+    Run(1.0f);
+    EXPECT_EQ(completed, 0) << "the start popup is open";
+    CloseCurrent();
+    EXPECT_EQ(completed, 1);
+
+    // Behind the episode entry effect the sequence is skipped, but the season's entry still runs.
+    VexaFramework::Popup::PopupManager::Instance()->ShowPopup("PopUpEpisodeEnterEffect");
+    Run(1.0f);
+    sequence->CheckStart([this] { ++completed; });
+    EXPECT_EQ(entries, 2);
+    EXPECT_FALSE(sequence->IsRunning());
 }
 
 TEST_F(InitialPopUpSequenceTest, AStepPopupDestroyedWithoutClosingStillMovesTheSequenceOn) {

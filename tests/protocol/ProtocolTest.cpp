@@ -200,7 +200,9 @@ std::vector<Case> Cases(const std::string& player) {
          [](Outcome& done) { NMF::Net_League_Rank([&](bool ok) { done = ok; }); }},
         {"/ev_league/reward", false, true,
          [](Outcome& done) { NMF::Net_League_Reward([&](const auto& d) { done = d.has_value(); }); }},
-        {"/ev_season/info", false, true,
+        // A season runs at any time after the first one's start (the shipped seasons follow one
+        // another without a break); a claim without points is refused.
+        {"/ev_season/info", true, true,
          [](Outcome& done) { NMF::Net_SeasonPass_Info([&](const auto& d) { done = d.has_value(); }); }},
         {"/ev_season/reward", false, true,
          [](Outcome& done) {
