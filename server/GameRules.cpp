@@ -144,6 +144,7 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
 
 json GameRules::LoginData(PlayerRecord& player, int64_t now) const {
     RefreshRent(player, now);
+    _sales.FillLoginData(player, now);
     return player.user;
 }
 
@@ -269,11 +270,14 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         request.Flag("isVip");
         request.Int("table_version");
     }
+    if (path == "/ev_sale/get_free")
+        return SaleFree(player, now);
+    if (path == "/ev_sale/get_extra_reward")
+        return SaleExtra(player, now);
     static const std::map<std::string, std::string> liveEvents = {
         {"/ev_league/info", "league_info"},          {"/ev_league/rank", "league_rank"},
         {"/ev_league/reward", "league_reward"},      {"/ev_season/info", "season_info"},
-        {"/ev_season/reward", "season_reward"},      {"/ev_sale/get_free", "sale_free"},
-        {"/ev_sale/get_extra_reward", "sale_extra"}, {"/ev_daily_spin/info", "spin_info"},
+        {"/ev_season/reward", "season_reward"},      {"/ev_daily_spin/info", "spin_info"},
         {"/ev_daily_spin/set", "spin_set"},          {"/ev_piggy_bank/info", "piggy_bank"},
         {"/ev_one_clear/info", "party_time"}};
     auto it = liveEvents.find(path);
@@ -765,6 +769,24 @@ json GameRules::UserProfile(const RequestFields& request, PlayerRecord& player) 
     MyInfo(player)["user_name"] = clean;
     MyInfo(player)["user_pic"] = picture;
     return Ok({{"input_word", input}, {"clean_word", clean}, {"input_pic", picture}});
+}
+
+json GameRules::SaleFree(PlayerRecord& player, int64_t now) const {
+    const bool granted =
+        _sales.GetFree(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
+    json reply = granted ? Ok({{"success", true}}) : Refuse(NetErrorCode::IndexError, {{"success", false}});
+    reply["remain_coin"] = Balance(player, "coin");
+    return reply;
+}
+
+json GameRules::SaleExtra(PlayerRecord& player, int64_t now) const {
+    auto reward = _sales.GetExtra(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
+    if (!reward)
+        return Refuse(NetErrorCode::IndexError, json::object());
+    json reply = Ok({{"rewardInfo", {{"reward_id", reward->first}, {"reward_cnt", reward->second}}}});
+    reply["remain_coin"] = Balance(player, "coin");
+    reply["remain_cash"] = Balance(player, "cash");
+    return reply;
 }
 
 json GameRules::LiveEvent(const std::string& key) const {

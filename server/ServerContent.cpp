@@ -169,6 +169,8 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
     _liveEvents = live ? *live : nlohmann::json::object();
     auto offers = ReadJson(contentDir / "server" / "store_offers.json");
     _storeOffers = offers && offers->is_object() ? *offers : nlohmann::json::object();
+    auto sales = ReadJson(contentDir / "server" / "sales.json");
+    _sales = sales ? *sales : nlohmann::json::object();
 
     LoadLevels();
     LoadEpisodes();

@@ -43,6 +43,8 @@ public:
     // The offers the store sells beside the game info's shop: the starter pack, the VIP pass and
     // the sale packages (content/server/store_offers.json).
     const nlohmann::json& StoreOffers() const { return _storeOffers; }
+    // The sales' windows and line-ups (content/server/sales.json).
+    const nlohmann::json& Sales() const { return _sales; }
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -81,6 +83,7 @@ private:
     nlohmann::json _special;
     nlohmann::json _settings;
     nlohmann::json _liveEvents;
+    nlohmann::json _sales = nlohmann::json::object();
     nlohmann::json _storeOffers;
     std::map<int32_t, int32_t> _options;
     std::map<int32_t, nlohmann::json> _levels;

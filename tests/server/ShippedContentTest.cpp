@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "NestwellPaths.h"
 
+#include "server/SaleRules.h"
 #include "server/ServerContent.h"
 
 namespace nestwell::server::test {
@@ -16,6 +17,8 @@ TEST(ShippedContentTest, LoadsWithoutProblems) {
     for (int gid = 1; gid <= content.MaxLevel(); ++gid) EXPECT_NE(content.Level(gid), nullptr) << gid;
     EXPECT_EQ(content.CipherKey().size(), 16u);
     EXPECT_EQ(content.CipherIv().size(), 16u);
+    SaleRules sales(content);
+    for (const auto& problem : sales.Problems()) ADD_FAILURE() << problem;
 }
 
 TEST(ShippedContentTest, SlotTablesMatchTheProgressDefaults) {
