@@ -782,7 +782,7 @@ json GameRules::SaleFree(PlayerRecord& player, int64_t now) const {
 json GameRules::SaleExtra(PlayerRecord& player, int64_t now) const {
     auto reward = _sales.GetExtra(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
     if (!reward)
-        return Refuse(NetErrorCode::IndexError, json::object());
+        return Refuse(NetErrorCode::IndexError, {{"rewardInfo", {{"reward_id", 0}, {"reward_cnt", 0}}}});
     json reply = Ok({{"rewardInfo", {{"reward_id", reward->first}, {"reward_cnt", reward->second}}}});
     reply["remain_coin"] = Balance(player, "coin");
     reply["remain_cash"] = Balance(player, "cash");
