@@ -127,6 +127,7 @@ bool GameStartup::Prepare(const Options& options) {
         if (engine::GameObject* group = engine::World::Current().Find("UITopUIGroupInfo"))
             if (!group->GetComponentInChildren<UITopUIGroupInfo>(true))
                 UITopUIGroupInfo::Build(*group)->PlaceOut();
+        LiveFeatureServices::OnLoginSceneStart();
     };
     environment->onLoginAnswered = [] {
         UserADLimitInfo::Instance()->Init(DataManager::GameInfo());
@@ -137,6 +138,7 @@ bool GameStartup::Prepare(const Options& options) {
         if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
             bar->InitTopUI();
         IAPManager::Instance()->ConfirmRedeliveredPurchases();
+        LiveFeatureServices::OnLoginAnswered();
     };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;

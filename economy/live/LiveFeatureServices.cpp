@@ -1,9 +1,11 @@
 #include "economy/live/LiveFeatureServices.h"
 
 #include "economy/live/ContentsData.h"
+#include "economy/sales/SalesServices.h"
 #include "net/NetworkClient.h"
 
 void LiveFeatureServices::Install() {
+    SalesServices::Install();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;
@@ -16,4 +18,12 @@ void LiveFeatureServices::Install() {
         if (ContentsData* live = ContentsData::Instance())
             live->UpdateSeasonPassInfo(data);
     };
+}
+
+void LiveFeatureServices::OnLoginAnswered() {
+    SalesServices::OnLoginAnswered();
+}
+
+void LiveFeatureServices::OnLoginSceneStart() {
+    SalesServices::OnLoginSceneStart();
 }

@@ -71,7 +71,10 @@ nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
 
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
-    for (const auto& [key, value] : ToJson().items())
+    // Held for the loop: items() refers into the object, and a temporary in the range would die
+    // before the body runs.
+    const auto json = ToJson();
+    for (const auto& [key, value] : json.items())
         text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "  \n";
     return text;
 }

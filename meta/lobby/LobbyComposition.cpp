@@ -21,6 +21,7 @@
 #include "meta/lobby/InitialPopUpSequenceController.h"
 #include "meta/lobby/LobbyContext.h"
 #include "meta/lobby/LobbyScene.h"
+#include "meta/lobby/LobbySalesButtons.h"
 #include "meta/lobby/LobbySceneInstaller.h"
 #include "meta/lobby/MetaGameServices.h"
 #include "meta/lobby/UILobbyMain.h"
@@ -182,8 +183,10 @@ LobbyScene* LobbyContext::ComposeLobby() {
     lobby->capture = capture;
     EpisodeRewardPopup::RegisterTemplate();
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
-    if (UILobbyMain* main = lobby->mainScreen.Get())
+    if (UILobbyMain* main = lobby->mainScreen.Get()) {
         ConnectBluePrint(*main, bluePrint);
+        LobbySalesButtons::Build(*main, entryPopups);
+    }
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;
