@@ -70,7 +70,7 @@ void BuildPopupSale(engine::GameObject& root) {
     engine::GameObject* free =
         BoxFrame(panel, "FreeBox", {-720, -60}, {300, 520}, {0.55f, 0.8f, 0.55f, 1}, *popup);
     BuildText(*free, "Label", LocalizationText::GetText("UI_Sale_Free"), {0, 200}, {280, 60}, 40, kInk);
-    BuildImage(*free, "CoinIcon", "icon_coin", {0, 40}, {140, 140}, {0.98f, 0.8f, 0.2f, 1});
+    BuildImage(*free, "CoinIcon", "ui_icon_coin", {0, 40}, {140, 140}, {0.98f, 0.8f, 0.2f, 1});
     popup->freeCoinText = BuildText(*free, "CoinText", "", {0, -80}, {280, 60}, 44, kInk);
     engine::Button* freeButton = BuildLabelButton(*free, "FreeButton", LocalizationText::GetText("UI_Sale_Get"),
                                                   {0, -195}, {240, 90}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
@@ -90,7 +90,7 @@ void BuildPopupSale(engine::GameObject& root) {
             paid.slots[s] = SaleRewardSlot::Build(*box, "Slot" + std::to_string(s + 1),
                                                   {-135 + 135.f * static_cast<float>(s % 3),
                                                    s < 3 ? 95.f : -50.f});
-        engine::Button* buy = BuildLabelButton(*box, "BuyButton", "", {0, -195}, {300, 90},
+        engine::Button* buy = BuildLabelButton(*box, "BuyButton" + std::to_string(i + 1), "", {0, -195}, {300, 90},
                                                {0.33f, 0.55f, 0.86f, 1}, "ui_box_label");
         paid.price = buy->gameObject()->GetComponentInChildren<engine::Text>();
         popup->boxes[static_cast<size_t>(i) + 1] = box;
@@ -157,18 +157,18 @@ void PopupSale::InitSaleItem() {
     buyedList = sale->GetBuyedList() ? *sale->GetBuyedList() : std::vector<PurchaseList>{};
     if (engine::GameObject* box = finalBox.Get())
         box->SetActive(false);
-    for (auto& image : titleImages)
-        if (image)
-            image->SetImage(sale->GetTitleImageUrl());
-    for (auto& image : illustImages)
-        if (image)
-            image->SetImage(sale->GetIllustImageUrl());
-    for (auto& image : tagImages)
-        if (image)
-            image->SetImage(sale->GettagImageUrl());
-    for (auto& image : bgImages)
-        if (image)
-            image->SetImage(sale->GetBGImageUrl());
+    // A picture the sale names no address for is left out, so the popup's own art shows.
+    auto load = [](std::vector<VexaFramework::PartRef<DownloadTexture_Sale>>& images, const std::string& url) {
+        for (auto& image : images)
+            if (DownloadTexture_Sale* picture = image.Get()) {
+                picture->gameObject()->SetActive(!url.empty());
+                picture->SetImage(url);
+            }
+    };
+    load(titleImages, sale->GetTitleImageUrl());
+    load(illustImages, sale->GetIllustImageUrl());
+    load(tagImages, sale->GettagImageUrl());
+    load(bgImages, sale->GetBGImageUrl());
     if (engine::GameObject* lock = blocker.Get())
         lock->SetActive(buyedList.size() != 3);
 

@@ -8,6 +8,13 @@ using namespace VexaFramework::Popup;
 std::string SaleRewardSlot::IconName(int32_t itemId) {
     if (itemId >= 19 && itemId <= 21)
         return "icon_unlimited_life";
+    // The currencies carry the top bar's icons.
+    if (itemId == 1000)
+        return "ui_icon_coin";
+    if (itemId == 1001)
+        return "ui_icon_jewel";
+    if (itemId == 1002)
+        return "ui_icon_battery";
     std::string icon = RewardGrant::IconName(itemId);
     return icon.empty() ? std::to_string(itemId) : icon;
 }

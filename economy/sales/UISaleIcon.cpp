@@ -20,6 +20,7 @@ void UISaleIcon::SetSaleButton(bool show) {
             icon->SetLeagueTimeText(seconds);
     };
     if (DownloadTexture_Sale* icon = iconImage.Get()) {
+        icon->gameObject()->SetActive(!sale->GetIconImageUrl().empty());
         icon->SetImage(sale->GetIconImageUrl());
         sale->RegActionbutton(callback);
     } else {
