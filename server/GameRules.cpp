@@ -275,10 +275,10 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
     if (path == "/ev_sale/get_extra_reward")
         return SaleExtra(player, now);
     static const std::map<std::string, std::string> liveEvents = {
-        {"/ev_league/info", "league_info"},          {"/ev_league/rank", "league_rank"},
-        {"/ev_league/reward", "league_reward"},      {"/ev_season/info", "season_info"},
-        {"/ev_season/reward", "season_reward"},      {"/ev_daily_spin/info", "spin_info"},
-        {"/ev_daily_spin/set", "spin_set"},          {"/ev_piggy_bank/info", "piggy_bank"},
+        {"/ev_league/info", "league_info"},     {"/ev_league/rank", "league_rank"},
+        {"/ev_league/reward", "league_reward"}, {"/ev_season/info", "season_info"},
+        {"/ev_season/reward", "season_reward"}, {"/ev_daily_spin/info", "spin_info"},
+        {"/ev_daily_spin/set", "spin_set"},     {"/ev_piggy_bank/info", "piggy_bank"},
         {"/ev_one_clear/info", "party_time"}};
     auto it = liveEvents.find(path);
     if (it != liveEvents.end())
@@ -780,7 +780,8 @@ json GameRules::SaleFree(PlayerRecord& player, int64_t now) const {
 }
 
 json GameRules::SaleExtra(PlayerRecord& player, int64_t now) const {
-    auto reward = _sales.GetExtra(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
+    auto reward =
+        _sales.GetExtra(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
     if (!reward)
         return Refuse(NetErrorCode::IndexError, {{"rewardInfo", {{"reward_id", 0}, {"reward_cnt", 0}}}});
     json reply = Ok({{"rewardInfo", {{"reward_id", reward->first}, {"reward_cnt", reward->second}}}});

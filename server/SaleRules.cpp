@@ -18,8 +18,9 @@ int32_t IntOr(const json& object, const char* name, int32_t fallback = 0) {
 }
 
 std::string TextOr(const json& object, const char* name) {
-    return object.is_object() && object.contains(name) && object[name].is_string() ? object[name].get<std::string>()
-                                                                                     : std::string();
+    return object.is_object() && object.contains(name) && object[name].is_string()
+               ? object[name].get<std::string>()
+               : std::string();
 }
 
 const json& Member(const json& parent, const char* name) {
@@ -41,7 +42,9 @@ json BoxRow(const json& row, const std::string& name) {
         box[prefix + "_cnt"] = std::max(0, IntOr(row, (prefix + "_cnt").c_str()));
     }
     const json& tag = row.is_object() && row.contains("discountrate_tag") ? row["discountrate_tag"] : json();
-    box["discountrate_tag"] = tag.is_string() ? tag.get<std::string>() : tag.is_number_integer() ? tag.dump() : "";
+    box["discountrate_tag"] = tag.is_string()           ? tag.get<std::string>()
+                              : tag.is_number_integer() ? tag.dump()
+                                                        : "";
     return box;
 }
 
@@ -72,12 +75,13 @@ SaleRules::SaleRules(const ServerContent& content) : _content(content) {
                                     ", which is no sale package of store_offers.json");
         }
     if (!_saleWindows.empty() && _paidBoxes.size() != 2) {
-        _problems.push_back("server/sales.json: sale.paid_boxes must name two sale packages; the sale is off");
+        _problems.push_back(
+            "server/sales.json: sale.paid_boxes must name two sale packages; the sale is off");
         _saleWindows.clear();
     }
-    if (!_saleWindows.empty() && std::any_of(_paidBoxes.begin(), _paidBoxes.end(), [&](const std::string& id) {
-            return IntOr(*PackageRow(id), "pid") == _freePid;
-        })) {
+    if (!_saleWindows.empty() &&
+        std::any_of(_paidBoxes.begin(), _paidBoxes.end(),
+                    [&](const std::string& id) { return IntOr(*PackageRow(id), "pid") == _freePid; })) {
         _problems.push_back("server/sales.json: the free box's pid is also a paid box's; the sale is off");
         _saleWindows.clear();
     }
@@ -88,7 +92,8 @@ SaleRules::SaleRules(const ServerContent& content) : _content(content) {
     _blackFridayLevel = IntOr(blackFriday, "start_level");
     _blackFridayProduct = TextOr(blackFriday, "product");
     if (!_blackFridayWindows.empty() && !PackageRow(_blackFridayProduct)) {
-        _problems.push_back("server/sales.json: black_friday.product is no sale package; Black Friday is off");
+        _problems.push_back(
+            "server/sales.json: black_friday.product is no sale package; Black Friday is off");
         _blackFridayWindows.clear();
     }
 }
@@ -105,8 +110,9 @@ std::vector<SaleWindow> SaleRules::ReadWindows(const json& parent, const std::st
         const auto start = engine::ParseIsoDateUtc(TextOr(row, "start"));
         const auto end = engine::ParseIsoDateUtc(TextOr(row, "end"));
         if (!start || !end || *end <= *start || TextOr(row, "id").empty()) {
-            _problems.push_back("server/sales.json: " + where +
-                                ".windows: a row without an id and ISO 8601 start before its end is left out");
+            _problems.push_back(
+                "server/sales.json: " + where +
+                ".windows: a row without an id and ISO 8601 start before its end is left out");
             continue;
         }
         windows.push_back({TextOr(row, "id"), *start, *end});
@@ -133,7 +139,7 @@ std::optional<json> SaleRules::PackageRow(const std::string& productId) const {
 
 json SaleRules::SaleState(PlayerRecord& player, const SaleWindow& window) const {
     json state = player.state.contains("sale") && player.state["sale"].is_object() ? player.state["sale"]
-                                                                                    : json::object();
+                                                                                   : json::object();
     if (TextOr(state, "window") != window.id)
         state = {{"window", window.id}, {"taken", json::array()}, {"bonus", false}};
     if (!state.contains("taken") || !state["taken"].is_array())
@@ -164,7 +170,8 @@ void SaleRules::FillLoginData(PlayerRecord& player, int64_t now) const {
         free["bundle_1_id"] = 1000;
         free["bundle_1_cnt"] = _freeCoins;
         boxes.push_back(free);
-        for (const std::string& id : _paidBoxes) boxes.push_back(BoxRow(*PackageRow(id), WithoutPrefix(id, "vd_")));
+        for (const std::string& id : _paidBoxes)
+            boxes.push_back(BoxRow(*PackageRow(id), WithoutPrefix(id, "vd_")));
         json taken = json::array();
         for (const auto& pid : state["taken"]) taken.push_back({{"pay_id", pid}});
         sale = {{"remain_time", static_cast<int32_t>(std::min<int64_t>(window->end - now, INT32_MAX))},
@@ -179,10 +186,9 @@ void SaleRules::FillLoginData(PlayerRecord& player, int64_t now) const {
     player.user["ev_saleInfo"] = sale;
 
     const json& offers = _content.StoreOffers();
-    player.user["ev_starterPackInfo"] =
-        offers.contains("starter_pack") && offers["starter_pack"].is_object()
-            ? BoxRow(offers["starter_pack"], "package_starter")
-            : json::object();
+    player.user["ev_starterPackInfo"] = offers.contains("starter_pack") && offers["starter_pack"].is_object()
+                                            ? BoxRow(offers["starter_pack"], "package_starter")
+                                            : json::object();
     auto blackFriday = PackageRow(_blackFridayProduct);
     player.user["ev_blackFridayInfo"] =
         blackFriday ? BoxRow(*blackFriday, WithoutPrefix(_blackFridayProduct, "vd_")) : json::object();

@@ -14,9 +14,11 @@ std::optional<std::string> DownloadTexture_Sale::SaleFileName(std::string_view u
     }
     std::string_view path = uri.substr(0, uri.find_first_of("?#"));
     std::string extension = ".img";
-    if (const size_t dot = path.rfind('.'); dot != std::string_view::npos && path.find('/', dot) == std::string_view::npos) {
+    if (const size_t dot = path.rfind('.');
+        dot != std::string_view::npos && path.find('/', dot) == std::string_view::npos) {
         std::string ext;
-        for (char c : path.substr(dot)) ext.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        for (char c : path.substr(dot))
+            ext.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
         if (ext == ".png")
             extension = ".png";
         else if (ext == ".jpg" || ext == ".jpeg")

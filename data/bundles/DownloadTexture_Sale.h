@@ -18,5 +18,7 @@ public:
 protected:
     std::string RootFolder() const override { return "SaleTexture"; }
     int32_t CurrentVersion() const override { return 1; }
-    std::optional<std::string> LocalFileName(std::string_view uri) const override { return SaleFileName(uri); }
+    std::optional<std::string> LocalFileName(std::string_view uri) const override {
+        return SaleFileName(uri);
+    }
 };

@@ -46,8 +46,9 @@ void LobbyStaterPackButton::Tick(float remainSeconds) {
     if (!text)
         return;
     std::string builder;
-    text->set_text(remainSeconds > 0 ? TimeManager::parseHourMinSec(static_cast<int32_t>(remainSeconds), builder)
-                                     : std::string());
+    text->set_text(remainSeconds > 0
+                       ? TimeManager::parseHourMinSec(static_cast<int32_t>(remainSeconds), builder)
+                       : std::string());
 }
 
 void LobbyStaterPackButton::PopUpStarterPack() {

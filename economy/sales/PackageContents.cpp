@@ -10,10 +10,15 @@ PackageContents PackageContents::Build(engine::GameObject& parent, int count, fl
 }
 
 void PackageContents::Show(const ExposeList& p) {
-    const std::pair<int32_t, int32_t> rewards[] = {
-        {1001, p.cash},           {p.bundle_1_id, p.bundle_1_cnt}, {p.bundle_2_id, p.bundle_2_cnt},
-        {p.bundle_3_id, p.bundle_3_cnt}, {p.bundle_4_id, p.bundle_4_cnt}, {p.bundle_5_id, p.bundle_5_cnt},
-        {p.bundle_6_id, p.bundle_6_cnt}, {p.bundle_7_id, p.bundle_7_cnt}, {p.bundle_8_id, p.bundle_8_cnt}};
+    const std::pair<int32_t, int32_t> rewards[] = {{1001, p.cash},
+                                                   {p.bundle_1_id, p.bundle_1_cnt},
+                                                   {p.bundle_2_id, p.bundle_2_cnt},
+                                                   {p.bundle_3_id, p.bundle_3_cnt},
+                                                   {p.bundle_4_id, p.bundle_4_cnt},
+                                                   {p.bundle_5_id, p.bundle_5_cnt},
+                                                   {p.bundle_6_id, p.bundle_6_cnt},
+                                                   {p.bundle_7_id, p.bundle_7_cnt},
+                                                   {p.bundle_8_id, p.bundle_8_cnt}};
     size_t slot = 0;
     for (const auto& [id, count] : rewards) {
         if (id <= 0 || count <= 0 || slot >= slots.size())

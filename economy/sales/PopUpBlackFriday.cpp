@@ -8,8 +8,8 @@
 #include "economy/store/IAPManager.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/render/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupLayout.h"
 #include "services/AppEventManager.h"
 
@@ -110,12 +110,13 @@ void PopUpBlackFriday::Buy() {
         context->showBlocker();
     engine::WeakRef<PopUpBlackFriday> self(this);
     std::shared_ptr<SalesContext> ctx = context;
-    const bool started = iap->BuyProduct(product, Enum_PurchaseType::package, [self, ctx](const PurchaseOutcome& outcome) {
-        if (ctx->closeBlocker)
-            ctx->closeBlocker();
-        if (PopUpBlackFriday* popup = self.Get())
-            popup->OnOutcome(outcome);
-    });
+    const bool started =
+        iap->BuyProduct(product, Enum_PurchaseType::package, [self, ctx](const PurchaseOutcome& outcome) {
+            if (ctx->closeBlocker)
+                ctx->closeBlocker();
+            if (PopUpBlackFriday* popup = self.Get())
+                popup->OnOutcome(outcome);
+        });
     if (!started) {
         _buying = false;
         if (context->closeBlocker)

@@ -98,12 +98,13 @@ void PopUpStaterPack::Buy() {
         context->showBlocker();
     engine::WeakRef<PopUpStaterPack> self(this);
     std::shared_ptr<SalesContext> ctx = context;
-    const bool started = iap->BuyProduct(ProductId, Enum_PurchaseType::package, [self, ctx](const PurchaseOutcome& outcome) {
-        if (ctx->closeBlocker)
-            ctx->closeBlocker();
-        if (PopUpStaterPack* popup = self.Get())
-            popup->OnOutcome(outcome);
-    });
+    const bool started =
+        iap->BuyProduct(ProductId, Enum_PurchaseType::package, [self, ctx](const PurchaseOutcome& outcome) {
+            if (ctx->closeBlocker)
+                ctx->closeBlocker();
+            if (PopUpStaterPack* popup = self.Get())
+                popup->OnOutcome(outcome);
+        });
     if (!started) {
         _buying = false;
         if (context->closeBlocker)

@@ -54,9 +54,8 @@ void BuildPopupSale(engine::GameObject& root) {
     popup->tagImages.emplace_back(SaleImage(panel, "SymbolRight", {800, 320}, {120, 120}));
 
     // The progress of the boxes taken.
-    engine::Image* track =
-        BuildImage(panel, "ProgressTrack", "ui_progress_bg", {-150, 250}, {PopupSale::ProgressWidth, 36},
-                   {0.3f, 0.2f, 0.15f, 0.35f});
+    engine::Image* track = BuildImage(panel, "ProgressTrack", "ui_progress_bg", {-150, 250},
+                                      {PopupSale::ProgressWidth, 36}, {0.3f, 0.2f, 0.15f, 0.35f});
     engine::Image* fill = BuildImage(*track->gameObject(), "ProgressFill", "ui_progress_fill", {0, 0},
                                      {0, 36}, {0.95f, 0.75f, 0.2f, 1});
     engine::RectTransform* fillRect = fill->rectTransform();
@@ -72,8 +71,9 @@ void BuildPopupSale(engine::GameObject& root) {
     BuildText(*free, "Label", LocalizationText::GetText("UI_Sale_Free"), {0, 200}, {280, 60}, 40, kInk);
     BuildImage(*free, "CoinIcon", "ui_icon_coin", {0, 40}, {140, 140}, {0.98f, 0.8f, 0.2f, 1});
     popup->freeCoinText = BuildText(*free, "CoinText", "", {0, -80}, {280, 60}, 44, kInk);
-    engine::Button* freeButton = BuildLabelButton(*free, "FreeButton", LocalizationText::GetText("UI_Sale_Get"),
-                                                  {0, -195}, {240, 90}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
+    engine::Button* freeButton =
+        BuildLabelButton(*free, "FreeButton", LocalizationText::GetText("UI_Sale_Get"), {0, -195}, {240, 90},
+                         {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     popup->boxes[0] = free;
     popup->boxButtons[0] = freeButton;
 
@@ -83,15 +83,15 @@ void BuildPopupSale(engine::GameObject& root) {
                                            {440, 520}, {0.98f, 0.86f, 0.6f, 1}, *popup);
         PopupSale::PaidBox& paid = popup->paidBoxes[static_cast<size_t>(i)];
         paid.jewels = BuildText(*box, "JewelText", "", {-40, 205}, {300, 56}, 40, kInk);
-        engine::Image* tag = BuildImage(*box, "DiscountTag", "ui_badge_sale", {160, 215}, {120, 70},
-                                        {0.9f, 0.25f, 0.25f, 1});
+        engine::Image* tag =
+            BuildImage(*box, "DiscountTag", "ui_badge_sale", {160, 215}, {120, 70}, {0.9f, 0.25f, 0.25f, 1});
         paid.discount = BuildText(*tag->gameObject(), "Text", "", {0, 0}, {120, 60}, 30, {1, 1, 1, 1});
         for (size_t s = 0; s < paid.slots.size(); ++s)
-            paid.slots[s] = SaleRewardSlot::Build(*box, "Slot" + std::to_string(s + 1),
-                                                  {-135 + 135.f * static_cast<float>(s % 3),
-                                                   s < 3 ? 95.f : -50.f});
-        engine::Button* buy = BuildLabelButton(*box, "BuyButton" + std::to_string(i + 1), "", {0, -195}, {300, 90},
-                                               {0.33f, 0.55f, 0.86f, 1}, "ui_box_label");
+            paid.slots[s] =
+                SaleRewardSlot::Build(*box, "Slot" + std::to_string(s + 1),
+                                      {-135 + 135.f * static_cast<float>(s % 3), s < 3 ? 95.f : -50.f});
+        engine::Button* buy = BuildLabelButton(*box, "BuyButton" + std::to_string(i + 1), "", {0, -195},
+                                               {300, 90}, {0.33f, 0.55f, 0.86f, 1}, "ui_box_label");
         paid.price = buy->gameObject()->GetComponentInChildren<engine::Text>();
         popup->boxes[static_cast<size_t>(i) + 1] = box;
         popup->boxButtons[static_cast<size_t>(i) + 1] = buy;
@@ -111,13 +111,14 @@ void BuildPopupSale(engine::GameObject& root) {
     popup->bonusButton = bonus;
     engine::Image* lock = BuildImage(*finalFrame->gameObject(), "Blocker", "ui_lock", {0, 0}, {260, 520},
                                      {0.1f, 0.1f, 0.1f, 0.55f});
-    BuildText(*lock->gameObject(), "Text", LocalizationText::GetText("UI_Sale_Locked"), {0, 0}, {240, 120}, 30,
-              {1, 1, 1, 1});
+    BuildText(*lock->gameObject(), "Text", LocalizationText::GetText("UI_Sale_Locked"), {0, 0}, {240, 120},
+              30, {1, 1, 1, 1});
     popup->blocker = lock->gameObject();
 
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {850, 350}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
-    for (engine::Button* b : {freeButton, popup->boxButtons[1].Get(), popup->boxButtons[2].Get(), bonus, close})
+    for (engine::Button* b :
+         {freeButton, popup->boxButtons[1].Get(), popup->boxButtons[2].Get(), bonus, close})
         popup->buttons.emplace_back(b);
     freeButton->onClick.AddListener(popup, [popup] { popup->OnClickFreeItem(); });
     popup->boxButtons[1]->onClick.AddListener(popup, [popup] { popup->OnClickItem1(); });
@@ -158,7 +159,8 @@ void PopupSale::InitSaleItem() {
     if (engine::GameObject* box = finalBox.Get())
         box->SetActive(false);
     // A picture the sale names no address for is left out, so the popup's own art shows.
-    auto load = [](std::vector<VexaFramework::PartRef<DownloadTexture_Sale>>& images, const std::string& url) {
+    auto load = [](std::vector<VexaFramework::PartRef<DownloadTexture_Sale>>& images,
+                   const std::string& url) {
         for (auto& image : images)
             if (DownloadTexture_Sale* picture = image.Get()) {
                 picture->gameObject()->SetActive(!url.empty());
@@ -188,9 +190,10 @@ void PopupSale::InitSaleItem() {
         const std::string productId = "vd_" + row.name;
         (i == 1 ? item1IDStr : item2IDStr) = productId;
         (i == 1 ? packageSpoShopInfo1 : packageSpoShopInfo2) = row;
-        const std::pair<int32_t, int32_t> pairs[] = {{row.bundle_1_id, row.bundle_1_cnt}, {row.bundle_2_id, row.bundle_2_cnt},
-                                                     {row.bundle_3_id, row.bundle_3_cnt}, {row.bundle_4_id, row.bundle_4_cnt},
-                                                     {row.bundle_5_id, row.bundle_5_cnt}, {row.bundle_6_id, row.bundle_6_cnt}};
+        const std::pair<int32_t, int32_t> pairs[] = {
+            {row.bundle_1_id, row.bundle_1_cnt}, {row.bundle_2_id, row.bundle_2_cnt},
+            {row.bundle_3_id, row.bundle_3_cnt}, {row.bundle_4_id, row.bundle_4_cnt},
+            {row.bundle_5_id, row.bundle_5_cnt}, {row.bundle_6_id, row.bundle_6_cnt}};
         for (size_t s = 0; s < paid.slots.size(); ++s) paid.slots[s].Set(pairs[s].first, pairs[s].second);
         if (engine::Text* text = paid.price.Get())
             text->set_text(context ? Price(*context, productId) : "none");
@@ -227,7 +230,8 @@ bool PopupSale::BonusOpen() const {
 }
 
 void PopupSale::TakeBox(int index, int32_t pid) {
-    if (std::none_of(buyedList.begin(), buyedList.end(), [pid](const PurchaseList& p) { return p.pay_id == pid; }))
+    if (std::none_of(buyedList.begin(), buyedList.end(),
+                     [pid](const PurchaseList& p) { return p.pay_id == pid; }))
         buyedList.push_back({pid});
     if (SaleSystem* sale = SaleSystem::Instance())
         sale->SetPurchaseList({pid});
@@ -282,12 +286,13 @@ void PopupSale::BuyBox(int index) {
         context->showBlocker();
     engine::WeakRef<PopupSale> self(this);
     std::shared_ptr<SalesContext> ctx = context;
-    const bool started = iap->BuyProduct(productId, Enum_PurchaseType::package, [self, index, ctx](const PurchaseOutcome& outcome) {
-        if (ctx->closeBlocker)
-            ctx->closeBlocker();
-        if (PopupSale* popup = self.Get())
-            popup->OnBoxOutcome(index, outcome);
-    });
+    const bool started = iap->BuyProduct(productId, Enum_PurchaseType::package,
+                                         [self, index, ctx](const PurchaseOutcome& outcome) {
+                                             if (ctx->closeBlocker)
+                                                 ctx->closeBlocker();
+                                             if (PopupSale* popup = self.Get())
+                                                 popup->OnBoxOutcome(index, outcome);
+                                         });
     if (!started) {
         _buying = false;
         if (context->closeBlocker)
@@ -315,7 +320,8 @@ void PopupSale::OnBoxOutcome(int index, const PurchaseOutcome& outcome) {
         case PurchaseStatus::Undelivered:
             // Paid: the server counts the box when the confirmation reaches it; the goods come
             // with its answer.
-            myLog.Log("Net_Purchase_HardCurrency 전송 실패. 처리는 해아함. 온라인 되면 자동으로 서버로 재시도 함.");
+            myLog.Log(
+                "Net_Purchase_HardCurrency 전송 실패. 처리는 해아함. 온라인 되면 자동으로 서버로 재시도 함.");
             TakeBox(index, row.pid);
             return;
         case PurchaseStatus::Refused:

@@ -48,7 +48,8 @@ void BuildSpecialOffer(engine::GameObject& root) {
              ->gameObject(),
         "Text", "", {0, 0}, {160, 70}, 34, {1, 1, 1, 1});
     for (int layout = 0; layout < 2; ++layout) {
-        engine::GameObject* group = engine::GameObject::Create(layout == 0 ? "ProductFirst" : "ProductRe", &panel);
+        engine::GameObject* group =
+            engine::GameObject::Create(layout == 0 ? "ProductFirst" : "ProductRe", &panel);
         engine::RectTransform::Ensure(group)->set_anchoredPosition({0, 0});
         popup->txtJewels[layout] = BuildText(*group, "JewelText", "", {0, 160}, {600, 60}, 46, kInk);
         const int count = layout == 0 ? 5 : 6;
@@ -59,8 +60,8 @@ void BuildSpecialOffer(engine::GameObject& root) {
         }
         (layout == 0 ? popup->objProductFirst : popup->objProductRe) = group;
     }
-    popup->txtOriginalPrice = BuildText(panel, "OriginalPrice", "", {-200, -140}, {360, 56}, 36,
-                                        {0.45f, 0.4f, 0.38f, 1});
+    popup->txtOriginalPrice =
+        BuildText(panel, "OriginalPrice", "", {-200, -140}, {360, 56}, 36, {0.45f, 0.4f, 0.38f, 1});
     popup->txtCurrentPrice = BuildText(panel, "CurrentPrice", "", {200, -140}, {360, 56}, 44, kInk);
     engine::Button* buy = BuildLabelButton(panel, "BuyButton", "", {0, -260}, {420, 110},
                                            {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
@@ -159,9 +160,11 @@ void PopupSpecialOffer::SetProduct() {
     IAPManager* iap = context && context->store ? context->store() : nullptr;
     const std::string priceText = iap ? iap->GetProductMoneyString(productID) : "none";
     if (iap && priceText != "none") {
-        const std::optional<double> before = CrossedOutPrice(iap->GetProductPrice(productID), row->discountrate_tag);
+        const std::optional<double> before =
+            CrossedOutPrice(iap->GetProductPrice(productID), row->discountrate_tag);
         // A package sold at no discount (or at all of it) has no price to cross out.
-        SetText(txtOriginalPrice, before ? iap->GetProductCurrencySymbol(productID) + FormatNumber(*before) : "");
+        SetText(txtOriginalPrice,
+                before ? iap->GetProductCurrencySymbol(productID) + FormatNumber(*before) : "");
         SetText(txtCurrentPrice, priceText);
         SetText(txtPrice, priceText);
     } else {
@@ -170,9 +173,10 @@ void PopupSpecialOffer::SetProduct() {
         SetText(txtPrice, "IAPLoadFail: " + productID);
     }
     SetText(txtDiscount, std::to_string(row->discountrate_tag) + "%");
-    const std::pair<int32_t, int32_t> pairs[] = {{row->bundle_1_id, row->bundle_1_cnt}, {row->bundle_2_id, row->bundle_2_cnt},
-                                                 {row->bundle_3_id, row->bundle_3_cnt}, {row->bundle_4_id, row->bundle_4_cnt},
-                                                 {row->bundle_5_id, row->bundle_5_cnt}, {row->bundle_6_id, row->bundle_6_cnt}};
+    const std::pair<int32_t, int32_t> pairs[] = {
+        {row->bundle_1_id, row->bundle_1_cnt}, {row->bundle_2_id, row->bundle_2_cnt},
+        {row->bundle_3_id, row->bundle_3_cnt}, {row->bundle_4_id, row->bundle_4_cnt},
+        {row->bundle_5_id, row->bundle_5_cnt}, {row->bundle_6_id, row->bundle_6_cnt}};
     auto& pieces = payer ? rePurchageItems : firstPurchageItems;
     for (size_t i = 0; i < pieces.size() && i < std::size(pairs); ++i)
         if (SpecialOfferItemPiece* piece = pieces[i].Get())
@@ -208,12 +212,13 @@ void PopupSpecialOffer::Buy() {
         context->showBlocker();
     engine::WeakRef<PopupSpecialOffer> self(this);
     std::shared_ptr<SalesContext> ctx = context;
-    const bool started = iap->BuyProduct(productID, Enum_PurchaseType::spo, [self, ctx](const PurchaseOutcome& outcome) {
-        if (ctx->closeBlocker)
-            ctx->closeBlocker();
-        if (PopupSpecialOffer* popup = self.Get())
-            popup->OnOutcome(outcome);
-    });
+    const bool started =
+        iap->BuyProduct(productID, Enum_PurchaseType::spo, [self, ctx](const PurchaseOutcome& outcome) {
+            if (ctx->closeBlocker)
+                ctx->closeBlocker();
+            if (PopupSpecialOffer* popup = self.Get())
+                popup->OnOutcome(outcome);
+        });
     if (!started) {
         _buying = false;
         if (context->closeBlocker)

@@ -49,7 +49,8 @@ public:
 
     std::string productID;
     std::optional<PackageSPOShopInfo> packageSpoShopInfo;
-    VexaFramework::PartRef<engine::Text> txtTitle, txtTime, txtPrice, txtOriginalPrice, txtCurrentPrice, txtDiscount;
+    VexaFramework::PartRef<engine::Text> txtTitle, txtTime, txtPrice, txtOriginalPrice, txtCurrentPrice,
+        txtDiscount;
     VexaFramework::PartRef<engine::GameObject> objProductFirst, objProductRe;
     VexaFramework::PartRef<engine::Text> txtJewels[2];
     std::vector<VexaFramework::PartRef<SpecialOfferItemPiece>> firstPurchageItems, rePurchageItems;

@@ -21,7 +21,8 @@ std::string SaleRewardSlot::IconName(int32_t itemId) {
 
 std::string SaleRewardSlot::CountText(int32_t itemId, int32_t itemCount) {
     if (itemId >= 19 && itemId <= 21)
-        return itemCount >= 3600 ? std::to_string(itemCount / 3600) + "h" : std::to_string(itemCount / 60) + "m";
+        return itemCount >= 3600 ? std::to_string(itemCount / 3600) + "h"
+                                 : std::to_string(itemCount / 60) + "m";
     return "x" + std::to_string(itemCount);
 }
 
@@ -40,11 +41,13 @@ void SaleRewardSlot::Set(int32_t itemId, int32_t itemCount) {
         text->set_text(CountText(itemId, itemCount));
 }
 
-SaleRewardSlot SaleRewardSlot::Build(engine::GameObject& parent, const std::string& name, engine::Vector2 position) {
+SaleRewardSlot SaleRewardSlot::Build(engine::GameObject& parent, const std::string& name,
+                                     engine::Vector2 position) {
     SaleRewardSlot made;
     engine::Image* frame = BuildImage(parent, name, "ui_reward_slot", position, {110, 130}, {1, 1, 1, 0.6f});
     made.slot = frame->gameObject();
     made.icon = BuildImage(*frame->gameObject(), "Icon", "", {0, 18}, {80, 80}, {1, 1, 1, 1});
-    made.count = BuildText(*frame->gameObject(), "Count", "", {0, -48}, {110, 36}, 26, {0.2f, 0.16f, 0.14f, 1});
+    made.count =
+        BuildText(*frame->gameObject(), "Count", "", {0, -48}, {110, 36}, 26, {0.2f, 0.16f, 0.14f, 1});
     return made;
 }

@@ -21,5 +21,6 @@ struct SaleRewardSlot {
     static std::string IconName(int32_t itemId);
     static std::string CountText(int32_t itemId, int32_t itemCount);
     // Builds a slot (icon above its count) under `parent`.
-    static SaleRewardSlot Build(engine::GameObject& parent, const std::string& name, engine::Vector2 position);
+    static SaleRewardSlot Build(engine::GameObject& parent, const std::string& name,
+                                engine::Vector2 position);
 };

@@ -28,7 +28,8 @@ std::shared_ptr<SalesContext> SalesContext::Live() {
         context->store = [] { return IAPManager::Instance(); };
         context->playerLevel = [] { return DataManager::MyInfo().current_game_level; };
         context->now = [] {
-            return std::chrono::duration_cast<std::chrono::seconds>(VexaFramework::UtcNow().time_since_epoch())
+            return std::chrono::duration_cast<std::chrono::seconds>(
+                       VexaFramework::UtcNow().time_since_epoch())
                 .count();
         };
         return context;

@@ -17,7 +17,8 @@ struct SalesContext {
     std::function<bool()> isOffline;
     std::function<void()> showConnectionLost;
     // Shows a popup by template; null when none was made.
-    std::function<engine::GameObject*(const std::string& popupTemplate, bool showAfterActiveIsClosed)> showPopup;
+    std::function<engine::GameObject*(const std::string& popupTemplate, bool showAfterActiveIsClosed)>
+        showPopup;
     std::function<void()> showBlocker;
     std::function<void()> closeBlocker;
     std::function<IAPManager*()> store;

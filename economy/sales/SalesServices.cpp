@@ -30,7 +30,8 @@ void SalesServices::Install() {
     road.canOfferStarterPack = [] { return DataManager::Instance()->IsAbleToOpenStarterPack(); };
     road.showStarterPack = [](std::function<void()> onClosed) {
         PopupLibrary* library = PopupLibrary::Instance();
-        engine::GameObject* made = library ? SalesContext::Live()->Show(library->PopUpStaterPack, true) : nullptr;
+        engine::GameObject* made =
+            library ? SalesContext::Live()->Show(library->PopUpStaterPack, true) : nullptr;
         auto* popup = made ? made->GetComponent<DefaultPopup>() : nullptr;
         if (popup)
             popup->SetPopupClosedAction(std::move(onClosed));
@@ -63,8 +64,8 @@ void SalesServices::OnLoginSceneStart() {
         return;
     engine::GameObject* notice = engine::GameObject::Create("BlackFridayStartDate", canvas);
     engine::RectTransform::Ensure(notice)->set_anchoredPosition({0, -430});
-    VexaFramework::Popup::BuildText(*notice, "Text", LocalizationText::GetText("UI_BlackFriday_Notice"), {0, 0},
-                                    {900, 60}, 36, {0.95f, 0.85f, 0.4f, 1});
+    VexaFramework::Popup::BuildText(*notice, "Text", LocalizationText::GetText("UI_BlackFriday_Notice"),
+                                    {0, 0}, {900, 60}, 36, {0.95f, 0.85f, 0.4f, 1});
     auto* notifier = notice->AddComponent<StartDateNotifyer>();
     notifier->expireDate = BlackFridayStartDate;
 }

@@ -24,10 +24,10 @@ std::optional<bool> StartDateNotifyer::CheckDay(int64_t nowSeconds) {
 }
 
 void StartDateNotifyer::Refresh() {
-    const int64_t seconds =
-        now ? now()
-            : std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-                  .count();
+    const int64_t seconds = now ? now()
+                                : std::chrono::duration_cast<std::chrono::seconds>(
+                                      std::chrono::system_clock::now().time_since_epoch())
+                                      .count();
     gameObject()->SetActive(CheckDay(seconds).value_or(false));
 }
 

@@ -67,9 +67,9 @@ void LobbySalesButtons::Build(UILobbyMain& main, InitialPopUpSequenceController*
     if (!column)
         return;
     engine::GameObject& inner = *column->gameObject();
-    engine::Button* offer = main.AddFeatureButton(inner, "SpecialOfferButton",
-                                                  LocalizationText::GetText("UI_Lobby_SpecialOffer"), {170, 160},
-                                                  {0.95f, 0.55f, 0.2f, 1});
+    engine::Button* offer =
+        main.AddFeatureButton(inner, "SpecialOfferButton", LocalizationText::GetText("UI_Lobby_SpecialOffer"),
+                              {170, 160}, {0.95f, 0.55f, 0.2f, 1});
     auto* offerButton = offer->gameObject()->AddComponent<UILobbyBtnSpecialOffer>();
     offerButton->context = context;
     offerButton->txtTime = TimeText(*offer->gameObject());
@@ -81,20 +81,21 @@ void LobbySalesButtons::Build(UILobbyMain& main, InitialPopUpSequenceController*
     offer->onClick.AddListener(offerButton, [offerButton] { offerButton->OnClick(); });
     offerButton->Setup();
 
-    engine::Button* starter = main.AddFeatureButton(inner, "StarterPackButton",
-                                                    LocalizationText::GetText("UI_Lobby_StarterPack"), {170, 0},
-                                                    {0.3f, 0.7f, 0.45f, 1});
+    engine::Button* starter =
+        main.AddFeatureButton(inner, "StarterPackButton", LocalizationText::GetText("UI_Lobby_StarterPack"),
+                              {170, 0}, {0.3f, 0.7f, 0.45f, 1});
     auto* starterButton = starter->gameObject()->AddComponent<LobbyStaterPackButton>();
     starterButton->context = context;
     starterButton->txtTime = TimeText(*starter->gameObject());
     starter->onClick.AddListener(starterButton, [starterButton] { starterButton->PopUpStarterPack(); });
     starterButton->Setup();
 
-    engine::Button* blackFriday = main.AddFeatureButton(inner, "BlackFridayButton",
-                                                        LocalizationText::GetText("UI_Lobby_BlackFriday"),
-                                                        {170, -160}, {0.12f, 0.12f, 0.14f, 1});
+    engine::Button* blackFriday =
+        main.AddFeatureButton(inner, "BlackFridayButton", LocalizationText::GetText("UI_Lobby_BlackFriday"),
+                              {170, -160}, {0.12f, 0.12f, 0.14f, 1});
     auto* blackFridayButton = blackFriday->gameObject()->AddComponent<UILobbyBtnBlackFriday>();
     blackFridayButton->context = context;
-    blackFriday->onClick.AddListener(blackFridayButton, [blackFridayButton] { blackFridayButton->OnClick(); });
+    blackFriday->onClick.AddListener(blackFridayButton,
+                                     [blackFridayButton] { blackFridayButton->OnClick(); });
     blackFridayButton->Setup();
 }

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
 #include "data/records/GameOptionInfo.h"
+#include "economy/sales/UISaleIcon.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/io/TextFormat.h"
@@ -17,7 +18,6 @@
 #include "framework/services/ObjectPool.h"
 #include "meta/lobby/UILobbyRentButton.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
-#include "economy/sales/UISaleIcon.h"
 #include "meta/rent/RentalTimeManager.h"
 #include "services/AppEventManager.h"
 

@@ -109,9 +109,10 @@ TEST(SaleRewardSlotTest, UnlimitedLifeReadsInHoursOrMinutes) {
         int32_t id, count;
         const char* text;
     };
-    const Case cases[] = {{19, 7200, "2h"}, {19, 1800, "30m"}, {20, 3599, "59m"}, {21, 3600, "1h"},
-                          {2, 3, "x3"},     {1000, 1500, "x1500"}};
-    for (const Case& c : cases) EXPECT_EQ(SaleRewardSlot::CountText(c.id, c.count), c.text) << c.id << " " << c.count;
+    const Case cases[] = {{19, 7200, "2h"}, {19, 1800, "30m"}, {20, 3599, "59m"},
+                          {21, 3600, "1h"}, {2, 3, "x3"},      {1000, 1500, "x1500"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(SaleRewardSlot::CountText(c.id, c.count), c.text) << c.id << " " << c.count;
     EXPECT_EQ(SaleRewardSlot::IconName(20), "icon_unlimited_life");
     EXPECT_EQ(SaleRewardSlot::IconName(77), "77");
 }

@@ -30,8 +30,8 @@ TEST(IsoDateTest, ReadsDatesTimesAndOffsetsAsUniversalTime) {
 
 TEST(IsoDateTest, ABadDateIsAnErrorNotAGuess) {
     for (const char* text : {"", "27/11/2026", "11/27/2026", "2026-13-01", "2026-02-30", "2023-02-29",
-                             "2026-11-27T24:00:00Z", "2026-11-27T10:00:00", "2026-11-27Z", "2026-11-27T10:00:00Zx",
-                             "2026-11-27 10:00:00+25:00", "2026-1-27", "Friday"})
+                             "2026-11-27T24:00:00Z", "2026-11-27T10:00:00", "2026-11-27Z",
+                             "2026-11-27T10:00:00Zx", "2026-11-27 10:00:00+25:00", "2026-1-27", "Friday"})
         EXPECT_EQ(engine::ParseIsoDateUtc(text), std::nullopt) << text;
 }
 

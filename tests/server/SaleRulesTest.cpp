@@ -46,9 +46,11 @@ protected:
               {"paid_boxes", {"vd_black_tier1_99", "vd_black_tier2_499"}},
               {"bonus", {{"reward_id", 1001}, {"reward_cnt", 25}}}}},
             {"special_offer",
-             {{"windows", {{{"id", "spo"}, {"start", "2027-01-01T00:00:00Z"}, {"end", "2027-02-01T00:00:00Z"}}}}}},
+             {{"windows",
+               {{{"id", "spo"}, {"start", "2027-01-01T00:00:00Z"}, {"end", "2027-02-01T00:00:00Z"}}}}}},
             {"black_friday",
-             {{"windows", {{{"id", "bf"}, {"start", "2027-01-15T00:00:00Z"}, {"end", "2027-01-16T00:00:00Z"}}}},
+             {{"windows",
+               {{{"id", "bf"}, {"start", "2027-01-15T00:00:00Z"}, {"end", "2027-01-16T00:00:00Z"}}}},
               {"start_level", 7},
               {"product", "vd_black_tier1_99"}}}};
         std::ofstream(_content / "server" / "sales.json") << sales.dump();
@@ -165,7 +167,8 @@ TEST(SaleContentTest, BadWindowsAndLineUpsTurnTheirSaleOffWithAProblem) {
          {{"windows", {{{"id", "a"}, {"start", "27/11/2026"}, {"end", "2026-12-01T00:00:00Z"}}}},
           {"paid_boxes", {"vd_black_tier1_99", "vd_unknown"}}}},
         {"black_friday",
-         {{"windows", {{{"id", "b"}, {"start", "2026-11-27"}, {"end", "2026-11-30"}}}}, {"product", "vd_nothing"}}}};
+         {{"windows", {{{"id", "b"}, {"start", "2026-11-27"}, {"end", "2026-11-30"}}}},
+          {"product", "vd_nothing"}}}};
     std::ofstream(dir / "server" / "sales.json") << sales.dump();
     ServerContent content;
     content.Load(dir);
