@@ -181,7 +181,8 @@ void PopupSpecialOffer::SetProduct() {
     for (size_t i = 0; i < pieces.size() && i < std::size(pairs); ++i)
         if (SpecialOfferItemPiece* piece = pieces[i].Get())
             piece->SetItem(pairs[i].second, pairs[i].first);
-    SetText(txtJewels[payer ? 1 : 0], std::to_string(row->cash));
+    SetText(txtJewels[payer ? 1 : 0],
+            std::to_string(row->cash) + " " + LocalizationText::GetText("UI_Sale_Jewels"));
     SetText(txtTitle, LocalizationText::GetText(payer ? "Dizav" : "Rivevuve") + "'s");
 }
 

@@ -18,11 +18,15 @@
 
 using VexaFramework::Popup::PopupLibrary;
 
-void SalesServices::Install() {
+void SalesServices::RegisterTemplates() {
     PopupSale::RegisterTemplate();
     PopupSpecialOffer::RegisterTemplate();
     PopUpStaterPack::RegisterTemplate();
     PopUpBlackFriday::RegisterTemplate();
+}
+
+void SalesServices::Install() {
+    RegisterTemplates();
     PaymentManager* payment = PaymentManager::Instance();
     if (!payment)
         return;

@@ -4,7 +4,9 @@
 // system's start from the login reply, and the login screen's Black Friday notice.
 class SalesServices {
 public:
-    // At start-up (from the live features' installation).
+    // The templates of the sales' popups.
+    static void RegisterTemplates();
+    // At start-up (from the live features' installation): the templates and the store road.
     static void Install();
     // Once the login reply has been applied: the sale system takes the reply's sale.
     static void OnLoginAnswered();

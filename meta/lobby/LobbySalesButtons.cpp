@@ -20,7 +20,7 @@ using namespace VexaFramework::Popup;
 namespace {
 
 engine::Text* TimeText(engine::GameObject& button) {
-    engine::Text* text = BuildText(button, "Time", "", {0, 42}, {200, 36}, 24, {1, 1, 1, 1});
+    engine::Text* text = BuildText(button, "Time", "", {0, 0}, {130, 36}, 20, {1, 1, 1, 1});
     text->raycastTarget = false;
     return text;
 }

@@ -222,6 +222,8 @@ protected:
         options.content = NESTWELL_CONTENT_DIR;
         options.logRequests = false;
         options.receiptKey = kReceiptKey;
+        // 2026-06-01: outside every shipped sale window, so each message answers its refusal.
+        options.clock = [] { return int64_t{1'780'272'000}; };
         ASSERT_TRUE(server.Start(options));
         playerId.clear();
         Client(false).SetTransport(&wire);
