@@ -152,6 +152,7 @@ bool GameStartup::Prepare(const Options& options) {
         if (engine::GameObject* group = engine::World::Current().Find("UITopUIGroupInfo"))
             if (!group->GetComponentInChildren<UITopUIGroupInfo>(true))
                 UITopUIGroupInfo::Build(*group)->PlaceOut();
+        LiveFeatureServices::OnLoginSceneStart();
     };
     environment->onLoginAnswered = [] {
         UserADLimitInfo::Instance()->Init(DataManager::GameInfo());
@@ -162,6 +163,7 @@ bool GameStartup::Prepare(const Options& options) {
         if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
             bar->InitTopUI();
         IAPManager::Instance()->ConfirmRedeliveredPurchases();
+        LiveFeatureServices::OnLoginAnswered();
     };
     environment->facebookLogin = [](std::function<void(bool)> done) {
         FacebookLogin::Instance()->FBLogin(std::move(done));

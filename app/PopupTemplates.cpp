@@ -5,6 +5,7 @@
 #include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
+#include "economy/sales/SalesServices.h"
 #include "economy/seasonpass/SeasonPassServices.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "framework/popups/CommonPopups.h"
@@ -54,6 +55,8 @@ void RegisterGamePopupTemplates() {
     SeasonPassServices::RegisterTemplates();
     // The store: the product store, the item shop and the not-enough-coin popup.
     StoreFrontServices::RegisterTemplates();
+    // The sales: time-limited sale, special offer, starter pack, Black Friday.
+    SalesServices::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.
     LevelStartPopup::RegisterTemplate();
     PopUpRandomLevelStart::RegisterTemplate();

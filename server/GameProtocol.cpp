@@ -119,6 +119,7 @@ GameProtocol::GameProtocol(PlayerStore& store, const ServerContent& content, std
     _products.Load(content);
     for (const auto& problem : _products.Problems()) spdlog::error("server content: {}", problem);
     for (const auto& problem : _league.Problems()) spdlog::error("server content: {}", problem);
+    for (const auto& problem : _rules.Sales().Problems()) spdlog::error("server content: {}", problem);
     if (!_receipts.HasKey())
         spdlog::warn("server: no store receipt key; every purchase is refused");
 }
@@ -334,6 +335,7 @@ json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& p
     if (!product)
         return refuse("unknown_product");
     json data = _rules.GrantPurchase(*product, player, _now());
+    _rules.RecordSalePurchase(*product, player, _now());
     data["isSuccess"] = true;
     data["orderId"] = check.orderId;
     data["productID"] = productID;
@@ -417,7 +419,7 @@ json GameProtocol::Register(const json& request, bool login) {
         player->user["is_new"] = isNew;
         answer["social"] = _trust.BindSocial(envelope, *player, now);
         answer["data"] = _rules.LoginData(*player, now);
-        answer["game_spec"] = _content.GameInfo();
+        answer["game_spec"] = _rules.GameInfoAt(now);
         _store.Update(*player);
     } else {
         answer["data"] = {{"is_new", isNew},

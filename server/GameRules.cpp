@@ -152,6 +152,7 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
 
 json GameRules::LoginData(PlayerRecord& player, int64_t now) const {
     RefreshRent(player, now);
+    _sales.FillLoginData(player, now);
     return player.user;
 }
 
@@ -283,10 +284,14 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
             GrantReward(p, id, count);
         });
     }
-    static const std::map<std::string, std::string> liveEvents = {
-        {"/ev_sale/get_free", "sale_free"},    {"/ev_sale/get_extra_reward", "sale_extra"},
-        {"/ev_daily_spin/info", "spin_info"},  {"/ev_daily_spin/set", "spin_set"},
-        {"/ev_piggy_bank/info", "piggy_bank"}, {"/ev_one_clear/info", "party_time"}};
+    if (path == "/ev_sale/get_free")
+        return SaleFree(player, now);
+    if (path == "/ev_sale/get_extra_reward")
+        return SaleExtra(player, now);
+    static const std::map<std::string, std::string> liveEvents = {{"/ev_daily_spin/info", "spin_info"},
+                                                                  {"/ev_daily_spin/set", "spin_set"},
+                                                                  {"/ev_piggy_bank/info", "piggy_bank"},
+                                                                  {"/ev_one_clear/info", "party_time"}};
     auto it = liveEvents.find(path);
     if (it != liveEvents.end())
         return LiveEvent(it->second);
@@ -773,6 +778,25 @@ json GameRules::UserProfile(const RequestFields& request, PlayerRecord& player) 
     MyInfo(player)["user_name"] = clean;
     MyInfo(player)["user_pic"] = picture;
     return Ok({{"input_word", input}, {"clean_word", clean}, {"input_pic", picture}});
+}
+
+json GameRules::SaleFree(PlayerRecord& player, int64_t now) const {
+    const bool granted =
+        _sales.GetFree(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
+    json reply = granted ? Ok({{"success", true}}) : Refuse(NetErrorCode::IndexError, {{"success", false}});
+    reply["remain_coin"] = Balance(player, "coin");
+    return reply;
+}
+
+json GameRules::SaleExtra(PlayerRecord& player, int64_t now) const {
+    auto reward =
+        _sales.GetExtra(player, now, [&](int32_t id, int32_t count) { GrantReward(player, id, count); });
+    if (!reward)
+        return Refuse(NetErrorCode::IndexError, {{"rewardInfo", {{"reward_id", 0}, {"reward_cnt", 0}}}});
+    json reply = Ok({{"rewardInfo", {{"reward_id", reward->first}, {"reward_cnt", reward->second}}}});
+    reply["remain_coin"] = Balance(player, "coin");
+    reply["remain_cash"] = Balance(player, "cash");
+    return reply;
 }
 
 json GameRules::LiveEvent(const std::string& key) const {

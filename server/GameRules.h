@@ -11,6 +11,7 @@
 
 #include "server/PlayerStore.h"
 #include "server/RequestFields.h"
+#include "server/SaleRules.h"
 #include "server/SeasonPassRules.h"
 #include "server/ServerContent.h"
 #include "server/StoreProducts.h"
@@ -19,7 +20,7 @@ namespace nestwell::server {
 
 class GameRules {
 public:
-    explicit GameRules(const ServerContent& content) : _content(content), _season(content) {}
+    explicit GameRules(const ServerContent& content) : _content(content), _season(content), _sales(content) {}
 
     // A new player from the content's defaults, bound to `deviceId`.
     PlayerRecord NewPlayer(const std::string& tvUid, const std::string& deviceId,
@@ -34,6 +35,14 @@ public:
 
     nlohmann::json Apply(const std::string& path, int32_t messageType, const RequestFields& request,
                          PlayerRecord& player, int64_t now) const;
+
+    // The game info of the login reply at `now` (the sales' switches set).
+    nlohmann::json GameInfoAt(int64_t now) const { return _sales.GameInfoAt(_content.GameInfo(), now); }
+    const SaleRules& Sales() const { return _sales; }
+    // A granted store purchase as the sales count it (a sale box taken, the special offer bought).
+    void RecordSalePurchase(const StoreProductGrant& product, PlayerRecord& player, int64_t now) const {
+        _sales.RecordPurchase(player, product.productId, product.kind, now);
+    }
 
     // Grants a verified store purchase from the server's product table (and counts the
     // payment): answers the confirmation's `data` without `isSuccess`: `granted` (reward id and
@@ -74,12 +83,15 @@ private:
     nlohmann::json AdRewardNew(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json UserProfile(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json LiveEvent(const std::string& key) const;
+    nlohmann::json SaleFree(PlayerRecord& player, int64_t now) const;
+    nlohmann::json SaleExtra(PlayerRecord& player, int64_t now) const;
 
     // Brings the rent fields of the player's record and career container up to `now`.
     void RefreshRent(PlayerRecord& player, int64_t now) const;
 
     const ServerContent& _content;
     SeasonPassRules _season;
+    SaleRules _sales;
 };
 
 }  // namespace nestwell::server

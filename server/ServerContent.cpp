@@ -179,6 +179,8 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
         _seasonPass = *season;
     else if (season)
         _problems.push_back("server/season_pass.json: steps missing");
+    auto sales = ReadJson(contentDir / "server" / "sales.json");
+    _sales = sales ? *sales : nlohmann::json::object();
 
     LoadLevels();
     LoadEpisodes();

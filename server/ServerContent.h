@@ -50,6 +50,8 @@ public:
     // The season pass's schedule, points and step table (content/server/season_pass.json); an
     // empty object (no season at all) when the file is missing or malformed.
     const nlohmann::json& SeasonPass() const { return _seasonPass; }
+    // The sales' windows and line-ups (content/server/sales.json).
+    const nlohmann::json& Sales() const { return _sales; }
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -93,6 +95,7 @@ private:
     nlohmann::json _special;
     nlohmann::json _settings;
     nlohmann::json _liveEvents;
+    nlohmann::json _sales = nlohmann::json::object();
     nlohmann::json _storeOffers;
     nlohmann::json _league;
     nlohmann::json _leagueBots;

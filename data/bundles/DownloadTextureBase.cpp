@@ -89,7 +89,9 @@ void DownloadTextureBase::StopDownload() {
 
 void DownloadTextureBase::SetImage(const std::string& uri) {
     StopDownload();
-    const std::optional<std::string> fileName = CacheFileName(uri);
+    if (uri.empty())
+        return;
+    const std::optional<std::string> fileName = LocalFileName(uri);
     if (fileName) {
         std::error_code ec;
         const fs::path local = fs::path(TextureLocalPath) / *fileName;

@@ -43,6 +43,10 @@ public:
     bool downloading() const { return ienumDownloadTexture.has_value(); }
 
 protected:
+    // The local file name of a picture's address; by default its last path segment.
+    virtual std::optional<std::string> LocalFileName(std::string_view uri) const {
+        return CacheFileName(uri);
+    }
     // The kind's root folder under the persistent folder ("EpisodeTexture/") and its version.
     virtual std::string RootFolder() const = 0;
     virtual int32_t CurrentVersion() const = 0;

@@ -19,7 +19,9 @@ UserInfoToSave::UserInfoToSave(const UserInfoToSave& other)
       tutorialProgressList(other.tutorialProgressList),
       tutorialIngameProgressList(other.tutorialIngameProgressList),
       ev_saleInfo(other.ev_saleInfo),
-      rent_income_remain_time(other.rent_income_remain_time) {
+      rent_income_remain_time(other.rent_income_remain_time),
+      ev_starterPackInfo(other.ev_starterPackInfo),
+      ev_blackFridayInfo(other.ev_blackFridayInfo) {
     BindStatistics();
 }
 
@@ -36,6 +38,8 @@ UserInfoToSave& UserInfoToSave::operator=(const UserInfoToSave& other) {
     tutorialIngameProgressList = other.tutorialIngameProgressList;
     ev_saleInfo = other.ev_saleInfo;
     rent_income_remain_time = other.rent_income_remain_time;
+    ev_starterPackInfo = other.ev_starterPackInfo;
+    ev_blackFridayInfo = other.ev_blackFridayInfo;
     BindStatistics();
     return *this;
 }

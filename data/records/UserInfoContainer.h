@@ -35,6 +35,9 @@ public:
     std::vector<Enum_Ingame_TutorialCode> tutorialIngameProgressList;
     SaleSpec ev_saleInfo;
     int32_t rent_income_remain_time = 0;
+    // What the starter pack and the Black Friday package hold, as the server grants them.
+    ExposeList ev_starterPackInfo;
+    ExposeList ev_blackFridayInfo;
 
     // Zeroes level_try_all_count_this_session (a count of this run only), then writes the file.
     void SaveDataToTextFile() override;
@@ -46,7 +49,8 @@ protected:
     void BindStatistics() { myInfo.statistic = &statisticInfo; }
 };
 NESTWELL_JSON(UserInfoToSave, is_new, myInfo, statisticInfo, lifeData, regDate, tutorialProgressList,
-              tutorialIngameProgressList, ev_saleInfo, rent_income_remain_time)
+              tutorialIngameProgressList, ev_saleInfo, rent_income_remain_time, ev_starterPackInfo,
+              ev_blackFridayInfo)
 
 class UserInfoContainer : public UserInfoToSave {
 public:

@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyDisplayHooks.h"
 #include "economy/live/ContentsData.h"
+#include "economy/sales/SalesServices.h"
 #include "economy/seasonpass/SeasonPassServices.h"
 #include "economy/storefront/StoreFrontLinks.h"
 #include "net/NetworkClient.h"
@@ -17,6 +18,7 @@ void LiveFeatureServices::Install() {
         links->showOfferWallSuggest = OfferwallServices::ShowSuggest;
     }
     SeasonPassServices::Install();
+    SalesServices::Install();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;
@@ -32,4 +34,12 @@ void LiveFeatureServices::Install() {
         if (ContentsData* live = ContentsData::Instance())
             live->UpdateSeasonPassInfo(data);
     };
+}
+
+void LiveFeatureServices::OnLoginAnswered() {
+    SalesServices::OnLoginAnswered();
+}
+
+void LiveFeatureServices::OnLoginSceneStart() {
+    SalesServices::OnLoginSceneStart();
 }

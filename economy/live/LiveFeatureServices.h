@@ -6,4 +6,8 @@
 class LiveFeatureServices {
 public:
     static void Install();
+    // Once the login reply has been applied (the features take its records).
+    static void OnLoginAnswered();
+    // When the login scene starts (its screen's feature notices).
+    static void OnLoginSceneStart();
 };

@@ -23,6 +23,7 @@
 #include "framework/popups/PopupLibrary.h"
 #include "meta/lobby/InitialPopUpSequenceController.h"
 #include "meta/lobby/LobbyContext.h"
+#include "meta/lobby/LobbySalesButtons.h"
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/LobbySceneInstaller.h"
 #include "meta/lobby/MetaGameServices.h"
@@ -235,6 +236,7 @@ LobbyScene* LobbyContext::ComposeLobby() {
     if (UILobbyMain* main = lobby->mainScreen.Get()) {
         ConnectBluePrint(*main, bluePrint);
         ConnectSeasonPass(*main, *entryPopups, *scene);
+        LobbySalesButtons::Build(*main, entryPopups);
     }
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);

@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
 #include "data/records/GameOptionInfo.h"
+#include "economy/sales/UISaleIcon.h"
 #include "economy/seasonpass/SeasonPassInfo.h"
 #include "economy/seasonpass/SeasonPassSystem.h"
 #include "economy/seasonpass/UISeasonPassButton.h"
@@ -45,8 +46,8 @@ engine::RectTransform* Column(engine::GameObject& parent, const std::string& nam
 
 // A round feature button of the side columns, with its name below it.
 engine::Button* FeatureButton(engine::GameObject& column, const std::string& name, const std::string& label,
-                              float y, engine::Color color) {
-    engine::Button* b = BuildLabelButton(column, name, "", {0, y}, {130, 130}, color, "ui_box_round");
+                              float y, engine::Color color, float x = 0) {
+    engine::Button* b = BuildLabelButton(column, name, "", {x, y}, {130, 130}, color, "ui_box_round");
     // The name on a dark pill, so that it reads over any room.
     BuildImage(*b->gameObject(), "LabelBack", "ui_topbar_pill", {0, -80}, {190, 44},
                {0.16f, 0.2f, 0.32f, 0.85f})
@@ -184,6 +185,14 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     SetVisible(rewardAd->gameObject(), false);
     main->ControlRandomLevelStartButton();
     return main;
+}
+
+engine::Button* UILobbyMain::AddFeatureButton(engine::GameObject& column, const std::string& name,
+                                              const std::string& label, engine::Vector2 position,
+                                              engine::Color color) {
+    engine::Button* b = FeatureButton(column, name, label, position.y, color, position.x);
+    buttons.emplace_back(b);
+    return b;
 }
 
 void UILobbyMain::Awake() {
@@ -330,7 +339,11 @@ void UILobbyMain::UpdateUIInfo() {
 }
 
 void UILobbyMain::SetSaleButton() {
-    SetVisible(saleButton.Get(), Ask(features.isAbleToShowSale));
+    engine::GameObject* button = saleButton.Get();
+    if (UISaleIcon* icon = button ? button->GetComponent<UISaleIcon>() : nullptr)
+        icon->SetSaleButton(Ask(features.isAbleToShowSale));
+    else
+        SetVisible(button, Ask(features.isAbleToShowSale));
 }
 
 void UILobbyMain::SetLeagueButton(bool bShow) {

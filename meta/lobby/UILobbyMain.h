@@ -54,6 +54,10 @@ public:
     static UILobbyMain* Build(engine::GameObject& parent, UITopUIGroupInfo* topBar,
                               std::shared_ptr<LobbyContext> lobby = nullptr);
     static UILobbyMain* Instance() { return _instance.Get(); }
+    // A round feature button of the side columns (name below it), as the columns' own; its
+    // clicks are switched with the lobby's other buttons.
+    engine::Button* AddFeatureButton(engine::GameObject& column, const std::string& name,
+                                     const std::string& label, engine::Vector2 position, engine::Color color);
 
     void Awake() override;
     // The scene's top bar, when it is made after the screen.

@@ -6,6 +6,8 @@
 #include "data/DataManager.h"
 #include "economy/CurrencyDisplayHooks.h"
 #include "economy/PaymentManager.h"
+#include "economy/sales/SalesContext.h"
+#include "economy/sales/UISaleIcon.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
 #include "engine/render/Animator.h"
@@ -163,6 +165,11 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent, std::share
     engine::Image* sale =
         BuildImage(*top, "SaleTag", "ui_badge_sale", {-470, -100}, {120, 60}, {0.95f, 0.3f, 0.3f, 1});
     bar->saleTag = sale->gameObject();
+    sale->raycastTarget = false;
+    // The sale's countdown on the tag.
+    auto* saleIcon = sale->gameObject()->AddComponent<UISaleIcon>();
+    saleIcon->context = SalesContext::Live();
+    saleIcon->timeText = BuildText(*sale->gameObject(), "Time", "", {0, 0}, {120, 50}, 26, {1, 1, 1, 1});
     engine::Image* vip = BuildImage(*top, "SeasonPassVipAni", "FX_CoinCollect_Bonus", {-250, -100}, {200, 80},
                                     {1, 0.85f, 0.3f, 1});
     vip->gameObject()->AddComponent<engine::Animator>();
@@ -387,8 +394,12 @@ engine::Routine UITopUIGroupInfo::SeasonPassAniRoutine() {
 
 void UITopUIGroupInfo::InitSaleTag() {
     const PaymentManager::StoreRoad& road = lobby->services.payment().storeRoad;
-    if (engine::GameObject* tag = saleTag.Get())
-        tag->SetActive(road.canShowSale && road.canShowSale());
+    engine::GameObject* tag = saleTag.Get();
+    const bool show = road.canShowSale && road.canShowSale();
+    if (UISaleIcon* icon = tag ? tag->GetComponent<UISaleIcon>() : nullptr)
+        icon->SetSaleButton(show);
+    else if (tag)
+        tag->SetActive(show);
 }
 
 void UITopUIGroupInfo::setCaptureButtonActive(bool isActive) {

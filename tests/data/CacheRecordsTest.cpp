@@ -31,7 +31,8 @@ TEST(CacheRecordsTest, EachFileHoldsExactlyItsStoredMembersInOrder) {
     const Case cases[] = {
         {UserInfoContainer().ToJsonText(),
          {"is_new", "myInfo", "statisticInfo", "lifeData", "regDate", "tutorialProgressList",
-          "tutorialIngameProgressList", "ev_saleInfo", "rent_income_remain_time"}},
+          "tutorialIngameProgressList", "ev_saleInfo", "rent_income_remain_time", "ev_starterPackInfo",
+          "ev_blackFridayInfo"}},
         {GameInfoContainer().ToJsonText(),
          {"localOption", "optionList", "shopInfo", "itemInfoDesc", "gameResultCalcTable",
           "tutorialIngameList", "gameMoveFail", "gameMoveSuccess", "adList", "SpinRewardInfos",

@@ -23,8 +23,6 @@ using VexaFramework::Popup::PopupLibrary;
 // Slots whose popups come with features still to be built, by feature.
 const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
     static const std::map<std::string, std::vector<std::string>> later = {
-        {"store, packages and sales",
-         {"PopUpStaterPack", "PopUpBlackFriday", "PopupSale", "PopupSpecialOffer"}},
         {"piggy bank", {"PopUpPiggyBank"}},
         {"league",
          {"PopUpLeagueInfo", "PopUpLeagueRank", "PopUpLeagueReward", "PopUpLeagueTier", "PopUpLeagueHelp",

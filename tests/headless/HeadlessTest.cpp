@@ -31,9 +31,11 @@ std::atomic<long> g_allocations{0};
 #define NESTWELL_COUNTS_ALLOCATIONS 0
 #else
 #define NESTWELL_COUNTS_ALLOCATIONS 1
-// The replaced operators pair malloc with free; an optimising build's inliner sees the free of
-// what it takes for a new and warns, wrongly.
+// These replacements pair malloc with free on purpose; an optimising build that inlines them into
+// a test sees a free of what looks like new's memory and warns.
+#if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1))

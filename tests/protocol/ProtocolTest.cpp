@@ -249,6 +249,8 @@ protected:
         options.cipherIv = kCipherIv;
         options.serviceKeys.offerwall = kOfferwallKey;
         options.serviceKeys.adView = kAdViewKey;
+        // 2026-06-01: outside every shipped sale window, so each message answers its refusal.
+        options.clock = [] { return int64_t{1'780'272'000}; };
         ASSERT_TRUE(server.Start(options));
         // The ad network's signed view of each placement's video, as the mediation keeps it.
         Client().messageHooks().signedAdView =

@@ -6,6 +6,7 @@
 #include "NestwellPaths.h"
 
 #include "server/LeagueRules.h"
+#include "server/SaleRules.h"
 #include "server/ServerContent.h"
 
 namespace nestwell::server::test {
@@ -33,6 +34,8 @@ TEST(ShippedContentTest, LoadsWithoutProblems) {
         EXPECT_TRUE(first) << tier;
     }
     EXPECT_GE(league.botNames.size(), static_cast<size_t>(league.roomSize));
+    SaleRules sales(content);
+    for (const auto& problem : sales.Problems()) ADD_FAILURE() << problem;
 }
 
 TEST(ShippedContentTest, SlotTablesMatchTheProgressDefaults) {
