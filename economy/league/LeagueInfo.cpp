@@ -34,7 +34,8 @@ void LeagueInfo::UpdateLeagueRemainTime(int32_t secs) {
 }
 
 int32_t LeagueInfo::GetLeagueRemainSeconds() const {
-    const auto left = std::chrono::duration_cast<std::chrono::seconds>(_leagueEndTime - VexaFramework::UtcNow());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::seconds>(_leagueEndTime - VexaFramework::UtcNow());
     return left.count() > 0 ? static_cast<int32_t>(left.count()) : 0;
 }
 

@@ -27,9 +27,9 @@ public:
     std::optional<VexaFramework::Network::LeagueRankData> leagueRankData;
     std::optional<VexaFramework::Network::LeagueRewardData> leagueRewardData;
 
-    int32_t myLank = 0;           // the player's 1-based rank as the ranking popup last showed it
-    int32_t myLeagueType = -1;    // the player's tier as a ranking or a result last told it
-    int32_t myLeaguePoint = 0;    // the player's points; the lobby check adds the pending ones
+    int32_t myLank = 0;                 // the player's 1-based rank as the ranking popup last showed it
+    int32_t myLeagueType = -1;          // the player's tier as a ranking or a result last told it
+    int32_t myLeaguePoint = 0;          // the player's points; the lobby check adds the pending ones
     bool isNeetToShowTutorial = false;  // the profile popup shows its tutorial bubble
     bool isClickTierInfo = false;       // the tier popup was opened from the ranking popup
     int32_t addedLeaguePoint = 0;       // points won since the last lobby check, not yet added

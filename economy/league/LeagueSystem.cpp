@@ -290,8 +290,7 @@ void LeagueSystem::OnClickLeagueButton() {
     engine::WeakRef<LeagueSystem> self(this);
     Net_LeagueRanking([self] {
         if (LeagueSystem* league = self.Get())
-            Call(league->Services().showPopup,
-                 std::string("PopUpLeagueRank"));
+            Call(league->Services().showPopup, std::string("PopUpLeagueRank"));
     });
 }
 
@@ -303,8 +302,7 @@ void LeagueSystem::AddPackageItem(const std::optional<Net::LeagueRewardInfo>& bu
                                                   {b.reward_3, b.reward_3_num}, {b.reward_4, b.reward_4_num},
                                                   {b.reward_5, b.reward_5_num}, {b.reward_6, b.reward_6_num},
                                                   {b.reward_7, b.reward_7_num}};
-    for (const auto& [id, count] : places)
-        AddReward(id, count);
+    for (const auto& [id, count] : places) AddReward(id, count);
 }
 
 void LeagueSystem::AddReward(int32_t id, int32_t count) {
@@ -331,8 +329,8 @@ bool LeagueSystem::IsLeagueRewardGranted() const {
     return _rewardGranted;
 }
 
-void LeagueSystem::ShowItemFX(const std::vector<engine::Vector3>& positions, const std::vector<std::string>& pictures,
-                              const std::vector<bool>& isLife) {
+void LeagueSystem::ShowItemFX(const std::vector<engine::Vector3>& positions,
+                              const std::vector<std::string>& pictures, const std::vector<bool>& isLife) {
     engine::World& world = engine::World::Current();
     engine::GameObject* lifeIcon = world.Find("IconLife");
     engine::GameObject* startButton = world.Find("Button_GameStart");
