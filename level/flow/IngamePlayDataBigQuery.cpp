@@ -71,7 +71,9 @@ nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
 
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
-    for (const auto& [key, value] : ToJson().items())
+    // Held in a local: the items of a temporary would outlive the object they walk.
+    const auto json = ToJson();
+    for (const auto& [key, value] : json.items())
         text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "  \n";
     return text;
 }

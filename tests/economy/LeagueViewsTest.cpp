@@ -79,7 +79,8 @@ protected:
             return true;
         };
         context->showItemFX = [this](const std::vector<engine::Vector3>& positions,
-                                     const std::vector<std::string>& pictures, const std::vector<bool>& isLife) {
+                                     const std::vector<std::string>& pictures,
+                                     const std::vector<bool>& isLife) {
             flights.push_back({positions, pictures, isLife});
         };
         context->reportAttend = [this](int32_t type, int32_t members, int32_t point, int32_t rank) {
@@ -89,12 +90,12 @@ protected:
             rewardEvents.push_back({result, rank, text});
         };
         auto ctx = context;
-        engine::World::RegisterTemplate("TestLeagueRank",
-                                        [ctx](engine::GameObject& root) { PopupLeagueRanking::Build(root, ctx); });
-        engine::World::RegisterTemplate("TestLeagueReward",
-                                        [ctx](engine::GameObject& root) { PopupLeagueReward::Build(root, ctx); });
-        engine::World::RegisterTemplate("TestLeagueRewardFX",
-                                        [ctx](engine::GameObject& root) { LeagueRewardFx::Build(root, ctx); });
+        engine::World::RegisterTemplate(
+            "TestLeagueRank", [ctx](engine::GameObject& root) { PopupLeagueRanking::Build(root, ctx); });
+        engine::World::RegisterTemplate(
+            "TestLeagueReward", [ctx](engine::GameObject& root) { PopupLeagueReward::Build(root, ctx); });
+        engine::World::RegisterTemplate(
+            "TestLeagueRewardFX", [ctx](engine::GameObject& root) { LeagueRewardFx::Build(root, ctx); });
     }
     void TearDown() override {
         PopupManager::Instance()->ClearAll();
@@ -114,14 +115,16 @@ protected:
     void Run(float seconds) { Step(std::max(1, static_cast<int>(std::ceil(seconds * 60 - 1e-3)))); }
 
     template <class P>
-    P* Show(const char* name) {
+    P* Show(const char* name, bool playIn = true) {
         P* popup = PopupManager::Instance()->ShowPopup<P>(name, false, false, false, nullptr, true);
-        Run(0.7f);  // played in
+        if (playIn)
+            Run(0.7f);
         return popup;
     }
+    // The ranking as it opens (its rank move has not started moving yet).
     PopupLeagueRanking* ShowRanking(LeagueRankData room) {
         league->leagueRankData = std::move(room);
-        return Show<PopupLeagueRanking>("TestLeagueRank");
+        return Show<PopupLeagueRanking>("TestLeagueRank", false);
     }
     bool IsOpen(const engine::Component* popup) const {
         return PopupManager::Instance()->currentPopup() == popup;
@@ -307,7 +310,9 @@ TEST_F(LeagueViewsTest, TheMoveEndsByItsWatchdogWhenItStallsOrTheRankIsStale) {
     league->myLank = 9;
     PopupLeagueRanking* stalled = ShowRanking(Room(12, 1));
     ASSERT_TRUE(stalled->isShowFx);
-    Run(1.6f);
+    // 9 to 2: the list scrolls for 0.9 s from 0.53 s on, then the row travels for 0.5 s.
+    Run(1.75f);
+    ASSERT_TRUE(engine::Tweens::IsTweening(stalled->myLeagueInfoForShow->transform()));
     engine::Tweens::KillAll();
     Run(2.f);
     ASSERT_TRUE(stalled->isShowFx) << "the move is stalled";
@@ -328,10 +333,11 @@ TEST_F(LeagueViewsTest, TheResultShowsTheTopThreeAndThePlayerAndReportsTheResult
         int32_t expectRank;
         const char* next;
     };
-    for (const Case& c : std::initializer_list<Case>{{"rank 2 up with a reward", 10, 1, 1, true, 2, "PopUpLeagueRewardFX"},
-                                                     {"rank 7 down", 10, 6, -1, true, 7, "PopUpLeagueRewardFX"},
-                                                     {"two members, no reward", 2, 1, 0, false, 2, "PopUpLeagueTier"},
-                                                     {"absent", 5, -1, 0, true, 0, "PopUpLeagueTier"}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{"rank 2 up with a reward", 10, 1, 1, true, 2, "PopUpLeagueRewardFX"},
+                                     {"rank 7 down", 10, 6, -1, true, 7, "PopUpLeagueRewardFX"},
+                                     {"two members, no reward", 2, 1, 0, false, 2, "PopUpLeagueTier"},
+                                     {"absent", 5, -1, 0, true, 0, "PopUpLeagueTier"}}) {
         SCOPED_TRACE(c.name);
         shown.clear();
         rewardEvents.clear();
@@ -352,7 +358,8 @@ TEST_F(LeagueViewsTest, TheResultShowsTheTopThreeAndThePlayerAndReportsTheResult
         auto* popup = Show<PopupLeagueReward>("TestLeagueReward");
         ASSERT_NE(popup, nullptr);
         EXPECT_EQ(league->myLank, 0) << "the next ranking shows no move";
-        for (int32_t i = 0; i < 3; ++i) EXPECT_EQ(popup->leagueMembers[i]->gameObject()->activeSelf(), i < c.members);
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_EQ(popup->leagueMembers[i]->gameObject()->activeSelf(), i < c.members);
         EXPECT_EQ(popup->leagueMemberMe->gameObject()->activeSelf(), c.playerIndex >= 0);
         if (c.playerIndex >= 0) {
             EXPECT_EQ(popup->leagueMemberMe->_tvuid, kPlayerId);
@@ -384,12 +391,14 @@ TEST_F(LeagueViewsTest, TheRewardBoxGrantsOnEveryCloseButTheClaimWhichFliesTheIc
         bool tierPopup;
     };
     LeagueRewardData result{.success = true};
-    result.myRewardInfo = LeagueRewardInfo{.reward_type = 1, .reward_1 = 2, .reward_2 = 18, .reward_1_num = 3, .reward_2_num = 1};
+    result.myRewardInfo = LeagueRewardInfo{
+        .reward_type = 1, .reward_1 = 2, .reward_2 = 18, .reward_1_num = 3, .reward_2_num = 1};
     league->leagueRewardData = result;
-    for (const Case& c : std::initializer_list<Case>{{"back key", Way::BackKey, 1, 0, true},
-                                                     {"close button", Way::CloseButton, 1, 0, true},
-                                                     {"second press", Way::SecondPress, 0, 1, false},
-                                                     {"every popup cleared", Way::ClearedAway, 1, 0, false}}) {
+    for (const Case& c :
+         std::initializer_list<Case>{{"back key", Way::BackKey, 1, 0, true},
+                                     {"close button", Way::CloseButton, 1, 0, true},
+                                     {"second press", Way::SecondPress, 0, 1, false},
+                                     {"every popup cleared", Way::ClearedAway, 1, 0, false}}) {
         SCOPED_TRACE(c.name);
         grants = 0;
         flights.clear();
@@ -455,7 +464,8 @@ TEST_F(LeagueViewsTest, TheClaimFliesThePlacesThatHoldARewardNotTheFirstPlacesBy
     Run(2.6f);
     box->ClaimButton();
     ASSERT_EQ(flights.size(), 1u);
-    EXPECT_EQ(flights[0].pictures, (std::vector<std::string>{"img_ingame_item_4", "icon_life", "icon_unlimited_life"}));
+    EXPECT_EQ(flights[0].pictures,
+              (std::vector<std::string>{"img_ingame_item_4", "icon_life", "icon_unlimited_life"}));
     EXPECT_EQ(flights[0].isLife, (std::vector<bool>{false, true, true}));
     ASSERT_EQ(flights[0].positions.size(), 3u);
     const engine::Vector3 third = box->itemImages[5]->transform()->position();

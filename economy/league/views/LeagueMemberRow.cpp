@@ -22,22 +22,25 @@ void LeagueMemberRow::BuildParts() {
     background = BuildImage(row, "Background", "league_row", {0, 0}, {kWidth, kHeight - 8}, kRowColor);
     RankeImage = BuildImage(row, "RankImage", RankSprite(0), {-440, 0}, {76, 76}, {1, 1, 1, 1});
     RankText = BuildText(row, "RankText", "", {-440, 0}, {100, 80}, 40, kInk);
-    profileFrameImage = BuildImage(row, "ProfileFrame", FrameSprite(false), {-340, 0}, {86, 86}, {1, 1, 1, 1});
+    profileFrameImage =
+        BuildImage(row, "ProfileFrame", FrameSprite(false), {-340, 0}, {86, 86}, {1, 1, 1, 1});
     profileImage = BuildImage(row, "ProfileImage", "profile_pic1", {-340, 0}, {72, 72}, {1, 1, 1, 1});
     profileImageFB = BuildImage(row, "ProfileImageFB", "profile_fb", {-340, 0}, {72, 72}, {1, 1, 1, 1});
     profileImageFB->gameObject()->SetActive(false);
     userName = BuildText(row, "UserName", "", {-110, 0}, {360, 80}, 34, kInk, engine::TextAnchor::MiddleLeft);
     leagueTierImage = BuildImage(row, "TierImage", TierSprite(0), {130, 0}, {76, 76}, {1, 1, 1, 1});
-    upObject = BuildImage(row, "Up", "league_mark_up", {185, 20}, {34, 34}, {0.3f, 0.75f, 0.3f, 1})->gameObject();
-    downObject =
-        BuildImage(row, "Down", "league_mark_down", {185, -20}, {34, 34}, {0.85f, 0.3f, 0.3f, 1})->gameObject();
+    upObject =
+        BuildImage(row, "Up", "league_mark_up", {185, 20}, {34, 34}, {0.3f, 0.75f, 0.3f, 1})->gameObject();
+    downObject = BuildImage(row, "Down", "league_mark_down", {185, -20}, {34, 34}, {0.85f, 0.3f, 0.3f, 1})
+                     ->gameObject();
     leaguePointText = BuildText(row, "Point", "0", {290, 0}, {160, 80}, 36, kInk);
-    engine::Button* box = BuildLabelButton(row, "RewardBox", "", {430, 0}, {84, 84}, {1, 1, 1, 1}, BoxSprite(1));
+    engine::Button* box =
+        BuildLabelButton(row, "RewardBox", "", {430, 0}, {84, 84}, {1, 1, 1, 1}, BoxSprite(1));
     rewardButton = box;
     rewardImage = box->gameObject()->GetComponent<engine::Image>();
     box->onClick.AddListener(this, [this] { OnClickItemReward(); });
-    engine::Image* panel =
-        BuildImage(row, "ItemsObject", "league_reward_panel", {0, 0}, {kWidth - 120, kHeight}, {0.98f, 0.95f, 0.88f, 1});
+    engine::Image* panel = BuildImage(row, "ItemsObject", "league_reward_panel", {0, 0},
+                                      {kWidth - 120, kHeight}, {0.98f, 0.95f, 0.88f, 1});
     itemsObject = panel->gameObject();
     for (int32_t k = 0; k < LeagueViewRules::kRewardPlaces; ++k) {
         const float x = -360.f + 120.f * static_cast<float>(k);

@@ -12,6 +12,7 @@
 #include "economy/league/views/LeagueViewContext.h"
 #include "economy/league/views/LeagueViewRules.h"
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -43,8 +44,8 @@ public:
     // Everything the member's record says; `isPlayer` tints the background and picks the frame.
     template <class Member>
     void ShowMember(const Member& member, int32_t result, bool isPlayer, const LeagueViewContext* context) {
-        ShowIdentity(member.tv_uid, member.fb_uid, member.fb_name, member.user_name, member.user_pic, isPlayer,
-                     context);
+        ShowIdentity(member.tv_uid, member.fb_uid, member.fb_name, member.user_name, member.user_pic,
+                     isPlayer, context);
         ShowMove(member.league_type, result);
         leaguePointText->set_text(std::to_string(member.league_point));
     }

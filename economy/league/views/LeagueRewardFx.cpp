@@ -28,8 +28,9 @@ LeagueRewardFx* LeagueRewardFx::Build(engine::GameObject& root, std::shared_ptr<
     title->gameObject()->AddComponent<engine::Animator>();
     box->textAni = title->gameObject();
     for (int32_t k = 0; k < kBoxKinds; ++k) {
-        engine::Image* image = BuildImage(root, "Box" + std::to_string(k + 1), "league_box_big_" + std::to_string(k + 1),
-                                          {0, 60}, {360, 300}, {1, 1, 1, 1});
+        engine::Image* image =
+            BuildImage(root, "Box" + std::to_string(k + 1), "league_box_big_" + std::to_string(k + 1),
+                       {0, 60}, {360, 300}, {1, 1, 1, 1});
         box->boxAni[k] = image->gameObject()->AddComponent<engine::Animator>();
     }
     engine::GameObject* items = engine::GameObject::Create("Items", &root);
@@ -38,12 +39,14 @@ LeagueRewardFx* LeagueRewardFx::Build(engine::GameObject& root, std::shared_ptr<
     box->itemAni = items->AddComponent<engine::Animator>();
     for (int32_t k = 0; k < LeagueViewRules::kRewardPlaces; ++k) {
         const float x = -600.f + 200.f * static_cast<float>(k);
-        box->itemImages[k] =
-            BuildImage(*items, "Item" + std::to_string(k + 1), "img_ingame_item_1", {x, 20}, {120, 120}, {1, 1, 1, 1});
-        box->itemText[k] = BuildText(*items, "ItemText" + std::to_string(k + 1), "", {x, -70}, {180, 50}, 36, kInk);
+        box->itemImages[k] = BuildImage(*items, "Item" + std::to_string(k + 1), "img_ingame_item_1", {x, 20},
+                                        {120, 120}, {1, 1, 1, 1});
+        box->itemText[k] =
+            BuildText(*items, "ItemText" + std::to_string(k + 1), "", {x, -70}, {180, 50}, 36, kInk);
     }
-    engine::Button* claim = BuildLabelButton(root, "ClaimButton", LocalizationText::GetText("Ingame_finale_OK"),
-                                             {0, -360}, {360, 110}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
+    engine::Button* claim =
+        BuildLabelButton(root, "ClaimButton", LocalizationText::GetText("Ingame_finale_OK"), {0, -360},
+                         {360, 110}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     claim->onClick.AddListener(box, [box] { box->ClaimButton(); });
     box->ButtonObject = claim->gameObject();
     box->buttons.emplace_back(claim);
@@ -52,7 +55,8 @@ LeagueRewardFx* LeagueRewardFx::Build(engine::GameObject& root, std::shared_ptr<
 
 void LeagueRewardFx::RegisterTemplate() {
     if (!engine::World::HasTemplate(NAME))
-        engine::World::RegisterTemplate(NAME, [](engine::GameObject& root) { Build(root, LeagueViewContext::Game()); });
+        engine::World::RegisterTemplate(
+            NAME, [](engine::GameObject& root) { Build(root, LeagueViewContext::Game()); });
 }
 
 void LeagueRewardFx::PopupCreated() {

@@ -47,8 +47,8 @@ std::shared_ptr<LeagueViewContext> LeagueViewContext::Game() {
         LeagueSystem* league = LeagueSystem::Instance();
         return league && league->GrantLeagueReward();
     };
-    c->showItemFX = [](const std::vector<engine::Vector3>& positions, const std::vector<std::string>& pictures,
-                       const std::vector<bool>& isLife) {
+    c->showItemFX = [](const std::vector<engine::Vector3>& positions,
+                       const std::vector<std::string>& pictures, const std::vector<bool>& isLife) {
         if (LeagueSystem* league = LeagueSystem::Instance())
             league->ShowItemFX(positions, pictures, isLife);
     };

@@ -37,8 +37,8 @@ struct LeagueViewContext {
     // Grants the claimed result's reward unless it was granted already; answers whether it did.
     std::function<bool()> grantReward;
     // Flies the reward icons (world position, sprite, life reward) and grants when they land.
-    std::function<void(const std::vector<engine::Vector3>& positions, const std::vector<std::string>& pictures,
-                       const std::vector<bool>& isLife)>
+    std::function<void(const std::vector<engine::Vector3>& positions,
+                       const std::vector<std::string>& pictures, const std::vector<bool>& isLife)>
         showItemFX;
     std::function<void(int32_t leagueType, int32_t memberCount, int32_t point, int32_t rank)> reportAttend;
     std::function<void(int32_t result, int32_t rank, const std::string& rewardStr)> reportReward;

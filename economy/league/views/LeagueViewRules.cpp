@@ -99,19 +99,36 @@ RewardSummary SummarizeReward(const LeagueRewardInfo* bundle) {
             const char* label = nullptr;
             int32_t number = place.count;
             switch (place.id) {
-                case 2: label = "Hammer+"; break;
-                case 3: label = "Drill+"; break;
-                case 4: label = "Vacuum+"; break;
-                case 5: label = "Bomb+"; break;
-                case 6: label = "Rocket+"; break;
-                case 7: label = "TNT+"; break;
-                case 8: label = "MirrorBall+"; break;
-                case 18: label = "Life+"; break;
+                case 2:
+                    label = "Hammer+";
+                    break;
+                case 3:
+                    label = "Drill+";
+                    break;
+                case 4:
+                    label = "Vacuum+";
+                    break;
+                case 5:
+                    label = "Bomb+";
+                    break;
+                case 6:
+                    label = "Rocket+";
+                    break;
+                case 7:
+                    label = "TNT+";
+                    break;
+                case 8:
+                    label = "MirrorBall+";
+                    break;
+                case 18:
+                    label = "Life+";
+                    break;
                 case 19:
                     label = "UnlimitLife+";
                     number = place.count / 60;
                     break;
-                default: break;
+                default:
+                    break;
             }
             if (label)
                 summary.text += label + std::to_string(number) + ",";

@@ -36,8 +36,10 @@ void BuildRanking(engine::GameObject& root, std::shared_ptr<LeagueViewContext> c
 
 }  // namespace
 
-PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root, std::shared_ptr<LeagueViewContext> context) {
-    PopupFrame frame = BuildPopupFrame(root, {.title = "", .message = "", .buttons = {}, .panelSize = {1760, 840}});
+PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root,
+                                              std::shared_ptr<LeagueViewContext> context) {
+    PopupFrame frame =
+        BuildPopupFrame(root, {.title = "", .message = "", .buttons = {}, .panelSize = {1760, 840}});
     auto* popup = root.AddComponent<PopupLeagueRanking>();
     popup->_context = context ? std::move(context) : std::make_shared<LeagueViewContext>();
     popup->startPos = {0, BelowScreenY(), 0};
@@ -48,28 +50,29 @@ PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root, std::sha
     popup->titleTierInfo = BuildText(panel, "TierTitle", "", {-700, 360}, {300, 60}, 30, kInk);
     for (int32_t i = 0; i < 6; ++i) {
         const float y = arrowYPos[i];
-        engine::Image* tier =
-            BuildImage(panel, "Tier" + std::to_string(i + 1), LeagueMemberRow::TierSprite(i), {-720, y}, {96, 96},
-                       {1, 1, 1, 1});
+        engine::Image* tier = BuildImage(panel, "Tier" + std::to_string(i + 1),
+                                         LeagueMemberRow::TierSprite(i), {-720, y}, {96, 96}, {1, 1, 1, 1});
         popup->TierImage[i] = tier;
         popup->TierAnimation[i] = tier->gameObject()->AddComponent<engine::Animator>();
         popup->TierRockObject[i] =
-            BuildImage(*tier->gameObject(), "Lock", "league_tier_lock", {0, 0}, {56, 56}, {1, 1, 1, 1})->gameObject();
+            BuildImage(*tier->gameObject(), "Lock", "league_tier_lock", {0, 0}, {56, 56}, {1, 1, 1, 1})
+                ->gameObject();
     }
     popup->ArrowObjec = BuildImage(panel, "Arrow", "league_arrow", {kArrowX - 480, arrowYPos[0]}, {60, 60},
                                    {0.95f, 0.55f, 0.2f, 1});
 
     // The room's tier, twice (the header and the tier button that opens the tier popup).
-    popup->tierImage1 = BuildImage(panel, "RoomTier", LeagueMemberRow::TierSprite(0), {-480, 360}, {90, 90},
-                                   {1, 1, 1, 1});
-    engine::Button* tierButton =
-        BuildLabelButton(panel, "TierButton", "", {-480, -370}, {90, 90}, {1, 1, 1, 1}, LeagueMemberRow::TierSprite(0));
+    popup->tierImage1 =
+        BuildImage(panel, "RoomTier", LeagueMemberRow::TierSprite(0), {-480, 360}, {90, 90}, {1, 1, 1, 1});
+    engine::Button* tierButton = BuildLabelButton(panel, "TierButton", "", {-480, -370}, {90, 90},
+                                                  {1, 1, 1, 1}, LeagueMemberRow::TierSprite(0));
     popup->tierImage2 = tierButton->gameObject()->GetComponent<engine::Image>();
     tierButton->onClick.AddListener(popup, [popup] { popup->ClickTierImage(); });
 
     // The list.
-    engine::Image* view = BuildImage(panel, "ScrollView", "", {kViewCenterX, kViewCenterY},
-                                     {LeagueMemberRow::kWidth + 40, kViewHeight}, {0.45f, 0.35f, 0.25f, 0.15f});
+    engine::Image* view =
+        BuildImage(panel, "ScrollView", "", {kViewCenterX, kViewCenterY},
+                   {LeagueMemberRow::kWidth + 40, kViewHeight}, {0.45f, 0.35f, 0.25f, 0.15f});
     view->gameObject()->AddComponent<engine::RectMask2D>();
     engine::GameObject* content = engine::GameObject::Create("Content", view->gameObject());
     engine::RectTransform* contentRect = engine::RectTransform::Ensure(content);
@@ -113,8 +116,8 @@ PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root, std::sha
     close->onClick.AddListener(popup, [popup] { popup->Close(); });
     for (engine::Button* b : {tierButton, info, cont, close}) popup->buttons.emplace_back(b);
 
-    engine::Image* help = BuildImage(panel, "HelpObject", "ui_popup_panel", {0, 0}, {1500, 700},
-                                     {0.98f, 0.95f, 0.88f, 1});
+    engine::Image* help =
+        BuildImage(panel, "HelpObject", "ui_popup_panel", {0, 0}, {1500, 700}, {0.98f, 0.95f, 0.88f, 1});
     BuildText(*help->gameObject(), "HelpText", LocalizationText::GetText("League_Help_Desc"), {0, 60},
               {1300, 480}, 32, kInk);
     engine::Button* helpClose = BuildLabelButton(*help->gameObject(), "HelpClose", "OK", {0, -270}, {240, 80},
@@ -128,7 +131,8 @@ PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root, std::sha
 
 void PopupLeagueRanking::RegisterTemplate() {
     if (!engine::World::HasTemplate(NAME))
-        engine::World::RegisterTemplate(NAME, [](engine::GameObject& root) { BuildRanking(root, LeagueViewContext::Game()); });
+        engine::World::RegisterTemplate(
+            NAME, [](engine::GameObject& root) { BuildRanking(root, LeagueViewContext::Game()); });
 }
 
 void PopupLeagueRanking::PopupCreated() {
@@ -182,7 +186,8 @@ void PopupLeagueRanking::Setup() {
     }
     StartCoroutine(CoTimer());
 
-    if (_context->takeJoinAppevent && _context->takeJoinAppevent() && myInfoIndex != -1 && _context->reportAttend) {
+    if (_context->takeJoinAppevent && _context->takeJoinAppevent() && myInfoIndex != -1 &&
+        _context->reportAttend) {
         const LeagueRankMemberData& me = _members[myInfoIndex];
         _context->reportAttend(me.league_type, static_cast<int32_t>(_members.size()), me.league_point,
                                myInfoIndex + 1);
@@ -298,7 +303,8 @@ engine::Routine PopupLeagueRanking::SetContentRect(bool isUp) {
                                 : travel->ShowRankFXDown(last - 1, myInfoIndex, duration + 0.5f));
     bool moved = true;
     auto scrollTo = [this, duration](float y) {
-        engine::Tweens::To([this] { return scrollView->ScrollY(); }, [this](float v) { scrollView->SetScrollY(v); },
+        engine::Tweens::To([this] { return scrollView->ScrollY(); },
+                           [this](float v) { scrollView->SetScrollY(v); },
                            std::min(y, scrollView->MaxScrollY()), duration)
             .SetTarget(this);
     };
@@ -365,7 +371,8 @@ bool PopupLeagueRanking::CheckMyListForUp() {
         engine::GameObject* row = ref.Get();
         if (!row || !row->activeSelf())
             continue;
-        if (auto* item = row->GetComponent<LeagueRankingItem>(); item && item->_index >= 0 && item->_index < myInfoIndex)
+        if (auto* item = row->GetComponent<LeagueRankingItem>();
+            item && item->_index >= 0 && item->_index < myInfoIndex)
             return true;
     }
     return false;
@@ -390,7 +397,7 @@ engine::Routine PopupLeagueRanking::CoTimer() {
         }
         LeagueInfo* league = _context->league ? _context->league() : nullptr;
         const int32_t s = league ? league->GetLeagueRemainSeconds() : 0;
-        timeText->set_text(GlobalFunctions::GetTimeString(s));
+        timeText->set_text(VexaFramework::GlobalFunctions::GetTimeString(s));
         if (s == 0) {
             timeText->set_text(LocalizationText::GetText("League_Icon_Timeover"));
             co_return;

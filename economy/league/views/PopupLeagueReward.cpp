@@ -4,6 +4,7 @@
 #include "economy/league/LeagueInfo.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popups/CommonPopups.h"
 #include "framework/popups/PopupLayout.h"
 
@@ -23,29 +24,32 @@ LeagueRewardRank* MakeRow(engine::GameObject& parent, const std::string& name, f
 
 }  // namespace
 
-PopupLeagueReward* PopupLeagueReward::Build(engine::GameObject& root, std::shared_ptr<LeagueViewContext> context) {
-    PopupFrame frame = BuildPopupFrame(root, {.title = "", .message = "", .buttons = {}, .panelSize = {1200, 820}});
+PopupLeagueReward* PopupLeagueReward::Build(engine::GameObject& root,
+                                            std::shared_ptr<LeagueViewContext> context) {
+    PopupFrame frame =
+        BuildPopupFrame(root, {.title = "", .message = "", .buttons = {}, .panelSize = {1200, 820}});
     auto* popup = root.AddComponent<PopupLeagueReward>();
     popup->_context = context ? std::move(context) : std::make_shared<LeagueViewContext>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
     popup->titleText = frame.title;
     for (int32_t i = 0; i < 3; ++i)
-        popup->leagueMembers[i] = MakeRow(panel, "Member" + std::to_string(i + 1), 230.f - 110.f * static_cast<float>(i));
+        popup->leagueMembers[i] =
+            MakeRow(panel, "Member" + std::to_string(i + 1), 230.f - 110.f * static_cast<float>(i));
     popup->yourText = BuildText(panel, "YourRank", "", {0, -90}, {600, 50}, 30, kInk);
     popup->leagueMemberMe = MakeRow(panel, "MemberMe", -170);
-    engine::Button* ok = BuildLabelButton(panel, "OkButton", "", {0, -320}, {320, 100}, {0.38f, 0.75f, 0.36f, 1},
-                                          "ui_box_label");
+    engine::Button* ok = BuildLabelButton(panel, "OkButton", "", {0, -320}, {320, 100},
+                                          {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     popup->buttonText = ok->gameObject()->GetComponentInChildren<engine::Text>();
     ok->onClick.AddListener(popup, [popup] { popup->CloseReward(); });
-    engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {520, 340}, {80, 80}, {0.4f, 0.7f, 0.95f, 1},
-                                            "ui_box_label");
+    engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {520, 340}, {80, 80},
+                                            {0.4f, 0.7f, 0.95f, 1}, "ui_box_label");
     info->onClick.AddListener(popup, [popup] { popup->ClickLeagueInfoButton(); });
     for (engine::Button* b : {ok, info}) popup->buttons.emplace_back(b);
-    engine::Image* help = BuildImage(panel, "HelpObject", "ui_popup_panel", {0, 0}, {1100, 700},
-                                     {0.98f, 0.95f, 0.88f, 1});
-    BuildText(*help->gameObject(), "HelpText", LocalizationText::GetText("League_Help_Desc"), {0, 60}, {1000, 480},
-              32, kInk);
+    engine::Image* help =
+        BuildImage(panel, "HelpObject", "ui_popup_panel", {0, 0}, {1100, 700}, {0.98f, 0.95f, 0.88f, 1});
+    BuildText(*help->gameObject(), "HelpText", LocalizationText::GetText("League_Help_Desc"), {0, 60},
+              {1000, 480}, 32, kInk);
     engine::Button* helpClose = BuildLabelButton(*help->gameObject(), "HelpClose", "OK", {0, -270}, {240, 80},
                                                  {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     engine::GameObject* helpObject = help->gameObject();
@@ -57,7 +61,8 @@ PopupLeagueReward* PopupLeagueReward::Build(engine::GameObject& root, std::share
 
 void PopupLeagueReward::RegisterTemplate() {
     if (!engine::World::HasTemplate(NAME))
-        engine::World::RegisterTemplate(NAME, [](engine::GameObject& root) { Build(root, LeagueViewContext::Game()); });
+        engine::World::RegisterTemplate(
+            NAME, [](engine::GameObject& root) { Build(root, LeagueViewContext::Game()); });
 }
 
 void PopupLeagueReward::PopupCreated() {
@@ -72,7 +77,8 @@ void PopupLeagueReward::Setup() {
     LeagueInfo* league = _context->league ? _context->league() : nullptr;
     if (league)
         league->myLank = 0;
-    const LeagueRewardData* result = league && league->leagueRewardData ? &*league->leagueRewardData : nullptr;
+    const LeagueRewardData* result =
+        league && league->leagueRewardData ? &*league->leagueRewardData : nullptr;
     const LeagueViewRules::RewardSummary summary =
         LeagueViewRules::SummarizeReward(result && result->myRewardInfo ? &*result->myRewardInfo : nullptr);
     isReward = summary.isReward;
