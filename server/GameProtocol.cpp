@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/io/Aes128Cbc.h"
+#include "server/PlayerIds.h"
 #include "server/ProtocolError.h"
 #include "server/RequestFields.h"
 #include "server/SecretHash.h"
@@ -111,10 +112,12 @@ GameProtocol::GameProtocol(PlayerStore& store, const ServerContent& content, std
     : _store(store),
       _content(content),
       _rules(content),
+      _league(content, store),
       _now(std::move(now)),
       _receipts(std::move(receiptKey)) {
     _products.Load(content);
     for (const auto& problem : _products.Problems()) spdlog::error("server content: {}", problem);
+    for (const auto& problem : _league.Problems()) spdlog::error("server content: {}", problem);
     if (!_receipts.HasKey())
         spdlog::warn("server: no store receipt key; every purchase is refused");
 }
@@ -248,13 +251,38 @@ json GameProtocol::Apply(const std::string& path, const json& request, int32_t m
         }
     }
     json answer = path == "/shop/buy/cash" ? ConfirmPurchase(envelope, *player)
-                                           : _rules.Apply(path, messageType, envelope, *player, now);
+                                           : ApplyWithLeague(path, messageType, envelope, *player, now);
     // A refusal changes nothing; only an applied message is written back.
     if (answer.value("result", false))
         _store.Update(*player);
     if (!eventId.empty()) {
         answer["messageIdx"] = envelope.Int("messageIdx");
         _store.RecordApplied(player->tvUid, eventId, messageType, fingerprint, answer.dump(), now);
+    }
+    return answer;
+}
+
+json GameProtocol::ApplyWithLeague(const std::string& path, int32_t messageType, const RequestFields& request,
+                                   PlayerRecord& player, int64_t now) {
+    if (path == "/ev_league/info")
+        return _league.Info(player, now);
+    if (path == "/ev_league/rank")
+        return _league.Rank(player, now);
+    if (path == "/ev_league/reward")
+        return _league.Reward(player, now, [this](PlayerRecord& who, int32_t id, int32_t count) {
+            _rules.GrantReward(who, id, count);
+        });
+    json answer = _rules.Apply(path, messageType, request, player, now);
+    const bool applied = answer.value("result", false) && answer["data"].is_object();
+    if (path == "/game/start" && applied) {
+        int32_t gid = request.Int("gid");
+        answer["data"]["addLeaguePoint"] = _league.PointsFor(gid, _content.Level(gid), now);
+    } else if (path == "/game/end" && applied) {
+        // The level's own rules have accepted the result (a win of the current level, or a loss);
+        // the league adds a win's points in the same unit of work.
+        int32_t gid = request.Int("gid");
+        answer["data"]["leagueResult"] =
+            _league.LevelEnded(player, gid, _content.Level(gid), request.Flag("game_result"), now);
     }
     return answer;
 }
@@ -277,8 +305,13 @@ json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& p
     const ReceiptCheck check = _receipts.Check(purchaseData, signature);
     if (!check.ok())
         return refuse(check.refusal);
-    if (check.player != player.tvUid)
-        return refuse("other_player");
+    // A record made before the player's id became decimal names the old id, which finds the
+    // same player.
+    if (check.player != player.tvUid) {
+        std::optional<PlayerRecord> named = _store.Find(check.player);
+        if (!named || named->tvUid != player.tvUid)
+            return refuse("other_player");
+    }
     if (check.productId != productID)
         return refuse("product_mismatch");
     if (auto first = _store.FindOrder(check.orderId)) {
@@ -324,7 +357,7 @@ json GameProtocol::Register(const json& request, bool login) {
         if (!player) {
             std::string id;
             do {
-                id = NewSecret(8);
+                id = NewPlayerId();
             } while (_store.Find(id));
             player = _rules.NewPlayer(id, deviceId, "", now);
             _store.Insert(*player);

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/GameRules.h"
+#include "server/LeagueRules.h"
 #include "server/PlayerStore.h"
 #include "server/ServerContent.h"
 #include "server/StoreProducts.h"
@@ -49,11 +50,15 @@ private:
     // order once for all players from the server's product table, and answers a second delivery
     // of an order as the first.
     nlohmann::json ConfirmPurchase(const RequestFields& request, PlayerRecord& player);
+    // The league's messages, and its part of the level start and end replies.
+    nlohmann::json ApplyWithLeague(const std::string& path, int32_t messageType, const RequestFields& request,
+                                   PlayerRecord& player, int64_t now);
     std::string NewSecret(size_t bytes) const;
 
     PlayerStore& _store;
     const ServerContent& _content;
     GameRules _rules;
+    LeagueRules _league;
     std::function<int64_t()> _now;
     StoreProducts _products;
     StoreReceipts _receipts;

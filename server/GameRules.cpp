@@ -270,12 +270,10 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         request.Int("table_version");
     }
     static const std::map<std::string, std::string> liveEvents = {
-        {"/ev_league/info", "league_info"},          {"/ev_league/rank", "league_rank"},
-        {"/ev_league/reward", "league_reward"},      {"/ev_season/info", "season_info"},
-        {"/ev_season/reward", "season_reward"},      {"/ev_sale/get_free", "sale_free"},
-        {"/ev_sale/get_extra_reward", "sale_extra"}, {"/ev_daily_spin/info", "spin_info"},
-        {"/ev_daily_spin/set", "spin_set"},          {"/ev_piggy_bank/info", "piggy_bank"},
-        {"/ev_one_clear/info", "party_time"}};
+        {"/ev_season/info", "season_info"},    {"/ev_season/reward", "season_reward"},
+        {"/ev_sale/get_free", "sale_free"},    {"/ev_sale/get_extra_reward", "sale_extra"},
+        {"/ev_daily_spin/info", "spin_info"},  {"/ev_daily_spin/set", "spin_set"},
+        {"/ev_piggy_bank/info", "piggy_bank"}, {"/ev_one_clear/info", "party_time"}};
     auto it = liveEvents.find(path);
     if (it != liveEvents.end())
         return LiveEvent(it->second);
@@ -761,7 +759,8 @@ json GameRules::UserProfile(const RequestFields& request, PlayerRecord& player) 
         clean.resize(cut);
     }
     int32_t maxPicture = static_cast<int32_t>(_content.Setting("max_user_pic", 20));
-    picture = std::clamp(picture, 0, maxPicture);
+    // -1 is the default picture (chosen by the id's last digit); anything outside is clamped.
+    picture = std::clamp(picture, -1, maxPicture);
     MyInfo(player)["user_name"] = clean;
     MyInfo(player)["user_pic"] = picture;
     return Ok({{"input_word", input}, {"clean_word", clean}, {"input_pic", picture}});

@@ -42,6 +42,11 @@ public:
     // count and the VIP pass.
     nlohmann::json PurchaseBalances(PlayerRecord& player) const;
 
+    // Adds a reward to the player's balances or items: coins 1000, jewels 1001, batteries 1002,
+    // items 2-8. Lives and unlimited-life time (18-21) are kept on the device; a count of 0 or
+    // less grants nothing.
+    void GrantReward(PlayerRecord& player, int32_t rewardId, int32_t count) const;
+
     // The highest level a player can reach: the option `MaxLevel`, or the highest level shipped
     // when the option is absent.
     int32_t MaxLevel() const;
@@ -71,7 +76,6 @@ private:
 
     // Brings the rent fields of the player's record and career container up to `now`.
     void RefreshRent(PlayerRecord& player, int64_t now) const;
-    void GrantReward(PlayerRecord& player, int32_t rewardId, int32_t count) const;
 
     const ServerContent& _content;
 };

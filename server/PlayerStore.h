@@ -4,7 +4,9 @@
 // career and special episode progress as their info replies carry them, and the server's own
 // bookkeeping); the event ids applied per player with the reply each one got; the sessions (the
 // hashes of the tokens given out, each with its end); and the store orders granted, once for all
-// players, with the player and the reply.
+// players, with the player and the reply. The league's rooms are shared between players: one
+// row per room (its season, tier, bot seed and whether its final order is settled) and one per
+// place in it (a player or a bot, with points and the final rank and tier move once settled).
 //
 // Every read and write runs inside a unit of work given to Apply: the store runs units one at a
 // time on a thread of its own, and several may share one commit, but each one's effects land
@@ -14,6 +16,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +49,30 @@ struct AppliedEvent {
     std::string reply;
 };
 
+// One room of a league season: `roomSize` places of one tier.
+struct LeagueRoom {
+    int64_t roomNum = 0;
+    int32_t season = 0;
+    int32_t leagueType = 0;
+    int64_t endsAt = 0;
+    uint32_t seed = 0;
+    bool settled = false;
+};
+
+// One place of a room: a player (`tvUid`) or a bot (`bot` >= 0, `tvUid` empty).
+struct LeagueMember {
+    int64_t roomNum = 0;
+    int32_t slot = 0;
+    std::string tvUid;
+    int32_t bot = -1;
+    int32_t leaguePoint = 0;
+    int32_t atLevel = 0;
+    int32_t endLevel = 0;
+    int32_t finalRank = 0;     // 1-based once settled
+    int32_t leagueResult = 0;  // the tier move once settled: 1, 0 or -1
+    bool received = false;     // the player claimed the result
+};
+
 class PlayerStore {
 public:
     virtual ~PlayerStore() = default;
@@ -55,6 +82,8 @@ public:
     virtual void Apply(std::function<void()> work, std::function<void(std::exception_ptr)> done) = 0;
 
     // The calls below are for units of work only.
+    // Finds a player by id; an id the player had before ids became decimal finds it too (the
+    // record then carries the current id).
     virtual std::optional<PlayerRecord> Find(const std::string& tvUid) = 0;
     virtual std::optional<PlayerRecord> FindByDevice(const std::string& deviceId) = 0;
     virtual void Insert(const PlayerRecord& player) = 0;
@@ -80,6 +109,20 @@ public:
     };
     virtual std::optional<StoreOrder> FindOrder(const std::string& orderId) = 0;
     virtual void RecordOrder(const std::string& orderId, const StoreOrder& order) = 0;
+
+    // The league's rooms. A new room gets the next room number.
+    virtual LeagueRoom CreateLeagueRoom(int32_t season, int32_t leagueType, int64_t endsAt,
+                                        uint32_t seed) = 0;
+    virtual std::optional<LeagueRoom> FindLeagueRoom(int64_t roomNum) = 0;
+    // The oldest room of the season and tier that still has a bot's place to give a player.
+    virtual std::optional<LeagueRoom> OpenLeagueRoom(int32_t season, int32_t leagueType) = 0;
+    virtual void MarkLeagueRoomSettled(int64_t roomNum) = 0;
+    // The room's places in slot order.
+    virtual std::vector<LeagueMember> LeagueMembers(int64_t roomNum) = 0;
+    // Writes a place (replacing what held that slot of that room).
+    virtual void PutLeagueMember(const LeagueMember& member) = 0;
+    // The player's places, newest room first.
+    virtual std::vector<LeagueMember> LeagueMembershipsOf(const std::string& tvUid) = 0;
 };
 
 }  // namespace nestwell::server

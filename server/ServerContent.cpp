@@ -169,6 +169,10 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
     _liveEvents = live ? *live : nlohmann::json::object();
     auto offers = ReadJson(contentDir / "server" / "store_offers.json");
     _storeOffers = offers && offers->is_object() ? *offers : nlohmann::json::object();
+    auto league = ReadJson(contentDir / "server" / "league.json");
+    _league = league ? *league : nlohmann::json::object();
+    auto bots = ReadJson(contentDir / "server" / "league_bots.json");
+    _leagueBots = bots ? *bots : nlohmann::json::object();
 
     LoadLevels();
     LoadEpisodes();

@@ -43,6 +43,10 @@ public:
     // The offers the store sells beside the game info's shop: the starter pack, the VIP pass and
     // the sale packages (content/server/store_offers.json).
     const nlohmann::json& StoreOffers() const { return _storeOffers; }
+    // The league's settings and rewards (content/server/league.json) and its bots' names
+    // (content/server/league_bots.json); empty objects when missing.
+    const nlohmann::json& League() const { return _league; }
+    const nlohmann::json& LeagueBots() const { return _leagueBots; }
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -82,6 +86,8 @@ private:
     nlohmann::json _settings;
     nlohmann::json _liveEvents;
     nlohmann::json _storeOffers;
+    nlohmann::json _league;
+    nlohmann::json _leagueBots;
     std::map<int32_t, int32_t> _options;
     std::map<int32_t, nlohmann::json> _levels;
     std::map<int32_t, EpisodeSlots> _episodes;

@@ -1,5 +1,6 @@
 #include "server/SqlitePlayerStore.h"
 
+#include "server/PlayerIds.h"
 #include "server/SecretHash.h"
 #include "server/SqliteStatement.h"
 #include "server/SqliteTransaction.h"
@@ -88,11 +89,90 @@ void SqlitePlayerStore::CreateSchema(int64_t now) {
         }
         _db.Exec("UPDATE players SET session_token = '' WHERE session_token != ''");
     }
+
+    // The league's rooms, shared between players, and each room's places.
+    _db.Exec(
+        "CREATE TABLE IF NOT EXISTS league_rooms ("
+        " room_num INTEGER PRIMARY KEY,"
+        " season INTEGER NOT NULL,"
+        " league_type INTEGER NOT NULL,"
+        " ends_at INTEGER NOT NULL,"
+        " seed INTEGER NOT NULL,"
+        " settled INTEGER NOT NULL DEFAULT 0)");
+    _db.Exec("CREATE INDEX IF NOT EXISTS league_rooms_season ON league_rooms(season, league_type)");
+    _db.Exec(
+        "CREATE TABLE IF NOT EXISTS league_members ("
+        " room_num INTEGER NOT NULL REFERENCES league_rooms(room_num),"
+        " slot INTEGER NOT NULL,"
+        " tv_uid TEXT NOT NULL DEFAULT '',"
+        " bot INTEGER NOT NULL DEFAULT -1,"
+        " league_point INTEGER NOT NULL DEFAULT 0,"
+        " at_level INTEGER NOT NULL DEFAULT 0,"
+        " end_level INTEGER NOT NULL DEFAULT 0,"
+        " final_rank INTEGER NOT NULL DEFAULT 0,"
+        " league_result INTEGER NOT NULL DEFAULT 0,"
+        " received INTEGER NOT NULL DEFAULT 0,"
+        " PRIMARY KEY (room_num, slot))");
+    _db.Exec("CREATE INDEX IF NOT EXISTS league_members_player ON league_members(tv_uid) WHERE tv_uid != ''");
+
+    // Player ids became decimal numbers; the ids given out before stay valid as aliases.
+    _db.Exec(
+        "CREATE TABLE IF NOT EXISTS player_aliases ("
+        " old_uid TEXT PRIMARY KEY,"
+        " tv_uid TEXT NOT NULL REFERENCES players(tv_uid))");
+    MigratePlayerIds();
     upgrade.Commit();
     // The pages the tokens stood on are rewritten, so no copy of them is left in free space.
     if (!plain.empty()) {
         _db.Exec("VACUUM");
         _db.Exec("PRAGMA wal_checkpoint(TRUNCATE)");
+    }
+}
+
+void SqlitePlayerStore::MigratePlayerIds() {
+    std::vector<std::string> old;
+    {
+        SqliteStatement all(_db, "SELECT tv_uid FROM players");
+        while (all.Step())
+            if (std::string id = all.ColumnText(0); !IsPlayerId(id))
+                old.push_back(id);
+    }
+    for (const std::string& oldId : old) {
+        std::string id;
+        for (;;) {
+            id = NewPlayerId();
+            SqliteStatement taken(_db, "SELECT 1 FROM players WHERE tv_uid = ?1");
+            taken.Bind(1, id);
+            if (!taken.Step())
+                break;
+        }
+        // The record moves to a row of its new id (the rows that refer to it follow), and its own
+        // copy of the id changes with it.
+        std::string user;
+        {
+            SqliteStatement read(_db, "SELECT user_json FROM players WHERE tv_uid = ?1");
+            read.Bind(1, oldId);
+            read.Step();
+            user = read.ColumnText(0);
+        }
+        nlohmann::json record = nlohmann::json::parse(user, nullptr, false);
+        if (record.is_object() && record.contains("myInfo") && record["myInfo"].is_object())
+            record["myInfo"]["tv_uid"] = id;
+        SqliteStatement copy(
+            _db,
+            "INSERT INTO players (tv_uid, device_id, session_token, user_json, career_json, "
+            "special_json, state_json) SELECT ?2, device_id, session_token, ?3, career_json, "
+            "special_json, state_json FROM players WHERE tv_uid = ?1");
+        copy.Bind(1, oldId).Bind(2, id).Bind(3, record.is_discarded() ? user : record.dump()).Run();
+        for (const char* table : {"sessions", "applied_events", "store_orders", "league_members"}) {
+            // `table` is one of this file's own names, never outside text.
+            SqliteStatement move(_db, std::string("UPDATE ") + table + " SET tv_uid = ?2 WHERE tv_uid = ?1");
+            move.Bind(1, oldId).Bind(2, id).Run();
+        }
+        SqliteStatement drop(_db, "DELETE FROM players WHERE tv_uid = ?1");
+        drop.Bind(1, oldId).Run();
+        SqliteStatement alias(_db, "INSERT INTO player_aliases (old_uid, tv_uid) VALUES (?1, ?2)");
+        alias.Bind(1, oldId).Bind(2, id).Run();
     }
 }
 
@@ -212,6 +292,12 @@ std::optional<PlayerRecord> SqlitePlayerStore::Find(const std::string& tvUid) {
     if (auto it = _cache.find(tvUid); it != _cache.end())
         return it->second;
     auto player = FindWhere("tv_uid", tvUid);
+    if (!player && !IsPlayerId(tvUid)) {
+        SqliteStatement alias(_db, "SELECT tv_uid FROM player_aliases WHERE old_uid = ?1");
+        alias.Bind(1, tvUid);
+        if (alias.Step())
+            return Find(alias.ColumnText(0));
+    }
     if (player)
         Remember(*player);
     return player;
@@ -295,6 +381,119 @@ void SqlitePlayerStore::RecordOrder(const std::string& orderId, const StoreOrder
         _db, "INSERT INTO store_orders (order_id, tv_uid, product_id, reply) VALUES (?1, ?2, ?3, ?4)");
     insert.Bind(1, orderId).Bind(2, order.tvUid).Bind(3, order.productId).Bind(4, order.reply);
     insert.Run();
+}
+
+namespace {
+
+LeagueRoom RoomFrom(const SqliteStatement& row) {
+    LeagueRoom room;
+    room.roomNum = row.ColumnInt(0);
+    room.season = static_cast<int32_t>(row.ColumnInt(1));
+    room.leagueType = static_cast<int32_t>(row.ColumnInt(2));
+    room.endsAt = row.ColumnInt(3);
+    room.seed = static_cast<uint32_t>(row.ColumnInt(4));
+    room.settled = row.ColumnInt(5) != 0;
+    return room;
+}
+
+LeagueMember MemberFrom(const SqliteStatement& row) {
+    LeagueMember member;
+    member.roomNum = row.ColumnInt(0);
+    member.slot = static_cast<int32_t>(row.ColumnInt(1));
+    member.tvUid = row.ColumnText(2);
+    member.bot = static_cast<int32_t>(row.ColumnInt(3));
+    member.leaguePoint = static_cast<int32_t>(row.ColumnInt(4));
+    member.atLevel = static_cast<int32_t>(row.ColumnInt(5));
+    member.endLevel = static_cast<int32_t>(row.ColumnInt(6));
+    member.finalRank = static_cast<int32_t>(row.ColumnInt(7));
+    member.leagueResult = static_cast<int32_t>(row.ColumnInt(8));
+    member.received = row.ColumnInt(9) != 0;
+    return member;
+}
+
+constexpr const char* kRoomColumns =
+    "SELECT room_num, season, league_type, ends_at, seed, settled FROM league_rooms ";
+constexpr const char* kMemberColumns =
+    "SELECT m.room_num, m.slot, m.tv_uid, m.bot, m.league_point, m.at_level, m.end_level, m.final_rank, "
+    "m.league_result, m.received FROM league_members m ";
+
+}  // namespace
+
+LeagueRoom SqlitePlayerStore::CreateLeagueRoom(int32_t season, int32_t leagueType, int64_t endsAt,
+                                               uint32_t seed) {
+    SqliteStatement next(_db, "SELECT COALESCE(MAX(room_num), 0) + 1 FROM league_rooms");
+    next.Step();
+    LeagueRoom room{next.ColumnInt(0), season, leagueType, endsAt, seed, false};
+    SqliteStatement insert(_db,
+                           "INSERT INTO league_rooms (room_num, season, league_type, ends_at, seed) VALUES "
+                           "(?1, ?2, ?3, ?4, ?5)");
+    insert.Bind(1, room.roomNum)
+        .Bind(2, static_cast<int64_t>(season))
+        .Bind(3, static_cast<int64_t>(leagueType))
+        .Bind(4, endsAt)
+        .Bind(5, static_cast<int64_t>(seed))
+        .Run();
+    return room;
+}
+
+std::optional<LeagueRoom> SqlitePlayerStore::FindLeagueRoom(int64_t roomNum) {
+    SqliteStatement find(_db, std::string(kRoomColumns) + "WHERE room_num = ?1");
+    find.Bind(1, roomNum);
+    if (!find.Step())
+        return std::nullopt;
+    return RoomFrom(find);
+}
+
+std::optional<LeagueRoom> SqlitePlayerStore::OpenLeagueRoom(int32_t season, int32_t leagueType) {
+    SqliteStatement find(_db,
+                         std::string(kRoomColumns) +
+                             "WHERE season = ?1 AND league_type = ?2 AND settled = 0 AND EXISTS (SELECT 1 "
+                             "FROM league_members m WHERE m.room_num = league_rooms.room_num AND m.bot >= 0) "
+                             "ORDER BY room_num LIMIT 1");
+    find.Bind(1, static_cast<int64_t>(season)).Bind(2, static_cast<int64_t>(leagueType));
+    if (!find.Step())
+        return std::nullopt;
+    return RoomFrom(find);
+}
+
+void SqlitePlayerStore::MarkLeagueRoomSettled(int64_t roomNum) {
+    SqliteStatement mark(_db, "UPDATE league_rooms SET settled = 1 WHERE room_num = ?1");
+    mark.Bind(1, roomNum).Run();
+}
+
+std::vector<LeagueMember> SqlitePlayerStore::LeagueMembers(int64_t roomNum) {
+    SqliteStatement find(_db, std::string(kMemberColumns) + "WHERE m.room_num = ?1 ORDER BY m.slot");
+    find.Bind(1, roomNum);
+    std::vector<LeagueMember> members;
+    while (find.Step()) members.push_back(MemberFrom(find));
+    return members;
+}
+
+void SqlitePlayerStore::PutLeagueMember(const LeagueMember& member) {
+    SqliteStatement put(
+        _db,
+        "INSERT OR REPLACE INTO league_members (room_num, slot, tv_uid, bot, league_point, "
+        "at_level, end_level, final_rank, league_result, received) VALUES (?1, ?2, ?3, ?4, ?5, "
+        "?6, ?7, ?8, ?9, ?10)");
+    put.Bind(1, member.roomNum)
+        .Bind(2, static_cast<int64_t>(member.slot))
+        .Bind(3, member.tvUid)
+        .Bind(4, static_cast<int64_t>(member.bot))
+        .Bind(5, static_cast<int64_t>(member.leaguePoint))
+        .Bind(6, static_cast<int64_t>(member.atLevel))
+        .Bind(7, static_cast<int64_t>(member.endLevel))
+        .Bind(8, static_cast<int64_t>(member.finalRank))
+        .Bind(9, static_cast<int64_t>(member.leagueResult))
+        .Bind(10, static_cast<int64_t>(member.received ? 1 : 0))
+        .Run();
+}
+
+std::vector<LeagueMember> SqlitePlayerStore::LeagueMembershipsOf(const std::string& tvUid) {
+    SqliteStatement find(_db, std::string(kMemberColumns) + "WHERE m.tv_uid = ?1 ORDER BY m.room_num DESC");
+    find.Bind(1, tvUid);
+    std::vector<LeagueMember> members;
+    while (find.Step()) members.push_back(MemberFrom(find));
+    return members;
 }
 
 void SqlitePlayerStore::AddSession(const std::string& tvUid, const std::string& tokenHash,

@@ -39,6 +39,14 @@ public:
     std::optional<StoreOrder> FindOrder(const std::string& orderId) override;
     void RecordOrder(const std::string& orderId, const StoreOrder& order) override;
 
+    LeagueRoom CreateLeagueRoom(int32_t season, int32_t leagueType, int64_t endsAt, uint32_t seed) override;
+    std::optional<LeagueRoom> FindLeagueRoom(int64_t roomNum) override;
+    std::optional<LeagueRoom> OpenLeagueRoom(int32_t season, int32_t leagueType) override;
+    void MarkLeagueRoomSettled(int64_t roomNum) override;
+    std::vector<LeagueMember> LeagueMembers(int64_t roomNum) override;
+    void PutLeagueMember(const LeagueMember& member) override;
+    std::vector<LeagueMember> LeagueMembershipsOf(const std::string& tvUid) override;
+
     void AddSession(const std::string& tvUid, const std::string& tokenHash, int64_t expiresAt) override;
     bool SessionValid(const std::string& tvUid, const std::string& tokenHash, int64_t now) override;
     void PruneSessions(const std::string& tvUid, int64_t now, int keep) override;
@@ -56,6 +64,9 @@ private:
     };
 
     void CreateSchema(int64_t now);
+    // Gives every player whose id is not decimal (the ids of earlier versions) a decimal one,
+    // keeping the old id as an alias, inside the caller's transaction.
+    void MigratePlayerIds();
     bool HasColumn(const std::string& table, const std::string& column);
     std::optional<PlayerRecord> FindWhere(const std::string& column, const std::string& value);
     void Run();

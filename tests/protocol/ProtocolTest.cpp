@@ -1,5 +1,7 @@
 // The game's client against the real local server on loopback: every message of the catalogue
 // sent through its operation, answered by the server and read by the client.
+#include <algorithm>
+#include <atomic>
 #include <optional>
 #include <utility>
 #include "NestwellPaths.h"
@@ -7,6 +9,7 @@
 #include "NetFixture.h"
 #include "data/DataManager.h"
 #include "data/episodes/EpisodeData.h"
+#include "data/records/GameOptionInfo.h"
 #include "engine/io/AssetBundle.h"
 #include "engine/io/Hmac.h"
 #include "engine/io/HttpClient.h"
@@ -172,8 +175,9 @@ std::vector<Case> Cases(const std::string& player) {
          [](Outcome& done) {
              NMF::Net_SendOfferWallReward([&](const auto& reply) { done = reply && reply->result; }, 12);
          }},
-        // The live events answer their minimal records, not taken part in yet.
-        {"/ev_league/info", false, true,
+        // The live events answer their minimal records, not taken part in yet (the league's info
+        // answers the running season; the player has no room to rank and no result to claim).
+        {"/ev_league/info", true, true,
          [](Outcome& done) { NMF::Net_League_Info([&](const auto& d) { done = d.has_value(); }); }},
         {"/ev_league/rank", false, true,
          [](Outcome& done) { NMF::Net_League_Rank([&](bool ok) { done = ok; }); }},
@@ -436,6 +440,71 @@ TEST_F(ProtocolTest, AStoredMessageReusingAnAppliedEventIdIsSetAsideAndTheFirstS
     EXPECT_EQ(wire.exchanges.back().status, 409);
     EXPECT_TRUE(ErrorLogHas("Event id conflict: Net_LevelStart"));
     EXPECT_EQ(Login()["data"]["myInfo"], before);
+}
+
+TEST_F(ProtocolTest, TheLeaguesRepliesReachTheClientsRecords) {
+    // The server again, on a clock the test moves: one hour into a season of the shipped content.
+    std::atomic<int64_t> now{0};
+    server.Stop();
+    nestwell::server::LocalServer::Options options;
+    options.db = root / "server.db";
+    options.content = NESTWELL_CONTENT_DIR;
+    options.logRequests = false;
+    options.clock = [&now] { return now.load(); };
+    const int64_t seasonStart = 1767571200 + 52 * 604800;
+    now = seasonStart + 3600;
+    ASSERT_TRUE(server.Start(options));
+    Client().SetServerAddress(server.BaseUrl() + "/api");
+    LogIn();
+
+    std::optional<LeagueGameEndData> ended;
+    Client().messageHooks().updateLeagueInfo = [&](const LeagueGameEndData& d) { ended = d; };
+    std::optional<LeagueRankData> ranking;
+    Client().messageHooks().leagueRankReceived = [&](const LeagueRankData& d) { ranking = d; };
+    for (int32_t gid = 1; gid <= GameOptionInfo::league_start_level; ++gid) {
+        std::optional<NetDelivery> delivered;
+        NetLevelEndParams end;
+        end.gid = gid;
+        end.gameResult = true;
+        NMF::Net_LevelEnd(end, [&](NetDelivery d, int32_t) { delivered = d; });
+        ASSERT_TRUE(RunUntil([&] { return delivered.has_value(); })) << gid;
+        ASSERT_EQ(*delivered, NetDelivery::Confirmed) << gid;
+    }
+    ASSERT_TRUE(ended.has_value());
+    EXPECT_EQ(ended->addedLeaguePoint, 10);
+    EXPECT_TRUE(ended->justJoin);
+    EXPECT_TRUE(ended->joined);
+
+    std::optional<LeagueInfoData> info;
+    NMF::Net_League_Info([&](const std::optional<LeagueInfoData>& d) { info = d; });
+    ASSERT_TRUE(RunUntil([&] { return info.has_value(); }));
+    EXPECT_TRUE(info->joined);
+    EXPECT_EQ(info->league_point, 10);
+    EXPECT_EQ(info->remain_time, 604800 - 3600);
+
+    Outcome ranked;
+    NMF::Net_League_Rank([&](bool ok) { ranked = ok; });
+    ASSERT_TRUE(RunUntil([&] { return ranked.has_value(); }));
+    ASSERT_TRUE(*ranked);
+    ASSERT_TRUE(ranking.has_value());
+    const auto own =
+        std::count_if(ranking->rankInfo.begin(), ranking->rankInfo.end(),
+                      [&](const LeagueRankMemberData& m) { return std::to_string(m.tv_uid) == playerId; });
+    EXPECT_EQ(own, 1);
+    EXPECT_EQ(ranking->rankInfo.size(), 30u);
+    EXPECT_EQ(ranking->rewardInfo.size(), 10u);
+
+    now = seasonStart + 604800 + 5;
+    std::optional<std::optional<LeagueRewardData>> reward;
+    NMF::Net_League_Reward([&](const std::optional<LeagueRewardData>& d) { reward = d; });
+    ASSERT_TRUE(RunUntil([&] { return reward.has_value(); }));
+    ASSERT_TRUE(reward->has_value());
+    EXPECT_TRUE((*reward)->success);
+    EXPECT_EQ((*reward)->rankInfo.size(), 30u);
+    reward.reset();
+    NMF::Net_League_Reward([&](const std::optional<LeagueRewardData>& d) { reward = d; });
+    ASSERT_TRUE(RunUntil([&] { return reward.has_value(); }));
+    EXPECT_FALSE(reward->has_value()) << "a result is claimed once";
 }
 
 }  // namespace

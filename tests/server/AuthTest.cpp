@@ -2,8 +2,6 @@
 // the error bodies of refused requests.
 #include "ServerFixture.h"
 
-#include <sqlite3.h>
-
 #include <fstream>
 #include <iterator>
 
@@ -25,15 +23,6 @@ protected:
             bytes.append(std::istreambuf_iterator<char>(in), {});
         }
         return bytes;
-    }
-    void Sql(const std::string& statements) const {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(_db.string().c_str(), &db), SQLITE_OK);
-        char* error = nullptr;
-        EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK)
-            << (error ? error : "");
-        sqlite3_free(error);
-        sqlite3_close(db);
     }
 };
 

@@ -1,6 +1,8 @@
 #include "ServerFixture.h"
 #include "NestwellPaths.h"
 
+#include <sqlite3.h>
+
 #include <random>
 
 #include "engine/io/Hmac.h"
@@ -132,6 +134,16 @@ nlohmann::json ServerFixture::Career(const Session& session) {
     HttpReply reply = Send(session, "/episode/info", 300, {{"slot_version", 0}});
     EXPECT_EQ(reply.status, 200) << reply.text;
     return reply.body["data"];
+}
+
+void ServerFixture::Sql(const std::string& statements) const {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(_db.string().c_str(), &db), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(db, statements.c_str(), nullptr, nullptr, &error), SQLITE_OK)
+        << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(db);
 }
 
 int ServerFixture::Item(const nlohmann::json& myInfo, int iid) {

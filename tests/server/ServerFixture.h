@@ -55,6 +55,9 @@ protected:
     nlohmann::json MyInfo(const Session& session) { return UserRecord(session)["myInfo"]; }
     nlohmann::json Career(const Session& session);
     static int Item(const nlohmann::json& myInfo, int iid);
+    // Runs SQL on the database file directly (the server stopped), as an older version or a
+    // damaged file would have it.
+    void Sql(const std::string& statements) const;
     // The members of a purchase confirmation for a record the platform store would sign: the
     // order for `player` (the session's own player when empty), signed under `key`.
     static nlohmann::json SignedPurchase(const Session& session, const std::string& productId,

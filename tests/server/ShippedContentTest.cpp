@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include "NestwellPaths.h"
 
+#include "server/LeagueRules.h"
 #include "server/ServerContent.h"
 
 namespace nestwell::server::test {
@@ -16,6 +17,18 @@ TEST(ShippedContentTest, LoadsWithoutProblems) {
     for (int gid = 1; gid <= content.MaxLevel(); ++gid) EXPECT_NE(content.Level(gid), nullptr) << gid;
     EXPECT_EQ(content.CipherKey().size(), 16u);
     EXPECT_EQ(content.CipherIv().size(), 16u);
+    // The league's settings: none falls back, every open tier rewards its first ranks, and a room
+    // has a distinct name for each of its bots.
+    std::vector<std::string> problems;
+    LeagueSettings league = LeagueSettings::From(content.League(), content.LeagueBots(), problems);
+    for (const auto& problem : problems) ADD_FAILURE() << problem;
+    for (int tier = 0; tier < league.OpenTiers(); ++tier) {
+        bool first = false;
+        for (const auto& bundle : league.rewards)
+            first = first || (bundle["league_type"] == tier && bundle["rank"] == 1);
+        EXPECT_TRUE(first) << tier;
+    }
+    EXPECT_GE(league.botNames.size(), static_cast<size_t>(league.roomSize));
 }
 
 TEST(ShippedContentTest, SlotTablesMatchTheProgressDefaults) {
