@@ -119,6 +119,13 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->type_name("NAME")
         ->allow_extra_args(false)
         ->needs(untilOpt);
+    app.add_option("--league-view", out.leagueView,
+                   "Once the lobby of --until-scene _2_Lobby has settled, ask the server for the league and "
+                   "show its ranking popup (ranking) or claim the ended season's result and go through the "
+                   "result popup and the reward box (result), printing what they show; --screenshot takes "
+                   "the popup (and the opened box as FILE-box)")
+        ->check(CLI::IsMember({"ranking", "result"}))
+        ->needs(untilOpt);
     app.add_option("--store-key-file", out.storeKeyFile,
                    "The key the platform store signs purchase records with, shared with the game server "
                    "(default: store_receipt.key in the data folder, made when missing; also "

@@ -14,6 +14,7 @@
 #include "data/records/LevelData.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
+#include "debug/LeagueViewRun.h"
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
@@ -342,7 +343,11 @@ int main(int argc, char** argv) {
         }
         if (!opt.untilScene.empty()) {
             GameStartup::SceneReached taps;
-            if (!opt.taps.empty() || !opt.screenshot.empty())
+            if (!opt.leagueView.empty())
+                taps = [&opt](World& reached, ScreenDriver& driver) {
+                    return LeagueViewRun::RunOnScene(reached, driver, opt.leagueView, opt.screenshot);
+                };
+            else if (!opt.taps.empty() || !opt.screenshot.empty())
                 taps = [&opt](World& reached, ScreenDriver& driver) {
                     return TapDriver::RunOnScene(reached, driver, opt.taps, opt.screenshot);
                 };
