@@ -115,6 +115,12 @@ void LeagueSystem::InitLeagueSystem(const std::optional<Net::LeagueInfoData>& re
     _claimRetryDue = false;
     if (IsLeagueAvailable() || record->reward_available) {
         CheckLeagueStart();
+        // The reply came while the player is in the lobby: the invitation and the button need not
+        // wait for the next visit.
+        if (_onIsLobbyReady) {
+            CheckLeague();
+            Call(_lobby.setLeagueButton, true);
+        }
     } else {
         // ContentsData keeps the ended league; the next lobby entry asks the server again.
         _leagueInfo.reset();
@@ -202,7 +208,8 @@ bool LeagueSystem::CheckLeague() {
             CheckLeagueStart();
     }
     if (NeedToShowLeagueInfoPopup(false)) {
-        Call(Services().showPopup, std::string("PopUpLeagueInfo"));
+        if (!(_lobby.showInvitation && _lobby.showInvitation()))
+            Call(Services().showPopup, std::string("PopUpLeagueInfo"));
         return false;
     }
     ContentsData* live = ContentsData::Instance();

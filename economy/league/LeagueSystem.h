@@ -33,6 +33,9 @@ struct LeagueLobbyCalls {
     std::function<void(int32_t tryCount)> setLeagueAni;
     // Hides the league button's tutorial pointer (`UILobbyMain::DestroyLeagueTuto`).
     std::function<void()> destroyLeagueTuto;
+    // Shows the join invitation as a step of the lobby's entry popups; false when the lobby does
+    // not take it now (the league then shows it queued itself).
+    std::function<bool()> showInvitation;
 };
 
 // The league's server messages, the popups it opens and the loading blocker. The defaults are the
@@ -74,6 +77,7 @@ public:
     void EnterLobby(std::function<bool()> onIsLobbyReady, LeagueLobbyCalls lobby = {});
 
     void ReinitLeagueSystem();
+    // Takes a league-info reply; one that arrives while the lobby is shown runs the lobby check.
     void InitLeagueSystem(const std::optional<VexaFramework::Network::LeagueInfoData>& record);
     // (Re)starts the once-a-second routine.
     void CheckLeagueStart();

@@ -71,9 +71,10 @@ nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
 
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
-    // Held in a local: the items of a temporary would outlive the object they walk.
-    const auto json = ToJson();
-    for (const auto& [key, value] : json.items())
+    // The row is held by name: iterating a temporary's items trips the optimiser's
+    // maybe-uninitialized warning in the JSON library.
+    const auto row = ToJson();
+    for (const auto& [key, value] : row.items())
         text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "  \n";
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The lobby's entry popups, run strictly one after another once the lobby has been entered and
 // any interstitial has closed: the sale, the party-time introduction, the piggy bank, the Black
-// Friday offer and the cross promotion after a failed level. Each step shows its popup and waits
+// Friday offer, the cross promotion after a failed level and last the league (its lobby entry, with
+// the join invitation when it is due). Each step shows its popup and waits
 // until that popup is gone, or goes straight on; after the last step the completion runs once.
 //
 // A step's popup moves the sequence on when it closes (its closed action) and also when it is
@@ -41,6 +42,10 @@ public:
         std::function<bool()> IsBlackFridaySessionPopUp;
         // The cross-promotion service's `IsReady` for `FailLobby` (consumes the failed-level mark).
         std::function<bool()> IsCrossPromotionReadyFailLobby;
+        // The league's lobby entry (`LeagueSystem.EnterLobby`); it calls `showInvitation` when the
+        // league's join invitation is due now, which this sequence shows as its step's popup
+        // (answering true; false once the step is over, when the league shows it itself).
+        std::function<void(std::function<bool()> showInvitation)> EnterLeague;
     };
 
     static constexpr const char* PartyTimePopUpKey = "PartyTimePopUp";
@@ -57,6 +62,7 @@ public:
     void CheckPiggyBankPopUp();
     void CheckBlackFridayPopUp();
     void CheckCrossPromotionPopUp();
+    void CheckLeaguePopUp();
 
     bool IsRunning() const { return static_cast<bool>(_onComplete) || !actionQueue.empty(); }
     // The popup the running step waits for, or null.

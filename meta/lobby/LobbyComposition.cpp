@@ -7,6 +7,7 @@
 
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
+#include "economy/live/ContentsData.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -154,6 +155,25 @@ void ConnectBluePrint(UILobbyMain& main, UIBluePrintController* bluePrint) {
         controller->ShowBluePrintImage(*texture, std::move(done));
     };
 }
+// The league: its button follows the live-feature state, and its lobby entry is the last step of
+// the entry popups.
+void ConnectLeague(LobbyScene& scene, InitialPopUpSequenceController& entryPopups, UILobbyMain* main) {
+    if (main) {
+        main->features.hasLeagueInfo = [] {
+            ContentsData* live = ContentsData::Instance();
+            return live && live->LeagueInfo() != nullptr;
+        };
+        main->features.isLeagueOnGoing = [] {
+            ContentsData* live = ContentsData::Instance();
+            return live && live->IsLeagueOnGoing();
+        };
+    }
+    engine::WeakRef<LobbyScene> self(&scene);
+    entryPopups.features.EnterLeague = [self](std::function<bool()> showInvitation) {
+        if (LobbyScene* lobby = self.Get())
+            lobby->EnterLeague(std::move(showInvitation));
+    };
+}
 }  // namespace
 
 LobbyScene* LobbyContext::ComposeLobby() {
@@ -184,6 +204,7 @@ LobbyScene* LobbyContext::ComposeLobby() {
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
     if (UILobbyMain* main = lobby->mainScreen.Get())
         ConnectBluePrint(*main, bluePrint);
+    ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get());
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;

@@ -24,6 +24,7 @@
 #include "framework/util/PartRef.h"
 #include "meta/lobby/LobbyContext.h"
 
+class UILeagueButton;
 class UITopUIGroupInfo;
 
 class UILobbyMain : public engine::Component {
@@ -72,8 +73,10 @@ public:
     void ControlRandomLevelStartButton();
     void SetBluePrintButton();
     void ShowSeasonPassTuto() {}
-    void DestroyLeagueTuto() {}
-    void SetLeagueAni() {}
+    // The league button's tutorial pointer goes (a league result is shown).
+    void DestroyLeagueTuto();
+    // The league button plays the medal animation of the level's try count.
+    void SetLeagueAni(int32_t tryCount);
     void SetSeasonAni() {}
     void ShowRewardAdButton();
     void HideRewardAdButton();
@@ -102,6 +105,7 @@ public:
     // The lobby's start button, which the scene places in the bottom bar.
     VexaFramework::PartRef<engine::Button> btnLevelStart;
     VexaFramework::PartRef<engine::GameObject> leagueButton;
+    VexaFramework::PartRef<UILeagueButton> leagueButtonView;
     VexaFramework::PartRef<engine::GameObject> seasonPassButton;
     VexaFramework::PartRef<engine::GameObject> spinButton;
     VexaFramework::PartRef<engine::GameObject> piggyBankButton;
