@@ -271,10 +271,12 @@ TEST_F(LeagueViewsTest, ARankMoveShowsTheOldRankLocksTheCloseAndEndsAtTheNewRank
         PopupLeagueRanking* popup = ShowRanking(Room(25, c.nowIndex));
         ASSERT_TRUE(popup->isShowFx);
         EXPECT_EQ(ShownIds(*popup)[c.lastRank - 1], kPlayerId) << "the player starts at the old rank";
+        Run(0.7f);
         popup->Close();
         popup->OnClickContinue();
+        Step(1, true);
         Step(30);
-        EXPECT_TRUE(IsOpen(popup)) << "the move holds the popup";
+        EXPECT_TRUE(IsOpen(popup)) << "the move holds the popup against close, continue and the back key";
         Run(3.5f);
         EXPECT_FALSE(popup->isShowFx);
         EXPECT_EQ(league->myLank, c.nowIndex + 1);
