@@ -5,6 +5,7 @@
 #include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
+#include "economy/league/LeagueServices.h"
 #include "economy/league/views/LeagueViews.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "framework/popups/CommonPopups.h"
@@ -49,6 +50,8 @@ void RegisterGamePopupTemplates() {
     PopupRewardADWait::RegisterTemplate();
     // The store: the product store, the item shop and the not-enough-coin popup.
     StoreFrontServices::RegisterTemplates();
+    // The league: tier, invitation, profile and help.
+    LeagueServices::RegisterTemplates();
     // The league: the ranking, the result and the reward box.
     LeagueViews::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.

@@ -36,6 +36,8 @@ struct LeagueLobbyCalls {
     // Shows the join invitation as a step of the lobby's entry popups; false when the lobby does
     // not take it now (the league then shows it queued itself).
     std::function<bool()> showInvitation;
+    // Opens the level-start popup of the player's level (the invitation's continue).
+    std::function<void()> showLevelStartPopup;
 };
 
 // The league's server messages, the popups it opens and the loading blocker. The defaults are the
@@ -126,6 +128,9 @@ public:
     // sprite, whether it is a life reward.
     void ShowItemFX(const std::vector<engine::Vector3>& positions, const std::vector<std::string>& pictures,
                     const std::vector<bool>& isLife);
+
+    // What the lobby being shown lets the league do (empty outside the lobby).
+    const LeagueLobbyCalls& lobbyCalls() const { return _lobby; }
 
     // Replaces the services (a test's own messages and popups).
     void SetServices(LeagueSystemServices services);

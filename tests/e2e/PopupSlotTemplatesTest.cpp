@@ -26,8 +26,6 @@ const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
         {"store, packages and sales",
          {"PopUpStaterPack", "PopUpBlackFriday", "PopupSale", "PopupSpecialOffer"}},
         {"piggy bank", {"PopUpPiggyBank"}},
-        {"league",
-         {"PopUpLeagueInfo", "PopUpLeagueTier", "PopUpLeagueHelp", "PopUpLeagueSlide", "PopUpProfile"}},
         {"season pass",
          {"PopUpSeasonPassStart", "PopUpSeasonPass", "PopUpSeasonPassInfo", "PopUpSeasonPassEnd",
           "PopUpSeasonPassBuy", "PopUpSeasonPassRewardFX", "PopUpSeasonPassRewardVipFX"}},
@@ -40,9 +38,11 @@ const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
 }
 
 // Slots no code of the game opens through the popup stack: the level-success popup is an object
-// of the board scene, and no flow offers an in-level item for a video.
+// of the board scene, no flow offers an in-level item for a video, and the league's in-level slide
+// is a part of the level-start slide.
 const std::set<std::string>& NeverOpened() {
-    static const std::set<std::string> never = {"LevelSuccessSlidePopUp", "PopUpIngameItemRewardAD"};
+    static const std::set<std::string> never = {"LevelSuccessSlidePopUp", "PopUpIngameItemRewardAD",
+                                                "PopUpLeagueSlide"};
     return never;
 }
 
