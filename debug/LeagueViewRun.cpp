@@ -1,5 +1,6 @@
 #include "debug/LeagueViewRun.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -86,16 +87,29 @@ void PrintStock() {
         line += " " + std::to_string(item.iid) + "x" + std::to_string(item.item_cnt);
     LifeSystem* lives = LifeSystem::Instance();
     std::printf("%s lives %d unlimited %d coins %d\n", line.c_str(), lives ? lives->CurrentLifeCount() : 0,
-                lives ? lives->UnlimitedLifeTimeLeft() : 0, me.GetCoin());
+                lives ? std::max(lives->UnlimitedLifeTimeLeft(), 0) : 0, me.GetCoin());
 }
+
+int ShowResult(engine::World& world, ScreenDriver& driver, LeagueSystem& service, PopupLeagueReward& result,
+               const std::string& me, const std::string& screenshot);
 
 }  // namespace
 
 int LeagueViewRun::RunOnScene(engine::World& world, ScreenDriver& driver, const std::string& mode,
                               const std::string& screenshot) {
     Run(driver, TapDriver::kSettleSeconds);
-    PopupManager::Instance()->ClearAll();
     LeagueSystem* service = LeagueSystem::Instance();
+    const std::string me = DataManager::GetTVUID();
+    // The lobby claims an ended season's result by itself once it is ready: that result popup is
+    // the one to look at.
+    PopupLeagueReward* result = nullptr;
+    auto resultShown = [&] {
+        result = dynamic_cast<PopupLeagueReward*>(PopupManager::Instance()->currentPopup());
+        return result != nullptr;
+    };
+    if (mode == "result" && RunUntil(driver, TapDriver::kEntryPopupSeconds, resultShown))
+        return ShowResult(world, driver, *service, *result, me, screenshot);
+    PopupManager::Instance()->ClearAll();
     bool answered = false;
     std::optional<VexaFramework::Network::LeagueInfoData> info;
     NetworkMessageFunctions::Net_League_Info(
@@ -109,7 +123,6 @@ int LeagueViewRun::RunOnScene(engine::World& world, ScreenDriver& driver, const 
     LeagueInfo* league = ContentsData::Instance()->LeagueInfo();
     std::printf("league joined %d join_available %d reward_available %d remain %d points %d\n", info->joined,
                 info->join_available, info->reward_available, info->remain_time, info->league_point);
-    const std::string me = DataManager::GetTVUID();
 
     if (mode == "ranking") {
         answered = false;
@@ -149,23 +162,29 @@ int LeagueViewRun::RunOnScene(engine::World& world, ScreenDriver& driver, const 
     if (!RunUntil(driver, 30, [&] { return answered; }) || !claimed || !league || !league->leagueRewardData)
         return Fail("the server has no result for the player (the season must have ended)");
     service->ShowLeagueReward();
-    PopupLeagueReward* result = nullptr;
-    if (!RunUntil(driver, 5, [&] {
-            result = dynamic_cast<PopupLeagueReward*>(PopupManager::Instance()->currentPopup());
-            return result != nullptr;
-        }))
+    if (!RunUntil(driver, 5, resultShown))
         return Fail("the result popup did not open");
+    return ShowResult(world, driver, *service, *result, me, screenshot);
+}
+
+namespace {
+
+int ShowResult(engine::World& world, ScreenDriver& driver, LeagueSystem& service, PopupLeagueReward& result,
+               const std::string& me, const std::string& screenshot) {
+    LeagueInfo* league = ContentsData::Instance()->LeagueInfo();
+    if (!league || !league->leagueRewardData)
+        return Fail("the result popup has no result");
     Run(driver, 1.5);
     const auto& standing = *league->leagueRewardData;
     for (size_t i = 0; i < standing.rankInfo.size(); ++i)
         PrintMember(static_cast<int32_t>(i) + 1, standing.rankInfo[i], standing.rankInfo[i].league_result,
                     me);
-    std::printf("result rank %d reward %s\n", result->myRank(), result->rewardStr.c_str());
+    std::printf("result rank %d reward %s\n", result.myRank(), result.rewardStr.c_str());
     PrintStock();
     if (!Shoot(world, driver, screenshot))
         return 1;
-    const bool withBox = result->isReward;
-    result->CloseReward();
+    const bool withBox = result.isReward;
+    result.CloseReward();
     if (!withBox) {
         std::printf("no reward: the tier popup follows\n");
         return 0;
@@ -184,7 +203,9 @@ int LeagueViewRun::RunOnScene(engine::World& world, ScreenDriver& driver, const 
     std::printf("box opened: %d rewards\n", box->rewardCount);
     box->ClaimButton();
     Run(driver, 3);
-    std::printf("granted %d\n", service->IsLeagueRewardGranted());
+    std::printf("granted %d\n", service.IsLeagueRewardGranted());
     PrintStock();
     return 0;
 }
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "economy/league/views/LeagueMemberRow.h"
 
+#include <algorithm>
+
+#include "engine/core/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupLayout.h"
@@ -13,6 +16,18 @@ const engine::Color kRowColor{1, 1, 1, 1};
 const engine::Color kPlayerRowColor{0.913f, 0.886f, 0.6f, 1};
 
 }  // namespace
+
+void LeagueMemberRow::FitPanel(engine::GameObject& panel, float panelHeight) {
+    // The top bar takes the top 150 units of the layout, which is 1920 units wide.
+    constexpr float kTopBar = 150;
+    const float w = static_cast<float>(engine::Screen::width());
+    const float h = static_cast<float>(engine::Screen::height());
+    const float layoutHeight = w > 0 && h > 0 ? 1920.f * h / w : 1080.f;
+    const float room = layoutHeight - kTopBar - 10;
+    const float scale = std::min(1.f, room / panelHeight);
+    panel.transform().set_localScale({scale, scale, 1});
+    engine::RectTransform::Ensure(&panel)->set_anchoredPosition({0, -kTopBar / 2});
+}
 
 void LeagueMemberRow::BuildParts() {
     engine::GameObject& row = *gameObject();

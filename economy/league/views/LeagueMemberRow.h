@@ -39,6 +39,10 @@ public:
     static std::string BoxSprite(int32_t rewardType) { return "league_box_" + std::to_string(rewardType); }
     static std::string FrameSprite(bool vip) { return vip ? "profile_frame_vip" : "profile_frame"; }
 
+    // Places a popup's panel of `panelHeight` layout units below the top bar and shrinks it on
+    // screens wider than 16:9, where the layout is less than 1080 units high.
+    static void FitPanel(engine::GameObject& panel, float panelHeight);
+
     // Rank of ranking index `index`: medal index for 0 to 2, else the number index + 1.
     void ShowRank(int32_t index);
     // Everything the member's record says; `isPlayer` tints the background and picks the frame.

@@ -4,6 +4,7 @@
 
 #include "data/bundles/LocalizationText.h"
 #include "economy/league/LeagueInfo.h"
+#include "economy/league/views/LeagueMemberRow.h"
 #include "engine/core/World.h"
 #include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupLayout.h"
@@ -23,17 +24,21 @@ LeagueRewardFx* LeagueRewardFx::Build(engine::GameObject& root, std::shared_ptr<
     auto* box = root.AddComponent<LeagueRewardFx>();
     box->_context = context ? std::move(context) : std::make_shared<LeagueViewContext>();
     box->startPos = {0, 0, 0};
-    engine::Text* title = BuildText(root, "Title", LocalizationText::GetText("League_Reward_Title"), {0, 300},
-                                    {1200, 120}, 64, kInk);
+    engine::GameObject* content = engine::GameObject::Create("Panel", &root);
+    engine::RectTransform::Ensure(content)->set_sizeDelta({1920, 800});
+    LeagueMemberRow::FitPanel(*content, 800);
+    engine::GameObject& panel = *content;
+    engine::Text* title = BuildText(panel, "Title", LocalizationText::GetText("League_Reward_Title"),
+                                    {0, 300}, {1200, 120}, 64, kInk);
     title->gameObject()->AddComponent<engine::Animator>();
     box->textAni = title->gameObject();
     for (int32_t k = 0; k < kBoxKinds; ++k) {
         engine::Image* image =
-            BuildImage(root, "Box" + std::to_string(k + 1), "league_box_big_" + std::to_string(k + 1),
+            BuildImage(panel, "Box" + std::to_string(k + 1), "league_box_big_" + std::to_string(k + 1),
                        {0, 60}, {360, 300}, {1, 1, 1, 1});
         box->boxAni[k] = image->gameObject()->AddComponent<engine::Animator>();
     }
-    engine::GameObject* items = engine::GameObject::Create("Items", &root);
+    engine::GameObject* items = engine::GameObject::Create("Items", &panel);
     engine::RectTransform::Ensure(items)->set_sizeDelta({1400, 160});
     engine::RectTransform::Get(items)->set_anchoredPosition({0, -170});
     box->itemAni = items->AddComponent<engine::Animator>();
@@ -45,7 +50,7 @@ LeagueRewardFx* LeagueRewardFx::Build(engine::GameObject& root, std::shared_ptr<
             BuildText(*items, "ItemText" + std::to_string(k + 1), "", {x, -70}, {180, 50}, 36, kInk);
     }
     engine::Button* claim =
-        BuildLabelButton(root, "ClaimButton", LocalizationText::GetText("Ingame_finale_OK"), {0, -360},
+        BuildLabelButton(panel, "ClaimButton", LocalizationText::GetText("Ingame_finale_OK"), {0, -360},
                          {360, 110}, {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     claim->onClick.AddListener(box, [box] { box->ClaimButton(); });
     box->ButtonObject = claim->gameObject();

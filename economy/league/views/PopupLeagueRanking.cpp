@@ -4,6 +4,7 @@
 
 #include "data/bundles/LocalizationText.h"
 #include "economy/league/LeagueInfo.h"
+#include "economy/league/popups/LeaguePopups.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "engine/render/Tweens.h"
@@ -44,6 +45,7 @@ PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root,
     popup->_context = context ? std::move(context) : std::make_shared<LeagueViewContext>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
+    LeagueMemberRow::FitPanel(panel, 840);
     popup->titleText = frame.title;
 
     // The tier column on the left, tier 0 at the bottom.
@@ -104,7 +106,7 @@ PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root,
     popup->myLeagueInfoForShow = MakeRow(panel, "MyRowForShow", popup);
 
     popup->timeText = BuildText(panel, "TimeText", "", {120, -375}, {500, 60}, 34, kInk);
-    engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {800, 360}, {80, 80},
+    engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {720, 370}, {80, 80},
                                             {0.4f, 0.7f, 0.95f, 1}, "ui_box_label");
     info->onClick.AddListener(popup, [popup] { popup->ClickLeagueInfoButton(); });
     engine::Button* cont = BuildLabelButton(panel, "ContinueButton", "", {690, -370}, {300, 90},
@@ -116,16 +118,8 @@ PopupLeagueRanking* PopupLeagueRanking::Build(engine::GameObject& root,
     close->onClick.AddListener(popup, [popup] { popup->Close(); });
     for (engine::Button* b : {tierButton, info, cont, close}) popup->buttons.emplace_back(b);
 
-    engine::Image* help =
-        BuildImage(panel, "HelpObject", "ui_popup_panel", {0, 0}, {1500, 700}, {0.98f, 0.95f, 0.88f, 1});
-    BuildText(*help->gameObject(), "HelpText", LocalizationText::GetText("League_Help_Desc"), {0, 60},
-              {1300, 480}, 32, kInk);
-    engine::Button* helpClose = BuildLabelButton(*help->gameObject(), "HelpClose", "OK", {0, -270}, {240, 80},
-                                                 {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
-    engine::GameObject* helpObject = help->gameObject();
-    helpClose->onClick.AddListener(popup, [helpObject] { helpObject->SetActive(false); });
-    popup->HelpObject = helpObject;
-    helpObject->SetActive(false);
+    popup->HelpObject = PopupLeagueHelp::Build(panel);
+    popup->HelpObject->CloseHelp();
     return popup;
 }
 
@@ -160,7 +154,8 @@ void PopupLeagueRanking::Setup() {
     titleTierInfo->set_text(LocalizationText::GetText("League_Your_Tier"));
 
     scrollView->SetTotalCount(static_cast<int32_t>(_members.size()));
-    HelpObject->SetActive(false);
+    HelpObject->SetText();
+    HelpObject->CloseHelp();
     SetTierImage();
 
     myInfoIndex = GetMyInfo();
@@ -422,7 +417,7 @@ void PopupLeagueRanking::ClickTierImage() {
 }
 
 void PopupLeagueRanking::ClickLeagueInfoButton() {
-    HelpObject->SetActive(true);
+    HelpObject->OpenHelp();
 }
 
 void PopupLeagueRanking::Close() {

@@ -27,6 +27,8 @@
 #include "framework/util/PartRef.h"
 #include "net/LiveEventRecords.h"
 
+class PopupLeagueHelp;
+
 class PopupLeagueRanking : public DefaultPopup {
 public:
     static constexpr const char* NAME = "PopUpLeagueRank";
@@ -71,7 +73,7 @@ public:
 
     VexaFramework::PartRef<engine::Text> titleText, buttonText, timeText, titleTierInfo;
     VexaFramework::PartRef<RecyclingScrollList> scrollView;
-    VexaFramework::PartRef<engine::GameObject> HelpObject;
+    VexaFramework::PartRef<PopupLeagueHelp> HelpObject;
     VexaFramework::PartRef<LeagueRankingItem> myLeagueInfo;
     VexaFramework::PartRef<LeagueRankingItem> myLeagueInfoForShow;
     VexaFramework::PartRef<engine::Image> tierImage1, tierImage2;

@@ -2,6 +2,7 @@
 
 #include "data/bundles/LocalizationText.h"
 #include "economy/league/LeagueInfo.h"
+#include "economy/league/popups/LeaguePopups.h"
 #include "engine/core/World.h"
 #include "engine/io/Preferences.h"
 #include "engine/ui/RectTransform.h"
@@ -32,6 +33,7 @@ PopupLeagueReward* PopupLeagueReward::Build(engine::GameObject& root,
     popup->_context = context ? std::move(context) : std::make_shared<LeagueViewContext>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
+    LeagueMemberRow::FitPanel(panel, 820);
     popup->titleText = frame.title;
     for (int32_t i = 0; i < 3; ++i)
         popup->leagueMembers[i] =
@@ -46,16 +48,8 @@ PopupLeagueReward* PopupLeagueReward::Build(engine::GameObject& root,
                                             {0.4f, 0.7f, 0.95f, 1}, "ui_box_label");
     info->onClick.AddListener(popup, [popup] { popup->ClickLeagueInfoButton(); });
     for (engine::Button* b : {ok, info}) popup->buttons.emplace_back(b);
-    engine::Image* help =
-        BuildImage(panel, "HelpObject", "ui_popup_panel", {0, 0}, {1100, 700}, {0.98f, 0.95f, 0.88f, 1});
-    BuildText(*help->gameObject(), "HelpText", LocalizationText::GetText("League_Help_Desc"), {0, 60},
-              {1000, 480}, 32, kInk);
-    engine::Button* helpClose = BuildLabelButton(*help->gameObject(), "HelpClose", "OK", {0, -270}, {240, 80},
-                                                 {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
-    engine::GameObject* helpObject = help->gameObject();
-    helpClose->onClick.AddListener(popup, [helpObject] { helpObject->SetActive(false); });
-    popup->HelpObject = helpObject;
-    helpObject->SetActive(false);
+    popup->HelpObject = PopupLeagueHelp::Build(panel);
+    popup->HelpObject->CloseHelp();
     return popup;
 }
 
@@ -117,11 +111,12 @@ void PopupLeagueReward::Setup() {
     titleText->set_text(LocalizationText::GetText("League_Result_Title"));
     buttonText->set_text(LocalizationText::GetText("Ingame_finale_OK"));
     yourText->set_text(LocalizationText::GetText("League_YourRank"));
-    HelpObject->SetActive(false);
+    HelpObject->SetText();
+    HelpObject->CloseHelp();
 }
 
 void PopupLeagueReward::ClickLeagueInfoButton() {
-    HelpObject->SetActive(true);
+    HelpObject->OpenHelp();
 }
 
 void PopupLeagueReward::OnPopupClosed() {

@@ -18,6 +18,8 @@
 #include "framework/popups/DefaultPopup.h"
 #include "framework/util/PartRef.h"
 
+class PopupLeagueHelp;
+
 class PopupLeagueReward : public DefaultPopup {
 public:
     static constexpr const char* NAME = "PopUpLeagueReward";
@@ -34,7 +36,7 @@ public:
     int32_t myRank() const { return _rank; }
 
     VexaFramework::PartRef<engine::Text> titleText, buttonText, yourText;
-    VexaFramework::PartRef<engine::GameObject> HelpObject;
+    VexaFramework::PartRef<PopupLeagueHelp> HelpObject;
     std::array<VexaFramework::PartRef<LeagueRewardRank>, 3> leagueMembers;
     VexaFramework::PartRef<LeagueRewardRank> leagueMemberMe;
     bool isReward = false;
