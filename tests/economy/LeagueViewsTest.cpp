@@ -267,7 +267,6 @@ TEST_F(LeagueViewsTest, ARankMoveShowsTheOldRankLocksTheCloseAndEndsAtTheNewRank
                                                      {"fell from 2 to 11", 2, 10}}) {
         SCOPED_TRACE(c.name);
         league->myLank = c.lastRank;
-        levelStarts = clears = 0;
         PopupLeagueRanking* popup = ShowRanking(Room(25, c.nowIndex));
         ASSERT_TRUE(popup->isShowFx);
         EXPECT_EQ(ShownIds(*popup)[c.lastRank - 1], kPlayerId) << "the player starts at the old rank";
@@ -288,11 +287,10 @@ TEST_F(LeagueViewsTest, ARankMoveShowsTheOldRankLocksTheCloseAndEndsAtTheNewRank
         LeagueRankingItem* mine = popup->RowShowingPlayer();
         ASSERT_NE(mine, nullptr);
         EXPECT_TRUE(mine->visible());
-        popup->OnClickContinue();
+        Step(1, true);
         Run(0.8f);
-        EXPECT_FALSE(IsOpen(popup));
-        EXPECT_EQ(clears, 1);
-        EXPECT_EQ(levelStarts, 1) << "continue leads to the level start";
+        EXPECT_FALSE(IsOpen(popup)) << "the back key refused during the move closes it afterwards";
+        EXPECT_EQ(levelStarts, 0);
     }
 }
 
@@ -304,9 +302,11 @@ TEST_F(LeagueViewsTest, TheMoveEndsByItsWatchdogWhenItStallsOrTheRankIsStale) {
     Run(4.f);
     EXPECT_FALSE(stale->isShowFx);
     EXPECT_EQ(league->myLank, 5);
-    stale->Close();
+    stale->OnClickContinue();
     Run(0.8f);
     EXPECT_FALSE(IsOpen(stale));
+    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(levelStarts, 1) << "continue leads to the level start";
 
     // The row's travel killed from outside mid-way: without the watchdog the lock would hold.
     league->myLank = 9;

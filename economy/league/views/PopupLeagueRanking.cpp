@@ -421,8 +421,12 @@ void PopupLeagueRanking::ClickLeagueInfoButton() {
 }
 
 void PopupLeagueRanking::Close() {
-    if (isShowFx)
+    if (isShowFx) {
+        // A back-key press that was refused has used up the popup's back action: put it back, so
+        // that the key closes the popup once the move has ended.
+        RegisterCloseButtonEvent(CloseAction(static_cast<PopupBase*>(this), &PopupBase::Close));
         return;
+    }
     DefaultPopup::Close();
 }
 
