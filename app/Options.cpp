@@ -143,6 +143,9 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "How the platform store's initialisation ends: ok, or fails with PurchasingUnavailable, "
                    "NoProductsAvailable or AppNotKnown")
         ->check(CLI::IsMember({"ok", "PurchasingUnavailable", "NoProductsAvailable", "AppNotKnown"}));
+    app.add_flag("--league", out.league,
+                 "Headless: follow the league in the lobby (its state, the invitation, the ranking after a "
+                 "press of its button) and print a line per step");
     app.add_option("--buy", out.buy,
                    "Headless: once the lobby has started, buy this store product id through the purchase "
                    "flow (repeat for more), then print each outcome and the balances")
@@ -196,6 +199,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     if (!platform::ParsePurchaseFailureReason(out.storeFailReason)) {
         std::fprintf(stderr, "nestwell: --store-fail-reason %s is not a purchase failure reason\n",
                      out.storeFailReason.c_str());
+        return 2;
+    }
+    if (out.league && !out.headless) {
+        std::fprintf(stderr, "nestwell: --league runs headless: add --headless\n");
         return 2;
     }
     if (!out.buy.empty() && !out.headless) {

@@ -39,6 +39,7 @@ struct Options {
     std::string storeFailReason = "PaymentDeclined";
     std::string storeInit = "ok";  // ok, PurchasingUnavailable, NoProductsAvailable, AppNotKnown
     std::vector<std::string> buy;
+    bool league = false;
     std::string leagueView;  // with untilScene: the league view a tester looks at (ranking, result)
     std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
     int repeat = 1;          // with autotest: times the range is played

@@ -14,6 +14,7 @@
 #include "data/records/LevelData.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
+#include "debug/LeagueRun.h"
 #include "debug/LeagueViewRun.h"
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
@@ -277,7 +278,7 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
-                           !opt.buy.empty() || !opt.autotest.empty();
+                           !opt.buy.empty() || !opt.autotest.empty() || opt.league;
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -328,6 +329,11 @@ int main(int argc, char** argv) {
         if (levelNumber) {
             const int code = LobbyLevelRun::Run(world, std::stoi(opt.level), opt.frames.value_or(2000000),
                                                 opt.acceptOffers);
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (opt.league) {
+            const int code = LeagueRun::Run(world, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
             return code;
         }
