@@ -275,8 +275,11 @@ json GameProtocol::ApplyWithLeague(const std::string& path, int32_t messageType,
     json answer = _rules.Apply(path, messageType, request, player, now);
     const bool applied = answer.value("result", false) && answer["data"].is_object();
     if (path == "/game/start" && applied) {
+        // Only a win of the current level counts (an earlier one is played again for nothing).
         int32_t gid = request.Int("gid");
-        answer["data"]["addLeaguePoint"] = _league.PointsFor(gid, _content.Level(gid), now);
+        const json& info = player.user["myInfo"];
+        bool current = info.is_object() && info.value("current_game_level", 0) == gid;
+        answer["data"]["addLeaguePoint"] = current ? _league.PointsFor(gid, _content.Level(gid), now) : 0;
     } else if (path == "/game/end" && applied) {
         // The level's own rules have accepted the result (a win of the current level, or a loss);
         // the league adds a win's points in the same unit of work.

@@ -81,6 +81,8 @@ TEST_F(LeagueTest, AWonLevelJoinsTheRoomAndTheRankingCarriesItsMembers) {
 
     HttpReply start = Send(player, "/game/start", 106, {{"gid", kStart}});
     EXPECT_EQ(start.body["data"]["addLeaguePoint"], 10);
+    // An earlier level played again wins nothing in the league.
+    EXPECT_EQ(Send(player, "/game/start", 106, {{"gid", kStart - 1}}).body["data"]["addLeaguePoint"], 0);
     json first = Win(player);
     EXPECT_EQ(first, json({{"reward_available", false},
                            {"remain_time", kSeason - 3600},
