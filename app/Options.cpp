@@ -119,6 +119,13 @@ int ParseOptions(int argc, char** argv, Options& out) {
         ->type_name("NAME")
         ->allow_extra_args(false)
         ->needs(untilOpt);
+    app.add_option("--league-view", out.leagueView,
+                   "Once the lobby of --until-scene _2_Lobby has settled, ask the server for the league and "
+                   "show its ranking popup (ranking) or claim the ended season's result and go through the "
+                   "result popup and the reward box (result), printing what they show; --screenshot takes "
+                   "the popup (and the opened box as FILE-box)")
+        ->check(CLI::IsMember({"ranking", "result"}))
+        ->needs(untilOpt);
     app.add_option("--store-key-file", out.storeKeyFile,
                    "The key the platform store signs purchase records with, shared with the game server "
                    "(default: store_receipt.key in the data folder, made when missing; also "
@@ -140,6 +147,9 @@ int ParseOptions(int argc, char** argv, Options& out) {
         "--season-pass", out.seasonPass,
         "Headless: once the lobby has its season, print it, claim the first reached free step through "
         "the track popup, collect its reward box and print the balances");
+    app.add_flag("--league", out.league,
+                 "Headless: follow the league in the lobby (its state, the invitation, the ranking after a "
+                 "press of its button) and print a line per step");
     app.add_option("--buy", out.buy,
                    "Headless: once the lobby has started, buy this store product id through the purchase "
                    "flow (repeat for more), then print each outcome and the balances")
@@ -216,6 +226,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (out.seasonPass && !out.headless) {
         std::fprintf(stderr, "nestwell: --season-pass runs headless: add --headless\n");
+        return 2;
+    }
+    if (out.league && !out.headless) {
+        std::fprintf(stderr, "nestwell: --league runs headless: add --headless\n");
         return 2;
     }
     if (!out.buy.empty() && !out.headless) {

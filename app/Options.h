@@ -49,6 +49,8 @@ struct Options {
     // Headless: the season pass walked from the lobby (its season printed, the first reached free
     // step claimed through the track popup and its reward box collected).
     bool seasonPass = false;
+    bool league = false;
+    std::string leagueView;  // with untilScene: the league view a tester looks at (ranking, result)
     std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
     int repeat = 1;          // with autotest: times the range is played
     int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels

@@ -5,6 +5,8 @@
 #include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
+#include "economy/league/LeagueServices.h"
+#include "economy/league/views/LeagueViews.h"
 #include "economy/sales/SalesServices.h"
 #include "economy/seasonpass/SeasonPassServices.h"
 #include "economy/storefront/StoreFrontServices.h"
@@ -57,6 +59,10 @@ void RegisterGamePopupTemplates() {
     StoreFrontServices::RegisterTemplates();
     // The sales: time-limited sale, special offer, starter pack, Black Friday.
     SalesServices::RegisterTemplates();
+    // The league: tier, invitation, profile and help.
+    LeagueServices::RegisterTemplates();
+    // The league: the ranking, the result and the reward box.
+    LeagueViews::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.
     LevelStartPopup::RegisterTemplate();
     PopUpRandomLevelStart::RegisterTemplate();

@@ -14,6 +14,8 @@
 #include "data/records/LevelData.h"
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
+#include "debug/LeagueRun.h"
+#include "debug/LeagueViewRun.h"
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
@@ -278,7 +280,7 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
-                           !opt.buy.empty() || !opt.autotest.empty() || !opt.serviceRun.empty();
+                           !opt.buy.empty() || !opt.autotest.empty() || !opt.serviceRun.empty() || opt.league;
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -337,6 +339,11 @@ int main(int argc, char** argv) {
             world.NotifyApplicationQuit();
             return code;
         }
+        if (opt.league) {
+            const int code = LeagueRun::Run(world, opt.frames.value_or(72000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
         if (!opt.buy.empty()) {
             const int code = StoreBuyRun::Run(world, opt.buy, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
@@ -355,7 +362,11 @@ int main(int argc, char** argv) {
         }
         if (!opt.untilScene.empty()) {
             GameStartup::SceneReached taps;
-            if (!opt.taps.empty() || !opt.screenshot.empty())
+            if (!opt.leagueView.empty())
+                taps = [&opt](World& reached, ScreenDriver& driver) {
+                    return LeagueViewRun::RunOnScene(reached, driver, opt.leagueView, opt.screenshot);
+                };
+            else if (!opt.taps.empty() || !opt.screenshot.empty())
                 taps = [&opt](World& reached, ScreenDriver& driver) {
                     return TapDriver::RunOnScene(reached, driver, opt.taps, opt.screenshot);
                 };

@@ -1,5 +1,7 @@
 #include "data/DataManager.h"
 
+#include <algorithm>
+
 #include <stdexcept>
 #include <system_error>
 
@@ -324,6 +326,23 @@ void DataManager::OnApplicationQuit() {
     Singleton<DataManager>::OnApplicationQuit();
 }
 
+std::string DataManager::PictureFileName(const std::string& uid) {
+    const bool digitsOnly = !uid.empty() && uid.size() <= 32 &&
+                            std::all_of(uid.begin(), uid.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (digitsOnly)
+        return uid;
+    // FNV-1a, 64 bits: the same name for the same id on every run.
+    uint64_t hash = 1469598103934665603ull;
+    for (unsigned char c : uid) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string name = "pic_";
+    for (int shift = 60; shift >= 0; shift -= 4) name += kHex[(hash >> shift) & 0xF];
+    return name;
+}
+
 void DataManager::GetImage(const std::string& uid, ResponseImgDelegate callback) {
     if (!callback || uid.empty())
         return;
@@ -331,11 +350,11 @@ void DataManager::GetImage(const std::string& uid, ResponseImgDelegate callback)
         callback(known->second);
         return;
     }
-    const bool plainName = engine::Assets::IsSafeRelativePath(uid) && uid.find('/') == std::string::npos &&
-                           uid.find(':') == std::string::npos;
-    const fs::path local = engine::Assets::PersistentDataPath() / uid;
+    // The id comes from other players' records: it never names a file itself. A decimal id keeps
+    // its digits; anything else is stored under a hash of it.
+    const fs::path local = engine::Assets::PersistentDataPath() / PictureFileName(uid);
     std::error_code ec;
-    if (plainName && fs::is_regular_file(local, ec) && fs::file_size(local, ec) > 100) {
+    if (fs::is_regular_file(local, ec) && fs::file_size(local, ec) > 100) {
         if (auto bytes = engine::Assets::ReadBytes(local); bytes && !bytes.value().empty()) {
             userPictureDictionary[uid] = bytes.value();
             callback(bytes.value());
@@ -348,16 +367,14 @@ void DataManager::GetImage(const std::string& uid, ResponseImgDelegate callback)
         base + "/" + engine::HttpClient::UrlEncode(uid) + "/picture?type=square&width=128&height=128";
     auto http = engine::World::Current().GetService<engine::HttpClient>();
     engine::WeakRef<DataManager> self(this);
-    http->Get(
-        url, {.connectTimeout = 8, .timeout = 10},
-        [self, uid, plainName, local, callback = std::move(callback)](const engine::HttpResponse& response) {
-            DataManager* me = self.Get();
-            if (me == nullptr || !response.ok())
-                return;
-            std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
-            if (plainName)
-                engine::Assets::WriteFileAtomic(local, bytes);
-            me->userPictureDictionary[uid] = bytes;
-            callback(bytes);
-        });
+    http->Get(url, {.connectTimeout = 8, .timeout = 10},
+              [self, uid, local, callback = std::move(callback)](const engine::HttpResponse& response) {
+                  DataManager* me = self.Get();
+                  if (me == nullptr || !response.ok())
+                      return;
+                  std::vector<uint8_t> bytes(response.body.begin(), response.body.end());
+                  engine::Assets::WriteFileAtomic(local, bytes);
+                  me->userPictureDictionary[uid] = bytes;
+                  callback(bytes);
+              });
 }

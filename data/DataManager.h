@@ -95,6 +95,9 @@ public:
     // failure.
     using ResponseImgDelegate = std::function<void(const std::vector<uint8_t>& image)>;
     void GetImage(const std::string& uid, ResponseImgDelegate callback);
+    // The local file name of a social picture id: the id itself when it is only digits (at most
+    // 32), else "pic_" and a 64-bit hash of it in hex; never a path of the id's own making.
+    static std::string PictureFileName(const std::string& uid);
 
     // Hooks of the higher layers.
     // The lives catch-up (`LifeInfo.UpdateLifeInfo`), run before each save and on regaining focus.

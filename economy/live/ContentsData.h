@@ -53,6 +53,8 @@ public:
     ::PiggyBankInfo& PiggyBankInfo();
 
     ::LeagueInfo* LeagueInfo() const { return _leagueInfo.get(); }
+    // The same league as a share, for a service that keeps running it.
+    std::shared_ptr<::LeagueInfo> LeagueInfoShared() const { return _leagueInfo; }
     bool IsLeagueOnGoing() const;
     // Replaces the held league with one made from the record.
     ::LeagueInfo& InitLeagueInfo(const VexaFramework::Network::LeagueInfoData& data);

@@ -1,6 +1,7 @@
 #include "economy/live/LiveFeatureServices.h"
 
 #include "economy/CurrencyDisplayHooks.h"
+#include "economy/league/LeagueServices.h"
 #include "economy/live/ContentsData.h"
 #include "economy/sales/SalesServices.h"
 #include "economy/seasonpass/SeasonPassServices.h"
@@ -19,6 +20,7 @@ void LiveFeatureServices::Install() {
     }
     SeasonPassServices::Install();
     SalesServices::Install();
+    LeagueServices::Install();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;
@@ -27,8 +29,21 @@ void LiveFeatureServices::Install() {
         if (ContentsData* live = ContentsData::Instance())
             live->UpdateLeagueInfo(data);
     };
-    hooks.levelStartLiveEvents = [](int32_t tryCount, int32_t /*addLeaguePoint*/, int32_t addSeasonPoint) {
+    // The level-start reply: the season's points, the league's try count and the points a win
+    // gives; the league's per-level analytics counters start again.
+    hooks.levelStartLiveEvents = [](int32_t tryCount, int32_t addLeaguePoint, int32_t addSeasonPoint) {
         SeasonPassServices::OnLevelStart(tryCount, addSeasonPoint);
+        ContentsData* live = ContentsData::Instance();
+        if (!live)
+            return;
+        if (::LeagueInfo* league = live->LeagueInfo()) {
+            league->SetLevelStartInfo(tryCount, addLeaguePoint);
+            const bool joinReported = live->leagueAppevenData.isJoinAppevent;
+            const std::string startItems = live->leagueAppevenData.levelStartItemStr;
+            live->leagueAppevenData = {};
+            live->leagueAppevenData.isJoinAppevent = joinReported;
+            live->leagueAppevenData.levelStartItemStr = startItems;
+        }
     };
     hooks.updateSeasonPassInfo = [](const VexaFramework::Network::SeasonPassGameEndData& data) {
         if (ContentsData* live = ContentsData::Instance())

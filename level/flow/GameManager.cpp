@@ -2,6 +2,7 @@
 
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/SceneController.h"
+#include "economy/league/LeagueSystem.h"
 #include "engine/core/World.h"
 #include "engine/io/Audio.h"
 #include "framework/popups/PopupLibrary.h"
@@ -9,6 +10,7 @@
 #include "level/flow/BoardSceneContext.h"
 #include "level/popups/PopUpLevelStartSlidePopUp.h"
 #include "level/popups/PopUpOptionIngame.h"
+#include "level/popups/UILeagueLevelViews.h"
 
 #include "board/drops/ComboChecker.h"
 #include "board/drops/DropController.h"
@@ -87,6 +89,9 @@ void GameManager::ShowLevelStartPopup() {
         OnLevelStartPopupClosed();
         return;
     }
+    if (const LeagueInfo* league = LeagueSystem::LeagueInfo())
+        if (UIIngameLeagueSlide* leagueSlide = slide->leagueSlide.Get())
+            leagueSlide->ShowLeagueSlide(league->tryCount, league->addLeaguePoint);
     engine::WeakRef<GameManager> self(this);
     slide->SetPopupClosedAction([self] {
         if (GameManager* gm = self.Get())

@@ -8,6 +8,7 @@
 #include "data/records/GameOptionInfo.h"
 #include "economy/LifeSystem.h"
 #include "economy/PaymentManager.h"
+#include "economy/league/LeagueLevelEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/io/Audio.h"
@@ -340,12 +341,14 @@ void LevelResultChecker::OfferMove3ByAD() {
 }
 
 void LevelResultChecker::AddMove5() {
+    LeagueLevelEvents::CountContinue();
     if (IngameDataStorage* storage = State())
         ++storage->addMove5;
     AddMoves(5);
 }
 
 void LevelResultChecker::AddMove3() {
+    LeagueLevelEvents::CountContinue();
     if (IngameDataStorage* storage = State()) {
         ++storage->addMove3;
         storage->SaveBigqueryData(BIGQUERY_ACTION::WATCH_AD_ON_FAIL);

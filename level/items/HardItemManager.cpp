@@ -13,6 +13,7 @@
 #include "board/turn/TurnCompleteController.h"
 #include "data/DataManager.h"
 #include "data/records/UserInfo.h"
+#include "economy/league/LeagueLevelEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Screen.h"
 #include "engine/core/World.h"
@@ -127,6 +128,7 @@ void HardItemManager::OnUseSuccess(HardItemController* item) {
     } else if (item) {
         const int32_t id = static_cast<int32_t>(item->ItemId());
         NetworkMessageFunctions::Net_IngameItemUse(id);
+        LeagueLevelEvents::CountInGameItem(id);
         if (MyItemInfo* stock = DataManager::MyInfo().GetMyItemInfo(id))
             stock->UpdateCount(-1);
         if (IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr) {

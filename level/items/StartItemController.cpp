@@ -14,6 +14,7 @@
 #include "board/tiles/TileSlot.h"
 #include "board/turn/InputController.h"
 #include "data/defines/GameDefine.h"
+#include "economy/league/LeagueLevelEvents.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -87,6 +88,9 @@ void StartItemController::SortBoosters() {
         }
     }
     allBoosters = std::move(sorted);
+    std::vector<std::string> names;
+    for (const START_BOOSTER_DATA& booster : allBoosters) names.push_back(ToString(booster.iid));
+    LeagueLevelEvents::SetLevelStartItems(names);
 }
 
 void StartItemController::checkPartyTimeBoosters() {

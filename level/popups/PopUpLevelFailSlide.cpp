@@ -1,6 +1,7 @@
 #include "level/popups/PopUpLevelFailSlide.h"
 
 #include "engine/core/World.h"
+#include "level/popups/UILeagueLevelViews.h"
 
 void PopUpLevelFailSlide::RegisterTemplates() {
     for (bool hard : {false, true}) {
@@ -8,15 +9,17 @@ void PopUpLevelFailSlide::RegisterTemplates() {
         if (engine::World::HasTemplate(name))
             continue;
         engine::World::RegisterTemplate(name, [hard](engine::GameObject& root) {
-            Build<PopUpLevelFailSlide>(root,
-                                       {.titleKey = "UI_Ingame_Fail_Title",
-                                        .title = "Out of Moves",
-                                        .messageKey = "UI_Ingame_Fail_BuyMove5",
-                                        .message = "Get 5 more moves and keep playing!",
-                                        .acceptKey = "UI_Ingame_Fail_BuyMove5_Button",
-                                        .accept = "+5 Moves (50)",
-                                        .goalRows = true},
-                                       hard);
+            PopUpLevelFailSlide* popup =
+                Build<PopUpLevelFailSlide>(root,
+                                           {.titleKey = "UI_Ingame_Fail_Title",
+                                            .title = "Out of Moves",
+                                            .messageKey = "UI_Ingame_Fail_BuyMove5",
+                                            .message = "Get 5 more moves and keep playing!",
+                                            .acceptKey = "UI_Ingame_Fail_BuyMove5_Button",
+                                            .accept = "+5 Moves (50)",
+                                            .goalRows = true},
+                                           hard);
+            popup->leaguePopupCharacter = UILeaguePopupCharacter::Build(root);
         });
     }
 }
@@ -25,4 +28,6 @@ void PopUpLevelFailSlide::PopupCreated() {
     LevelFailOfferPopup::PopupCreated();
     IsBuy = false;
     ShowGoals();
+    if (UILeaguePopupCharacter* character = leaguePopupCharacter.Get())
+        character->InitLeague();
 }

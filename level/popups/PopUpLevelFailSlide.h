@@ -4,7 +4,10 @@
 // closed, whether the moves were bought.
 #include <cstdint>
 
+#include "engine/core/Object.h"
 #include "level/popups/LevelFailOfferPopup.h"
+
+class UILeaguePopupCharacter;
 
 class PopUpLevelFailSlide : public LevelFailOfferPopup {
 public:
@@ -19,6 +22,9 @@ public:
     bool Bought() const { return IsBuy; }
 
     void PopupCreated() override;
+
+    // The league's reminder of the points a retry can still win.
+    engine::WeakRef<UILeaguePopupCharacter> leaguePopupCharacter;
 
 protected:
     void Accept() override { BuyMove(); }

@@ -13,6 +13,7 @@
 #include "framework/util/GlobalFunctions.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
+#include "level/popups/UILeagueLevelViews.h"
 #include "level/ui/UIGoalItem.h"
 #include "services/RewardADOffer.h"
 
@@ -60,6 +61,7 @@ void BuildSlide(engine::GameObject& root, bool hard) {
     engine::GameObject* freeBoost = engine::GameObject::Create("FreeBoost", panel->gameObject());
     freeBoost->SetActive(false);
     popup->_freeBoostRoot = freeBoost;
+    popup->leagueSlide = UIIngameLeagueSlide::Build(*panel->gameObject());
 }
 
 }  // namespace

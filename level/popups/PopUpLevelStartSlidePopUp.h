@@ -17,6 +17,7 @@
 #include "level/popups/PopUpForIngame.h"
 
 class UIGoalItem;
+class UIIngameLeagueSlide;
 
 class PopUpLevelStartSlidePopUp : public PopUpForIngame {
 public:
@@ -34,6 +35,8 @@ public:
     std::vector<engine::WeakRef<UIGoalItem>> _uiGoals;
     engine::WeakRef<engine::GameObject> _freeBoostRoot;
     engine::WeakRef<engine::Image> otherClickCheckButton;
+    // The league's points of this level, shown under the goals while a league runs.
+    engine::WeakRef<UIIngameLeagueSlide> leagueSlide;
     bool _useBoost = false;
     engine::Disposable _closeTimer;
 

@@ -1,5 +1,6 @@
 #include "meta/lobby/InitialPopUpSequenceController.h"
 
+#include <memory>
 #include <utility>
 
 #include "data/DataManager.h"
@@ -38,6 +39,7 @@ void InitialPopUpSequenceController::CheckStart(std::function<void()> onComplete
     RegisterAction([this] { CheckBlackFridayPopUp(); });
     RegisterAction([this] { CheckCrossPromotionPopUp(); });
     RegisterAction([this] { CheckSeasonPassPopUp(); });
+    RegisterAction([this] { CheckLeaguePopUp(); });
     Next();
 }
 
@@ -172,4 +174,27 @@ void InitialPopUpSequenceController::CheckCrossPromotionPopUp() {
         return;
     }
     Next();
+}
+
+void InitialPopUpSequenceController::CheckLeaguePopUp() {
+    if (!features.EnterLeague) {
+        Next();
+        return;
+    }
+    // The invitation is due only during this call; a league that answers later shows its own
+    // popups queued, outside the sequence.
+    auto inStep = std::make_shared<bool>(true);
+    auto shown = std::make_shared<bool>(false);
+    engine::WeakRef<InitialPopUpSequenceController> self(this);
+    features.EnterLeague([self, inStep, shown] {
+        InitialPopUpSequenceController* controller = self.Get();
+        if (!controller || !*inStep || *shown)
+            return false;
+        *shown = true;
+        controller->ShowStepPopup(&PopupLibrary::PopUpLeagueInfo, true);
+        return true;
+    });
+    *inStep = false;
+    if (!*shown)
+        Next();
 }

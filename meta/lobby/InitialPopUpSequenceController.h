@@ -1,8 +1,9 @@
 #pragma once
 // The lobby's entry popups, run strictly one after another once the lobby has been entered and
 // any interstitial has closed: the sale, the party-time introduction, the piggy bank, the Black
-// Friday offer, the cross promotion after a failed level and the season pass's entry (its points
-// added, its start popup). Each step shows its popup and waits
+// Friday offer, the cross promotion after a failed level, the season pass's entry (its points
+// added, its start popup) and last the league (its lobby entry, with the join invitation when it
+// is due). Each step shows its popup and waits
 // until that popup is gone, or goes straight on; after the last step the completion runs once.
 //
 // A step's popup moves the sequence on when it closes (its closed action) and also when it is
@@ -45,6 +46,10 @@ public:
         // The season pass's lobby entry (`SeasonPassSystem.EnterLobby`): it answers once, with the
         // start popup it opened or null.
         std::function<void(std::function<void(VexaFramework::Popup::PopupBase*)>)> SeasonPassEnterLobby;
+        // The league's lobby entry (`LeagueSystem.EnterLobby`); it calls `showInvitation` when the
+        // league's join invitation is due now, which this sequence shows as its step's popup
+        // (answering true; false once the step is over, when the league shows it itself).
+        std::function<void(std::function<bool()> showInvitation)> EnterLeague;
     };
 
     static constexpr const char* PartyTimePopUpKey = "PartyTimePopUp";
@@ -62,6 +67,7 @@ public:
     void CheckBlackFridayPopUp();
     void CheckCrossPromotionPopUp();
     void CheckSeasonPassPopUp();
+    void CheckLeaguePopUp();
 
     bool IsRunning() const { return static_cast<bool>(_onComplete) || !actionQueue.empty(); }
     // The popup the running step waits for, or null.

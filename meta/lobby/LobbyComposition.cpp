@@ -205,6 +205,26 @@ void ConnectSeasonPass(UILobbyMain& main, InitialPopUpSequenceController& entryP
             m->SetSeasonPassButton(true);
     };
 }
+
+// The league: its button follows the live-feature state, and its lobby entry is the last step of
+// the entry popups.
+void ConnectLeague(LobbyScene& scene, InitialPopUpSequenceController& entryPopups, UILobbyMain* main) {
+    if (main) {
+        main->features.hasLeagueInfo = [] {
+            ContentsData* live = ContentsData::Instance();
+            return live && live->LeagueInfo() != nullptr;
+        };
+        main->features.isLeagueOnGoing = [] {
+            ContentsData* live = ContentsData::Instance();
+            return live && live->IsLeagueOnGoing();
+        };
+    }
+    engine::WeakRef<LobbyScene> self(&scene);
+    entryPopups.features.EnterLeague = [self](std::function<bool()> showInvitation) {
+        if (LobbyScene* lobby = self.Get())
+            lobby->EnterLeague(std::move(showInvitation));
+    };
+}
 }  // namespace
 
 LobbyScene* LobbyContext::ComposeLobby() {
@@ -238,6 +258,7 @@ LobbyScene* LobbyContext::ComposeLobby() {
         ConnectSeasonPass(*main, *entryPopups, *scene);
         LobbySalesButtons::Build(*main, entryPopups);
     }
+    ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get());
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;

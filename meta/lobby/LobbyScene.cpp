@@ -12,6 +12,7 @@
 #include "data/records/GameOptionInfo.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
+#include "economy/league/LeagueSystem.h"
 #include "engine/core/World.h"
 #include "engine/io/Audio.h"
 #include "engine/io/Preferences.h"
@@ -241,15 +242,24 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
         store->interstitial_ads = 1;
         NetworkMessageFunctions::Net_ADView(TO_SERVER_LOG_ADID::INTERSTITIAL);
     }
-    if (IsRoomCutsceneActive())
+    if (IsRoomCutsceneActive()) {
+        // No entry popups while the room's cutscene plays; the league still enters this lobby
+        // (its popups wait for the lobby's readiness).
+        EnterLeague(nullptr);
         return;
+    }
     engine::WeakRef<LobbyScene> self(this);
-    if (InitialPopUpSequenceController* sequence = _context->initialPopUps.Get())
+    InitialPopUpSequenceController* sequence = _context->initialPopUps.Get();
+    if (sequence)
         sequence->CheckStart([self] {
             if (LobbyScene* lobby = self.Get())
                 lobby->AllInitialPopUpClosed();
         });
-    else
+    // The sequence was skipped (the episode's entry effect is on top) or has no league step: the
+    // league enters this lobby all the same.
+    if (!_leagueEntered && !(sequence && sequence->IsRunning()))
+        EnterLeague(nullptr);
+    if (!sequence)
         AllInitialPopUpClosed();
 }
 
@@ -442,11 +452,46 @@ void LobbyScene::RequestPiggyInfo(std::function<void(bool)> callback) {
 bool LobbyScene::IsAbleToShowLeagueReward() const {
     if (IsRoomCutsceneActive())
         return false;
+    // The result clears every popup: not while the entry popups run.
+    if (const InitialPopUpSequenceController* sequence = _context->initialPopUps.Get();
+        sequence && sequence->IsRunning())
+        return false;
     if (const UISlotItemSelectWindow* window = _context->slotSelectWindow.Get();
         window && window->IsSlotOpen())
         return false;
     UILoadingBlocker* blocker = _context->services.existingBlocker();
     return !(blocker && blocker->IsEnterFX());
+}
+
+void LobbyScene::EnterLeague(std::function<bool()> showInvitation) {
+    LeagueSystem* league = LeagueSystem::Instance();
+    if (!league)
+        return;
+    _leagueEntered = true;
+    engine::WeakRef<LobbyScene> self(this);
+    LeagueLobbyCalls calls;
+    calls.setLeagueButton = [self](bool show) {
+        if (LobbyScene* scene = self.Get())
+            if (UILobbyMain* main = scene->_context->mainScreen.Get())
+                main->SetLeagueButton(show);
+    };
+    calls.setLeagueAni = [self](int32_t tryCount) {
+        if (LobbyScene* scene = self.Get())
+            if (UILobbyMain* main = scene->_context->mainScreen.Get())
+                main->SetLeagueAni(tryCount);
+    };
+    calls.destroyLeagueTuto = [self] {
+        if (LobbyScene* scene = self.Get())
+            if (UILobbyMain* main = scene->_context->mainScreen.Get())
+                main->DestroyLeagueTuto();
+    };
+    calls.showInvitation = std::move(showInvitation);
+    league->EnterLobby(
+        [self] {
+            LobbyScene* scene = self.Get();
+            return scene && scene->IsAbleToShowLeagueReward();
+        },
+        std::move(calls));
 }
 
 void LobbyScene::CheckShowRewardButton() {

@@ -69,6 +69,10 @@ public:
     // The readiness test the league and the season pass take for their lobby rewards: no room
     // cutscene, no variant window open, no level-enter effect.
     bool IsAbleToShowLeagueReward() const;
+    // The league's entry of this lobby: the league service checks its league (or asks the server
+    // for one) with this lobby's readiness test and main screen. `showInvitation` takes the join
+    // invitation into the entry popups (may be empty).
+    void EnterLeague(std::function<bool()> showInvitation);
 
     // The reward-video jewel button.
     void CheckShowRewardButton();
@@ -123,4 +127,6 @@ private:
     bool _firstRoomLoadAfterLogin = false;
     std::string _status;
     VexaFramework::TLog myLog{"LobbyScene", true};
+    // The league has entered this lobby (once per visit).
+    bool _leagueEntered = false;
 };

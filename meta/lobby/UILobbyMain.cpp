@@ -19,6 +19,7 @@
 #include "framework/popups/PopupLayout.h"
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/services/ObjectPool.h"
+#include "meta/lobby/UILeagueButton.h"
 #include "meta/lobby/UILobbyRentButton.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
 #include "meta/rent/RentalTimeManager.h"
@@ -151,6 +152,7 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     main->saleButton = sale->gameObject();
     main->piggyBankButton = piggy->gameObject();
     main->leagueButton = league->gameObject();
+    main->leagueButtonView = UILeagueButton::Build(*league->gameObject(), lobby);
     main->seasonPassButton = season->gameObject();
     main->seasonPassButtonUI = UISeasonPassButton::Attach(*season->gameObject());
     season->onClick.AddListener(main, [main] {
@@ -347,11 +349,21 @@ void UILobbyMain::SetSaleButton() {
 }
 
 void UILobbyMain::SetLeagueButton(bool bShow) {
-    if (!Ask(features.hasLeagueInfo)) {
-        SetVisible(leagueButton.Get(), false);
-        return;
-    }
-    SetVisible(leagueButton.Get(), bShow && Ask(features.isLeagueOnGoing));
+    const bool show = bShow && Ask(features.hasLeagueInfo) && Ask(features.isLeagueOnGoing);
+    if (UILeagueButton* view = leagueButtonView.Get())
+        view->SetLeagueButton(show);
+    else
+        SetVisible(leagueButton.Get(), show);
+}
+
+void UILobbyMain::DestroyLeagueTuto() {
+    if (UILeagueButton* view = leagueButtonView.Get())
+        view->HideTutorialButton();
+}
+
+void UILobbyMain::SetLeagueAni(int32_t tryCount) {
+    if (UILeagueButton* view = leagueButtonView.Get())
+        view->SetLeagueAni(tryCount);
 }
 
 void UILobbyMain::ShowSeasonPassTuto() {

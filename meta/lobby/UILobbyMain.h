@@ -24,6 +24,7 @@
 #include "framework/util/PartRef.h"
 #include "meta/lobby/LobbyContext.h"
 
+class UILeagueButton;
 class UISeasonPassButton;
 
 class UITopUIGroupInfo;
@@ -78,8 +79,10 @@ public:
     void ControlRandomLevelStartButton();
     void SetBluePrintButton();
     void ShowSeasonPassTuto();
-    void DestroyLeagueTuto() {}
-    void SetLeagueAni() {}
+    // The league button's tutorial pointer goes (a league result is shown).
+    void DestroyLeagueTuto();
+    // The league button plays the medal animation of the level's try count.
+    void SetLeagueAni(int32_t tryCount);
     // The season button's medal animation for the held season's try count.
     void SetSeasonAni();
     void ShowRewardAdButton();
@@ -109,6 +112,7 @@ public:
     // The lobby's start button, which the scene places in the bottom bar.
     VexaFramework::PartRef<engine::Button> btnLevelStart;
     VexaFramework::PartRef<engine::GameObject> leagueButton;
+    VexaFramework::PartRef<UILeagueButton> leagueButtonView;
     VexaFramework::PartRef<engine::GameObject> seasonPassButton;
     VexaFramework::PartRef<UISeasonPassButton> seasonPassButtonUI;
     VexaFramework::PartRef<engine::GameObject> spinButton;

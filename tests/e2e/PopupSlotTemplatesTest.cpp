@@ -24,9 +24,6 @@ using VexaFramework::Popup::PopupLibrary;
 const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
     static const std::map<std::string, std::vector<std::string>> later = {
         {"piggy bank", {"PopUpPiggyBank"}},
-        {"league",
-         {"PopUpLeagueInfo", "PopUpLeagueRank", "PopUpLeagueReward", "PopUpLeagueTier", "PopUpLeagueHelp",
-          "PopUpLeagueRewardFX", "PopUpLeagueSlide", "PopUpProfile"}},
         {"party time", {"PopUpPartyTime"}},
         {"lucky spin", {"PopUpSpin"}},
         {"review, sharing and cross promotion", {"ReviewPopup", "PopUpEpisodehare", "CrossPromotionPopup"}},
@@ -35,9 +32,11 @@ const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
 }
 
 // Slots no code of the game opens through the popup stack: the level-success popup is an object
-// of the board scene, and no flow offers an in-level item for a video.
+// of the board scene, no flow offers an in-level item for a video, and the league's in-level slide
+// is a part of the level-start slide.
 const std::set<std::string>& NeverOpened() {
-    static const std::set<std::string> never = {"LevelSuccessSlidePopUp", "PopUpIngameItemRewardAD"};
+    static const std::set<std::string> never = {"LevelSuccessSlidePopUp", "PopUpIngameItemRewardAD",
+                                                "PopUpLeagueSlide"};
     return never;
 }
 

@@ -159,5 +159,33 @@ TEST_F(InitialPopUpSequenceTest, AStepWhosePopupCannotBeMadeGoesOn) {
     EXPECT_EQ(completed, 1);
 }
 
+TEST_F(InitialPopUpSequenceTest, TheLeaguesInvitationIsTheLastStepAndHoldsTheCompletionUntilItCloses) {
+    engine::World::RegisterTemplate("PopUpLeagueInfo", BuildLobbyTestPopup<LobbyTestPopup>);
+    AllFeaturesOn();
+    int entries = 0;
+    std::function<bool()> lateShow;
+    sequence->features.EnterLeague = [&](std::function<bool()> showInvitation) {
+        ++entries;
+        EXPECT_TRUE(showInvitation()) << "taken as the step's popup";
+        EXPECT_FALSE(showInvitation()) << "once";
+        lateShow = showInvitation;
+    };
+    Start();
+    EXPECT_EQ((std::vector<std::string>{"PopupSale", "PopUpPartyTime", "PopUpPiggyBank",
+                                        "CrossPromotionPopup", "PopUpLeagueInfo"}),
+              CloseAll());
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(lateShow()) << "after its step the league shows its popups itself";
+}
+
+TEST_F(InitialPopUpSequenceTest, ALeagueWithNothingToShowGoesStraightOn) {
+    int entries = 0;
+    sequence->features.EnterLeague = [&](std::function<bool()>) { ++entries; };
+    sequence->CheckStart([this] { ++completed; });
+    EXPECT_EQ(entries, 1);
+    EXPECT_EQ(completed, 1);
+}
+
 }  // namespace
 }  // namespace lobby_test

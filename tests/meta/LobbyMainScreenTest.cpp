@@ -3,7 +3,12 @@
 // fly-in on arrival.
 #include <gtest/gtest.h>
 
+#include "data/DataManager.h"
+#include "data/bundles/LocalizationText.h"
+#include "economy/live/ContentsData.h"
 #include "framework/effects/UICoinCollectEffect.h"
+#include "framework/util/GlobalFunctions.h"
+#include "meta/lobby/UILeagueButton.h"
 #include "tests/meta/LobbyScreensWorld.h"
 
 namespace lobbyui_test {
@@ -189,6 +194,28 @@ TEST_F(MainScreenTest, TheStaticsFallBackToTheTopBarOutsideTheLobby) {
     EXPECT_NE(bar->coinCount->text(), "88");
     UILobbyMain::UpdateTopUIInfo();
     EXPECT_EQ(bar->coinCount->text(), "88");
+}
+
+TEST_F(MainScreenTest, TheLeagueButtonShowsItsTimeAndPlaysTheMedalOfTheTryCount) {
+    EXPECT_EQ(UILeagueButton::MedalTrigger(0), "");
+    EXPECT_EQ(UILeagueButton::MedalTrigger(2), "btn_League2");
+    EXPECT_EQ(UILeagueButton::MedalTrigger(3), "btn_League3");
+    EXPECT_EQ(UILeagueButton::MedalTrigger(7), "btn_League4");
+    UILobbyMain* main = BuildMain();
+    UILeagueButton* button = main->leagueButtonView.Get();
+    ASSERT_NE(button, nullptr);
+    button->SetLeagueTimeText(0);
+    EXPECT_EQ(button->LeagueTimeText->text(), LocalizationText::GetText("League_Icon_Timeover"));
+    button->SetLeagueTimeText(4000);
+    EXPECT_EQ(button->LeagueTimeText->text(), VexaFramework::GlobalFunctions::GetTimeString(4000));
+
+    DataManager::MyInfo().current_game_level = 30;
+    LeagueInfo& league = ContentsData::Instance()->InitLeagueInfo({.remain_time = 3600, .joined = true});
+    league.justJoin = true;
+    main->SetLeagueAni(0);
+    EXPECT_TRUE(league.IsJustJoined()) << "no medal, no ranking";
+    main->SetLeagueAni(2);
+    EXPECT_FALSE(league.IsJustJoined()) << "the first join leads to the ranking";
 }
 
 }  // namespace
