@@ -31,6 +31,9 @@ std::atomic<long> g_allocations{0};
 #define NESTWELL_COUNTS_ALLOCATIONS 0
 #else
 #define NESTWELL_COUNTS_ALLOCATIONS 1
+// The replaced operators pair malloc with free; an optimising build's inliner sees the free of
+// what it takes for a new and warns, wrongly.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     ++g_allocations;
     if (void* p = std::malloc(n ? n : 1))
