@@ -13,6 +13,7 @@
 #include "engine/core/World.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupManager.h"
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/services/SharedLog.h"
@@ -339,13 +340,19 @@ bool LeagueSystem::IsLeagueRewardGranted() const {
 void LeagueSystem::ShowItemFX(const std::vector<engine::Vector3>& positions,
                               const std::vector<std::string>& pictures, const std::vector<bool>& isLife) {
     engine::World& world = engine::World::Current();
+    // The lobby's names for the lives icon and the level button, under either spelling.
     engine::GameObject* lifeIcon = world.Find("IconLife");
+    if (!lifeIcon)
+        lifeIcon = world.Find("HeartIcon");
     engine::GameObject* startButton = world.Find("Button_GameStart");
+    if (!startButton)
+        startButton = world.Find("StartButton");
     std::vector<engine::GameObject*> objects;
     const size_t n = std::min({positions.size(), pictures.size(), isLife.size()});
     for (size_t i = 0; i < n; ++i) {
         engine::GameObject* target = isLife[i] ? lifeIcon : startButton;
         engine::GameObject* icon = engine::GameObject::Create("LeagueRewardFX");
+        engine::RectTransform::Ensure(icon)->set_sizeDelta({110, 110});
         icon->transform().set_position(positions[i]);
         auto* image = icon->AddComponent<engine::Image>();
         image->sprite = pictures[i];

@@ -486,6 +486,10 @@ void LobbyScene::EnterLeague(std::function<bool()> showInvitation) {
                 main->DestroyLeagueTuto();
     };
     calls.showInvitation = std::move(showInvitation);
+    calls.showLevelStartPopup = [self] {
+        if (LobbyScene* scene = self.Get())
+            scene->CheckHardLevelAndShowPopUp();
+    };
     league->EnterLobby(
         [self] {
             LobbyScene* scene = self.Get();

@@ -205,7 +205,7 @@ TEST_F(DownloadsTest, AFailedTableDownloadReportsFalseAndIsTriedAgainLater) {
     EXPECT_EQ(LocalizationText::GetText("EP10031_Title"), "Later");
 }
 
-TEST_F(DownloadsTest, ProfilePicturesAreKeptOnlyUnderPlainNamesAndFetchedAgainWhenTooShort) {
+TEST_F(DownloadsTest, ProfilePicturesAreKeptUnderSafeNamesAndFetchedAgainWhenTooShort) {
     std::string base = server.Base();
     base.pop_back();
     setenv("NESTWELL_PICTURE_URL", base.c_str(), 1);
@@ -215,7 +215,10 @@ TEST_F(DownloadsTest, ProfilePicturesAreKeptOnlyUnderPlainNamesAndFetchedAgainWh
     server.Serve("/Plumvane_A/p2/picture", picture);
     server.Serve("/Plumvane_A/..%2Fescape/picture", picture);
     server.Serve("/Plumvane_A/../escape/picture", picture);
-    DataTestFolders::Write(folders.data / "p2", std::string(100, 'y'));  // too short to be a picture
+    // Another player's id names no file itself: the picture is kept under a hash of it.
+    const fs::path p1 = folders.data / DataManager::PictureFileName("p1");
+    const fs::path p2 = folders.data / DataManager::PictureFileName("p2");
+    DataTestFolders::Write(p2, std::string(100, 'y'));  // too short to be a picture
 
     DataManager::ClearQuittingForNewRun();
     DataManager* manager = DataManager::Instance();
@@ -225,9 +228,11 @@ TEST_F(DownloadsTest, ProfilePicturesAreKeptOnlyUnderPlainNamesAndFetchedAgainWh
         ASSERT_TRUE(RunUntil([&] { return !got.empty(); })) << uid;
         EXPECT_EQ(std::string(got.begin(), got.end()), picture) << uid;
     }
-    EXPECT_EQ(DataTestFolders::Read(folders.data / "p1"), picture);
-    EXPECT_EQ(DataTestFolders::Read(folders.data / "p2"), picture);
+    EXPECT_EQ(DataTestFolders::Read(p1), picture);
+    EXPECT_EQ(DataTestFolders::Read(p2), picture);
+    EXPECT_FALSE(fs::exists(folders.data / "p1"));
     EXPECT_FALSE(fs::exists(folders.root / "escape"));
+    EXPECT_EQ(DataTestFolders::Read(folders.data / DataManager::PictureFileName("../escape")), picture);
     EXPECT_EQ(server.Hits("/Plumvane_A/p2/picture"), 1);
 
     // A new run reads the kept file without asking.

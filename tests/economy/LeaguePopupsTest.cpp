@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "economy/league/LeagueInfo.h"
 #include "economy/league/LeagueServices.h"
 #include "economy/league/popups/LeaguePopups.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Preferences.h"
 #include "tests/economy/EconomyWorld.h"
 
 namespace {
@@ -83,6 +85,41 @@ TEST(LeaguePictureFileTest, OtherPlayersIdsNeverNameAFileOfTheirOwnMaking) {
     }
     EXPECT_EQ(DataManager::PictureFileName("fb.user"), DataManager::PictureFileName("fb.user")) << "stable";
     EXPECT_NE(DataManager::PictureFileName("fb.user"), DataManager::PictureFileName("fb.usel"));
+}
+
+TEST_F(LeagueProfilePopupTest, TheInvitationsContinueLeadsToTheProfileOnceOrToTheLevelStartWhenALifeAllows) {
+    engine::Preferences::Shared().DeleteKey("ProfileTuto");
+    LeagueInfo league(VexaFramework::Network::LeagueInfoData{.join_available = true, .remain_time = 600});
+    auto context = std::make_shared<LeaguePopupContext>();
+    std::string name;
+    bool canStart = false;
+    int levelStarts = 0;
+    std::vector<std::string> shown;
+    context->league = [&] { return &league; };
+    context->playerName = [&] { return name; };
+    context->isFacebookLoggedIn = [] { return false; };
+    context->showPopup = [&](const std::string& slot) { shown.push_back(slot); };
+    context->canStartGame = [&] { return canStart; };
+    context->showLevelStartPopup = [&] { ++levelStarts; };
+    auto invitation = [&] {
+        engine::GameObject* root = engine::GameObject::Create("Invitation");
+        PopupLeagueInfo* popup = PopupLeagueInfo::Build(*root, context);
+        popup->ClickContinue();
+        popup->OnPopupClosed();
+        return popup->isShowLevelStartPopup;
+    };
+    EXPECT_FALSE(invitation()) << "a player without a name picks one first";
+    EXPECT_EQ(shown, std::vector<std::string>{"PopUpProfile"});
+    EXPECT_TRUE(league.isNeetToShowTutorial);
+    league.SetIsShowProfileTutorial();
+    EXPECT_TRUE(invitation()) << "the profile's tutorial was shown: straight on";
+    EXPECT_EQ(levelStarts, 0) << "no life, no level start";
+    canStart = true;
+    name = "Sam";
+    EXPECT_TRUE(invitation());
+    EXPECT_EQ(levelStarts, 1);
+    EXPECT_EQ(shown.size(), 1u);
+    engine::Preferences::Shared().DeleteKey("ProfileTuto");
 }
 
 }  // namespace

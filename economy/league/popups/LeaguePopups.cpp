@@ -264,9 +264,11 @@ PopupLeagueInfo* PopupLeagueInfo::Build(engine::GameObject& root,
     popup->titleText = frame.title;
     popup->descText = frame.message;
     engine::GameObject& panel = *frame.panel;
-    BuildImage(panel, "LeagueIcon", "league_tier_1", {0, 40}, {160, 160}, {1, 1, 1, 1})->raycastTarget =
-        false;
-    popup->timeText = BuildText(panel, "timeText", "", {0, -90}, {600, 50}, 34, kInk);
+    // The description under the title, the league's picture and its time left below it.
+    if (frame.message)
+        engine::RectTransform::Ensure(frame.message->gameObject())->set_anchoredPosition({0, 130});
+    BuildImage(panel, "LeagueIcon", "league_tier_1", {0, 0}, {120, 120}, {1, 1, 1, 1})->raycastTarget = false;
+    popup->timeText = BuildText(panel, "timeText", "", {0, -95}, {600, 50}, 34, kInk);
     engine::Button* go =
         BuildLabelButton(panel, "ContinueButton", "", {0, -210}, {380, 110}, kGreen, "ui_box_label");
     if (engine::Transform* label = go->gameObject()->transform().Find("Label"))
@@ -350,7 +352,7 @@ PopupLeagueProfile* PopupLeagueProfile::Build(engine::GameObject& root,
             BuildLabelButton(panel, "Pic" + std::to_string(i + 1), "", {x, y}, {130, 130}, {1, 1, 1, 1},
                              "profile_pic" + std::to_string(i + 1));
         engine::Image* mark = BuildImage(*picture->gameObject(), "Select", "ui_select_frame", {0, 0},
-                                         {150, 150}, {0.98f, 0.7f, 0.2f, 1});
+                                         {150, 150}, {0.98f, 0.7f, 0.2f, 0.45f});
         mark->raycastTarget = false;
         popup->SelectObject[i] = mark->gameObject();
         picture->onClick.AddListener(popup, [popup, i] { popup->ClickPic(i); });
