@@ -39,6 +39,7 @@
 #include "services/GoogleMobileAdsManager.h"
 #include "services/ServiceProviders.h"
 #include "services/UserADLimitInfo.h"
+#include "services/outside/ExternalServices.h"
 
 namespace {
 constexpr const char* kApplicationVersion = "1.0.0";
@@ -138,6 +139,8 @@ bool GameStartup::Prepare(const Options& options) {
             bar->InitTopUI();
         IAPManager::Instance()->ConfirmRedeliveredPurchases();
     };
+    environment->onFirstSceneStart = [] { ExternalServices::OnFirstSceneStart(); };
+    environment->onTitleScreenShown = [] { ExternalServices::OnTitleScreenShown(); };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
@@ -151,6 +154,7 @@ void GameStartup::Install(engine::World& world) {
     SingletonQuitFlags::ClearAll();
     world.MakeCurrent();
     ServiceProviders::Install({.window = _windowAds});
+    ExternalServices::Install({.serverBase = _base, .window = _windowAds});
     DefineValues::SetS3URL(_base + "/Plumvane_A/");
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     client->SetServerAddress(_base + "/api");

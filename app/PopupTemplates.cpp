@@ -25,6 +25,7 @@
 #include "meta/rent/PopUpRent.h"
 #include "meta/rent/PopUpRentReward.h"
 #include "services/PopupRewardADWait.h"
+#include "services/outside/ExternalServices.h"
 
 void RegisterGamePopupTemplates() {
     // The framework's common popups: error, exit, connection lost.
@@ -46,6 +47,8 @@ void RegisterGamePopupTemplates() {
     BuyLifePopup::RegisterTemplate();
     BonusLifePopup::RegisterTemplate();
     PopupRewardADWait::RegisterTemplate();
+    // The outside services: review, share, support, notifications, cross promotion.
+    ExternalServices::RegisterTemplates();
     // The store: the product store, the item shop and the not-enough-coin popup.
     StoreFrontServices::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.

@@ -36,6 +36,10 @@ struct LoginEnvironment {
     // the session timer when the login has its answer (the services sit above this folder).
     std::function<void()> onLoginSceneStart;
     std::function<void()> onLoginAnswered;
+    // The first scene starts (the outside SDKs, the unsent prediction events, cross promotion);
+    // the title screen shows its start button (its analytics steps).
+    std::function<void()> onFirstSceneStart;
+    std::function<void()> onTitleScreenShown;
     // The application's version text ("1.2.3").
     std::string applicationVersion = "1.0.0";
     // Seconds the login waits for the advertising id before it goes on with an empty one.

@@ -46,6 +46,7 @@
 #include "services/AppEventManager.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/PopupRewardADWait.h"
+#include "services/maker/TvnAppUserPredictionModelEvent.h"
 
 using VexaFramework::GlobalFunctions;
 using VexaFramework::Network::NetworkMessageFunctions;
@@ -240,6 +241,21 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
         myLog.Log("Interstitial Ad View Success");
         store->interstitial_ads = 1;
         NetworkMessageFunctions::Net_ADView(TO_SERVER_LOG_ADID::INTERSTITIAL);
+    }
+    if (store->casUseUserPredictionData) {
+        // The end of the level attempt that brought the player here, with this lobby's
+        // interstitial and the success popup's coin offers.
+        if (auto* events = TolvaneAnalytics::TvnAppUserPredictionModelEvent::Instance()) {
+            TolvaneAnalytics::PredictionEndValues values = events->endValues;
+            values.interstitial_ads = store->interstitial_ads;
+            values.add_50_percent = store->add_50_percent;
+            values.add_100_percent = store->add_100_percent;
+            if (store->result != 0)
+                values.result = store->result;
+            events->Send_UserPredictionModel_EndSession(values);
+        }
+        store->casUseUserPredictionData = false;
+        store->interstitial_ads = 0;
     }
     if (IsRoomCutsceneActive())
         return;

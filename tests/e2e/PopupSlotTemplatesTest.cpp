@@ -35,7 +35,6 @@ const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
         {"party time", {"PopUpPartyTime"}},
         {"lucky spin", {"PopUpSpin"}},
         {"offerwall", {"PopUpOfferwallSuggest", "PopUpOfferwallReward"}},
-        {"review, sharing and cross promotion", {"ReviewPopup", "PopUpEpisodehare", "CrossPromotionPopup"}},
     };
     return later;
 }
