@@ -57,8 +57,8 @@ void TvnAppEvent::Post(const std::string& url, const std::string& paramsJson, Po
         return;
     }
     engine::HttpOptions options;
-    options.connectTimeout = ConnectTimeoutSeconds;
-    options.timeout = RequestTimeoutSeconds;
+    options.connectTimeout = connectTimeout;
+    options.timeout = requestTimeout;
     http->PostJson(url, paramsJson, options, [done = std::move(done)](const engine::HttpResponse& reply) {
         if (!done)
             return;

@@ -64,6 +64,9 @@ public:
     std::string token;
     std::string uid;
     bool ISReady = false;
+    // Seconds to connect and from the connection to the end of the answer.
+    double connectTimeout = ConnectTimeoutSeconds;
+    double requestTimeout = RequestTimeoutSeconds;
 
 private:
     void PostReport(nlohmann::ordered_json request);
