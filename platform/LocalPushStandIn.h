@@ -53,7 +53,7 @@ public:
     const std::vector<NotificationChannel>& channels() const { return _channels; }
 
     std::function<int64_t()> now;
-    // The folder of the file (the persistent data folder unless set).
+    // The folder of the file (the persistent data folder unless set); reads it again.
     void SetFolder(std::filesystem::path folder);
 
 private:
