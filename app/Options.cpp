@@ -141,6 +141,11 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "flow (repeat for more), then print each outcome and the balances")
         ->type_name("PRODUCT_ID")
         ->allow_extra_args(false);
+    app.add_option("--outside-services", out.outsideServices,
+                   "Headless: in the lobby, run the episode clear's review and share, the cross promotion "
+                   "(and an unsafe link refused), the support page and the notification list in turn, "
+                   "printing what each did and writing a picture of each into DIR")
+        ->type_name("DIR");
 #if NESTWELL_DEBUG_TOOLS
     auto* autotestOpt =
         app.add_option("--autotest", out.autotest,
@@ -189,6 +194,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     if (!platform::ParsePurchaseFailureReason(out.storeFailReason)) {
         std::fprintf(stderr, "nestwell: --store-fail-reason %s is not a purchase failure reason\n",
                      out.storeFailReason.c_str());
+        return 2;
+    }
+    if (!out.outsideServices.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --outside-services runs headless: add --headless\n");
         return 2;
     }
     if (!out.buy.empty() && !out.headless) {

@@ -17,6 +17,7 @@
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
+#include "debug/OutsideServicesRun.h"
 #include "debug/StoreBuyRun.h"
 #include "debug/TapDriver.h"
 #include "engine/core/Clock.h"
@@ -276,7 +277,7 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
-                           !opt.buy.empty() || !opt.autotest.empty();
+                           !opt.buy.empty() || !opt.autotest.empty() || !opt.outsideServices.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -327,6 +328,12 @@ int main(int argc, char** argv) {
         if (levelNumber) {
             const int code = LobbyLevelRun::Run(world, std::stoi(opt.level), opt.frames.value_or(2000000),
                                                 opt.acceptOffers);
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (!opt.outsideServices.empty()) {
+            const int code = OutsideServicesRun::Run(world, opt.outsideServices, opt.frames.value_or(72000),
+                                                     opt.windowWidth, opt.windowHeight);
             world.NotifyApplicationQuit();
             return code;
         }

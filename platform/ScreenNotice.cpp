@@ -25,16 +25,16 @@ void ScreenNotice::Show(const std::string& text) {
     engine::RectTransform* bandRect = engine::RectTransform::Ensure(band);
     bandRect->set_anchorMin({0.5f, 0.f});
     bandRect->set_anchorMax({0.5f, 0.f});
-    bandRect->set_anchoredPosition({0, 90});
-    bandRect->set_sizeDelta({1700, 110});
+    bandRect->set_anchoredPosition({0, 50});
+    bandRect->set_sizeDelta({1700, 76});
     auto* image = band->AddComponent<engine::Image>();
     image->color = {0.1f, 0.1f, 0.12f, 0.85f};
     engine::GameObject* label = engine::GameObject::Create("Text", &band->transform());
     engine::RectTransform* labelRect = engine::RectTransform::Ensure(label);
-    labelRect->set_sizeDelta({1660, 100});
+    labelRect->set_sizeDelta({1660, 70});
     auto* line = label->AddComponent<engine::Text>();
     line->set_text(text);
-    line->fontSize = 34;
+    line->fontSize = 30;
     line->color = {1, 1, 1, 1};
     engine::WeakRef<engine::GameObject> gone(root);
     engine::Observable::Timer(Seconds, engine::TimeSource::Real).Subscribe([gone](int64_t) {

@@ -28,7 +28,7 @@ void PopUpNotificationList::RegisterTemplate() {
         PopupFrame frame = BuildPopupFrame(
             root, {.title = "Notifications", .message = "", .buttons = {"Close"}, .panelSize = {1500, 900}});
         auto* popup = root.AddComponent<PopUpNotificationList>();
-        popup->txtList = BuildText(*frame.panel, "List", "", {0, 40}, {1420, 680}, 28,
+        popup->txtList = BuildText(*frame.panel, "List", "", {0, -20}, {1400, 540}, 28,
                                    {0.2f, 0.16f, 0.14f, 1}, engine::TextAnchor::UpperLeft);
         for (engine::Button* b : frame.buttons) popup->buttons.emplace_back(b);
         frame.buttons[0]->onClick.AddListener(popup, [popup] { popup->Close(); });

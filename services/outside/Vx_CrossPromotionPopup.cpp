@@ -19,13 +19,13 @@ void Vx_CrossPromotionPopup::RegisterTemplate() {
         PopupFrame frame = BuildPopupFrame(root, {.title = "Try our new game!",
                                                   .message = "",
                                                   .buttons = {"Open", "Close"},
-                                                  .panelSize = {1100, 820}});
+                                                  .panelSize = {1100, 740}});
         auto* popup = root.AddComponent<Vx_CrossPromotionPopup>();
         // It comes down from two screen heights above.
         popup->startPos = {0, 2 * 1080.f, 1};
-        popup->bannerImage = BuildImage(*frame.panel, "Banner", "", {0, 80}, {880, 440}, {1, 1, 1, 1});
+        popup->bannerImage = BuildImage(*frame.panel, "Banner", "", {0, 75}, {720, 360}, {1, 1, 1, 1});
         popup->txtLink =
-            BuildText(*frame.panel, "Link", "", {0, -190}, {1000, 50}, 24, {0.3f, 0.25f, 0.2f, 1});
+            BuildText(*frame.panel, "Link", "", {0, -140}, {1040, 50}, 20, {0.3f, 0.25f, 0.2f, 1});
         for (engine::Button* b : frame.buttons) popup->buttons.emplace_back(b);
         frame.buttons[0]->onClick.AddListener(popup, [popup] { popup->OnOpen(); });
         frame.buttons[1]->onClick.AddListener(popup, [popup] { popup->Close(); });
