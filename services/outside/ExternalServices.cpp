@@ -1,6 +1,7 @@
 #include "services/outside/ExternalServices.h"
 
 #include "data/DataManager.h"
+#include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "engine/core/World.h"
 #include "net/NetworkClient.h"
 #include "platform/LocalPushStandIn.h"
@@ -30,6 +31,13 @@ void ExternalServices::Install(const Options& options) {
                                                              : options.serverBase + MakerEventsPath);
     if (auto* promotion = Vx_CrossPromotionBase::Instance())
         promotion->SetDefaultHost(options.serverBase);
+    // The age gate's steps: the launch funnel and the policy popup's own funnel.
+    world.GetService<AgeGateAnalyticsSink>()->report = [](const AgeGateAnalyticsEvent& event) {
+        if (event.funnel == "launch")
+            AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL(event.eventName);
+        else
+            AppEventManager::AppEvent_PP_POPUP_FUNNEL_M_1(event.eventName);
+    };
     // The device's schedule is read at start: what fired while the game was away is listed.
     world.GetService<platform::LocalPushStandIn>();
     SaltmerePushMessages::Instance();

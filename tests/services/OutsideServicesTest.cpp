@@ -8,6 +8,8 @@
 
 #include "ServicesWorld.h"
 #include "data/DataManager.h"
+#include "data/scenes/GoogleFamilyPolicyManager.h"
+#include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Assets.h"
 #include "platform/LocalPushStandIn.h"
@@ -202,6 +204,25 @@ TEST_F(OutsideServices, SharingWritesTheCaptureIntoTheSharedFolderAndSaysWhere) 
     EXPECT_NE(notices.back().find(shared[0].string()), std::string::npos) << notices.back();
     EXPECT_EQ(Text(Last("SHARE_CLICKED"), "EPISODE_NUMBER"), "10011");
     Run(1.f);
+}
+
+TEST_F(OutsideServices, TheAgeGatesStepsReachBothFunnelsFromTheMomentItOpens) {
+    ExternalServices::Install({});
+    GoogleFamilyPolicyPopup::RegisterTemplate();
+    engine::GameObject* made = world->Instantiate(GoogleFamilyPolicyManager::PopupTemplate);
+    ASSERT_NE(made, nullptr);
+    auto* gate = made->GetComponent<GoogleFamilyPolicyPopup>();
+    gate->OnAgeInputEnded("21");
+    gate->OnClickAccept();
+    std::vector<std::string> steps;
+    for (const auto& e : recorder().events())
+        if (e.name == "INITIAL_LAUNCH_FUNNEL" || e.name == "PP_POPUP_FUNNEL_M_1")
+            steps.push_back(e.name + " " + Text(&e, "STEP"));
+    EXPECT_EQ(steps, (std::vector<std::string>{
+                         "INITIAL_LAUNCH_FUNNEL 02-1. Age gate Popup Opened", "PP_POPUP_FUNNEL_M_1 01. Popup Opend",
+                         "INITIAL_LAUNCH_FUNNEL 02-2. Age Entered", "PP_POPUP_FUNNEL_M_1 02. Age Entered",
+                         "INITIAL_LAUNCH_FUNNEL 02-3. Accept Clicked", "PP_POPUP_FUNNEL_M_1 03. Accept Clicked"}));
+    Run(0.1f);
 }
 
 }  // namespace
