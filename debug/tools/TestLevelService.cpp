@@ -64,7 +64,10 @@ void TestLevelService::Fetch(int32_t gid, Done done, bool sandbox) {
     ++_sent;
     http->PostForm(host + kPath, {{"commands", CommandsText(gid, sandbox)}},
                    {.headers = {}, .connectTimeout = 5, .timeout = 10},
-                   [gid, done = std::move(done)](const engine::HttpResponse& response) {
+                   [self = engine::WeakRef<TestLevelService>(this), gid,
+                    done = std::move(done)](const engine::HttpResponse& response) {
+                       if (TestLevelService* service = self.Get())
+                           ++service->_answered;
                        Reply reply;
                        if (!response.ok())
                            reply.error = "the test level service did not answer level " +

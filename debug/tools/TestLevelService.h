@@ -39,7 +39,10 @@ public:
     // the level cache. Without a host it answers an error on the next frame.
     void Fetch(int32_t gid, Done done, bool sandbox = false);
     int32_t requestsSent() const { return _sent; }
+    // Answers (records or errors) that have come back from the service.
+    int32_t answersReceived() const { return _answered; }
 
 private:
     int32_t _sent = 0;
+    int32_t _answered = 0;
 };

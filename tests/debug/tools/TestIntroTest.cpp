@@ -69,10 +69,15 @@ TEST_F(TestIntroTest, OpensTheBoardOnlyOnceTheRecordHasCome) {
 
     // Level 4: nothing switches before the answer; the board scene plays level 4 after it.
     NestwellGlobalDataStorage::Instance()->loadLevelData = {};
+    const int32_t answersBefore = TestLevelService::Instance()->answersReceived();
     intro->LoadGameData(4);
     world.StepFrame(1.0 / 60.0);
-    EXPECT_EQ(world.activeSceneName(), TestIntro::kSceneName);
-    EXPECT_FALSE(VexaFramework::SceneController::IsSwitching());
+    // The service on loopback may answer within that frame; only a switch without its answer is
+    // wrong.
+    if (TestLevelService::Instance()->answersReceived() == answersBefore) {
+        EXPECT_EQ(world.activeSceneName(), TestIntro::kSceneName);
+        EXPECT_FALSE(VexaFramework::SceneController::IsSwitching());
+    }
     ASSERT_TRUE(RunUntil(world, [&] {
         return world.activeSceneName() == ToSceneName(EnumSceneNames::Ingame_LandScape) &&
                !world.sceneLoading();
