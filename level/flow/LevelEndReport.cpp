@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "framework/services/SharedLog.h"
 #include "level/flow/IngameDataStorage.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
 #include "services/maker/TvnAppUserPredictionModelEvent.h"
@@ -68,6 +69,22 @@ LevelEndReport::Params LevelEndReport::CreateLevelEndNetworkParams(const IngameD
     p.remainMoves = 0;
     CapturePredictionEnd(p, storage);
     return p;
+}
+
+void LevelEndReport::SendPredictionEndSession(NestwellGlobalDataStorage& store) {
+    if (!store.casUseUserPredictionData)
+        return;
+    if (auto* events = TolvaneAnalytics::TvnAppUserPredictionModelEvent::Instance()) {
+        TolvaneAnalytics::PredictionEndValues values = events->endValues;
+        values.interstitial_ads = store.interstitial_ads;
+        values.add_50_percent = store.add_50_percent;
+        values.add_100_percent = store.add_100_percent;
+        if (store.result != 0)
+            values.result = store.result;
+        events->Send_UserPredictionModel_EndSession(values);
+    }
+    store.casUseUserPredictionData = false;
+    store.interstitial_ads = 0;
 }
 
 void LevelEndReport::Send(const Params& params, Done done) {

@@ -25,6 +25,7 @@
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/util/GlobalFunctions.h"
 #include "level/flow/LevelCache.h"
+#include "level/flow/LevelEndReport.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
 #include "level/popups/LevelStartPopup.h"
 #include "level/popups/PopUpRandomLevelStart.h"
@@ -46,7 +47,6 @@
 #include "services/AppEventManager.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/PopupRewardADWait.h"
-#include "services/maker/TvnAppUserPredictionModelEvent.h"
 
 using VexaFramework::GlobalFunctions;
 using VexaFramework::Network::NetworkMessageFunctions;
@@ -242,21 +242,8 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
         store->interstitial_ads = 1;
         NetworkMessageFunctions::Net_ADView(TO_SERVER_LOG_ADID::INTERSTITIAL);
     }
-    if (store->casUseUserPredictionData) {
-        // The end of the level attempt that brought the player here, with this lobby's
-        // interstitial and the success popup's coin offers.
-        if (auto* events = TolvaneAnalytics::TvnAppUserPredictionModelEvent::Instance()) {
-            TolvaneAnalytics::PredictionEndValues values = events->endValues;
-            values.interstitial_ads = store->interstitial_ads;
-            values.add_50_percent = store->add_50_percent;
-            values.add_100_percent = store->add_100_percent;
-            if (store->result != 0)
-                values.result = store->result;
-            events->Send_UserPredictionModel_EndSession(values);
-        }
-        store->casUseUserPredictionData = false;
-        store->interstitial_ads = 0;
-    }
+    // The end of the level attempt that brought the player here.
+    LevelEndReport::SendPredictionEndSession(*store);
     if (IsRoomCutsceneActive())
         return;
     engine::WeakRef<LobbyScene> self(this);

@@ -218,10 +218,11 @@ TEST_F(OutsideServices, TheAgeGatesStepsReachBothFunnelsFromTheMomentItOpens) {
     for (const auto& e : recorder().events())
         if (e.name == "INITIAL_LAUNCH_FUNNEL" || e.name == "PP_POPUP_FUNNEL_M_1")
             steps.push_back(e.name + " " + Text(&e, "STEP"));
-    EXPECT_EQ(steps, (std::vector<std::string>{
-                         "INITIAL_LAUNCH_FUNNEL 02-1. Age gate Popup Opened", "PP_POPUP_FUNNEL_M_1 01. Popup Opend",
-                         "INITIAL_LAUNCH_FUNNEL 02-2. Age Entered", "PP_POPUP_FUNNEL_M_1 02. Age Entered",
-                         "INITIAL_LAUNCH_FUNNEL 02-3. Accept Clicked", "PP_POPUP_FUNNEL_M_1 03. Accept Clicked"}));
+    EXPECT_EQ(steps,
+              (std::vector<std::string>{
+                  "INITIAL_LAUNCH_FUNNEL 02-1. Age gate Popup Opened", "PP_POPUP_FUNNEL_M_1 01. Popup Opend",
+                  "INITIAL_LAUNCH_FUNNEL 02-2. Age Entered", "PP_POPUP_FUNNEL_M_1 02. Age Entered",
+                  "INITIAL_LAUNCH_FUNNEL 02-3. Accept Clicked", "PP_POPUP_FUNNEL_M_1 03. Accept Clicked"}));
     Run(0.1f);
 }
 
