@@ -21,6 +21,7 @@
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/UICutscene.h"
 #include "meta/popups/EpisodeRewardPopup.h"
+#include "meta/popups/OptionPopup.h"
 #include "meta/select/UIEpisodeDataContainer.h"
 #include "platform/ScreenNotice.h"
 #include "platform/ShareSheet.h"
@@ -213,6 +214,14 @@ public:
         SendMailToCS* support = SendMailToCS::Instance();
         if (!support)
             return false;
+        // Where the player finds help and the notification list: the option popup.
+        if (OptionPopup* options = OptionPopup::Show()) {
+            Seconds(1.5);
+            std::printf("option popup %s with \"Help\" and \"Notifications\"\n", CurrentName().c_str());
+            Picture("options");
+            options->Close();
+            Seconds(1.0);
+        }
         support->SendMail();
         if (!Until([&] { return dynamic_cast<PopUpSupport*>(Current()) != nullptr; }))
             return false;

@@ -71,8 +71,8 @@ void BuildOptionPopup(engine::GameObject& root) {
     // The support desk's FAQ page and the device's notification list (stand-ins of the phone's).
     engine::Button* help = BuildLabelButton(panel, "HelpButton", "Help", {230, -305}, {360, 80},
                                             {0.45f, 0.7f, 0.45f, 1}, "ui_box_label");
-    engine::Button* notices = BuildLabelButton(panel, "NotificationsButton", "Notifications", {-200, -330},
-                                               {400, 64}, {0.6f, 0.6f, 0.7f, 1}, "ui_box_label");
+    engine::Button* notices = BuildLabelButton(panel, "NotificationsButton", "Notifications", {-200, -318},
+                                               {400, 58}, {0.6f, 0.6f, 0.7f, 1}, "ui_box_label");
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {430, 320}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->tvuidText = BuildText(panel, "TvuidText", "", {-200, -190}, {420, 60}, 34, {0.2f, 0.16f, 0.14f, 1},
