@@ -42,6 +42,7 @@
 #include "services/ServiceProviders.h"
 #include "services/UserADLimitInfo.h"
 #include "services/offerwall/TapJoyManager.h"
+#include "services/outside/ExternalServices.h"
 #include "services/social/FacebookLogin.h"
 
 namespace {
@@ -168,6 +169,8 @@ bool GameStartup::Prepare(const Options& options) {
     environment->facebookLogin = [](std::function<void(bool)> done) {
         FacebookLogin::Instance()->FBLogin(std::move(done));
     };
+    environment->onFirstSceneStart = [] { ExternalServices::OnFirstSceneStart(); };
+    environment->onTitleScreenShown = [] { ExternalServices::OnTitleScreenShown(); };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;
     StartupScenes::Register(environment);
@@ -185,6 +188,7 @@ void GameStartup::Install(engine::World& world) {
     // token goes with every login message.
     TapJoyManager::Instance()->Init();
     FacebookLogin::InstallHooks();
+    ExternalServices::Install({.serverBase = _base, .window = _windowAds});
     DefineValues::SetS3URL(_base + "/Plumvane_A/");
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     client->SetServerAddress(_base + "/api");

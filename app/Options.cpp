@@ -170,6 +170,11 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "video (the lobby's video jewel) or social (log in from the option popup, which restarts "
                    "the game)")
         ->check(CLI::IsMember({"offerwall", "video", "social"}));
+    app.add_option("--outside-services", out.outsideServices,
+                   "Headless: in the lobby, run the episode clear's review and share, the cross promotion "
+                   "(and an unsafe link refused), the support page and the notification list in turn, "
+                   "printing what each did and writing a picture of each into DIR")
+        ->type_name("DIR");
 #if NESTWELL_DEBUG_TOOLS
     auto* autotestOpt =
         app.add_option("--autotest", out.autotest,
@@ -230,6 +235,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (out.league && !out.headless) {
         std::fprintf(stderr, "nestwell: --league runs headless: add --headless\n");
+        return 2;
+    }
+    if (!out.outsideServices.empty() && !out.headless) {
+        std::fprintf(stderr, "nestwell: --outside-services runs headless: add --headless\n");
         return 2;
     }
     if (!out.buy.empty() && !out.headless) {

@@ -30,6 +30,7 @@
 #include "meta/rent/PopUpRentReward.h"
 #include "services/PopupRewardADWait.h"
 #include "services/offerwall/OfferwallServices.h"
+#include "services/outside/ExternalServices.h"
 
 void RegisterGamePopupTemplates() {
     // The framework's common popups: error, exit, connection lost.
@@ -55,6 +56,8 @@ void RegisterGamePopupTemplates() {
     OfferwallServices::RegisterTemplates();
     // The live features: the season pass.
     SeasonPassServices::RegisterTemplates();
+    // The outside services: review, share, support, notifications, cross promotion.
+    ExternalServices::RegisterTemplates();
     // The store: the product store, the item shop and the not-enough-coin popup.
     StoreFrontServices::RegisterTemplates();
     // The sales: time-limited sale, special offer, starter pack, Black Friday.

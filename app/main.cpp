@@ -19,6 +19,7 @@
 #include "debug/LevelRunner.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
+#include "debug/OutsideServicesRun.h"
 #include "debug/SeasonPassRun.h"
 #include "debug/ServiceRun.h"
 #include "debug/StoreBuyRun.h"
@@ -280,7 +281,8 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
-                           !opt.buy.empty() || !opt.autotest.empty() || !opt.serviceRun.empty() || opt.league;
+                           !opt.buy.empty() || !opt.autotest.empty() || !opt.serviceRun.empty() ||
+                           opt.league || !opt.outsideServices.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -341,6 +343,12 @@ int main(int argc, char** argv) {
         }
         if (opt.league) {
             const int code = LeagueRun::Run(world, opt.frames.value_or(72000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (!opt.outsideServices.empty()) {
+            const int code = OutsideServicesRun::Run(world, opt.outsideServices, opt.frames.value_or(72000),
+                                                     opt.windowWidth, opt.windowHeight);
             world.NotifyApplicationQuit();
             return code;
         }

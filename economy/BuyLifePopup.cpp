@@ -17,9 +17,11 @@
 #include "framework/services/SharedLog.h"
 #include "framework/util/GlobalFunctions.h"
 #include "net/NetworkMessageFunctions.h"
+#include "services/AppEventForAppsFlyer.h"
 #include "services/AppEventManager.h"
 #include "services/RewardADOffer.h"
 #include "services/UserADLimitInfo.h"
+#include "services/outside/Vx_CrossPromotionPopup.h"
 
 using VexaFramework::Network::Enum_JewelUseType;
 using VexaFramework::Network::NetworkMessageFunctions;
@@ -192,6 +194,14 @@ void BuyLifePopup::RewardADResult(bool isSuccess) {
 }
 
 void BuyLifePopup::OnCloseButton() {
-    // The cross promotion's life-zero offer comes with its own feature; until then nothing shows.
     Close();
+    Vx_CrossPromotion::Vx_CrossPromotionBase* promotion =
+        Vx_CrossPromotion::Vx_CrossPromotionBase::Instance();
+    if (!promotion || !promotion->IsReady(Vx_CrossPromotion::CrossPromotionType::LifeZero))
+        return;
+    AppEventForAppsFlyer::SendCrossPromotionEvent("af_Life0_Popup");
+    Vx_CrossPromotionPopup::RegisterTemplate();
+    if (auto* manager = VexaFramework::Popup::PopupManager::Instance())
+        if (auto* banner = manager->ShowPopup<Vx_CrossPromotionPopup>(Vx_CrossPromotionPopup::NAME, true))
+            banner->SetValueFromWhere(Vx_CrossPromotion::CrossPromotionType::LifeZero);
 }

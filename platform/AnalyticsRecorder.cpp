@@ -48,6 +48,11 @@ void AnalyticsRecorder::Record(AnalyticsEvent event) {
         if (out)
             out << ToJsonLine(event) << '\n';
     }
+    // With a file the file is the record; memory keeps the newest few, so that a long run (the
+    // first run's play time is reported every 5 s) does not grow without end.
+    if (!file_.empty() && events_.size() >= KeptWithFile)
+        events_.erase(events_.begin(),
+                      events_.begin() + static_cast<std::ptrdiff_t>(events_.size() - KeptWithFile + 1));
     events_.push_back(std::move(event));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The analytics and attribution stand-in: every event the game hands to an outside analytics
 // service is kept in memory (tests read `events()`) and, when a file is given, appended to it as
-// one JSON object per line, so that a tester can read what a level sent:
+// one JSON object per line, so that a tester can read what a level sent (with a file, memory
+// keeps only the newest KeptWithFile events: the file holds them all):
 //
 //   {"sink":"app_event","name":"LEVEL_STARTED","params":{"LEVEL_NUMBER":12,...},"valueToSum":null}
 //
@@ -41,6 +42,7 @@ public:
     static constexpr const char* AppEventSink = "app_event";
     static constexpr const char* AttributionSink = "attribution";
     static constexpr const char* DefaultFileName = "analytics.jsonl";
+    static constexpr size_t KeptWithFile = 16;
 
     // With an empty path the events stay in memory only.
     explicit AnalyticsRecorder(std::filesystem::path file = {});

@@ -1,11 +1,10 @@
 #include "platform/UrlOpener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
+#include <cstdio>
 
-extern char** environ;
+#include "engine/core/World.h"
+#include "platform/ScreenNotice.h"
 
 namespace platform {
 
@@ -41,20 +40,17 @@ bool UrlOpener::IsAllowedUrl(std::string_view url) {
 }
 
 bool UrlOpener::OpenURL(std::string_view url) {
-    if (!IsAllowedUrl(url))
+    if (!IsAllowedUrl(url)) {
+        std::fprintf(stderr,
+                     "nestwell: url opener: refused an address that is neither https nor a store link\n");
         return false;
+    }
     _opened.emplace_back(url);
-    if (!_systemOpener)
-        return true;
-    std::string address(url);
-    char program[] = "xdg-open";
-    char* argv[] = {program, address.data(), nullptr};
-    pid_t child = 0;
-    if (posix_spawnp(&child, program, nullptr, nullptr, argv, environ) != 0)
-        return false;
-    // xdg-open hands the address on and ends at once; reap it so that no zombie stays behind.
-    int status = 0;
-    waitpid(child, &status, 0);
+    const std::string line = "Opening outside the game: " + std::string(url);
+    if (_showInWindow)
+        _world.GetService<ScreenNotice>()->Show(line);
+    else
+        std::fprintf(stderr, "nestwell: %s\n", line.c_str());
     return true;
 }
 

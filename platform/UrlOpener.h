@@ -1,9 +1,9 @@
 #pragma once
 // Opens a web or store address outside the game. Only "https://" addresses with a host and the
 // store's own schemes ("market://", "itms-apps://") are accepted, and no address with spaces or
-// control characters. The desktop hands an accepted address to the system's opener as one
-// argument of a direct process start, never through a shell; tests and headless runs only record
-// it. A world service.
+// control characters. No address is ever handed to a program or a shell: an accepted one is
+// recorded and logged, and in the window shown to the player as a notice at the bottom of the
+// screen (the device's browser or store stands in as that line). A world service.
 #include <functional>
 #include <string>
 #include <string_view>
@@ -17,17 +17,18 @@ namespace platform {
 
 class UrlOpener {
 public:
-    explicit UrlOpener(engine::World&) {}
+    explicit UrlOpener(engine::World& world) : _world(world) {}
 
     static bool IsAllowedUrl(std::string_view url);
     // False, and nothing opened, for an address that is not allowed.
     bool OpenURL(std::string_view url);
-    // The window build switches the system opener on; without it addresses are only recorded.
-    void SetSystemOpenerEnabled(bool enabled) { _systemOpener = enabled; }
+    // The window shows each opened address as a notice; without it addresses are only recorded.
+    void SetShowInWindow(bool show) { _showInWindow = show; }
     const std::vector<std::string>& openedUrls() const { return _opened; }
 
 private:
-    bool _systemOpener = false;
+    engine::World& _world;
+    bool _showInWindow = false;
     std::vector<std::string> _opened;
 };
 

@@ -75,6 +75,8 @@ std::optional<std::filesystem::path> ContentFiles::Resolve(const std::string& re
         folder = "Language";
     else if (starts({"seasonpass_data", "Image", "Real"}))
         folder = "SeasonPassImages";
+    else if (starts({"crosspromotion", "Real"}))
+        folder = "CrossPromotionImages";
     if (!folder)
         return std::nullopt;
     if (auto versioned = Existing(folder, std::filesystem::path(version) / name))

@@ -10,6 +10,7 @@
 
 #include "server/ContentFiles.h"
 #include "server/GameProtocol.h"
+#include "server/MakerEndpoints.h"
 #include "server/PostgresPlayerStore.h"
 #include "server/ProtocolError.h"
 #include "server/ServerContent.h"
@@ -158,10 +159,16 @@ bool LocalServer::Start(const Options& options) {
             _store = std::make_unique<SqlitePlayerStore>(options.db, clock());
         _protocol = std::make_unique<GameProtocol>(*_store, *_content, clock, options.receiptKey,
                                                    options.serviceKeys);
+        // The maker's analytics stand-in keeps its rows in the SQLite file (a database of several
+        // processes has none).
+        if (!PostgresPlayerStore::IsUrl(options.db.string()))
+            _makerEvents = std::make_unique<MakerEventStore>(options.db);
+        _crossPromotion = std::make_unique<CrossPromotionEndpoint>(options.content);
     } catch (const std::exception& error) {
         spdlog::error("server: cannot start: {}", error.what());
         _store.reset();
         _protocol.reset();
+        _makerEvents.reset();
         return false;
     }
     _files = std::make_unique<ContentFiles>(options.content);
@@ -182,13 +189,40 @@ bool LocalServer::Start(const Options& options) {
     // One line per request: method, path, message type, status, result, time. Never a body, an
     // id or the session secret; the path is written with its control bytes escaped, so no
     // request can add a line of its own.
-    auto handler = [this, log](HttpRequest&& request, std::function<void(HttpResponse)> reply) {
+    auto handler = [this, log, clock](HttpRequest&& request, std::function<void(HttpResponse)> reply) {
         auto start = std::chrono::steady_clock::now();
         if (auto refusal = RefuseForeign(request)) {
             if (log)
                 spdlog::info("server: {} {} -> {} (foreign host or page)", LogSafe(request.method),
                              LogSafe(request.path), refusal->status);
             reply(std::move(*refusal));
+            return;
+        }
+        if (request.method == "POST" &&
+            (request.path == MakerEventStore::Path || request.path == CrossPromotionEndpoint::Path)) {
+            // The maker's analytics and the cross-promotion service: small writes of their own,
+            // answered on the pool.
+            _front->RunOnPool(
+                [this, log, start, clock, request = std::move(request), reply = std::move(reply)] {
+                    HttpResponse response;
+                    try {
+                        if (request.path == MakerEventStore::Path) {
+                            response = _makerEvents ? _makerEvents->Post(request.body, clock())
+                                                    : ErrorResponse(503, NetErrorCode::FatalError,
+                                                                    "no maker analytics on this database");
+                        } else {
+                            const std::string* host = request.Header("Host");
+                            response =
+                                _crossPromotion->Post(request.body, "http://" + (host ? *host : BaseUrl()));
+                        }
+                    } catch (const std::exception&) {
+                        response = ErrorResponse(500, NetErrorCode::FatalError, "internal error");
+                    }
+                    if (log)
+                        spdlog::info("server: POST {} -> {} ({:.1f} ms)", LogSafe(request.path),
+                                     response.status, MillisecondsSince(start));
+                    reply(std::move(response));
+                });
             return;
         }
         if (request.method == "POST") {
@@ -235,6 +269,8 @@ void LocalServer::Stop() {
     _front.reset();
     _store.reset();
     _protocol.reset();
+    _makerEvents.reset();
+    _crossPromotion.reset();
     _files.reset();
     _content.reset();
     _port = 0;

@@ -27,6 +27,8 @@ class GameProtocol;
 class ServerContent;
 class PlayerStore;
 class ContentFiles;
+class MakerEventStore;
+class CrossPromotionEndpoint;
 
 // The text as a log line may hold it: control bytes, bytes beyond ASCII and "\" become "\xNN".
 std::string LogSafe(std::string_view text);
@@ -86,6 +88,8 @@ private:
     std::unique_ptr<ServerContent> _content;
     std::unique_ptr<GameProtocol> _protocol;
     std::unique_ptr<ContentFiles> _files;
+    std::unique_ptr<MakerEventStore> _makerEvents;
+    std::unique_ptr<CrossPromotionEndpoint> _crossPromotion;
     std::unique_ptr<HttpFront> _front;
     std::vector<std::string> _names;
     int _port = 0;

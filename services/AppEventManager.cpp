@@ -233,7 +233,9 @@ void AppEventManager::AppEvent_FIRST_SESSION_TIME(int32_t time) {
     if (!p)
         return;
     Add(*p, "SESSION_TIME_SO_FAR", time);
-    Add(*p, "PLAYER_UID", PlayerValues::DeviceUniqueId());
+    // The player's server id, as every other event names the player (the device id would tie
+    // the play time to the device, not to the player who played).
+    Add(*p, "PLAYER_UID", PlayerValues::TvUid());
     Send("FIRST_SESSION_TIME", static_cast<float>(time));
 }
 

@@ -20,7 +20,11 @@ namespace {
 constexpr int kSortingOrder = 900;
 
 void Publish(GoogleFamilyPolicyPopup& popup, const char* eventName, const char* funnel) {
-    popup.AgeGateAnalytics.Emit(AgeGateAnalyticsEvent{eventName, funnel});
+    const AgeGateAnalyticsEvent event{eventName, funnel};
+    popup.AgeGateAnalytics.Emit(event);
+    if (engine::World* world = popup.gameObject()->world())
+        if (const auto& report = world->GetService<AgeGateAnalyticsSink>()->report)
+            report(event);
 }
 
 void BuildPopup(engine::GameObject& root) {

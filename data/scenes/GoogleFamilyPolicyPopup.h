@@ -13,6 +13,7 @@
 namespace engine {
 class Text;
 class GameObject;
+class World;
 }  // namespace engine
 
 // An analytics event of the age gate, raised on the popup's AgeGateAnalytics for whoever reports
@@ -20,6 +21,15 @@ class GameObject;
 struct AgeGateAnalyticsEvent {
     std::string eventName;
     std::string funnel;  // "launch" or "policy_popup"
+};
+
+// Where the age gate's analytics go: a world service whose `report` the analytics layer installs
+// at start. The popup's own first step is raised while it is being made, before anyone could
+// connect to its signal, so every step also goes here.
+class AgeGateAnalyticsSink {
+public:
+    explicit AgeGateAnalyticsSink(engine::World&) {}
+    std::function<void(const AgeGateAnalyticsEvent&)> report;
 };
 
 class GoogleFamilyPolicyPopup : public engine::Component {

@@ -6,7 +6,6 @@
 #include "data/scenes/SceneController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "platform/CrossPromotion.h"
 #include "platform/ScreenSettings.h"
 #include "platform/SdkServices.h"
 
@@ -32,6 +31,7 @@ void InitScene::Awake() {
 }
 
 void InitScene::Start() {
-    gameObject()->world()->GetService<platform::CrossPromotion>();
+    if (_env && _env->onFirstSceneStart)
+        _env->onFirstSceneStart();
     VexaFramework::SceneController::SwitchScene(EnumSceneNames::_1_Login);
 }

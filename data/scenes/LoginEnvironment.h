@@ -38,6 +38,10 @@ struct LoginEnvironment {
     std::function<void()> onLoginAnswered;
     // The social login of the title screen's button: answers whether the player is logged in.
     std::function<void(std::function<void(bool)>)> facebookLogin;
+    // The first scene starts (the outside SDKs, the unsent prediction events, cross promotion);
+    // the title screen shows its start button (its analytics steps).
+    std::function<void()> onFirstSceneStart;
+    std::function<void()> onTitleScreenShown;
     // The application's version text ("1.2.3").
     std::string applicationVersion = "1.0.0";
     // Seconds the login waits for the advertising id before it goes on with an empty one.

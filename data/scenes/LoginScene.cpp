@@ -266,6 +266,11 @@ engine::Routine LoginScene::CoWaitingForReady() {
             UILoadingBlocker::Instance()->CloseLoadingBlocker();
             if (engine::GameObject* start = startButton.Get())
                 start->SetActive(true);
+            // Once per title screen, however often the button is shown again.
+            if (!_titleScreenReported && _env->onTitleScreenShown) {
+                _titleScreenReported = true;
+                _env->onTitleScreenShown();
+            }
         }
         co_await engine::NextFrame();
     }

@@ -103,5 +103,6 @@ private:
 
     VexaFramework::TLog myLog{"LoginScene", true};
     std::shared_ptr<const LoginEnvironment> _env;
+    bool _titleScreenReported = false;
     bool _loginStarted = false;
 };

@@ -1,6 +1,7 @@
 #include "economy/live/LiveFeatureServices.h"
 
 #include "economy/CurrencyDisplayHooks.h"
+#include "economy/LifeSystem.h"
 #include "economy/league/LeagueServices.h"
 #include "economy/live/ContentsData.h"
 #include "economy/sales/SalesServices.h"
@@ -8,6 +9,7 @@
 #include "economy/storefront/StoreFrontLinks.h"
 #include "net/NetworkClient.h"
 #include "services/offerwall/OfferwallServices.h"
+#include "services/outside/ExternalServices.h"
 
 void LiveFeatureServices::Install() {
     // The offer wall (its payout, its popups and the store's roads to it) and the signed views
@@ -24,6 +26,11 @@ void LiveFeatureServices::Install() {
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;
+    // The outside services' continuations: analytics of decoration spends, prediction events,
+    // the reminders after each save.
+    ExternalServices::InstallHooks();
+    if (LifeSystem* lives = LifeSystem::Instance())
+        lives->onLifeUsed = [](int32_t lifeCount) { ExternalServices::NoteLifeCount(lifeCount); };
     auto& hooks = client->messageHooks();
     hooks.updateLeagueInfo = [](const VexaFramework::Network::LeagueGameEndData& data) {
         if (ContentsData* live = ContentsData::Instance())

@@ -9,8 +9,10 @@
 #include "engine/core/Time.h"
 #include "framework/services/SharedLog.h"
 #include "level/flow/IngameDataStorage.h"
+#include "level/flow/NestwellGlobalDataStorage.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventManager.h"
+#include "services/maker/TvnAppUserPredictionModelEvent.h"
 
 using VexaFramework::Network::NetworkMessageFunctions;
 
@@ -30,6 +32,21 @@ void FillCounters(LevelEndReport::Params& p, const IngameDataStorage& storage) {
         p.bigQuery.push_back(row.ToPlainJson());
 }
 
+// The prediction model's end values, taken when the level-end request is made.
+void CapturePredictionEnd(const LevelEndReport::Params& p, const IngameDataStorage& storage) {
+    auto* events = TolvaneAnalytics::TvnAppUserPredictionModelEvent::Instance();
+    if (!events)
+        return;
+    std::vector<TolvaneAnalytics::TvnAppUserPredictionModelEvent::GoalState> goals;
+    for (const auto& [code, remaining] : storage.collectGoals) {
+        const int32_t* target = storage.goalBlocks.Find(code);
+        goals.push_back({code, remaining, target ? *target : 0});
+    }
+    int32_t items[4] = {p.ingameItem1, p.ingameItem2, p.ingameItem3, p.ingameItem4};
+    events->SaveUserPredictionDataEndSession(goals, items, p.addMove5, p.addMove3, p.remainMoves,
+                                             p.gameResult);
+}
+
 }  // namespace
 
 LevelEndReport::Params LevelEndReport::CreateLevelClearNetworkParams(
@@ -41,6 +58,7 @@ LevelEndReport::Params LevelEndReport::CreateLevelClearNetworkParams(
         p.remainItems.assign(remainSpecialBlocks->begin(), remainSpecialBlocks->end());
     p.earnCoins = storage.totalCoin;
     p.remainMoves = storage.moveCount.Value();
+    CapturePredictionEnd(p, storage);
     return p;
 }
 
@@ -50,7 +68,24 @@ LevelEndReport::Params LevelEndReport::CreateLevelEndNetworkParams(const IngameD
     p.gameResult = false;
     p.earnCoins = 0;
     p.remainMoves = 0;
+    CapturePredictionEnd(p, storage);
     return p;
+}
+
+void LevelEndReport::SendPredictionEndSession(NestwellGlobalDataStorage& store) {
+    if (!store.casUseUserPredictionData)
+        return;
+    if (auto* events = TolvaneAnalytics::TvnAppUserPredictionModelEvent::Instance()) {
+        TolvaneAnalytics::PredictionEndValues values = events->endValues;
+        values.interstitial_ads = store.interstitial_ads;
+        values.add_50_percent = store.add_50_percent;
+        values.add_100_percent = store.add_100_percent;
+        if (store.result != 0)
+            values.result = store.result;
+        events->Send_UserPredictionModel_EndSession(values);
+    }
+    store.casUseUserPredictionData = false;
+    store.interstitial_ads = 0;
 }
 
 void LevelEndReport::Send(const Params& params, Done done) {

@@ -24,6 +24,8 @@ class IngameDataStorage;
 // Confirmed, refused, or kept in the must-send store for re-sending: the message catalogue says so.
 using LevelEndDelivery = VexaFramework::Network::NetDelivery;
 
+class NestwellGlobalDataStorage;
+
 class LevelEndReport {
 public:
     using Params = VexaFramework::Network::NetLevelEndParams;
@@ -34,6 +36,12 @@ public:
         const IngameDataStorage& storage, const std::optional<std::array<int32_t, 4>>& remainSpecialBlocks);
     // The loss (or quit) parameters: no coins, no moves.
     static Params CreateLevelEndNetworkParams(const IngameDataStorage& storage);
+
+    // The prediction model's end event of the last level attempt, when one is pending (the
+    // store's `casUseUserPredictionData`): with the values taken at its level-end request, the
+    // store's interstitial and coin-offer marks and result. Sent by the next lobby start and by
+    // a restart of the level, before the new try's start event.
+    static void SendPredictionEndSession(NestwellGlobalDataStorage& store);
 
     // Sends the report; `done` (optional) hears how it went and the coins of the answer (the
     // report's own when it is kept for re-sending, 0 on a refusal), on the main thread when the

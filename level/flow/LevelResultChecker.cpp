@@ -33,6 +33,7 @@
 #include "services/AppEventManager.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/UserADLimitInfo.h"
+#include "services/outside/ExternalServices.h"
 
 namespace {
 
@@ -69,6 +70,7 @@ void SetStoreResult(NestwellGlobalDataStorage* store, int32_t result) {
 
 void SendLevelFailedEvents(const IngameDataStorage& storage) {
     const int32_t gid = storage.loadedLevelData.gid;
+    ExternalServices::NoteLevelFailed();
     AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("9998.Level Failed" + std::to_string(gid));
     if (LifeSystem::HasInstance() && LifeSystem::Instance()->CurrentLifeCount() <= 0)
         AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("9999. No More Lives");

@@ -19,6 +19,7 @@
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
+#include "level/flow/LevelEndReport.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
 #include "level/popups/LevelStartPopup.h"
 #include "level/ui/UIBooster.h"
@@ -151,6 +152,9 @@ void PopUpLevelRestart::OnStartLevel() {
     const int32_t gid = NestwellGlobalDataStorage::HasInstance()
                             ? NestwellGlobalDataStorage::Instance()->loadLevelData.gid
                             : 0;
+    // The failed try's prediction end event goes before the new try's start event.
+    if (NestwellGlobalDataStorage::HasInstance())
+        LevelEndReport::SendPredictionEndSession(*NestwellGlobalDataStorage::Instance());
     LevelStartPopup::InstallStartChoicesHook();
     engine::WeakRef<PopUpLevelRestart> self(this);
     // Whatever the answer, the level starts again: a failed report is kept and sent later.

@@ -12,6 +12,7 @@
 #include "framework/popups/PopupManager.h"
 #include "framework/util/GlobalFunctions.h"
 #include "services/AppEventForAppsFlyer.h"
+#include "services/outside/Vx_CrossPromotionPopup.h"
 
 using VexaFramework::Popup::PopupBase;
 using VexaFramework::Popup::PopupLibrary;
@@ -169,8 +170,10 @@ void InitialPopUpSequenceController::CheckBlackFridayPopUp() {
 
 void InitialPopUpSequenceController::CheckCrossPromotionPopUp() {
     if (!VexaFramework::GlobalFunctions::IsOffline() && Holds(features.IsCrossPromotionReadyFailLobby)) {
-        AppEventForAppsFlyer::SendAppEvent("af_FailtoLobby_Popup");
+        AppEventForAppsFlyer::SendCrossPromotionEvent("af_FailtoLobby_Popup");
         ShowStepPopup(&PopupLibrary::CrossPromotionPopup, true);
+        if (auto* banner = dynamic_cast<Vx_CrossPromotionPopup*>(waitingPopup()))
+            banner->SetValueFromWhere(Vx_CrossPromotion::CrossPromotionType::FailLobby);
         return;
     }
     Next();

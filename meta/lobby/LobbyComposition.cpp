@@ -42,6 +42,7 @@
 #include "meta/select/UISpecialEpisodeDataContainer.h"
 #include "meta/tutorial/TutorialManager.h"
 #include "meta/tutorial/Tutorial_FirstSlot.h"
+#include "services/outside/CrossPromotion.h"
 
 namespace {
 const engine::Color kInk{0.2f, 0.16f, 0.14f, 1};
@@ -241,6 +242,10 @@ LobbyScene* LobbyContext::ComposeLobby() {
     lobby->scene = scene;
     auto* entryPopups = root->AddComponent<InitialPopUpSequenceController>();
     entryPopups->lobby.Set(lobby);
+    entryPopups->features.IsCrossPromotionReadyFailLobby = [] {
+        auto* promotion = Vx_CrossPromotion::Vx_CrossPromotionBase::Instance();
+        return promotion && promotion->IsReady(Vx_CrossPromotion::CrossPromotionType::FailLobby);
+    };
     lobby->initialPopUps = entryPopups;
     lobby->rent = root->AddComponent<RentalTimeManager>();
     BuildRoomLayer(*root, lobby);

@@ -35,6 +35,7 @@
 #include "meta/tutorial/Tutorial_FirstSlot.h"
 #include "services/AnalyticsService.h"
 #include "services/GoogleMobileAdsManager.h"
+#include "services/outside/PopUpEpisodeShare.h"
 
 using VexaFramework::Popup::PopupLibrary;
 using VexaFramework::Popup::PopupManager;
@@ -201,16 +202,17 @@ void LobbyContext::ShowBluePrintWhenEpisodeEnterEffect(std::function<void()> nex
         next();
 }
 
-void LobbyContext::ShowQueuedPopup(const std::string& templateName, std::function<void()> onClosed) {
+DefaultPopup* LobbyContext::ShowQueuedPopup(const std::string& templateName, std::function<void()> onClosed) {
     DefaultPopup* popup = nullptr;
     if (services.library() && engine::World::HasTemplate(templateName))
         popup = services.popups().ShowPopup<DefaultPopup>(templateName, true);
     if (!popup) {
         if (onClosed)
             onClosed();
-        return;
+        return nullptr;
     }
     popup->SetPopupClosedAction(std::move(onClosed));
+    return popup;
 }
 
 void LobbyContext::ShowEpisodeRewardPopup(int32_t episodeCode, std::function<void()> onClosed) {
@@ -226,9 +228,15 @@ void LobbyContext::ShowReviewPopup(std::function<void()> onClosed) {
     ShowQueuedPopup(library ? library->ReviewPopup : std::string(), std::move(onClosed));
 }
 
-void LobbyContext::ShowEpisodeSharePopup(const std::string&, std::function<void()> onClosed) {
+void LobbyContext::ShowEpisodeSharePopup(const std::string& capturePath, std::function<void()> onClosed) {
     PopupLibrary* library = services.library();
-    ShowQueuedPopup(library ? library->PopUpEpisodehare : std::string(), std::move(onClosed));
+    DefaultPopup* shown =
+        ShowQueuedPopup(library ? library->PopUpEpisodehare : std::string(), std::move(onClosed));
+    if (auto* share = dynamic_cast<PopUpEpisodeShare*>(shown)) {
+        share->SetScreenShot(capturePath);
+        if (const EpisodeProgressInfo* episode = DataManager::EpisodeProgress().CurrentEpisodeProgressInfo())
+            share->SetData(episode->episodeCode, episode->episodeTitleKey());
+    }
 }
 
 void LobbyContext::TakeScreenShot(std::function<void(const std::string&)> onDone) {

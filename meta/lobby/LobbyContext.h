@@ -94,6 +94,8 @@ private:
     engine::WeakRef<CoverFlow::CellPoolService> _cellPool;
 };
 
+class DefaultPopup;
+
 class LobbyContext {
 public:
     // A context with no screens, on the services of this run.
@@ -162,7 +164,8 @@ public:
     void NoteMissing(const std::string& what);
 
 private:
-    void ShowQueuedPopup(const std::string& templateName, std::function<void()> onClosed);
+    // The popup shown or queued (null when none could be made: `onClosed` then ran at once).
+    DefaultPopup* ShowQueuedPopup(const std::string& templateName, std::function<void()> onClosed);
     std::set<std::string> _missingLogged;
 };
 

@@ -26,6 +26,7 @@
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/util/GlobalFunctions.h"
 #include "level/flow/LevelCache.h"
+#include "level/flow/LevelEndReport.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
 #include "level/popups/LevelStartPopup.h"
 #include "level/popups/PopUpRandomLevelStart.h"
@@ -242,6 +243,8 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
         store->interstitial_ads = 1;
         NetworkMessageFunctions::Net_ADView(TO_SERVER_LOG_ADID::INTERSTITIAL);
     }
+    // The end of the level attempt that brought the player here.
+    LevelEndReport::SendPredictionEndSession(*store);
     if (IsRoomCutsceneActive()) {
         // No entry popups while the room's cutscene plays; the league still enters this lobby
         // (its popups wait for the lobby's readiness).

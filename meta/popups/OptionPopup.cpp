@@ -15,6 +15,8 @@
 #include "framework/util/GlobalFunctions.h"
 #include "services/AnalyticsService.h"
 #include "services/AppEventManager.h"
+#include "services/outside/PopUpNotificationList.h"
+#include "services/outside/SendMailToCS.h"
 #include "services/social/FacebookLogin.h"
 
 using namespace VexaFramework::Popup;
@@ -67,6 +69,11 @@ void BuildOptionPopup(engine::GameObject& root) {
     engine::Button* exit =
         BuildLabelButton(panel, "ExitButton", LocalizationText::GetText("UI_Popup_Exit_Title"), {230, -190},
                          {360, 100}, {0.85f, 0.3f, 0.3f, 1}, "ui_box_label");
+    // The support desk's FAQ page and the device's notification list (stand-ins of the phone's).
+    engine::Button* help = BuildLabelButton(panel, "HelpButton", "Help", {230, -305}, {360, 80},
+                                            {0.45f, 0.7f, 0.45f, 1}, "ui_box_label");
+    engine::Button* notices = BuildLabelButton(panel, "NotificationsButton", "Notifications", {-200, -318},
+                                               {400, 58}, {0.6f, 0.6f, 0.7f, 1}, "ui_box_label");
     engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {430, 320}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->tvuidText = BuildText(panel, "TvuidText", "", {-200, -190}, {420, 60}, 34, {0.2f, 0.16f, 0.14f, 1},
@@ -78,7 +85,12 @@ void BuildOptionPopup(engine::GameObject& root) {
     popup->loginButtons_iOS.emplace_back(apple->gameObject());
     popup->appleDisconnectButton = appleOut->gameObject();
     popup->editButtonObj = profile->gameObject();
-    for (engine::Button* b : {fb, fbOut, profile, exit, close}) popup->buttons.emplace_back(b);
+    for (engine::Button* b : {fb, fbOut, profile, exit, help, notices, close}) popup->buttons.emplace_back(b);
+    help->onClick.AddListener(popup, [] {
+        if (SendMailToCS* support = SendMailToCS::Instance())
+            support->SendMail();
+    });
+    notices->onClick.AddListener(popup, [] { PopUpNotificationList::Open(); });
     fb->onClick.AddListener(popup, [popup] { popup->OnConnectFB(); });
     fbOut->onClick.AddListener(popup, [popup] { popup->OnDisconnectFB(); });
     profile->onClick.AddListener(popup, [popup] { popup->OnClickProfile(); });

@@ -26,7 +26,6 @@ const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
         {"piggy bank", {"PopUpPiggyBank"}},
         {"party time", {"PopUpPartyTime"}},
         {"lucky spin", {"PopUpSpin"}},
-        {"review, sharing and cross promotion", {"ReviewPopup", "PopUpEpisodehare", "CrossPromotionPopup"}},
     };
     return later;
 }

@@ -3,6 +3,12 @@
 // and a frame that allocates nothing once warm.
 #include <gtest/gtest.h>
 
+// The counting operators below replace the global ones and free what their own malloc gave; GCC
+// pairs an inlined delete with a new it cannot see is ours and warns wrongly.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>

@@ -47,6 +47,23 @@ TEST(AnalyticsRecorder, WritesOneLinePerEventInTheOrderOfItsParameters) {
     EXPECT_EQ(Lines(dir / "analytics.jsonl").size(), 3u) << "a later run appends";
 }
 
+TEST(AnalyticsRecorder, WithAFileMemoryKeepsOnlyTheNewestEventsAndTheFileAll) {
+    std::filesystem::path dir = engine::Assets::PersistentDataPath() / "recorder-bound-test";
+    std::filesystem::remove_all(dir);
+    AnalyticsRecorder withFile(dir / "analytics.jsonl");
+    AnalyticsRecorder inMemory;
+    const size_t count = AnalyticsRecorder::KeptWithFile * 3;
+    for (size_t i = 0; i < count; ++i) {
+        withFile.Record({"app_event", "E" + std::to_string(i), {}, std::nullopt});
+        inMemory.Record({"app_event", "E" + std::to_string(i), {}, std::nullopt});
+    }
+    EXPECT_EQ(Lines(dir / "analytics.jsonl").size(), count);
+    ASSERT_EQ(withFile.events().size(), AnalyticsRecorder::KeptWithFile);
+    EXPECT_EQ(withFile.events().back().name, "E" + std::to_string(count - 1));
+    EXPECT_EQ(withFile.events().front().name, "E" + std::to_string(count - AnalyticsRecorder::KeptWithFile));
+    EXPECT_EQ(inMemory.events().size(), count) << "without a file every event is kept";
+}
+
 TEST(AnalyticsRecorder, AFileThatCannotBeWrittenCostsOnlyTheLine) {
     std::filesystem::path blocker = engine::Assets::PersistentDataPath() / "not-a-folder";
     std::ofstream(blocker) << "x";

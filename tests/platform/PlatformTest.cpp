@@ -11,7 +11,6 @@
 #include "engine/io/Preferences.h"
 #include "engine/io/Reachability.h"
 #include "platform/AdvertisingIdProvider.h"
-#include "platform/CrossPromotion.h"
 #include "platform/DeviceIdentity.h"
 #include "platform/DeviceReachability.h"
 #include "platform/SdkServices.h"
@@ -106,20 +105,6 @@ TEST_F(PlatformTest, UrlOpenerTakesOnlyHttpsAndStoreAddresses) {
     EXPECT_FALSE(opener->OpenURL("http://example.test"));
     EXPECT_TRUE(opener->OpenURL("https://example.test/store"));
     EXPECT_EQ(opener->openedUrls(), (std::vector<std::string>{"https://example.test/store"}));
-}
-
-TEST_F(PlatformTest, CrossPromotionReportsNotReadyOnALaterFrame) {
-    auto promotion = world.GetService<platform::CrossPromotion>();
-    EXPECT_FALSE(promotion->IsReady());
-    std::optional<std::string> reason;
-    promotion->Show([&](bool shown, const std::string& why) {
-        EXPECT_FALSE(shown);
-        reason = why;
-    });
-    EXPECT_FALSE(reason);
-    world.StepFrame(0.01);
-    world.StepFrame(0.01);
-    EXPECT_EQ(reason.value_or(""), "not ready");
 }
 
 TEST_F(PlatformTest, SdkCallsGoToTheInstalledProvider) {
