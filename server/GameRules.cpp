@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <set>
 
 #include "framework/codes/Codes.h"
+#include "server/PartyTimeRules.h"
+#include "server/PiggyRules.h"
 #include "server/ProtocolError.h"
+#include "server/SpinRules.h"
 
 namespace nestwell::server {
 
@@ -115,6 +119,16 @@ json Balances(PlayerRecord& player) {
     return {{"remain_coin", Balance(player, "coin")}, {"remain_cash", Balance(player, "cash")}};
 }
 
+int64_t NewPlayerLevel(const ServerContent& content) {
+    if (const char* text = std::getenv("NESTWELL_SERVER_NEW_PLAYER_LEVEL")) {
+        char* end = nullptr;
+        const long long value = std::strtoll(text, &end, 10);
+        if (end != text && *end == '\0')
+            return value;
+    }
+    return content.Setting("new_player_level", 1);
+}
+
 // Rounds half to even, as the client rounds the extra coins it computes offline.
 int32_t RoundHalfEven(double value) {
     return static_cast<int32_t>(std::nearbyint(value));
@@ -132,6 +146,10 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
     player.user["is_new"] = true;
     player.user["regDate"] = now;
     MyInfo(player)["tv_uid"] = tvUid;
+    // A tester's new players may start further on (server.json `new_player_level`, or the
+    // environment's NESTWELL_SERVER_NEW_PLAYER_LEVEL), to reach the features that open later.
+    if (const int64_t start = NewPlayerLevel(_content); start > 1)
+        MyInfo(player)["current_game_level"] = static_cast<int32_t>(std::min<int64_t>(start, MaxLevel() + 1));
     if (IntOf(MyInfo(player), "current_game_level") < 1)
         MyInfo(player)["current_game_level"] = 1;
     player.career = _content.CareerDefaults();
@@ -207,7 +225,7 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
     if (path == "/game/start")
         return LevelStart(request, player);
     if (path == "/game/end")
-        return LevelEnd(request, player);
+        return LevelEnd(request, player, now);
     if (path == "/game/end_extra_coins")
         return LevelEndExtraCoins(request, player);
     if (path == "/item/buy")
@@ -241,10 +259,10 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
     if (path == "/shop/buy/cash")  // confirmed by the protocol, which owns the store's orders
         return Refuse(NetErrorCode::IndexError, {{"isSuccess", false}});
     if (path == "/ad/view") {
-        request.Int("aid");
         // The battery for a watched advertisement shares the path of the view log.
         if (messageType == 518)
-            AddBalance(player, "battery", 1);
+            return SpinRules(_content).BatteryForVideo(request, player, now);
+        request.Int("aid");
         return Ok();
     }
     if (path == "/ad/get_reward_new")
@@ -269,13 +287,19 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         request.Flag("isVip");
         request.Int("table_version");
     }
+    if (path == "/ev_daily_spin/info")
+        return SpinRules(_content).Info(now);
+    if (path == "/ev_daily_spin/set")
+        return SpinRules(_content).Spin(player, now);
+    if (path == "/ev_piggy_bank/info")
+        return PiggyRules(_content).Info(player);
+    if (path == "/ev_one_clear/info")
+        return PartyTimeRules(_content).Info(player, now);
     static const std::map<std::string, std::string> liveEvents = {
-        {"/ev_league/info", "league_info"},          {"/ev_league/rank", "league_rank"},
-        {"/ev_league/reward", "league_reward"},      {"/ev_season/info", "season_info"},
-        {"/ev_season/reward", "season_reward"},      {"/ev_sale/get_free", "sale_free"},
-        {"/ev_sale/get_extra_reward", "sale_extra"}, {"/ev_daily_spin/info", "spin_info"},
-        {"/ev_daily_spin/set", "spin_set"},          {"/ev_piggy_bank/info", "piggy_bank"},
-        {"/ev_one_clear/info", "party_time"}};
+        {"/ev_league/info", "league_info"},         {"/ev_league/rank", "league_rank"},
+        {"/ev_league/reward", "league_reward"},     {"/ev_season/info", "season_info"},
+        {"/ev_season/reward", "season_reward"},     {"/ev_sale/get_free", "sale_free"},
+        {"/ev_sale/get_extra_reward", "sale_extra"}};
     auto it = liveEvents.find(path);
     if (it != liveEvents.end())
         return LiveEvent(it->second);
@@ -334,7 +358,7 @@ json GameRules::LevelStart(const RequestFields& request, PlayerRecord& player) c
     return Ok(data());
 }
 
-json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player) const {
+json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player, int64_t now) const {
     int32_t gid = request.Int("gid");
     request.Int("table_version");
     bool won = request.Flag("game_result");
@@ -350,27 +374,33 @@ json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player) con
         !request.Object()["bigQuery"].is_null())
         throw ProtocolError::BadRequest("the member bigQuery is not a list");
 
+    const PartyTimeRules partyTime(_content);
+    json oneClearResult;
     auto data = [&](int32_t coins) {
         return json{{"user_earn_coins", coins},
                     {"game_result", won},
                     {"remainItems", ItemCounts(player, 2, 5)},
-                    {"oneClearResult",
-                     {{"result", false},
-                      {"code", 0},
-                      {"error", 0},
-                      {"data", {{"code", 0}, {"available", false}, {"step", 0}, {"oneClearReainTime", 0}}}}}};
+                    {"oneClearResult", oneClearResult}};
     };
-    if (!won)
+    if (!won) {
+        oneClearResult = partyTime.LevelEnd(player, false, false, now);
         return Ok(data(0));
+    }
     const json* level = _content.Level(gid);
     int32_t current = IntOf(MyInfo(player), "current_game_level", 1);
-    if (!level || gid != current)
+    if (!level || gid != current) {
+        oneClearResult = partyTime.LevelEnd(player, true, false, now);
         return Refuse(NetErrorCode::IndexError, data(0));
-    // The most a level can pay: its basic coins plus the bonus, which is capped at half of them.
-    // The server runs no party time, so the streak factor is 1.
+    }
+    // The most a level can pay: its basic coins plus the bonus, which is capped at half of them,
+    // times the party-time factor of the streak step this clear was played at.
     int32_t basic = _content.BasicClearCoin(IntOf(*level, "difficulty"));
-    int32_t granted = std::clamp(claimed, 0, basic + (basic >> 1));
+    const float factor = PartyTimeRules::Factor(partyTime.Step(player, now));
+    const auto cap = static_cast<int32_t>(factor * static_cast<float>(basic + (basic >> 1)));
+    int32_t granted = std::clamp(claimed, 0, cap);
     AddBalance(player, "coin", granted);
+    oneClearResult = partyTime.LevelEnd(player, true, true, now);
+    PiggyRules(_content).LevelWon(player);
     if (current < MaxLevel() + 1)
         MyInfo(player)["current_game_level"] = current + 1;
     player.state["last_win"] = {{"gid", gid}, {"coins", granted}, {"extra_taken", false}};

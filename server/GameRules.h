@@ -50,7 +50,7 @@ private:
     nlohmann::json LevelLoad(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json LoadNewLevels(const RequestFields& request) const;
     nlohmann::json LevelStart(const RequestFields& request, PlayerRecord& player) const;
-    nlohmann::json LevelEnd(const RequestFields& request, PlayerRecord& player) const;
+    nlohmann::json LevelEnd(const RequestFields& request, PlayerRecord& player, int64_t now) const;
     nlohmann::json LevelEndExtraCoins(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json ItemBuy(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json ItemUse(const RequestFields& request, PlayerRecord& player) const;

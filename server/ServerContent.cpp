@@ -169,6 +169,10 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
     _liveEvents = live ? *live : nlohmann::json::object();
     auto offers = ReadJson(contentDir / "server" / "store_offers.json");
     _storeOffers = offers && offers->is_object() ? *offers : nlohmann::json::object();
+    _features.clear();
+    for (const char* feature : {"spin", "piggy_bank", "party_time"})
+        if (auto rules = ReadJson(contentDir / "server" / (std::string(feature) + ".json")))
+            _features[feature] = std::move(*rules);
 
     LoadLevels();
     LoadEpisodes();
@@ -339,6 +343,12 @@ const nlohmann::json* ServerContent::Level(int32_t gid) const {
 const EpisodeSlots* ServerContent::Slots(int32_t episodeCode) const {
     auto it = _episodes.find(episodeCode);
     return it == _episodes.end() ? nullptr : &it->second;
+}
+
+const nlohmann::json& ServerContent::Feature(const std::string& name) const {
+    static const nlohmann::json empty = nlohmann::json::object();
+    auto it = _features.find(name);
+    return it == _features.end() ? empty : it->second;
 }
 
 }  // namespace nestwell::server

@@ -43,6 +43,9 @@ public:
     // The offers the store sells beside the game info's shop: the starter pack, the VIP pass and
     // the sale packages (content/server/store_offers.json).
     const nlohmann::json& StoreOffers() const { return _storeOffers; }
+    // A live feature's own rules from content/server/<name>.json ("spin", "piggy_bank",
+    // "party_time"); an empty object when the file is missing or malformed (reported).
+    const nlohmann::json& Feature(const std::string& name) const;
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -82,6 +85,7 @@ private:
     nlohmann::json _settings;
     nlohmann::json _liveEvents;
     nlohmann::json _storeOffers;
+    std::map<std::string, nlohmann::json> _features;
     std::map<int32_t, int32_t> _options;
     std::map<int32_t, nlohmann::json> _levels;
     std::map<int32_t, EpisodeSlots> _episodes;

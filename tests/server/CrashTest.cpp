@@ -31,6 +31,10 @@ struct Child {
     int port = 0;
 };
 
+// Each lobby video pays this many jewels (content/server/server.json `lobby_jewel_reward`); the
+// test's effect is a message that applies alike every time it is sent with a new event id.
+constexpr int kLobbyJewelReward = 1;
+
 // Starts nestwell-server on a free port and reads the port from its first line.
 Child Spawn(const std::filesystem::path& db) {
     int pipeFds[2];
@@ -89,7 +93,7 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
 
     int sent = 0;
     int total = 0;
-    int startBatteries = 0;
+    int startJewels = 0;
     for (int round = 0; round < 8; ++round) {
         Child child = Spawn(db);
         ASSERT_GT(child.port, 0);
@@ -99,7 +103,7 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
         std::string tvUid = login["data"]["myInfo"]["tv_uid"];
         std::string token = login["session_token"];
         if (round == 0)
-            startBatteries = login["data"]["myInfo"]["battery"];
+            startJewels = login["data"]["myInfo"]["cash"];
 
         // Several writers at once, and the kill lands somewhere among their transactions.
         std::atomic<bool> stop{false};
@@ -112,17 +116,17 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
                 while (!stop) {
                     int n = next++;
                     json body = {{"messageIdx", n},
-                                 {"messageType", 518},
+                                 {"messageType", 307},
                                  {"version", 1},
-                                 {"uri", "/ad/view"},
+                                 {"uri", "/ad/get_reward_new"},
                                  {"tv_uid", tvUid},
                                  {"device_id", "crash-device"},
                                  {"device", "android"},
                                  {"isFromFailedCache", true},
                                  {"session_token", token},
                                  {"eventId", "event-" + std::to_string(n)},
-                                 {"aid", 1}};
-                    if (!writer.Post("/api/ad/view", body.dump(), "application/json"))
+                                 {"aid", 7}};
+                    if (!writer.Post("/api/ad/get_reward_new", body.dump(), "application/json"))
                         break;
                     ++answered;
                 }
@@ -146,9 +150,9 @@ TEST(CrashTest, KilledMidWriteLeavesAConsistentDatabase) {
             return value;
         };
         EXPECT_EQ(scalar("PRAGMA integrity_check"), "ok") << round;
-        int applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 518"));
+        int applied = std::stoi(scalar("SELECT COUNT(*) FROM applied_events WHERE message_type = 307"));
         json user = json::parse(scalar("SELECT user_json FROM players WHERE device_id = 'crash-device'"));
-        EXPECT_EQ(user["myInfo"]["battery"].get<int>(), startBatteries + applied) << round;
+        EXPECT_EQ(user["myInfo"]["cash"].get<int>(), startJewels + applied * kLobbyJewelReward) << round;
         total = applied;
         sqlite3_close(handle);
     }
