@@ -71,7 +71,9 @@ nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
 
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
-    for (const auto& [key, value] : ToJson().items())
+    // The row is kept for the loop: items() refers to it, and a temporary would end first.
+    const auto row = ToJson();
+    for (const auto& [key, value] : row.items())
         text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "  \n";
     return text;
 }
