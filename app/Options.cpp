@@ -141,6 +141,11 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "flow (repeat for more), then print each outcome and the balances")
         ->type_name("PRODUCT_ID")
         ->allow_extra_args(false);
+    app.add_option("--spin", out.spin,
+                   "Headless: once the lobby has started, print the party-time and piggy-bank state, then "
+                   "spin the lucky wheel N times (a battery each) and print each prize and the balances")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1000));
 #if NESTWELL_DEBUG_TOOLS
     auto* autotestOpt =
         app.add_option("--autotest", out.autotest,
@@ -193,6 +198,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.buy.empty() && !out.headless) {
         std::fprintf(stderr, "nestwell: --buy runs headless: add --headless\n");
+        return 2;
+    }
+    if (out.spin && !out.headless) {
+        std::fprintf(stderr, "nestwell: --spin runs headless: add --headless\n");
         return 2;
     }
     if (!out.autotest.empty() && !out.headless) {

@@ -39,6 +39,7 @@ struct Options {
     std::string storeFailReason = "PaymentDeclined";
     std::string storeInit = "ok";  // ok, PurchasingUnavailable, NoProductsAvailable, AppNotKnown
     std::vector<std::string> buy;
+    std::optional<int32_t> spin;
     std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
     int repeat = 1;          // with autotest: times the range is played
     int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels

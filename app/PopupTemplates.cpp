@@ -5,6 +5,9 @@
 #include "data/scenes/GoogleFamilyPolicyPopup.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/BuyLifePopup.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
+#include "economy/spin/SpinServices.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "framework/popups/CommonPopups.h"
 #include "level/flow/LevelResultChecker.h"
@@ -48,6 +51,10 @@ void RegisterGamePopupTemplates() {
     PopupRewardADWait::RegisterTemplate();
     // The store: the product store, the item shop and the not-enough-coin popup.
     StoreFrontServices::RegisterTemplates();
+    // The live features: the lucky spin, the piggy bank, party time.
+    SpinServices::RegisterTemplates();
+    PiggyBankServices::RegisterTemplates();
+    PartyTimeServices::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.
     LevelStartPopup::RegisterTemplate();
     PopUpRandomLevelStart::RegisterTemplate();

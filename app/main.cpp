@@ -15,6 +15,7 @@
 #include "debug/EngineTestScene.h"
 #include "debug/FrameworkTestScene.h"
 #include "debug/LevelRunner.h"
+#include "debug/LiveFeatureRun.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
 #include "debug/StoreBuyRun.h"
@@ -276,7 +277,7 @@ int main(int argc, char** argv) {
     }
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
-                           !opt.buy.empty() || !opt.autotest.empty();
+                           !opt.buy.empty() || opt.spin || !opt.autotest.empty();
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -332,6 +333,11 @@ int main(int argc, char** argv) {
         }
         if (!opt.buy.empty()) {
             const int code = StoreBuyRun::Run(world, opt.buy, opt.frames.value_or(72000));
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (opt.spin) {
+            const int code = LiveFeatureRun::Run(world, *opt.spin, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
             return code;
         }

@@ -1,9 +1,15 @@
 #include "economy/live/LiveFeatureServices.h"
 
 #include "economy/live/ContentsData.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
+#include "economy/spin/SpinServices.h"
 #include "net/NetworkClient.h"
 
 void LiveFeatureServices::Install() {
+    SpinServices::Install();
+    PiggyBankServices::Install();
+    PartyTimeServices::Install();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;

@@ -7,6 +7,10 @@
 
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
+#include "economy/live/ContentsData.h"
+#include "economy/partytime/UIPartyTimeGage.h"
+#include "economy/piggy/UILobbyBtnPiggyBank.h"
+#include "economy/spin/UILobbyBtnSpin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -154,6 +158,35 @@ void ConnectBluePrint(UILobbyMain& main, UIBluePrintController* bluePrint) {
         controller->ShowBluePrintImage(*texture, std::move(done));
     };
 }
+// The lucky spin, the piggy bank and party time: their lobby buttons, the party-time gauge and
+// what the entry sequence asks of them.
+void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController& entryPopups) {
+    main.features.isSpinOn = [] { return true; };
+    main.features.canUsePiggy = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live && live->PiggyBankInfo().IsOnPiggy();
+    };
+    if (engine::GameObject* spin = main.spinButton.Get()) {
+        UILobbyBtnSpin::Attach(*spin);
+        spin->SetActive(true);
+    }
+    if (engine::GameObject* piggy = main.piggyBankButton.Get())
+        UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
+    if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
+        UIPartyTimeGage::Build(*left->gameObject(), {0, 320});
+    entryPopups.features.IsPartyTimeAvailable = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live && live->IsPartyTimeAvailable();
+    };
+    entryPopups.features.CanAutoPopUpPiggyBank = [] {
+        ContentsData* live = ContentsData::Instance();
+        if (!live)
+            return false;
+        ::PiggyBankInfo& piggy = live->PiggyBankInfo();
+        return piggy.CanUsePiggy() && piggy.CanAutoPopUpByCache();
+    };
+    entryPopups.features.SaveIsNewMemberCache = [] { PiggyBankInfo::SaveIsNewMemberCache(); };
+}
 }  // namespace
 
 LobbyScene* LobbyContext::ComposeLobby() {
@@ -182,8 +215,10 @@ LobbyScene* LobbyContext::ComposeLobby() {
     lobby->capture = capture;
     EpisodeRewardPopup::RegisterTemplate();
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
-    if (UILobbyMain* main = lobby->mainScreen.Get())
+    if (UILobbyMain* main = lobby->mainScreen.Get()) {
         ConnectBluePrint(*main, bluePrint);
+        ConnectSpinPiggyPartyTime(*main, *entryPopups);
+    }
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;

@@ -12,6 +12,8 @@
 #include "data/records/GameOptionInfo.h"
 #include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
 #include "engine/core/World.h"
 #include "engine/io/Audio.h"
 #include "engine/io/Preferences.h"
@@ -168,6 +170,7 @@ void LobbyScene::Start() {
     if (DataManager::LocalOption().Option_BGM && !engine::Audio::IsMusicPlaying("BGM_Title"))
         engine::Audio::PlayMusic("BGM_Title", 1.0f, 0.0f);
 
+    RequestLiveFeatureState();
     engine::WeakRef<LobbyScene> self(this);
     ShowInterstitialAD([self](Ads::AbstractAdsMediation* sender) {
         if (LobbyScene* lobby = self.Get())
@@ -243,6 +246,28 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
     }
     if (IsRoomCutsceneActive())
         return;
+    if (_liveStatePending > 0) {
+        _entryPopupsWaiting = true;
+        return;
+    }
+    StartEntryPopups();
+}
+
+void LobbyScene::RequestLiveFeatureState() {
+    _liveStatePending = 2;
+    engine::WeakRef<LobbyScene> self(this);
+    auto answered = [self] {
+        LobbyScene* lobby = self.Get();
+        if (!lobby || --lobby->_liveStatePending > 0 || !lobby->_entryPopupsWaiting)
+            return;
+        lobby->_entryPopupsWaiting = false;
+        lobby->StartEntryPopups();
+    };
+    PartyTimeServices::RequestInfo(answered);
+    PiggyBankServices::RequestInfo(answered);
+}
+
+void LobbyScene::StartEntryPopups() {
     engine::WeakRef<LobbyScene> self(this);
     if (InitialPopUpSequenceController* sequence = _context->initialPopUps.Get())
         sequence->CheckStart([self] {

@@ -25,15 +25,12 @@ const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
     static const std::map<std::string, std::vector<std::string>> later = {
         {"store, packages and sales",
          {"PopUpStaterPack", "PopUpBlackFriday", "PopupSale", "PopupSpecialOffer"}},
-        {"piggy bank", {"PopUpPiggyBank"}},
         {"league",
          {"PopUpLeagueInfo", "PopUpLeagueRank", "PopUpLeagueReward", "PopUpLeagueTier", "PopUpLeagueHelp",
           "PopUpLeagueRewardFX", "PopUpLeagueSlide", "PopUpProfile"}},
         {"season pass",
          {"PopUpSeasonPassStart", "PopUpSeasonPass", "PopUpSeasonPassInfo", "PopUpSeasonPassEnd",
           "PopUpSeasonPassBuy", "PopUpSeasonPassRewardFX", "PopUpSeasonPassRewardVipFX"}},
-        {"party time", {"PopUpPartyTime"}},
-        {"lucky spin", {"PopUpSpin"}},
         {"offerwall", {"PopUpOfferwallSuggest", "PopUpOfferwallReward"}},
         {"review, sharing and cross promotion", {"ReviewPopup", "PopUpEpisodehare", "CrossPromotionPopup"}},
     };
