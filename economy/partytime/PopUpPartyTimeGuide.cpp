@@ -41,7 +41,7 @@ void BuildGuide(engine::GameObject& root) {
     popup->txtStep = BuildText(panel, "StepNow", "", {0, -230}, {900, 50}, 34, {0.55f, 0.2f, 0.45f, 1});
     popup->txtRemainTime =
         BuildText(panel, "RemainTime", "", {0, -280}, {900, 50}, 34, {0.2f, 0.16f, 0.14f, 1});
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {490, 280}, {90, 90},
+    engine::Button* close = BuildLabelButton(panel, "PartyTimeCloseButton", "X", {490, 280}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->buttons.emplace_back(close);
     close->onClick.AddListener(popup, [popup] { popup->Close(); });

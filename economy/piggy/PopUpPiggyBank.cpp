@@ -64,7 +64,7 @@ void BuildPiggyBank(engine::GameObject& root) {
     popup->btnBuyInactive = inactive;
     engine::Button* info = BuildLabelButton(panel, "InfoButton", "?", {-470, 280}, {80, 80},
                                             {0.33f, 0.55f, 0.86f, 1}, "ui_box_round");
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {490, 300}, {90, 90},
+    engine::Button* close = BuildLabelButton(panel, "PiggyBankCloseButton", "X", {490, 300}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     engine::Image* infoBack =
         BuildImage(panel, "InfoPanel", "ui_popup_panel", {0, 0}, {1000, 600}, {0.98f, 0.95f, 0.88f, 1});

@@ -29,32 +29,34 @@ void BuildSpin(engine::GameObject& root) {
     PopupFrame frame = BuildPopupFrame(root, {.title = LocalizationText::GetText("UI_Spin_Title"),
                                               .message = "",
                                               .buttons = {},
-                                              .panelSize = {1400, 860},
+                                              .panelSize = {1400, 640},
                                               .titleBarColor = {0.3f, 0.7f, 0.65f, 1}});
     auto* popup = root.AddComponent<PopUpSpin>();
     popup->startPos = {0, BelowScreenY(), 0};
     engine::GameObject& panel = *frame.panel;
-    popup->_spin = LuckySpin::Build(panel, {-270, -40});
+    popup->_spin = LuckySpin::Build(panel, {-270, -50});
+    // Low enough to stay clear of the top bar on the widest screens.
+    popup->_spin->transform()->set_localScale({0.85f, 0.85f, 1});
     auto button = [&](const char* name, const std::string& label, float y, engine::Color color) {
         return BuildLabelButton(panel, name, label, {400, y}, {440, 120}, color, "ui_box_label");
     };
-    engine::Button* count = button("BatteryCount", "", 230, {0.2f, 0.3f, 0.45f, 1});
+    engine::Button* count = button("BatteryCount", "", 160, {0.2f, 0.3f, 0.45f, 1});
     popup->txtBattery =
         count->gameObject()->transform().Find("Label")->gameObject()->GetComponent<engine::Text>();
     BuildImage(*count->gameObject(), "BatteryIcon", "icon_battery", {-170, 0}, {70, 70},
                {0.5f, 0.9f, 0.4f, 1})
         ->raycastTarget = false;
     count->set_interactable(false);
-    engine::Button* spin = button("SpinBatteryButton", LocalizationText::GetText("UI_Spin_SpinBattery"), 80,
+    engine::Button* spin = button("SpinBatteryButton", LocalizationText::GetText("UI_Spin_SpinBattery"), 45,
                                   {0.38f, 0.75f, 0.36f, 1});
     engine::Button* amazon =
-        button("SpinBatteryAmazonButton", LocalizationText::GetText("UI_Spin_SpinBattery"), 80,
+        button("SpinBatteryAmazonButton", LocalizationText::GetText("UI_Spin_SpinBattery"), 45,
                {0.38f, 0.75f, 0.36f, 1});
     engine::Button* ad = button("ADBatteryButton", LocalizationText::GetText("UI_Spin_BatteryForVideo"), -70,
                                 {0.98f, 0.7f, 0.2f, 1});
-    engine::Button* buy = button("BuyBatteryButton", LocalizationText::GetText("UI_Spin_BuyBattery"), -220,
+    engine::Button* buy = button("BuyBatteryButton", LocalizationText::GetText("UI_Spin_BuyBattery"), -190,
                                  {0.62f, 0.36f, 0.8f, 1});
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {640, 370}, {90, 90},
+    engine::Button* close = BuildLabelButton(panel, "SpinCloseButton", "X", {640, 200}, {90, 90},
                                              {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
     popup->btnBatteryCount = count;
     popup->btnSpinBattery = spin;

@@ -167,13 +167,16 @@ void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController
         return live && live->PiggyBankInfo().IsOnPiggy();
     };
     if (engine::GameObject* spin = main.spinButton.Get()) {
+        // Beside the column: the room's all-slot button stands where the column ends.
+        if (engine::RectTransform* rt = engine::RectTransform::Ensure(spin))
+            rt->set_anchoredPosition({rt->anchoredPosition().x - 170, rt->anchoredPosition().y});
         UILobbyBtnSpin::Attach(*spin);
         spin->SetActive(true);
     }
     if (engine::GameObject* piggy = main.piggyBankButton.Get())
         UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
     if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
-        UIPartyTimeGage::Build(*left->gameObject(), {0, 320});
+        UIPartyTimeGage::Build(*left->gameObject(), {200, 160});
     entryPopups.features.IsPartyTimeAvailable = [] {
         ContentsData* live = ContentsData::Instance();
         return live && live->IsPartyTimeAvailable();
