@@ -12,7 +12,8 @@ int32_t CurrentGameLevel() {
 
 // The party-time record runs while it carries time and its countdown has time left.
 bool PartyTimeRecordRuns(const VexaFramework::Network::NetPartyTimeDataOnLogin& record) {
-    return record.oneClearReainTime > 0 && VexaFramework::TimeManager::getRemainTime("PartyTimeRemainTime") > 0.f;
+    return record.oneClearReainTime > 0 &&
+           VexaFramework::TimeManager::getRemainTime("PartyTimeRemainTime") > 0.f;
 }
 
 // Party time opens strictly above this level (level 30 is not enough).
@@ -39,7 +40,8 @@ int32_t ContentsData::GetPartyTimeStep() const {
 bool ContentsData::IsLeagueOnGoing() const {
     if (!_leagueInfo)
         return false;
-    return CurrentGameLevel() >= GameOptionInfo::league_start_level && _leagueInfo->GetLeagueRemainSeconds() > 0;
+    return CurrentGameLevel() >= GameOptionInfo::league_start_level &&
+           _leagueInfo->GetLeagueRemainSeconds() > 0;
 }
 
 ::LeagueInfo& ContentsData::InitLeagueInfo(const VexaFramework::Network::LeagueInfoData& data) {

@@ -71,7 +71,7 @@ nlohmann::json IngamePlayDataBigQuery::ToPlainJson() const {
 
 std::string IngamePlayDataBigQuery::ToString() const {
     std::string text;
-    // The row is kept for the loop: items() refers to it, and a temporary would end first.
+    // The row is kept in a local: items() of a temporary would outlive the row it walks.
     const auto row = ToJson();
     for (const auto& [key, value] : row.items())
         text += key + ":" + (value.is_string() ? value.get<std::string>() : value.dump()) + "  \n";

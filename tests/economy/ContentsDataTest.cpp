@@ -46,7 +46,8 @@ TEST_F(ContentsDataTest, LeagueAndSeasonGatesAreInclusiveOfTheirStartLevels) {
         bool league;
         bool season;
     };
-    for (const Case c : {Case{25, false, false}, Case{26, true, false}, Case{29, true, false}, Case{30, true, true}}) {
+    for (const Case c :
+         {Case{25, false, false}, Case{26, true, false}, Case{29, true, false}, Case{30, true, true}}) {
         AtLevel(c.level);
         EXPECT_EQ(live().IsLeagueOnGoing(), c.league) << "level " << c.level;
         EXPECT_EQ(live().IsSeasonPassOnGoing(), c.season) << "level " << c.level;
