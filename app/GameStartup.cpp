@@ -15,6 +15,8 @@
 #include "data/scenes/StartupScenes.h"
 #include "economy/LifeSystem.h"
 #include "economy/live/LiveFeatureServices.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
 #include "economy/store/IAPManager.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "engine/core/GameObject.h"
@@ -137,6 +139,9 @@ bool GameStartup::Prepare(const Options& options) {
         if (UITopUIGroupInfo* bar = UITopUIGroupInfo::Find())
             bar->InitTopUI();
         IAPManager::Instance()->ConfirmRedeliveredPurchases();
+        // Party time and the piggy bank, known before the first lobby's entry popups ask.
+        PartyTimeServices::RequestInfo(nullptr);
+        PiggyBankServices::RequestInfo(nullptr);
     };
     environment->applicationVersion = kApplicationVersion;
     _windowAds = !options.headless;

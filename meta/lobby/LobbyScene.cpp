@@ -246,25 +246,14 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
     }
     if (IsRoomCutsceneActive())
         return;
-    if (_liveStatePending > 0) {
-        _entryPopupsWaiting = true;
-        return;
-    }
     StartEntryPopups();
 }
 
 void LobbyScene::RequestLiveFeatureState() {
-    _liveStatePending = 2;
-    engine::WeakRef<LobbyScene> self(this);
-    auto answered = [self] {
-        LobbyScene* lobby = self.Get();
-        if (!lobby || --lobby->_liveStatePending > 0 || !lobby->_entryPopupsWaiting)
-            return;
-        lobby->_entryPopupsWaiting = false;
-        lobby->StartEntryPopups();
-    };
-    PartyTimeServices::RequestInfo(answered);
-    PiggyBankServices::RequestInfo(answered);
+    // The login asked first (its answers come long before the entry popups); every entry asks
+    // again, so that a lobby after a level shows the server's state.
+    PartyTimeServices::RequestInfo(nullptr);
+    PiggyBankServices::RequestInfo(nullptr);
 }
 
 void LobbyScene::StartEntryPopups() {

@@ -111,8 +111,7 @@ private:
     void RefreshTopBar();
 
     void OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender);
-    // Asks the server for the party-time and piggy-bank state at every entry; the entry popups
-    // wait for both answers (or failures), so that their steps know the features.
+    // Asks the server for the party-time and piggy-bank state at every entry.
     void RequestLiveFeatureState();
     void StartEntryPopups();
     void onWhenLifeGets();
@@ -125,8 +124,6 @@ private:
     bool _isDisplayFallback = false;
     // The first room load of the lobby entered from the login.
     bool _firstRoomLoadAfterLogin = false;
-    int _liveStatePending = 0;
-    bool _entryPopupsWaiting = false;
     std::string _status;
     VexaFramework::TLog myLog{"LobbyScene", true};
 };
