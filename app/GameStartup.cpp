@@ -15,6 +15,8 @@
 #include "data/scenes/StartupScenes.h"
 #include "economy/LifeSystem.h"
 #include "economy/live/LiveFeatureServices.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
 #include "economy/store/IAPManager.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "engine/core/GameObject.h"
@@ -165,6 +167,9 @@ bool GameStartup::Prepare(const Options& options) {
             bar->InitTopUI();
         IAPManager::Instance()->ConfirmRedeliveredPurchases();
         LiveFeatureServices::OnLoginAnswered();
+        // Party time and the piggy bank, known before the first lobby's entry popups ask.
+        PartyTimeServices::RequestInfo(nullptr);
+        PiggyBankServices::RequestInfo(nullptr);
     };
     environment->facebookLogin = [](std::function<void(bool)> done) {
         FacebookLogin::Instance()->FBLogin(std::move(done));

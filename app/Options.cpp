@@ -175,6 +175,11 @@ int ParseOptions(int argc, char** argv, Options& out) {
                    "(and an unsafe link refused), the support page and the notification list in turn, "
                    "printing what each did and writing a picture of each into DIR")
         ->type_name("DIR");
+    app.add_option("--spin", out.spin,
+                   "Headless: once the lobby has started, print the party-time and piggy-bank state, then "
+                   "spin the lucky wheel N times (a battery each) and print each prize and the balances")
+        ->type_name("N")
+        ->check(CLI::Range(0, 1000));
 #if NESTWELL_DEBUG_TOOLS
     auto* autotestOpt =
         app.add_option("--autotest", out.autotest,
@@ -243,6 +248,10 @@ int ParseOptions(int argc, char** argv, Options& out) {
     }
     if (!out.buy.empty() && !out.headless) {
         std::fprintf(stderr, "nestwell: --buy runs headless: add --headless\n");
+        return 2;
+    }
+    if (out.spin && !out.headless) {
+        std::fprintf(stderr, "nestwell: --spin runs headless: add --headless\n");
         return 2;
     }
     if (!out.autotest.empty() && !out.headless) {

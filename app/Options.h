@@ -53,6 +53,7 @@ struct Options {
     std::string leagueView;  // with untilScene: the league view a tester looks at (ranking, result)
     // Headless: the outside services shown in turn, pictures into this folder.
     std::string outsideServices;
+    std::optional<int32_t> spin;
     std::string autotest;    // debug builds, headless: FROM:TO played through the lobby
     int repeat = 1;          // with autotest: times the range is played
     int windowWidth = 1280;  // the window's size (and the headless screen's), in pixels

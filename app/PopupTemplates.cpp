@@ -7,8 +7,11 @@
 #include "economy/BuyLifePopup.h"
 #include "economy/league/LeagueServices.h"
 #include "economy/league/views/LeagueViews.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
 #include "economy/sales/SalesServices.h"
 #include "economy/seasonpass/SeasonPassServices.h"
+#include "economy/spin/SpinServices.h"
 #include "economy/storefront/StoreFrontServices.h"
 #include "framework/popups/CommonPopups.h"
 #include "level/flow/LevelResultChecker.h"
@@ -66,6 +69,10 @@ void RegisterGamePopupTemplates() {
     LeagueServices::RegisterTemplates();
     // The league: the ranking, the result and the reward box.
     LeagueViews::RegisterTemplates();
+    // The live features: the lucky spin, the piggy bank, party time.
+    SpinServices::RegisterTemplates();
+    PiggyBankServices::RegisterTemplates();
+    PartyTimeServices::RegisterTemplates();
     // Level play: the start popups, the board's popups and the result road's offers.
     LevelStartPopup::RegisterTemplate();
     PopUpRandomLevelStart::RegisterTemplate();

@@ -17,6 +17,7 @@
 #include "debug/LeagueRun.h"
 #include "debug/LeagueViewRun.h"
 #include "debug/LevelRunner.h"
+#include "debug/LiveFeatureRun.h"
 #include "debug/LobbyDecorator.h"
 #include "debug/LobbyLevelRun.h"
 #include "debug/OutsideServicesRun.h"
@@ -282,7 +283,7 @@ int main(int argc, char** argv) {
     // The game's own start (first scene, login, lobby) runs against a game server.
     const bool gameStart = scene == kFirstScene || !opt.untilScene.empty() || !opt.decorate.empty() ||
                            !opt.buy.empty() || !opt.autotest.empty() || !opt.serviceRun.empty() ||
-                           opt.league || !opt.outsideServices.empty();
+                           opt.league || !opt.outsideServices.empty() || opt.spin;
     GameStartup startup;
     if (gameStart && !startup.Prepare(opt))
         return 1;
@@ -360,6 +361,11 @@ int main(int argc, char** argv) {
         if (!opt.serviceRun.empty()) {
             const int code = ServiceRun::Run(world, opt.serviceRun, opt.frames.value_or(72000),
                                              opt.screenshot, opt.windowWidth, opt.windowHeight);
+            world.NotifyApplicationQuit();
+            return code;
+        }
+        if (opt.spin) {
+            const int code = LiveFeatureRun::Run(world, *opt.spin, opt.frames.value_or(72000));
             world.NotifyApplicationQuit();
             return code;
         }

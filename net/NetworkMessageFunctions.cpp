@@ -1087,16 +1087,20 @@ void NetworkMessageFunctions::Net_PiggyBankInfo(std::function<void(bool)> onComp
         Call(onComplete, true);
     };
     event->onFailed = [onComplete] { Call(onComplete, false); };
+    event->onRefused = [onComplete](const NetErrorMessage&) { Call(onComplete, false); };
     Queue(event);
 }
 
-void NetworkMessageFunctions::Net_PartyTime_Init() {
+void NetworkMessageFunctions::Net_PartyTime_Init(std::function<void()> onDone) {
     auto event = Make<Net_PartyTime>();
-    event->onSuccess = [](const std::string& text) {
+    event->onSuccess = [onDone](const std::string& text) {
         auto reply = NetReply::Read<NetPartyTimeResultDataOnLogin>(text, "NetPartyTimeResultDataOnLogin");
         if (reply && reply->result && reply->data)
             Hook(&NetworkMessageHooks::partyTimeInit, *reply->data);
+        Call(onDone);
     };
+    event->onFailed = [onDone] { Call(onDone); };
+    event->onRefused = [onDone](const NetErrorMessage&) { Call(onDone); };
     Queue(event);
 }
 

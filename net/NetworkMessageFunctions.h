@@ -144,7 +144,9 @@ public:
     static void Net_UserProfile(std::function<void(bool)> onComplete, const std::string& user_name,
                                 int32_t user_pic);
     static void Net_PiggyBankInfo(std::function<void(bool)> onComplete);
-    static void Net_PartyTime_Init();
+    // `onDone` (may be empty) runs once the reply has been applied or the request failed, so a
+    // caller can wait for the party-time state.
+    static void Net_PartyTime_Init(std::function<void()> onDone = nullptr);
     static void Net_GetCoins(int32_t coins, std::function<void(bool)> onComplete,
                              DeliveryAnswer answer = nullptr);
 

@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/io/Aes128Cbc.h"
+#include "server/PiggyRules.h"
 #include "server/PlayerIds.h"
 #include "server/ProtocolError.h"
 #include "server/RequestFields.h"
@@ -334,7 +335,15 @@ json GameProtocol::ConfirmPurchase(const RequestFields& request, PlayerRecord& p
     const StoreProductGrant* product = _products.Find(productID);
     if (!product)
         return refuse("unknown_product");
-    json data = _rules.GrantPurchase(*product, player, _now());
+    StoreProductGrant grant = *product;
+    if (_products.IsPiggyBank(productID)) {
+        // The piggy's jewels are the server's record: only a full piggy of this product is sold.
+        std::optional<int32_t> jewels = PiggyRules(_content).TakeForPurchase(player, productID);
+        if (!jewels)
+            return refuse("piggy_not_full");
+        grant.rewards = {{1001, *jewels}};
+    }
+    json data = _rules.GrantPurchase(grant, player, _now());
     _rules.RecordSalePurchase(*product, player, _now());
     data["isSuccess"] = true;
     data["orderId"] = check.orderId;

@@ -9,7 +9,10 @@
 #include <set>
 
 #include "framework/codes/Codes.h"
+#include "server/PartyTimeRules.h"
+#include "server/PiggyRules.h"
 #include "server/ProtocolError.h"
+#include "server/SpinRules.h"
 
 namespace nestwell::server {
 
@@ -117,6 +120,16 @@ json Balances(PlayerRecord& player) {
     return {{"remain_coin", Balance(player, "coin")}, {"remain_cash", Balance(player, "cash")}};
 }
 
+int64_t NewPlayerLevel(const ServerContent& content) {
+    if (const char* text = std::getenv("NESTWELL_SERVER_NEW_PLAYER_LEVEL")) {
+        char* end = nullptr;
+        const long long value = std::strtoll(text, &end, 10);
+        if (end != text && *end == '\0')
+            return value;
+    }
+    return content.Setting("new_player_level", 1);
+}
+
 // Rounds half to even, as the client rounds the extra coins it computes offline.
 int32_t RoundHalfEven(double value) {
     return static_cast<int32_t>(std::nearbyint(value));
@@ -134,6 +147,10 @@ PlayerRecord GameRules::NewPlayer(const std::string& tvUid, const std::string& d
     player.user["is_new"] = true;
     player.user["regDate"] = now;
     MyInfo(player)["tv_uid"] = tvUid;
+    // A tester's new players may start further on (server.json `new_player_level`, or the
+    // environment's NESTWELL_SERVER_NEW_PLAYER_LEVEL), to reach the features that open later.
+    if (const int64_t start = NewPlayerLevel(_content); start > 1)
+        MyInfo(player)["current_game_level"] = static_cast<int32_t>(std::min<int64_t>(start, MaxLevel() + 1));
     if (IntOf(MyInfo(player), "current_game_level") < 1)
         MyInfo(player)["current_game_level"] = 1;
     // A tester's setting: new players start at this level (to reach the season pass at 30, say).
@@ -254,7 +271,8 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         // The battery for a watched advertisement shares the path of the view log (the protocol
         // has checked the view).
         if (messageType == 518)
-            AddBalance(player, "battery", 1);
+            return SpinRules(_content).BatteryForVideo(request, player, now);
+        request.Int("aid");
         return Ok();
     }
     if (path == "/ad/get_reward_new")
@@ -288,13 +306,14 @@ json GameRules::Apply(const std::string& path, int32_t messageType, const Reques
         return SaleFree(player, now);
     if (path == "/ev_sale/get_extra_reward")
         return SaleExtra(player, now);
-    static const std::map<std::string, std::string> liveEvents = {{"/ev_daily_spin/info", "spin_info"},
-                                                                  {"/ev_daily_spin/set", "spin_set"},
-                                                                  {"/ev_piggy_bank/info", "piggy_bank"},
-                                                                  {"/ev_one_clear/info", "party_time"}};
-    auto it = liveEvents.find(path);
-    if (it != liveEvents.end())
-        return LiveEvent(it->second);
+    if (path == "/ev_daily_spin/info")
+        return SpinRules(_content).Info(now);
+    if (path == "/ev_daily_spin/set")
+        return SpinRules(_content).Spin(player, now);
+    if (path == "/ev_piggy_bank/info")
+        return PiggyRules(_content).Info(player);
+    if (path == "/ev_one_clear/info")
+        return PartyTimeRules(_content).Info(player, now);
     throw ProtocolError(404, NetErrorCode::FatalError, "unknown path");
 }
 
@@ -366,27 +385,33 @@ json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player, int
         !request.Object()["bigQuery"].is_null())
         throw ProtocolError::BadRequest("the member bigQuery is not a list");
 
+    const PartyTimeRules partyTime(_content);
+    json oneClearResult;
     auto data = [&](int32_t coins) {
         return json{{"user_earn_coins", coins},
                     {"game_result", won},
                     {"remainItems", ItemCounts(player, 2, 5)},
-                    {"oneClearResult",
-                     {{"result", false},
-                      {"code", 0},
-                      {"error", 0},
-                      {"data", {{"code", 0}, {"available", false}, {"step", 0}, {"oneClearReainTime", 0}}}}}};
+                    {"oneClearResult", oneClearResult}};
     };
-    if (!won)
+    if (!won) {
+        oneClearResult = partyTime.LevelEnd(player, false, false, now);
         return Ok(data(0));
+    }
     const json* level = _content.Level(gid);
     int32_t current = IntOf(MyInfo(player), "current_game_level", 1);
-    if (!level || gid != current)
+    if (!level || gid != current) {
+        oneClearResult = partyTime.LevelEnd(player, true, false, now);
         return Refuse(NetErrorCode::IndexError, data(0));
-    // The most a level can pay: its basic coins plus the bonus, which is capped at half of them.
-    // The server runs no party time, so the streak factor is 1.
+    }
+    // The most a level can pay: its basic coins plus the bonus, which is capped at half of them,
+    // times the party-time factor of the streak step this clear was played at.
     int32_t basic = _content.BasicClearCoin(IntOf(*level, "difficulty"));
-    int32_t granted = std::clamp(claimed, 0, basic + (basic >> 1));
+    const float factor = PartyTimeRules::Factor(partyTime.Step(player, now));
+    const auto cap = static_cast<int32_t>(factor * static_cast<float>(basic + (basic >> 1)));
+    int32_t granted = std::clamp(claimed, 0, cap);
     AddBalance(player, "coin", granted);
+    oneClearResult = partyTime.LevelEnd(player, true, true, now);
+    PiggyRules(_content).LevelWon(player);
     if (current < MaxLevel() + 1)
         MyInfo(player)["current_game_level"] = current + 1;
     player.state["last_win"] = {{"gid", gid}, {"coins", granted}, {"extra_taken", false}};
@@ -796,15 +821,6 @@ json GameRules::SaleExtra(PlayerRecord& player, int64_t now) const {
     json reply = Ok({{"rewardInfo", {{"reward_id", reward->first}, {"reward_cnt", reward->second}}}});
     reply["remain_coin"] = Balance(player, "coin");
     reply["remain_cash"] = Balance(player, "cash");
-    return reply;
-}
-
-json GameRules::LiveEvent(const std::string& key) const {
-    const json& events = _content.LiveEvents();
-    const json record = events.contains(key) && events[key].is_object() ? events[key] : json::object();
-    bool result = record.value("result", false);
-    json reply = result ? Ok() : Refuse(NetErrorCode::IndexError);
-    reply["data"] = record.contains("data") ? record["data"] : json::object();
     return reply;
 }
 

@@ -82,7 +82,6 @@ private:
     nlohmann::json UnlockEpisode(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json AdRewardNew(const RequestFields& request, PlayerRecord& player) const;
     nlohmann::json UserProfile(const RequestFields& request, PlayerRecord& player) const;
-    nlohmann::json LiveEvent(const std::string& key) const;
     nlohmann::json SaleFree(PlayerRecord& player, int64_t now) const;
     nlohmann::json SaleExtra(PlayerRecord& player, int64_t now) const;
 

@@ -165,8 +165,6 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
 
     auto settings = ReadJson(contentDir / "server" / "server.json");
     _settings = settings ? *settings : nlohmann::json::object();
-    auto live = ReadJson(contentDir / "server" / "live_events.json");
-    _liveEvents = live ? *live : nlohmann::json::object();
     auto offers = ReadJson(contentDir / "server" / "store_offers.json");
     _storeOffers = offers && offers->is_object() ? *offers : nlohmann::json::object();
     auto league = ReadJson(contentDir / "server" / "league.json");
@@ -181,6 +179,10 @@ void ServerContent::Load(const std::filesystem::path& contentDir) {
         _problems.push_back("server/season_pass.json: steps missing");
     auto sales = ReadJson(contentDir / "server" / "sales.json");
     _sales = sales ? *sales : nlohmann::json::object();
+    _features.clear();
+    for (const char* feature : {"spin", "piggy_bank", "party_time"})
+        if (auto rules = ReadJson(contentDir / "server" / (std::string(feature) + ".json")))
+            _features[feature] = std::move(*rules);
 
     LoadLevels();
     LoadEpisodes();
@@ -357,6 +359,12 @@ const nlohmann::json* ServerContent::Level(int32_t gid) const {
 const EpisodeSlots* ServerContent::Slots(int32_t episodeCode) const {
     auto it = _episodes.find(episodeCode);
     return it == _episodes.end() ? nullptr : &it->second;
+}
+
+const nlohmann::json& ServerContent::Feature(const std::string& name) const {
+    static const nlohmann::json empty = nlohmann::json::object();
+    auto it = _features.find(name);
+    return it == _features.end() ? empty : it->second;
 }
 
 }  // namespace nestwell::server

@@ -39,7 +39,6 @@ public:
     const nlohmann::json& NewUser() const { return _newUser; }
     const nlohmann::json& CareerDefaults() const { return _career; }
     const nlohmann::json& SpecialDefaults() const { return _special; }
-    const nlohmann::json& LiveEvents() const { return _liveEvents; }
     // The offers the store sells beside the game info's shop: the starter pack, the VIP pass and
     // the sale packages (content/server/store_offers.json).
     const nlohmann::json& StoreOffers() const { return _storeOffers; }
@@ -52,6 +51,9 @@ public:
     const nlohmann::json& SeasonPass() const { return _seasonPass; }
     // The sales' windows and line-ups (content/server/sales.json).
     const nlohmann::json& Sales() const { return _sales; }
+    // A live feature's own rules from content/server/<name>.json ("spin", "piggy_bank",
+    // "party_time"); an empty object when the file is missing or malformed (reported).
+    const nlohmann::json& Feature(const std::string& name) const;
 
     // A number from content/server/server.json, or the fallback.
     int64_t Setting(const std::string& name, int64_t fallback) const;
@@ -94,12 +96,12 @@ private:
     nlohmann::json _career;
     nlohmann::json _special;
     nlohmann::json _settings;
-    nlohmann::json _liveEvents;
     nlohmann::json _sales = nlohmann::json::object();
     nlohmann::json _storeOffers;
     nlohmann::json _league;
     nlohmann::json _leagueBots;
     nlohmann::json _seasonPass;
+    std::map<std::string, nlohmann::json> _features;
     std::map<int32_t, int32_t> _options;
     std::map<int32_t, nlohmann::json> _levels;
     std::map<int32_t, EpisodeSlots> _episodes;

@@ -2,6 +2,8 @@
 
 #include <set>
 
+#include "server/PiggyRules.h"
+
 namespace nestwell::server {
 
 namespace {
@@ -68,6 +70,7 @@ void StoreProducts::Add(StoreProductGrant grant) {
 void StoreProducts::Load(const ServerContent& content) {
     _products.clear();
     _problems.clear();
+    _piggyBanks.clear();
     const json& shop =
         content.GameInfo().contains("shopInfo") ? content.GameInfo()["shopInfo"] : json::object();
 
@@ -124,6 +127,11 @@ void StoreProducts::Load(const ServerContent& content) {
             continue;
         }
         Add({id, "package", PackageRewards(row, 8), false});
+    }
+    const PiggyRules piggy(content);
+    for (const auto& [pid, id] : piggy.Products().items()) {
+        Add({id.get<std::string>(), "package", {}, false});
+        _piggyBanks.insert(id.get<std::string>());
     }
 }
 

@@ -6,6 +6,7 @@
 // wrong shape, and products whose id is not one the store sells, are left out (and reported).
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,11 +31,15 @@ public:
     const StoreProductGrant* Find(const std::string& productId) const;
     const std::map<std::string, StoreProductGrant>& All() const { return _products; }
     const std::vector<std::string>& Problems() const { return _problems; }
+    // A piggy-bank product: sold only while the player's piggy is full, and its grant is the
+    // jewels the server's piggy holds (server/PiggyRules.h), so its row lists no rewards.
+    bool IsPiggyBank(const std::string& productId) const { return _piggyBanks.count(productId) > 0; }
 
 private:
     void Add(StoreProductGrant grant);
 
     std::map<std::string, StoreProductGrant> _products;
+    std::set<std::string> _piggyBanks;
     std::vector<std::string> _problems;
 };
 

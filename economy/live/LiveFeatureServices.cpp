@@ -4,8 +4,11 @@
 #include "economy/LifeSystem.h"
 #include "economy/league/LeagueServices.h"
 #include "economy/live/ContentsData.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
 #include "economy/sales/SalesServices.h"
 #include "economy/seasonpass/SeasonPassServices.h"
+#include "economy/spin/SpinServices.h"
 #include "economy/storefront/StoreFrontLinks.h"
 #include "net/NetworkClient.h"
 #include "services/offerwall/OfferwallServices.h"
@@ -23,6 +26,9 @@ void LiveFeatureServices::Install() {
     SeasonPassServices::Install();
     SalesServices::Install();
     LeagueServices::Install();
+    SpinServices::Install();
+    PiggyBankServices::Install();
+    PartyTimeServices::Install();
     auto* client = VexaFramework::Network::NetworkClient::Instance();
     if (!client)
         return;

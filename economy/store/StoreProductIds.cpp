@@ -49,6 +49,8 @@ const Members<EnumPackageSaleProductList> kSale = {
     {EnumPackageSaleProductList::vd_black_tier4_999, "vd_black_tier4_999"},
     {EnumPackageSaleProductList::vd_black_tier5_1499, "vd_black_tier5_1499"},
     {EnumPackageSaleProductList::vd_black_tier5_2999, "vd_black_tier5_2999"}};
+const Members<EnumPackagePiggyBankProductList> kPiggy = {
+    {EnumPackagePiggyBankProductList::vd_piggy_bank_299, "vd_piggy_bank_299"}};
 const Members<EnumProductList> kOlderJewel = {{EnumProductList::vd_jewel_110_new, "vd_jewel_110_new"},
                                               {EnumProductList::vd_jewel_300_new, "vd_jewel_300_new"},
                                               {EnumProductList::vd_jewel_700, "vd_jewel_700"},
@@ -95,6 +97,9 @@ std::string ProductId(EnumPackageSeasonPassVip value) {
 std::string ProductId(EnumPackageSaleProductList value) {
     return NameOf(kSale, value);
 }
+std::string ProductId(EnumPackagePiggyBankProductList value) {
+    return NameOf(kPiggy, value);
+}
 std::string ProductId(EnumProductList value) {
     return NameOf(kOlderJewel, value);
 }
@@ -105,6 +110,10 @@ std::string BundlePackageProductId(int32_t pid) {
 
 std::string SPOPackageProductId(int32_t pid) {
     return ProductId(static_cast<EnumPackageSPOProductList>(pid));
+}
+
+std::string PiggyBankProductId(int32_t pid) {
+    return ProductId(static_cast<EnumPackagePiggyBankProductList>(pid));
 }
 
 const std::vector<std::string>& AllRegisteredProductIds() {
@@ -121,6 +130,7 @@ const std::vector<std::string>& AllRegisteredProductIds() {
         add(kSpo);
         add(kVip);
         add(kSale);
+        add(kPiggy);
         return all;
     }();
     return ids;
@@ -137,7 +147,8 @@ std::optional<Enum_PurchaseType> PurchaseTypeOfProduct(const std::string& produc
         return Enum_PurchaseType::spo;
     if (Holds(kVip, productID))
         return Enum_PurchaseType::seasonpass;
-    if (Holds(kStarter, productID) || Holds(kBundle, productID) || Holds(kSale, productID))
+    if (Holds(kStarter, productID) || Holds(kBundle, productID) || Holds(kSale, productID) ||
+        Holds(kPiggy, productID))
         return Enum_PurchaseType::package;
     return std::nullopt;
 }

@@ -56,6 +56,8 @@ enum class EnumPackageSaleProductList : int32_t {
     vd_black_tier5_1499 = 9,
     vd_black_tier5_2999 = 10
 };
+// The piggy bank's package: the piggy reply's `pid` names the member that sells it.
+enum class EnumPackagePiggyBankProductList : int32_t { vd_piggy_bank_299 = 1 };
 enum class EnumProductList : int32_t {
     vd_jewel_110_new = 7,
     vd_jewel_300_new = 8,
@@ -74,15 +76,17 @@ std::string ProductId(EnumPackageBundleProductList value);
 std::string ProductId(EnumPackageSPOProductList value);
 std::string ProductId(EnumPackageSeasonPassVip value);
 std::string ProductId(EnumPackageSaleProductList value);
+std::string ProductId(EnumPackagePiggyBankProductList value);
 std::string ProductId(EnumProductList value);
 
 // The product id of a store bundle package or a special-offer package by its `pid`; empty when
 // the enumeration has no member of that value.
 std::string BundlePackageProductId(int32_t pid);
 std::string SPOPackageProductId(int32_t pid);
+std::string PiggyBankProductId(int32_t pid);
 
 // Every registered product id, in the order of registration: coin, jewel, battery, starter
-// package, bundle packages, special offers, the VIP pass, the sale packages.
+// package, bundle packages, special offers, the VIP pass, the sale packages, the piggy bank.
 const std::vector<std::string>& AllRegisteredProductIds();
 
 // The purchase kind a registered product id is confirmed under (a pack its goods kind, the

@@ -38,6 +38,7 @@
 #include "board/turn/ShuffleChecker.h"
 #include "board/turn/TurnCompleteController.h"
 #include "data/DataManager.h"
+#include "economy/live/ContentsData.h"
 #include "engine/core/BoxCollider2D.h"
 #include "engine/core/SceneScope.h"
 #include "engine/core/Time.h"
@@ -218,6 +219,11 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.result->sceneContext = ctx;
     ctx->resultChecker = s.result;
     s.finale = MakeOn<FinaleController>(s.root, "FinaleController");
+    // The clear coins' party-time factor: the streak's step while party time is on.
+    s.finale->partyTimeStep = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live ? live->GetPartyTimeStep() : 0;
+    };
     s.result->finaleController = s.finale;
     s.result->popUpLevelSuccess = PopUpLevelSuccess::Create(s.root);
     s.turnComplete = MakeOn<TurnCompleteController>(controllers, "TurnCompleteController");

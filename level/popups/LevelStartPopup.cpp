@@ -1,5 +1,7 @@
 #include "level/popups/LevelStartPopup.h"
 
+#include "economy/partytime/FX_PartyTimeCharacter.h"
+
 #include <exception>
 #include <memory>
 
@@ -75,6 +77,8 @@ void LevelStartPopup::Build(engine::GameObject& root, LevelStartPopup* popup, bo
     }
 
     const std::array<UIBooster*, 3> toggles = UIBooster::CreateThree(&panel, {0, -30});
+    // Party time's character, at the panel's right, announcing the streak's boosters or its loss.
+    popup->fxPartyTimeCharacter = FX_PartyTimeCharacter::Build(panel, nullptr);
     for (size_t i = 0; i < toggles.size(); ++i) popup->boosters[i] = toggles[i];
 
     engine::GameObject* adPanel = engine::GameObject::Create("ADButtonPanel", &panel);
@@ -212,6 +216,9 @@ void LevelStartPopup::PlayPopupInAnimation() {
     DefaultPopup::PlayPopupInAnimation();
     _inAnimation.AppendCallback([this] { _shown = true; });
     CheckNetworkForAd();
+    if (FX_PartyTimeCharacter* fx = fxPartyTimeCharacter.Get())
+        if (!fx->PlayOnHasBooster())
+            fx->PlayOnLossBooster();
 }
 
 VexaFramework::Popup::PopupSequence LevelStartPopup::PlayPopupOutAnimation() {

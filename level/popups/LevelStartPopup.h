@@ -28,6 +28,7 @@
 #include "framework/popups/DefaultPopup.h"
 #include "level/popups/IAutoAnswerPopup.h"
 
+class FX_PartyTimeCharacter;
 class UIBooster;
 
 class LevelStartPopup : public DefaultPopup, public IAutoAnswerPopup {
@@ -58,6 +59,7 @@ public:
     std::vector<engine::WeakRef<engine::GameObject>> goalObjects;  // each: an image and a text child
     engine::WeakRef<engine::Button> btnAdActive, btnAdDisable, btnStart, btnClose;
     engine::WeakRef<engine::GameObject> ADButtonPanel;
+    engine::WeakRef<FX_PartyTimeCharacter> fxPartyTimeCharacter;
     engine::WeakRef<engine::Text> uiTitleLocal;
     std::array<engine::WeakRef<UIBooster>, 3> boosters;
     BlockCodeTable goalCodeTable;

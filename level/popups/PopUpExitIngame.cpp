@@ -3,6 +3,7 @@
 #include "board/effects/MapAppearAndDisAppearEffect.h"
 #include "board/model/BlockBoard.h"
 #include "board/model/MapDataManager.h"
+#include "economy/live/ContentsData.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "framework/popups/PopupLayout.h"
@@ -10,9 +11,6 @@
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
 #include "level/flow/NestwellGlobalDataStorage.h"
-#include "net/NetworkClient.h"
-
-using VexaFramework::Network::NetworkClient;
 
 void PopUpExitIngame::RegisterTemplate() {
     if (engine::World::HasTemplate(TEMPLATE))
@@ -44,11 +42,9 @@ void PopUpExitIngame::RegisterTemplate() {
 }
 
 bool PopUpExitIngame::LosesPartyTimeStreak() {
-    NetworkClient* client = NetworkClient::Instance();
-    if (!client)
-        return false;
-    const auto& available = client->messageHooks().isPartyTimeAvailable;
-    return available && available();
+    // Only a streak that has begun is lost: party time on, at a step above 0.
+    const ContentsData* live = ContentsData::Instance();
+    return live && live->GetPartyTimeStep() > 0;
 }
 
 void PopUpExitIngame::Start() {

@@ -7,9 +7,12 @@
 #include "economy/EconomyEnums.h"
 #include "economy/PaymentManager.h"
 #include "economy/RewardGrant.h"
+#include "economy/live/ContentsData.h"
+#include "economy/piggy/PiggyBankJewelObtainEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/Audio.h"
 #include "engine/reactive/Observable.h"
+#include "engine/render/Animator.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -132,6 +135,26 @@ void PopUpLevelSuccess::Build() {
     ResetCoins(CoinEffectContainerOnGoal, GOAL_COIN_SPREAD);
     ResetCoins(CoinEffectContainerOnMove, MOVE_COIN_SPREAD);
 
+    // The piggy bank: the pig beside the coins, its count, and the jewels that jump into it.
+    engine::Image* pig =
+        BuildImage(body, "pigContainer", "img_piggy_saving", {-170, 90}, {150, 130}, {0.95f, 0.6f, 0.7f, 1});
+    pigContainer = engine::WeakRef<engine::GameObject>(pig->gameObject());
+    pig->gameObject()->AddComponent<engine::Animator>();
+    engine::Image* pigGlow =
+        BuildImage(body, "pigEffect", "fx_piggy_glow", {-170, 90}, {200, 180}, {1, 0.9f, 0.5f, 0.5f});
+    pigGlow->raycastTarget = false;
+    pigEffect = engine::WeakRef<engine::GameObject>(pigGlow->gameObject());
+    engine::Text* piggyCount = BuildText(body, "txtPiggyJewel", "0", {80, 90}, {400, 140}, 96, TextColor);
+    txtPiggyJewel = engine::WeakRef<engine::Text>(piggyCount);
+    auto* piggyCounter = piggyCount->gameObject()->AddComponent<NumberAutoCountEffect>();
+    piggyCounter->targetText = VexaFramework::PartRef<engine::Text>(piggyCount);
+    piggyCountEffect = engine::WeakRef<NumberAutoCountEffect>(piggyCounter);
+    piggyJewelCollectEffectA = engine::WeakRef<PiggyBankJewelObtainEffect>(
+        PiggyBankJewelObtainEffect::Build(body, "piggyJewelCollectEffectA", pig->gameObject(), 6));
+    piggyJewelCollectEffectB = engine::WeakRef<PiggyBankJewelObtainEffect>(
+        PiggyBankJewelObtainEffect::Build(body, "piggyJewelCollectEffectB", pig->gameObject(), 7));
+    HidePiggy();
+
     // The tap-to-skip area covers the screen until the buttons come.
     engine::Image* skipArea = BuildImage(root, "TabToSkipObject", "", {0, 0}, {4000, 3000}, {0, 0, 0, 0});
     auto* skip = skipArea->gameObject()->AddComponent<engine::Button>();
@@ -213,12 +236,98 @@ void PopUpLevelSuccess::SetCoin(int32_t coins, const LevelData& level,
     _level = level;
     nEarnedCoin = coins;
     nEarnOriginCoin = coins;
-    // The piggy bank's jewels come first once the piggy bank exists; until then, the coins.
-    StartCoinSequence();
+    // The piggy bank's jewels come first while the piggy bank is in use; otherwise the coins.
+    ContentsData* live = ContentsData::Instance();
+    if (live && live->PiggyBankInfo().CanUsePiggy() && !VexaFramework::GlobalFunctions::IsOffline())
+        StartPiggySequence();
+    else
+        StartCoinSequence();
     const bool online = !VexaFramework::GlobalFunctions::IsOffline();
     if (engine::Button* ad = goADButton.Get())
         ad->gameObject()->SetActive(online);
     SetActive(goDisabledADButton, !online);
+}
+
+const char* PopUpLevelSuccess::PigTrigger(int32_t s, int32_t e, int32_t f) {
+    if (s <= 0)
+        return "PiggyBankIngameA";
+    if (s < f - e)
+        return "PiggyBankIngameB";
+    if (s >= 400)
+        return "PiggyBankIngameD";
+    return "PiggyBankIngameC";
+}
+
+void PopUpLevelSuccess::HidePiggy() {
+    SetActive(pigContainer, false);
+    SetActive(pigEffect, false);
+    if (engine::Text* text = txtPiggyJewel.Get())
+        text->gameObject()->SetActive(false);
+    for (auto* effect : {&piggyJewelCollectEffectA, &piggyJewelCollectEffectB})
+        if (PiggyBankJewelObtainEffect* e = effect->Get())
+            e->gameObject()->SetActive(false);
+}
+
+void PopUpLevelSuccess::StartPiggySequence() {
+    const ::PiggyBankInfo& piggy = ContentsData::Instance()->PiggyBankInfo();
+    const auto& data = piggy.piggyBankData;
+    SetActive(coinIcon, false);
+    if (engine::Text* text = txtObtainCoin.Get())
+        text->gameObject()->SetActive(false);
+    const bool full = piggy.IsFull();
+    PiggyBankJewelObtainEffect* effect = (full ? piggyJewelCollectEffectB : piggyJewelCollectEffectA).Get();
+    engine::WeakRef<PopUpLevelSuccess> self(this);
+    if (effect) {
+        effect->gameObject()->SetActive(true);
+        engine::WeakRef<PiggyBankJewelObtainEffect> shown(effect);
+        _piggyComplete = effect->COMPLETE.Connect(this, [self, shown] {
+            PopUpLevelSuccess* popup = self.Get();
+            if (!popup)
+                return;
+            popup->_piggyComplete = {};
+            if (PiggyBankJewelObtainEffect* e = shown.Get())
+                e->gameObject()->SetActive(false);
+            if (popup->IsSkip)
+                return;
+            popup->IdisposablePigCollectingComplete.Dispose();
+            popup->IdisposablePigCollectingComplete =
+                engine::Observable::Timer(PIGGY_TO_COINS_DELAY).Subscribe([self] {
+                    if (PopUpLevelSuccess* p = self.Get(); p && !p->IsSkip) {
+                        p->HidePiggy();
+                        p->StartCoinSequence();
+                    }
+                });
+            popup->IdisposablePigCollectingComplete.AddTo(popup);
+        });
+        if (full) {
+            effect->PlayFull();
+        } else {
+            effect->PlayUnFull();
+            piggyUnFullDisposable.Dispose();
+            piggyUnFullDisposable = engine::Observable::Timer(PIGGY_FULL_SOUND_DELAY).Subscribe([] {
+                engine::Audio::PlaySound("zk_sfx_piggy_full");
+            });
+            piggyUnFullDisposable.AddTo(this);
+        }
+    }
+    SetActive(pigContainer, true);
+    SetActive(pigEffect, true);
+    const int32_t saved = data.piggySavedCoin;
+    const int32_t each = data.piggyEachCoin > 0 ? data.piggyEachCoin : 30;
+    const int32_t need = data.piggyNeedCoin > 0 ? data.piggyNeedCoin : 400;
+    pigTrigger = PigTrigger(saved, each, need);
+    if (engine::GameObject* pig = pigContainer.Get())
+        if (auto* animator = pig->GetComponent<engine::Animator>())
+            animator->SetTrigger(pigTrigger);
+    if (engine::Text* text = txtPiggyJewel.Get()) {
+        text->gameObject()->SetActive(true);
+        text->set_text(std::to_string(saved));
+        if (!full)
+            if (NumberAutoCountEffect* counter = piggyCountEffect.Get())
+                counter->Play(saved, std::min(need, saved + each), PIGGY_COUNT_DURATION, nullptr);
+    }
+    if (!effect)
+        StartCoinSequence();
 }
 
 void PopUpLevelSuccess::StartCoinSequence() {
@@ -266,6 +375,8 @@ void PopUpLevelSuccess::Skip() {
     IsSkip = true;
     coinAutoDisposable.Dispose();
     IdisposablePigCollectingComplete.Dispose();
+    piggyUnFullDisposable.Dispose();
+    HidePiggy();
     for (const auto* group : {&CoinEffectContainerOnGoal, &CoinEffectContainerOnMove})
         if (engine::GameObject* container = group->Get())
             for (int32_t i = 0; i < container->transform().childCount(); ++i)

@@ -13,15 +13,18 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "data/records/LevelData.h"
 #include "engine/core/Disposable.h"
 #include "engine/core/Object.h"
 #include "engine/reactive/ReactiveProperty.h"
+#include "framework/events/Signal.h"
 #include "framework/popups/DefaultPopup.h"
 #include "level/popups/IAutoAnswerPopup.h"
 
 class NumberAutoCountEffect;
+class PiggyBankJewelObtainEffect;
 class UIIngameTopController;
 namespace engine {
 class Button;
@@ -68,6 +71,20 @@ public:
     // check's scene).
     engine::WeakRef<UIIngameTopController> uiIngameLeftPanel;
 
+    // The piggy bank's part: the jewels going into the pig (A: not full, B: full), the pig and its
+    // count.
+    engine::WeakRef<PiggyBankJewelObtainEffect> piggyJewelCollectEffectA, piggyJewelCollectEffectB;
+    engine::WeakRef<engine::GameObject> pigContainer, pigEffect;
+    engine::WeakRef<engine::Text> txtPiggyJewel;
+    engine::WeakRef<NumberAutoCountEffect> piggyCountEffect;
+    // The pig's animation trigger of the last piggy sequence ("" before one).
+    std::string pigTrigger;
+    static constexpr float PIGGY_COUNT_DURATION = 2.f;
+    static constexpr float PIGGY_FULL_SOUND_DELAY = 1.8f;
+    static constexpr float PIGGY_TO_COINS_DELAY = 1.f;
+    // The pig's trigger for saved `s`, per clear `e` and capacity `f`.
+    static const char* PigTrigger(int32_t s, int32_t e, int32_t f);
+
     int32_t nEarnedCoin = 0;
     int32_t nEarnOriginCoin = 0;
     engine::ReactiveProperty<bool> AlreadyGotPlusCoin{false};
@@ -97,6 +114,8 @@ public:
 private:
     void Build();
     void StartCoinSequence();
+    void StartPiggySequence();
+    void HidePiggy();
     // Hides the group's coins and puts them back where they start.
     void ResetCoins(const engine::WeakRef<engine::GameObject>& group, float spread);
     void JumpCoins(const engine::WeakRef<engine::GameObject>& group);
@@ -110,6 +129,8 @@ private:
     engine::Disposable coinAutoDisposable;
     engine::Disposable buttonDisposable;
     engine::Disposable IdisposablePigCollectingComplete;
+    engine::Disposable piggyUnFullDisposable;
+    VexaFramework::Connection _piggyComplete;
     bool _acceptPending = false;
     bool _finished = false;
     bool _extraRequested = false;

@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 #include "data/records/GameInfoContainer.h"
 #include "data/records/UserInfo.h"
+#include "economy/live/ContentsData.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/Button.h"
@@ -227,11 +228,10 @@ void UIBooster::StopListeningTimer() {
 }
 
 void UIBooster::CheckPartyTime() {
-    const AnalyticsService* analytics = AnalyticsService::Instance();
-    if (!analytics || !analytics->partyTimeLoginStep)
-        return;
-    const std::optional<int32_t> step = analytics->partyTimeLoginStep();
-    if (step && *step >= PartyTimeStep)
+    // Free only while party time is on (a record whose time ran out gives nothing).
+    const ContentsData* live = ContentsData::Instance();
+    const int32_t step = live ? live->GetPartyTimeStep() : 0;
+    if (step > 0 && step >= PartyTimeStep)
         Tables()->AddPartyTimeBooster({.iid = iid, .IsPartyTime = true});
 }
 

@@ -8,8 +8,11 @@
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
 #include "economy/live/ContentsData.h"
+#include "economy/partytime/UIPartyTimeGage.h"
+#include "economy/piggy/UILobbyBtnPiggyBank.h"
 #include "economy/seasonpass/SeasonPassInfo.h"
 #include "economy/seasonpass/SeasonPassSystem.h"
+#include "economy/spin/UILobbyBtnSpin.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/AspectRatioFitter.h"
@@ -226,6 +229,39 @@ void ConnectLeague(LobbyScene& scene, InitialPopUpSequenceController& entryPopup
             lobby->EnterLeague(std::move(showInvitation));
     };
 }
+
+// The lucky spin, the piggy bank and party time: their lobby buttons, the party-time gauge and
+// what the entry sequence asks of them.
+void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController& entryPopups) {
+    main.features.isSpinOn = [] { return true; };
+    main.features.canUsePiggy = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live && live->PiggyBankInfo().IsOnPiggy();
+    };
+    if (engine::GameObject* spin = main.spinButton.Get()) {
+        // Beside the column: the room's all-slot button stands where the column ends.
+        if (engine::RectTransform* rt = engine::RectTransform::Ensure(spin))
+            rt->set_anchoredPosition({rt->anchoredPosition().x - 170, rt->anchoredPosition().y});
+        UILobbyBtnSpin::Attach(*spin);
+        spin->SetActive(true);
+    }
+    if (engine::GameObject* piggy = main.piggyBankButton.Get())
+        UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
+    if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
+        UIPartyTimeGage::Build(*left->gameObject(), {200, 160});
+    entryPopups.features.IsPartyTimeAvailable = [] {
+        ContentsData* live = ContentsData::Instance();
+        return live && live->IsPartyTimeAvailable();
+    };
+    entryPopups.features.CanAutoPopUpPiggyBank = [] {
+        ContentsData* live = ContentsData::Instance();
+        if (!live)
+            return false;
+        ::PiggyBankInfo& piggy = live->PiggyBankInfo();
+        return piggy.CanUsePiggy() && piggy.CanAutoPopUpByCache();
+    };
+    entryPopups.features.SaveIsNewMemberCache = [] { PiggyBankInfo::SaveIsNewMemberCache(); };
+}
 }  // namespace
 
 LobbyScene* LobbyContext::ComposeLobby() {
@@ -262,6 +298,7 @@ LobbyScene* LobbyContext::ComposeLobby() {
         ConnectBluePrint(*main, bluePrint);
         ConnectSeasonPass(*main, *entryPopups, *scene);
         LobbySalesButtons::Build(*main, entryPopups);
+        ConnectSpinPiggyPartyTime(*main, *entryPopups);
     }
     ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get());
     TutorialManager* tutorial = TutorialManager::Build(*root);

@@ -13,6 +13,8 @@
 #include "economy/BonusLifePopup.h"
 #include "economy/LifeSystem.h"
 #include "economy/league/LeagueSystem.h"
+#include "economy/partytime/PartyTimeServices.h"
+#include "economy/piggy/PiggyBankServices.h"
 #include "engine/core/World.h"
 #include "engine/io/Audio.h"
 #include "engine/io/Preferences.h"
@@ -170,6 +172,7 @@ void LobbyScene::Start() {
     if (DataManager::LocalOption().Option_BGM && !engine::Audio::IsMusicPlaying("BGM_Title"))
         engine::Audio::PlayMusic("BGM_Title", 1.0f, 0.0f);
 
+    RequestLiveFeatureState();
     engine::WeakRef<LobbyScene> self(this);
     ShowInterstitialAD([self](Ads::AbstractAdsMediation* sender) {
         if (LobbyScene* lobby = self.Get())
@@ -251,6 +254,17 @@ void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
         EnterLeague(nullptr);
         return;
     }
+    StartEntryPopups();
+}
+
+void LobbyScene::RequestLiveFeatureState() {
+    // The login asked first (its answers come long before the entry popups); every entry asks
+    // again, so that a lobby after a level shows the server's state.
+    PartyTimeServices::RequestInfo(nullptr);
+    PiggyBankServices::RequestInfo(nullptr);
+}
+
+void LobbyScene::StartEntryPopups() {
     engine::WeakRef<LobbyScene> self(this);
     InitialPopUpSequenceController* sequence = _context->initialPopUps.Get();
     if (sequence)

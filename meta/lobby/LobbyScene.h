@@ -115,6 +115,9 @@ private:
     void RefreshTopBar();
 
     void OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender);
+    // Asks the server for the party-time and piggy-bank state at every entry.
+    void RequestLiveFeatureState();
+    void StartEntryPopups();
     void onWhenLifeGets();
     bool HasLivesToPlay() const;
     void ShowStatus(const std::string& text);

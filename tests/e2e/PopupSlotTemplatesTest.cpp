@@ -22,11 +22,7 @@ using VexaFramework::Popup::PopupLibrary;
 
 // Slots whose popups come with features still to be built, by feature.
 const std::map<std::string, std::vector<std::string>>& LaterFeatures() {
-    static const std::map<std::string, std::vector<std::string>> later = {
-        {"piggy bank", {"PopUpPiggyBank"}},
-        {"party time", {"PopUpPartyTime"}},
-        {"lucky spin", {"PopUpSpin"}},
-    };
+    static const std::map<std::string, std::vector<std::string>> later = {};
     return later;
 }
 

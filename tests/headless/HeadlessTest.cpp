@@ -58,11 +58,10 @@ void* operator new[](std::size_t n) {
 void* operator new[](std::size_t n, const std::nothrow_t& t) noexcept {
     return operator new(n, t);
 }
-// These deletes free what the replaced news above took with malloc; GCC's inliner at -O2 pairs a
-// class's `new` with the free here and calls it a mismatch.
-#if defined(__GNUC__) && !defined(__clang__)
+// These deletes free what the news above took from malloc; the compiler, seeing a delete turn
+// into free, takes them for a mismatch.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-#endif
 void operator delete(void* p) noexcept {
     std::free(p);
 }
@@ -81,6 +80,7 @@ void operator delete[](void* p, std::size_t) noexcept {
 void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 #endif
 
 using namespace engine;

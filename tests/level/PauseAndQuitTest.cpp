@@ -4,6 +4,9 @@
 // as quit; closed any other way, the level goes on.
 #include "LevelFlowFixture.h"
 #include "board/turn/InputController.h"
+#include "economy/live/ContentsData.h"
+#include "economy/partytime/PartyTimeRecord.h"
+#include "economy/partytime/PartyTimeServices.h"
 #include "engine/io/Audio.h"
 #include "engine/io/SilentAudioBackend.h"
 #include "engine/ui/Button.h"
@@ -185,6 +188,28 @@ TEST_F(PauseAndQuitTest, ClosingTheQuitPopupOtherwiseKeepsTheLevelRunning) {
     EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::PLAYING);
     EXPECT_FALSE(scene.gameManager->IsLevelFinish);
     EXPECT_EQ(store->result, 0);
+}
+
+TEST_F(PauseAndQuitTest, QuittingAStreakWarnsAndKeepsTheStepLostForTheNextStart) {
+    PartyTimeServices::Install();
+    DataManager::UserInfo().myInfo.current_game_level = 31;
+    ContentsData* live = ContentsData::Instance();
+    PartyTimeRecord::Init(live->PartyTimeDataOnLogin.emplace(VexaFramework::Network::NetPartyTimeDataOnLogin{
+        .code = 100, .oneClearStep = 2, .oneClearReainTime = 600}));
+    Playing();
+    PopUpOptionIngame* options = Pause();
+    ASSERT_NE(options, nullptr);
+    options->GameExit();
+    PopUpExitIngame* quit = Current<PopUpExitIngame>();
+    ASSERT_NE(quit, nullptr);
+    Step(2);
+    EXPECT_TRUE(quit->FXPartyTimeIcon.Get()->activeSelf()) << "a streak of 2 is lost by quitting";
+    quit->GameExit();
+    ASSERT_NE(WaitFor("/game/end"), nullptr);
+    EXPECT_EQ(live->PartyTimeDataOnLogin->oneClearStep, 0);
+    EXPECT_EQ(live->PartyTimeDataOnLogin->LastStepJustBeforeLoss, 2);
+    live->PartyTimeDataOnLogin.reset();
+    VexaFramework::TimeManager::Remove(PartyTimeRecord::RemainTimeKey);
 }
 
 }  // namespace

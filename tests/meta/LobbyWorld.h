@@ -142,11 +142,20 @@ protected:
         Run(1.0f);
     }
     // Answers every request still waiting with a plain success.
+    // Answers every request the lobby sends, also those queued behind the ones answered (the
+    // network layer sends one at a time), until none waits.
     void AnswerPending() {
-        for (auto& r : server.requests)
-            if (!r.answered)
-                server.Answer(r, testsupport::ScriptedServer::Ok());
-        Step();
+        for (int round = 0; round < 8; ++round) {
+            bool answered = false;
+            for (size_t i = 0; i < server.requests.size(); ++i)
+                if (!server.requests[i].answered) {
+                    server.Answer(server.requests[i], testsupport::ScriptedServer::Ok());
+                    answered = true;
+                }
+            Step();
+            if (!answered)
+                break;
+        }
     }
     std::vector<std::string> Paths() {
         std::vector<std::string> out;

@@ -212,12 +212,12 @@ std::vector<Case> Cases(const std::string& player) {
          [](Outcome& done) { NMF::Net_SaleFree_Get([&](bool ok) { done = ok; }); }},
         {"/ev_sale/get_extra_reward", false, true,
          [](Outcome& done) { NMF::Net_SaleExtra_Get([&](const auto& d) { done = d.has_value(); }); }},
-        {"/ev_daily_spin/info", false, true,
+        {"/ev_daily_spin/info", true, true,
          [](Outcome& done) {
              NMF::Net_Spin_Info([&](const Net_Spin_Info_Result& r) { done = r.result; },
                                 [&] { done = false; });
          }},
-        {"/ev_daily_spin/set", false, true,
+        {"/ev_daily_spin/set", true, true,
          [](Outcome& done) {
              NMF::Net_Spin([&](const Net_Spin_Result& r) { done = r.result; }, [&] { done = false; });
          }},
@@ -226,9 +226,9 @@ std::vector<Case> Cases(const std::string& player) {
         // No flow offers an in-level item for an advertisement.
         {"/ad/get_reward", false, true,
          [](Outcome& done) { NMF::Net_ADReward(2, 1, [&](bool ok, int32_t) { done = ok; }); }},
-        {"/ev_piggy_bank/info", false, true,
+        {"/ev_piggy_bank/info", true, true,
          [](Outcome& done) { NMF::Net_PiggyBankInfo([&](bool ok) { done = ok; }); }},
-        {"/ev_one_clear/info", false, false, [](Outcome&) { NMF::Net_PartyTime_Init(); }},
+        {"/ev_one_clear/info", true, false, [](Outcome&) { NMF::Net_PartyTime_Init(); }},
         // Claimed coins are never granted.
         {"/user/get_coins", false, true,
          [](Outcome& done) { NMF::Net_GetCoins(5, [&](bool ok) { done = ok; }); }},

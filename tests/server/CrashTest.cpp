@@ -74,7 +74,8 @@ Child Spawn(const std::string& db, const std::filesystem::path& contentDir,
     return child;
 }
 
-// The shipped content, with the battery for a video unlimited per day (every write is one), and
+// The shipped content, with the battery for a video unlimited per day (the views' limit and the
+// spin's batteries a day; every write is one), and
 // the ad network's key beside it where the server reads its keys.
 std::filesystem::path UnlimitedVideoContent(const std::filesystem::path& dir) {
     auto content = dir / "content";
@@ -84,6 +85,12 @@ std::filesystem::path UnlimitedVideoContent(const std::filesystem::path& dir) {
         json settings = json::parse(in);
         settings["spin_ad_view_limit"] = 0;
         std::ofstream(content / "server" / "server.json", std::ios::trunc) << settings.dump();
+    }
+    {
+        std::ifstream in(content / "server" / "spin.json");
+        json spin = json::parse(in);
+        spin["ad_batteries_per_day"] = 1'000'000;
+        std::ofstream(content / "server" / "spin.json", std::ios::trunc) << spin.dump();
     }
     std::ofstream(dir / "ad_view.key") << kAdViewKey << "\n";
     return content;
