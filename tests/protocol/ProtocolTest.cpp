@@ -2,7 +2,6 @@
 // sent through its operation, answered by the server and read by the client.
 #include <algorithm>
 #include <atomic>
-#include <ctime>
 #include <optional>
 #include <utility>
 #include "NestwellPaths.h"
@@ -30,6 +29,8 @@ constexpr const char* kReceiptKey = "protocol-test-receipt-key";
 // The keys the outside services sign with, as they share them with the server.
 constexpr const char* kOfferwallKey = "protocol-test-offerwall-key";
 constexpr const char* kAdViewKey = "protocol-test-ad-view-key";
+// The server's clock in this test (Unix seconds).
+constexpr int64_t kServerNow = 1'802'649'600;
 
 // A record and its signature under `key`.
 std::pair<std::string, std::string> Signed(const std::string& key, const nlohmann::json& record) {
@@ -249,8 +250,9 @@ protected:
         options.cipherIv = kCipherIv;
         options.serviceKeys.offerwall = kOfferwallKey;
         options.serviceKeys.adView = kAdViewKey;
-        // 2026-06-01: outside every shipped sale window, so each message answers its refusal.
-        options.clock = [] { return int64_t{1'780'272'000}; };
+        // 2027-02-15: outside every shipped sale window (each sale message answers its refusal),
+        // inside a season of the season pass.
+        options.clock = [] { return kServerNow; };
         ASSERT_TRUE(server.Start(options));
         // The ad network's signed view of each placement's video, as the mediation keeps it.
         Client().messageHooks().signedAdView =
@@ -259,7 +261,7 @@ protected:
                                        {"player", playerId},
                                        {"placement", placement},
                                        {"adUnit", "unit"},
-                                       {"time", static_cast<int64_t>(std::time(nullptr))}});
+                                       {"time", kServerNow}});
         };
         playerId.clear();
         Client(false).SetTransport(&wire);

@@ -17,6 +17,7 @@ TEST_F(CatalogueTest, EveryMessageIsAnsweredWithItsReplyRecord) {
         std::vector<std::string> dataMembers;  // inside `data`
         std::vector<std::string> topMembers;   // beside `result`
     };
+    Session player = NewPlayer();
     const std::vector<Case> cases = {
         {"/game/get_game_data", 503, {{"gid", 1}}, {"gid", "block_data", "move"}, {}},
         {"/game/get_new_game_data",
@@ -85,7 +86,7 @@ TEST_F(CatalogueTest, EveryMessageIsAnsweredWithItsReplyRecord) {
          {"isSuccess"},
          {}},
         {"/ad/view", 307, {{"aid", 4}}, {}, {}},
-        {"/ad/view", 518, {{"aid", 1}}, {}, {}},
+        {"/ad/view", 518, BatteryView(player, "catalogue-view"), {}, {}},
         {"/ad/get_reward_new", 307, {{"aid", 7}}, {"reward_count"}, {}},
         {"/ad/get_reward", 307, {{"reward_id", 2}, {"reward_num", 1}}, {"remain_item"}, {}},
         {"/ev_league/info", 507, {}, {"join_available", "league_point", "remain_time", "joined"}, {}},
@@ -106,7 +107,6 @@ TEST_F(CatalogueTest, EveryMessageIsAnsweredWithItsReplyRecord) {
         {"/ev_one_clear/info", 505, {}, {"code", "oneClearStep", "oneClearReainTime"}, {}},
         {"/user/get_coins", 516, {{"coins", 10}}, {}, {}},
     };
-    Session player = NewPlayer();
     for (const Case& c : cases) {
         HttpReply reply = Send(player, c.path, c.type, c.fields);
         ASSERT_EQ(reply.status, 200) << c.path << " " << reply.text;

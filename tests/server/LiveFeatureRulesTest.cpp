@@ -63,8 +63,13 @@ protected:
     }
     void SetBatteries(const Session& player, int count) {
         // Videos give batteries up to the day's cap (50 in the test's table); players start with none.
-        for (int i = 0; i < count; ++i) Send(player, "/ad/view", 518, {{"aid", 1}});
+        for (int i = 0; i < count; ++i) Video(player);
     }
+    // One battery-for-video message with a view of its own that the ad network signed.
+    HttpReply Video(const Session& player) {
+        return Send(player, "/ad/view", 518, BatteryView(player, "video-" + std::to_string(++_videos)));
+    }
+    int _videos = 0;
 
     void SetStartLevel(int level) {
         json settings = json::parse(std::ifstream(_content / "server" / "server.json"));
@@ -118,10 +123,10 @@ TEST_F(LiveFeatureRulesTest, ASpinWithoutABatteryAndAVideoPastTheCapGrantNothing
     rules["ad_batteries_per_day"] = 2;
     std::ofstream(_content / "server" / "spin.json") << rules.dump();
     RestartServer();
-    for (int i = 0; i < 3; ++i) Send(player, "/ad/view", 518, {{"aid", 1}});
+    for (int i = 0; i < 3; ++i) Video(player);
     EXPECT_EQ(MyInfo(player)["battery"], 2);
     _now += 86400;
-    EXPECT_EQ(Send(player, "/ad/view", 518, {{"aid", 1}}).body["result"], true);
+    EXPECT_EQ(Video(player).body["result"], true);
     EXPECT_EQ(MyInfo(player)["battery"], 3);
 }
 

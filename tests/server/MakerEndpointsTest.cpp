@@ -37,6 +37,8 @@ protected:
 };
 
 TEST_F(MakerEndpointsTest, AnEventDeliveredAgainIsStoredOnceAlsoAfterARestart) {
+    if (OnPostgres())
+        GTEST_SKIP() << "the maker's analytics stand-in keeps its rows only in the SQLite file";
     HttpReply first = Post("/maker/events", Event("user_start_session", "a1b2c3d4e5f60718293a4b5c6d7e8f90"));
     ASSERT_EQ(first.status, 200) << first.text;
     EXPECT_EQ(first.body["duplicate"], false);
@@ -59,6 +61,8 @@ TEST_F(MakerEndpointsTest, AnEventDeliveredAgainIsStoredOnceAlsoAfterARestart) {
 }
 
 TEST_F(MakerEndpointsTest, BodiesThatAreNotEventsAreRefusedAndStoreNothing) {
+    if (OnPostgres())
+        GTEST_SKIP() << "the maker's analytics stand-in keeps its rows only in the SQLite file";
     struct Case {
         const char* name;
         std::string body;
