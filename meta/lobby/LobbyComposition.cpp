@@ -248,7 +248,7 @@ void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController
     if (engine::GameObject* piggy = main.piggyBankButton.Get())
         UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
     if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
-        UIPartyTimeGage::Build(*left->gameObject(), {200, 160});
+        UIPartyTimeGage::Build(*left->gameObject(), {200, -175});
     entryPopups.features.IsPartyTimeAvailable = [] {
         ContentsData* live = ContentsData::Instance();
         return live && live->IsPartyTimeAvailable();
