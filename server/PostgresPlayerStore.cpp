@@ -296,9 +296,12 @@ void PostgresPlayerStore::Run() {
 void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
     std::vector<std::exception_ptr> errors(units.size());
     std::exception_ptr batchError;
+    std::exception_ptr raceError;
+    bool committed = false;
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         std::fill(errors.begin(), errors.end(), nullptr);
         batchError = nullptr;
+        raceError = nullptr;
         bool race = false;
         try {
             if (!_db->connection.is_open()) {
@@ -316,14 +319,18 @@ void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
                 } catch (...) {
                     errors[i] = std::current_exception();
                     race = IsRace(errors[i]);
-                    if (!race) {
+                    if (race)
+                        raceError = errors[i];
+                    else {
                         tx.exec("ROLLBACK TO SAVEPOINT unit");
                         tx.exec("RELEASE SAVEPOINT unit");
                     }
                 }
             }
-            if (!race)
+            if (!race) {
                 tx.commit();
+                committed = true;
+            }
             _db->tx = nullptr;
         } catch (...) {
             _db->tx = nullptr;
@@ -335,10 +342,16 @@ void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
         spdlog::debug("server: a batch of {} met another transaction; attempt {} of {}", units.size(),
                       attempt, kMaxAttempts);
     }
-    if (batchError)
+    if (!committed) {
+        // Nothing of the batch was kept: every unit hears why, even one whose work went through
+        // (its effects were rolled back with the rest).
+        std::exception_ptr lost = batchError ? batchError : raceError;
+        if (!lost)
+            lost = std::make_exception_ptr(std::runtime_error("the batch was not committed"));
         for (auto& error : errors)
             if (!error)
-                error = batchError;
+                error = lost;
+    }
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i].done)
             units[i].done(errors[i]);

@@ -63,7 +63,7 @@ public:
     // Units of work one commit holds at most.
     static constexpr size_t kMaxBatch = 64;
     // Runs of one batch before its units hear of the serialization failure.
-    static constexpr int kMaxAttempts = 8;
+    static constexpr int kMaxAttempts = 16;
 
 private:
     struct Unit {
