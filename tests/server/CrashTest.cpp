@@ -283,7 +283,11 @@ TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
             for (int n = w % 4; n < kEvents; n += 4) {
                 json body = SignedVideo(n, tvUid, "two-process-device", token, "shared-" + std::to_string(n));
                 httplib::Client& client = (w < 4) ? a : b;
+                // A message whose batch kept losing its race is not answered; the device sends it
+                // again, as it does every undelivered must-send message.
                 auto reply = client.Post("/api/ad/view", body.dump(), "application/json");
+                for (int again = 0; again < 20 && (!reply || reply->status != 200); ++again)
+                    reply = client.Post("/api/ad/view", body.dump(), "application/json");
                 if (!reply || reply->status != 200) {
                     ++failures;
                     continue;
