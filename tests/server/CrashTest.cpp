@@ -96,9 +96,10 @@ std::filesystem::path UnlimitedVideoContent(const std::filesystem::path& dir) {
     return content;
 }
 
-// A battery-for-video message of the player, with a view the ad network signed.
+// A battery-for-video message of the player, with a view the ad network signed at `viewTime` (a
+// message sent again must be the same message, its time included).
 json SignedVideo(int n, const std::string& tvUid, const std::string& device, const std::string& token,
-                 const std::string& eventId) {
+                 const std::string& eventId, int64_t viewTime) {
     json body = {{"messageIdx", n},
                  {"messageType", 518},
                  {"version", 1},
@@ -110,12 +111,12 @@ json SignedVideo(int n, const std::string& tvUid, const std::string& device, con
                  {"session_token", token},
                  {"eventId", eventId},
                  {"aid", 1}};
-    const std::string view = json{{"viewId", "view-" + eventId},
-                                  {"player", tvUid},
-                                  {"placement", "Spin"},
-                                  {"adUnit", "crash"},
-                                  {"time", static_cast<int64_t>(std::time(nullptr))}}
-                                 .dump();
+    const std::string view = json{
+        {"viewId", "view-" + eventId},
+        {"player", tvUid},
+        {"placement", "Spin"},
+        {"adUnit", "crash"},
+        {"time", viewTime}}.dump();
     body["view_data"] = view;
     body["view_signature"] = engine::Hmac::Sha256Hex(kAdViewKey, view);
     return body;
@@ -271,6 +272,7 @@ TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
     const int startBatteries = login["data"]["myInfo"]["battery"];
 
     constexpr int kEvents = 120;
+    const int64_t viewTime = static_cast<int64_t>(std::time(nullptr));
     std::vector<std::array<std::string, 2>> replies(kEvents);
     std::atomic<int> failures{0};
     std::vector<std::thread> writers;
@@ -281,7 +283,8 @@ TEST(ServerProcessesTest, TwoProcessesOverOneDatabaseApplyEachEventOnce) {
             httplib::Client a("127.0.0.1", first.port);
             httplib::Client b("127.0.0.1", second.port);
             for (int n = w % 4; n < kEvents; n += 4) {
-                json body = SignedVideo(n, tvUid, "two-process-device", token, "shared-" + std::to_string(n));
+                json body = SignedVideo(n, tvUid, "two-process-device", token, "shared-" + std::to_string(n),
+                                        viewTime);
                 httplib::Client& client = (w < 4) ? a : b;
                 // A message whose batch kept losing its race is not answered; the device sends it
                 // again, as it does every undelivered must-send message.
