@@ -8,18 +8,8 @@
 #include "framework/services/SharedLog.h"
 
 IBoardContext* IBoardContext::Current() {
-    // Asked a few million times a run (every accessor of a scene service): the answer is kept
-    // while the current scope and every binding stay as they were.
-    static engine::SceneScope* keptScope = nullptr;
-    static IBoardContext* kept = nullptr;
-    static uint64_t keptChanges = ~uint64_t{0};
     engine::SceneScope* scope = engine::SceneScope::Current();
-    if (scope == keptScope && engine::DiContainer::Changes() == keptChanges)
-        return kept;
-    kept = scope ? scope->container().Resolve<IBoardContext>() : nullptr;
-    keptScope = scope;
-    keptChanges = engine::DiContainer::Changes();
-    return kept;
+    return scope ? scope->container().Resolve<IBoardContext>() : nullptr;
 }
 
 void IBoardContext::MissingGuaranteed(std::string_view what) {

@@ -7,7 +7,6 @@
 //   container.Bind<IRentalClock, RentalClock>();                // made on first Resolve, owned
 //   auto* w = container.Resolve<UISlotItemSelectWindow>();      // nullptr when unbound
 //   container.Inject(*popup);                                    // fills an IInjectable's fields
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -29,25 +28,16 @@ public:
 
 class DiContainer {
 public:
-    explicit DiContainer(DiContainer* parent = nullptr) : parent_(parent) { ++changes_; }
-    ~DiContainer() { ++changes_; }
+    explicit DiContainer(DiContainer* parent = nullptr) : parent_(parent) {}
     DiContainer(const DiContainer&) = delete;
     DiContainer& operator=(const DiContainer&) = delete;
 
     DiContainer* parent() const { return parent_; }
-    void set_parent(DiContainer* parent) {
-        parent_ = parent;
-        ++changes_;
-    }
-    // Counts every change of any container's bindings (a binding made, replaced or dropped, a
-    // container made, cleared, re-parented or gone): a caller that keeps what it resolved may
-    // keep it while this stays the same.
-    static uint64_t Changes() { return changes_; }
+    void set_parent(DiContainer* parent) { parent_ = parent; }
 
     // An instance owned by someone else (a scene object); it must outlive the binding.
     template <class T>
     void BindInstance(T* instance) {
-        ++changes_;
         Entry& e = entries_[Key<T>()];
         e = Entry{};
         e.raw = instance;
@@ -55,7 +45,6 @@ public:
     // An instance the container shares.
     template <class T>
     void BindInstance(std::shared_ptr<T> instance) {
-        ++changes_;
         Entry& e = entries_[Key<T>()];
         e = Entry{};
         e.raw = instance.get();
@@ -66,7 +55,6 @@ public:
     template <class T, class Impl = T>
     void Bind() {
         static_assert(std::is_base_of_v<T, Impl> || std::is_same_v<T, Impl>);
-        ++changes_;
         Entry& e = entries_[Key<T>()];
         e = Entry{};
         e.make = [](DiContainer& c) -> std::pair<void*, std::shared_ptr<void>> {
@@ -81,7 +69,6 @@ public:
     }
     template <class T>
     void Unbind() {
-        ++changes_;
         entries_.erase(Key<T>());
     }
     template <class T>
@@ -130,10 +117,7 @@ public:
 
     void Inject(IInjectable& target) { target.Inject(*this); }
     // Drops every binding of this container (owned instances are released).
-    void Clear() {
-        ++changes_;
-        entries_.clear();
-    }
+    void Clear() { entries_.clear(); }
 
 private:
     struct Entry {
@@ -155,7 +139,6 @@ private:
 
     DiContainer* parent_;
     std::unordered_map<const void*, Entry> entries_;
-    static inline uint64_t changes_ = 0;
 };
 
 }  // namespace engine
