@@ -1,6 +1,7 @@
 #pragma once
-// The window's face of a vendor SDK stand-in: a sheet on a dim screen above every popup (canvas
-// order 5100, as the store's dialog), with a title, lines of text and buttons. Tests press the
+// The window's face of a vendor SDK stand-in (the store's purchase dialog, the offer wall, the
+// social login): a sheet on a dim screen above every popup (canvas order 5100), with a title,
+// lines of text and buttons. Tests press the
 // buttons by name through Current().
 #include <functional>
 #include <string>
