@@ -9,8 +9,8 @@
 #include "data/scenes/SceneController.h"
 #include "engine/core/World.h"
 
-int SceneWalk::Until(engine::World& world, const std::string& scene, int64_t frameBudget, ScreenDriver& driver,
-                     const SceneReached& onReached) {
+int SceneWalk::Until(engine::World& world, const std::string& scene, int64_t frameBudget,
+                     ScreenDriver& driver, const SceneReached& onReached) {
     const auto wallStart = std::chrono::steady_clock::now();
     world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
     bool pressed = false;

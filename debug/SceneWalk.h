@@ -23,6 +23,6 @@ public:
     // Prints "scene NAME reached frames F simulated S wall W" and answers what `onReached`
     // answers (0 without one), or 1 when the budget ran out first (the scene it stopped in on
     // standard error).
-    static int Until(engine::World& world, const std::string& scene, int64_t frameBudget, ScreenDriver& driver,
-                     const SceneReached& onReached = {});
+    static int Until(engine::World& world, const std::string& scene, int64_t frameBudget,
+                     ScreenDriver& driver, const SceneReached& onReached = {});
 };
