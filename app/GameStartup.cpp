@@ -216,7 +216,6 @@ void GameStartup::Shutdown() {
     }
 }
 
-
 int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, int64_t frameBudget) {
     Options options;
     options.headless = true;
