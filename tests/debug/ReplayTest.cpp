@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "SpecialFixture.h"
 #include "debug/LevelRunner.h"
 #include "engine/render/RenderSystem.h"
+#include "tests/blocks/scene/SpecialFixture.h"
 
 namespace specialtest {
 namespace {
