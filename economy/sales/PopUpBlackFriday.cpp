@@ -34,6 +34,10 @@ void BuildBlackFriday(engine::GameObject& root) {
     if (frame.message)
         engine::RectTransform::Ensure(frame.message->gameObject())->set_anchoredPosition({0, 170});
     popup->contents = SaleOffer::RewardRow::Build(panel, "Reward", SaleOffer::RewardRow::Line(4, 10));
+    // The counts reach below their slots, onto the dark panel: light ink reads on both.
+    for (SaleRewardSlot& slot : popup->contents.slots)
+        if (engine::Text* count = slot.count.Get())
+            count->color = {0.97f, 0.95f, 0.9f, 1};
     SaleOffer::BuildBuyButton(*popup, panel, "BuyButton", {0, -210}, {400, 110}, {0.95f, 0.75f, 0.2f, 1},
                               popup->txtPrice, [popup] { popup->Buy(); });
     SaleOffer::BuildCloseButton(*popup, panel, {500, 270});

@@ -7,6 +7,7 @@
 #include "economy/sales/SalesContext.h"
 #include "economy/store/IAPManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "framework/popups/DefaultPopup.h"
 #include "framework/popups/PopupLayout.h"
 
@@ -51,7 +52,16 @@ void RewardRow::ShowPacked(std::span<const Reward> rewards) {
             continue;
         slots[slot++].Set(id, count);
     }
+    const size_t filled = slot;
     for (; slot < slots.size(); ++slot) slots[slot].Set(0, 0);
+    // The filled slots stand centred on the row, as a row of that many would.
+    if (filled == 0 || !slots.front().slot.Get())
+        return;
+    const float y = engine::RectTransform::Ensure(slots.front().slot.Get())->anchoredPosition().y;
+    const std::vector<engine::Vector2> centred = Line(static_cast<int>(filled), y);
+    for (size_t i = 0; i < filled; ++i)
+        if (engine::GameObject* go = slots[i].slot.Get())
+            engine::RectTransform::Ensure(go)->set_anchoredPosition(centred[i]);
 }
 
 std::string JewelText(int32_t cash) {
