@@ -149,6 +149,7 @@ struct Figures {
     int moved = 0;       // sends that went on to another process after a transport failure
     int retried5xx = 0;  // sends answered 5xx and sent again
     int duplicates = 0;  // must-send messages sent again to another process
+    int atOnce = 0;      // must-send messages sent to two processes at once
     int offlineBatches = 0;
     int offlineMessages = 0;
     int lostAnswers = 0;  // offline messages that reached a server, their answer dropped
@@ -325,7 +326,24 @@ private:
             }
             return;
         }
+        // Every fourteenth goes to two processes at once, as a device that sent it again while its
+        // first send was still on its way; every other seventh again once answered.
+        const bool twice = _out.mustSend % 7 == 0;
+        const size_t other = NextUp(_server);
+        std::optional<json> twin;
+        std::thread twinSend;
+        if (twice && _out.mustSend % 14 == 0 && other != _server) {
+            ++_out.atOnce;
+            twinSend = std::thread([&] { twin = SendOnce(_setup.ports[other], path, body.dump()); });
+        }
         std::optional<json> answer = Exchange(path, body);
+        if (twinSend.joinable()) {
+            twinSend.join();
+            if (answer && twin && WithoutIndex(*twin) != WithoutIndex(*answer))
+                Fault(path + " " + body.value("eventId", "") +
+                      " sent to two processes at once was answered " + answer->dump().substr(0, 200) +
+                      " and " + twin->dump().substr(0, 200));
+        }
         if (!answer) {
             ++_out.unanswered;
             Fault(path + " " + body.value("eventId", "") + " not answered");
@@ -333,8 +351,26 @@ private:
         }
         _me.events.insert(body.value("eventId", ""));
         apply(*answer);
-        if (_out.mustSend % 7 == 0)
+        if (twice && !twinSend.joinable() && _out.mustSend % 14 != 0)
             SendAgain(path, body, *answer);
+    }
+
+    // One message on a connection of its own until it is answered (a 5xx is sent again); nothing
+    // when the process is gone or the answer is a 4xx.
+    std::optional<json> SendOnce(int port, const std::string& path, const std::string& text) const {
+        httplib::Client client("127.0.0.1", port);
+        client.set_tcp_nodelay(true);
+        client.set_connection_timeout(1, 0);
+        client.set_read_timeout(20, 0);
+        while (Clock::now() < _setup.giveUpAt) {
+            auto result = client.Post("/api" + path, text, "application/json");
+            if (!result || (result->status != 200 && result->status < 500))
+                return std::nullopt;
+            if (result->status == 200)
+                return json::parse(result->body, nullptr, false);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        return std::nullopt;
     }
 
     void SendAgain(const std::string& path, const json& body, const json& first) {
@@ -743,6 +779,7 @@ int main(int argc, char** argv) {
         all.moved += f.moved;
         all.retried5xx += f.retried5xx;
         all.duplicates += f.duplicates;
+        all.atOnce += f.atOnce;
         all.offlineBatches += f.offlineBatches;
         all.offlineMessages += f.offlineMessages;
         all.lostAnswers += f.lostAnswers;
@@ -761,11 +798,12 @@ int main(int argc, char** argv) {
         Percentile(all.ms, 0.5), Percentile(all.ms, 0.99));
     std::printf(
         "must-send %d (level ends %d, decorations %d, purchases %d, confirmed again %d); sent again "
-        "to another process %d; offline batches %d (%d messages, %d answers lost); moved after "
+        "to another process %d, at once to two %d; offline batches %d (%d messages, %d answers lost); moved "
+        "after "
         "the kill %d; answered 5xx and sent again %d; unanswered %d; players %zu\n",
         all.mustSend, all.levelEnds, all.decorations, all.purchases, all.reconfirmed, all.duplicates,
-        all.offlineBatches, all.offlineMessages, all.lostAnswers, all.moved, all.retried5xx, all.unanswered,
-        all.players.size());
+        all.atOnce, all.offlineBatches, all.offlineMessages, all.lostAnswers, all.moved, all.retried5xx,
+        all.unanswered, all.players.size());
     std::vector<std::string> faults = all.faults;
     try {
         auto stored = CheckDatabase(url, all.players);
