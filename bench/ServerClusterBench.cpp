@@ -2,7 +2,7 @@
 // one PostgreSQL database, one of them killed midway, and a check of what the database holds.
 //
 //   nestwell_bench_server_cluster [--players N] [--servers N] [--seconds S] [--kill-at S]
-//                                 [--db postgresql://...] [--seed N]
+//                                 [--db postgresql://...] [--seed N] [--keep-logs 1]
 //
 // Without --db it makes a throwaway PostgreSQL cluster in a temporary folder (initdb, pg_ctl; as
 // root they run as the "postgres" user) and a fresh database in it; with --db the database must
@@ -19,6 +19,7 @@
 // logs a new player in. At --kill-at seconds (default half of --seconds; 0: never) the first process
 // is killed with SIGKILL; its devices move to the next process and send again what was not answered.
 // A request answered 5xx (a batch that kept losing its races) is sent again, as the device does.
+// The servers' logs are kept (and their folder printed) when the check fails or with --keep-logs 1.
 //
 // Every device keeps a ledger of its player: the balances, items and level from its login, changed
 // only by the answers it got, once per event id. It checks each answer against it (a decoration's
@@ -673,6 +674,7 @@ int main(int argc, char** argv) {
     double killAt = -1;
     uint32_t seed = 1;
     std::string url;
+    bool keepLogs = false;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--players")
@@ -685,6 +687,8 @@ int main(int argc, char** argv) {
             killAt = std::atof(argv[i + 1]);
         else if (arg == "--db")
             url = argv[i + 1];
+        else if (arg == "--keep-logs")
+            keepLogs = std::string(argv[i + 1]) != "0";
         else if (arg == "--seed")
             seed = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
         else {
@@ -818,7 +822,7 @@ int main(int argc, char** argv) {
     const bool sound = faults.empty() && all.unanswered == 0;
     std::printf("check: %s\n", sound ? "every answered message applied once, nothing lost, balances match"
                                      : (std::to_string(faults.size()) + " faults").c_str());
-    if (sound) {
+    if (sound && !keepLogs) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     } else {
