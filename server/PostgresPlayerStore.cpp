@@ -180,11 +180,16 @@ void Prepare(pqxx::connection& c) {
 
 // A statement's failure that says the transaction lost a race with another one: the batch must
 // run again, whatever its units did with the exception.
+// A lock waited for longer than kLockWait: the batch runs again, as after a lost race.
+constexpr const char* kLockNotAvailable = "55P03";
+
 bool IsRace(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const pqxx::transaction_rollback&) {
         return true;
+    } catch (const pqxx::sql_error& e) {
+        return e.sqlstate() == kLockNotAvailable;
     } catch (...) {
         return false;
     }
@@ -193,7 +198,13 @@ bool IsRace(const std::exception_ptr& error) {
 }  // namespace
 
 struct PostgresPlayerStore::Db {
-    explicit Db(const std::string& url) : connection(url) {}
+    // Two batches that lock the same players in opposite orders (one player's message sent to
+    // two processes at once, while another's goes the other way) wait for each other until the
+    // database's deadlock check, a second later, stops one: every message behind them waits that
+    // long. A lock not had within kLockWait ends the batch instead, which runs again.
+    explicit Db(const std::string& url) : connection(url) {
+        connection.set_variable("lock_timeout", kLockWait);
+    }
     pqxx::connection connection;
     pqxx::dbtransaction* tx = nullptr;
 
