@@ -332,14 +332,17 @@ private:
         const bool twice = _out.mustSend % 7 == 0;
         const size_t other = NextUp(_server);
         std::optional<json> twin;
+        std::vector<double> twinMs;
         std::thread twinSend;
         if (twice && _out.mustSend % 14 == 0 && other != _server) {
             ++_out.atOnce;
-            twinSend = std::thread([&] { twin = SendOnce(_setup.ports[other], path, body.dump()); });
+            twinSend = std::thread([&] { twin = SendOnce(_setup.ports[other], path, body.dump(), twinMs); });
         }
         std::optional<json> answer = Exchange(path, body);
         if (twinSend.joinable()) {
             twinSend.join();
+            _out.requests += static_cast<int>(twinMs.size());
+            _out.ms.insert(_out.ms.end(), twinMs.begin(), twinMs.end());
             if (answer && twin && WithoutIndex(*twin) != WithoutIndex(*answer))
                 Fault(path + " " + body.value("eventId", "") +
                       " sent to two processes at once was answered " + answer->dump().substr(0, 200) +
@@ -358,13 +361,18 @@ private:
 
     // One message on a connection of its own until it is answered (a 5xx is sent again); nothing
     // when the process is gone or the answer is a 4xx.
-    std::optional<json> SendOnce(int port, const std::string& path, const std::string& text) const {
+    // Its answer times go to `ms`.
+    std::optional<json> SendOnce(int port, const std::string& path, const std::string& text,
+                                 std::vector<double>& ms) const {
         httplib::Client client("127.0.0.1", port);
         client.set_tcp_nodelay(true);
         client.set_connection_timeout(1, 0);
         client.set_read_timeout(20, 0);
         while (Clock::now() < _setup.giveUpAt) {
+            const auto start = Clock::now();
             auto result = client.Post("/api" + path, text, "application/json");
+            if (result)
+                ms.push_back(Ms(Clock::now() - start));
             if (!result || (result->status != 200 && result->status < 500))
                 return std::nullopt;
             if (result->status == 200)
@@ -795,10 +803,12 @@ int main(int argc, char** argv) {
         all.faults.insert(all.faults.end(), f.faults.begin(), f.faults.end());
         all.players.insert(all.players.end(), f.players.begin(), f.players.end());
     }
+    char killed[64] = "none killed";
+    if (killAt > 0)
+        std::snprintf(killed, sizeof killed, "the first killed at %.1f s", killAt);
     std::printf(
-        "players %d, servers %d (the first killed at %.1f s), %.1f s: %d requests, %.0f per second, "
-        "p50 %.2f ms, p99 %.2f ms\n",
-        players, servers, killAt, wall, all.requests, static_cast<double>(all.requests) / wall,
+        "players %d, servers %d (%s), %.1f s: %d requests, %.0f per second, p50 %.2f ms, p99 %.2f ms\n",
+        players, servers, killed, wall, all.requests, static_cast<double>(all.requests) / wall,
         Percentile(all.ms, 0.5), Percentile(all.ms, 0.99));
     std::printf(
         "must-send %d (level ends %d, decorations %d, purchases %d, confirmed again %d); sent again "
