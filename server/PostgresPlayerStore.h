@@ -66,7 +66,7 @@ public:
     // Runs of one batch before its units hear of the serialization failure.
     static constexpr int kMaxAttempts = 16;
     // The longest a batch waits for a row another process holds before it runs again.
-    static constexpr const char* kLockWait = "'200ms'";
+    static constexpr const char* kLockWait = "'100ms'";
 
 private:
     struct Unit {
