@@ -180,6 +180,23 @@ void Prepare(pqxx::connection& c) {
 
 // A statement's failure that says the transaction lost a race with another one: the batch must
 // run again, whatever its units did with the exception.
+// The SQLSTATE of a database error (its class for a rolled-back transaction), "-" for any other.
+std::string SqlState(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const pqxx::serialization_failure&) {
+        return "40001";
+    } catch (const pqxx::deadlock_detected&) {
+        return "40P01";
+    } catch (const pqxx::transaction_rollback&) {
+        return "40000";
+    } catch (const pqxx::sql_error& e) {
+        return e.sqlstate().empty() ? "-" : e.sqlstate();
+    } catch (...) {
+        return "-";
+    }
+}
+
 // A lock waited for longer than kLockWait: the batch runs again, as after a lost race.
 constexpr const char* kLockNotAvailable = "55P03";
 
@@ -359,6 +376,9 @@ void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
         std::exception_ptr lost = batchError ? batchError : raceError;
         if (!lost)
             lost = std::make_exception_ptr(std::runtime_error("the batch was not committed"));
+        // The database's code only: its message may quote a player's values.
+        spdlog::warn("server: a batch of {} messages was not committed (SQLSTATE {})", units.size(),
+                     SqlState(lost));
         for (auto& error : errors)
             if (!error)
                 error = lost;
