@@ -13,7 +13,8 @@
 // buys store products with records signed as the platform's store stand-in signs them (and now and
 // then confirms an earlier record again under a new event id, as a device that restarted before
 // finishing it), sends every seventh must-send message again to another process (same event id,
-// same message: the answer must be the same), and now and then goes offline: it queues a few
+// same message: the answer must be the same), alternately once answered and at the same time as
+// its first send, and now and then goes offline: it queues a few
 // must-send messages, of which the first ones reach a server but lose their answers, and sends the
 // whole queue later in order, as the device's must-send queue does. Past the last level the device
 // logs a new player in. At --kill-at seconds (default half of --seconds; 0: never) the first process
