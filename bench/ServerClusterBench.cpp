@@ -61,8 +61,8 @@
 
 #include "engine/io/Hmac.h"
 #include "platform/store/BillingStandIn.h"
-#include "server/ServerContent.h"
-#include "server/StoreProducts.h"
+#include "server/rules/ServerContent.h"
+#include "server/rules/StoreProducts.h"
 #include "tests/server/TestPostgres.h"
 
 extern char** environ;
