@@ -53,7 +53,7 @@ TEST(PostgresStoreTest, AUnitIsToldOfSuccessOnlyWhenItsEffectsWereCommitted) {
     }
 }
 
-TEST(PostgresStoreTest, AUnitKeptWaitingForAnotherProcesssRowRunsAgainAndIsAppliedOnce) {
+TEST(PostgresStoreTest, AUnitKeptWaitingForARowAnotherProcessHoldsRunsAgainAndIsAppliedOnce) {
     if (!TestPostgres::Wanted())
         GTEST_SKIP() << "the PostgreSQL store's own test";
     std::string whyNot;
