@@ -180,11 +180,33 @@ void Prepare(pqxx::connection& c) {
 
 // A statement's failure that says the transaction lost a race with another one: the batch must
 // run again, whatever its units did with the exception.
+// The SQLSTATE of a database error (its class for a rolled-back transaction), "-" for any other.
+std::string SqlState(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const pqxx::serialization_failure&) {
+        return "40001";
+    } catch (const pqxx::deadlock_detected&) {
+        return "40P01";
+    } catch (const pqxx::transaction_rollback&) {
+        return "40000";
+    } catch (const pqxx::sql_error& e) {
+        return e.sqlstate().empty() ? "-" : e.sqlstate();
+    } catch (...) {
+        return "-";
+    }
+}
+
+// A lock waited for longer than kLockWait: the batch runs again, as after a lost race.
+constexpr const char* kLockNotAvailable = "55P03";
+
 bool IsRace(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const pqxx::transaction_rollback&) {
         return true;
+    } catch (const pqxx::sql_error& e) {
+        return e.sqlstate() == kLockNotAvailable;
     } catch (...) {
         return false;
     }
@@ -193,7 +215,13 @@ bool IsRace(const std::exception_ptr& error) {
 }  // namespace
 
 struct PostgresPlayerStore::Db {
-    explicit Db(const std::string& url) : connection(url) {}
+    // Two batches that lock the same players in opposite orders (one player's message sent to
+    // two processes at once, while another's goes the other way) wait for each other until the
+    // database's deadlock check, a second later, stops one: every message behind them waits that
+    // long. A lock not had within kLockWait ends the batch instead, which runs again.
+    explicit Db(const std::string& url) : connection(url) {
+        connection.set_variable("lock_timeout", kLockWait);
+    }
     pqxx::connection connection;
     pqxx::dbtransaction* tx = nullptr;
 
@@ -348,6 +376,9 @@ void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
         std::exception_ptr lost = batchError ? batchError : raceError;
         if (!lost)
             lost = std::make_exception_ptr(std::runtime_error("the batch was not committed"));
+        // The database's code only: its message may quote a player's values.
+        spdlog::warn("server: a batch of {} messages was not committed (SQLSTATE {})", units.size(),
+                     SqlState(lost));
         for (auto& error : errors)
             if (!error)
                 error = lost;

@@ -4,7 +4,8 @@
 // every unit waiting, runs each inside a savepoint of one SERIALIZABLE transaction and commits
 // once; a unit that throws is rolled back to its savepoint alone. Where two processes meet (one
 // player on two processes, two players in one league room) the database refuses one commit as a
-// serialization failure, and the whole batch runs again from the start, up to kMaxAttempts times.
+// serialization failure (or a row another process holds is not had within kLockWait), and the whole
+// batch runs again from the start, up to kMaxAttempts times.
 // Nothing is kept between units: every read is the database's.
 //
 // The schema is made and upgraded by whichever process starts first (under an advisory lock, so
@@ -64,6 +65,8 @@ public:
     static constexpr size_t kMaxBatch = 64;
     // Runs of one batch before its units hear of the serialization failure.
     static constexpr int kMaxAttempts = 16;
+    // The longest a batch waits for a row another process holds before it runs again.
+    static constexpr const char* kLockWait = "'100ms'";
 
 private:
     struct Unit {
