@@ -5,7 +5,10 @@
 #include <pqxx/pqxx>
 #include "server/store/PlayerIds.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace nestwell::server {
@@ -369,6 +372,20 @@ void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
             break;
         spdlog::debug("server: a batch of {} met another transaction; attempt {} of {}", units.size(),
                       attempt, kMaxAttempts);
+        if (attempt == kSplitAfter && units.size() > 1) {
+            // A batch that keeps meeting others holds one unit in a hot spot: each unit runs on
+            // its own from here, so the others need not lose with it.
+            for (Unit& unit : units) {
+                std::deque<Unit> alone;
+                alone.push_back(std::move(unit));
+                RunBatch(alone);
+            }
+            return;
+        }
+        // Processes that met back off for a random while, so that they do not meet again at once.
+        const int ceilingMs = std::min(1 << std::min(attempt, 6), 50);
+        std::this_thread::sleep_for(
+            std::chrono::microseconds(std::uniform_int_distribution<int>(0, ceilingMs * 1000)(_backoff)));
     }
     if (!committed) {
         // Nothing of the batch was kept: every unit hears why, even one whose work went through

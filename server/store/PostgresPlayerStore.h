@@ -5,7 +5,8 @@
 // once; a unit that throws is rolled back to its savepoint alone. Where two processes meet (one
 // player on two processes, two players in one league room) the database refuses one commit as a
 // serialization failure (or a row another process holds is not had within kLockWait), and the whole
-// batch runs again from the start, up to kMaxAttempts times.
+// batch runs again from the start after a short random pause, up to kMaxAttempts times; after
+// kSplitAfter runs each of its units runs on its own.
 // Nothing is kept between units: every read is the database's.
 //
 // The schema is made and upgraded by whichever process starts first (under an advisory lock, so
@@ -14,6 +15,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 
@@ -65,6 +67,8 @@ public:
     static constexpr size_t kMaxBatch = 64;
     // Runs of one batch before its units hear of the serialization failure.
     static constexpr int kMaxAttempts = 16;
+    // Runs of a batch of several units before each of its units runs on its own.
+    static constexpr int kSplitAfter = 3;
     // The longest a batch waits for a row another process holds before it runs again.
     static constexpr const char* kLockWait = "'100ms'";
 
@@ -89,6 +93,8 @@ private:
     std::condition_variable _wake;
     std::deque<Unit> _waiting;
     bool _stopping = false;
+    // The pauses between runs of a batch that met another transaction (the worker's only).
+    std::minstd_rand _backoff{std::random_device{}()};
     std::thread _worker;
 };
 
