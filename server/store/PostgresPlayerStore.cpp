@@ -324,85 +324,103 @@ void PostgresPlayerStore::Run() {
     }
 }
 
-void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
-    std::vector<std::exception_ptr> errors(units.size());
-    std::exception_ptr batchError;
-    std::exception_ptr raceError;
-    bool committed = false;
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        std::fill(errors.begin(), errors.end(), nullptr);
-        batchError = nullptr;
-        raceError = nullptr;
-        bool race = false;
-        try {
-            if (!_db->connection.is_open()) {
-                // The database went away: a new connection (and its statements) for this batch.
-                _db = std::make_unique<Db>(_url);
-                Prepare(_db->connection);
-            }
-            pqxx::transaction<pqxx::serializable> tx(_db->connection);
-            _db->tx = &tx;
-            for (size_t i = 0; i < units.size() && !race; ++i) {
-                tx.exec("SAVEPOINT unit");
-                try {
-                    units[i].work();
+PostgresPlayerStore::Attempt PostgresPlayerStore::RunOnce(std::deque<Unit>& units) {
+    Attempt outcome;
+    outcome.errors.assign(units.size(), nullptr);
+    try {
+        if (!_db->connection.is_open()) {
+            // The database went away: a new connection (and its statements) for this batch.
+            _db = std::make_unique<Db>(_url);
+            Prepare(_db->connection);
+        }
+        pqxx::transaction<pqxx::serializable> tx(_db->connection);
+        _db->tx = &tx;
+        for (size_t i = 0; i < units.size() && !outcome.race; ++i) {
+            tx.exec("SAVEPOINT unit");
+            try {
+                units[i].work();
+                tx.exec("RELEASE SAVEPOINT unit");
+            } catch (...) {
+                outcome.errors[i] = std::current_exception();
+                outcome.race = IsRace(outcome.errors[i]);
+                if (outcome.race)
+                    outcome.raceError = outcome.errors[i];
+                else {
+                    tx.exec("ROLLBACK TO SAVEPOINT unit");
                     tx.exec("RELEASE SAVEPOINT unit");
-                } catch (...) {
-                    errors[i] = std::current_exception();
-                    race = IsRace(errors[i]);
-                    if (race)
-                        raceError = errors[i];
-                    else {
-                        tx.exec("ROLLBACK TO SAVEPOINT unit");
-                        tx.exec("RELEASE SAVEPOINT unit");
-                    }
                 }
             }
-            if (!race) {
-                tx.commit();
-                committed = true;
-            }
-            _db->tx = nullptr;
-        } catch (...) {
-            _db->tx = nullptr;
-            batchError = std::current_exception();
-            race = IsRace(batchError);
         }
-        if (!race)
+        if (!outcome.race) {
+            tx.commit();
+            outcome.committed = true;
+        }
+        _db->tx = nullptr;
+    } catch (...) {
+        _db->tx = nullptr;
+        outcome.batchError = std::current_exception();
+        outcome.race = IsRace(outcome.batchError);
+    }
+    return outcome;
+}
+
+void PostgresPlayerStore::RunBatch(std::deque<Unit>& units, int attempt) {
+    Attempt outcome;
+    for (; attempt <= kMaxAttempts; ++attempt) {
+        outcome = RunOnce(units);
+        if (!outcome.race)
             break;
         spdlog::debug("server: a batch of {} met another transaction; attempt {} of {}", units.size(),
                       attempt, kMaxAttempts);
         if (attempt == kSplitAfter && units.size() > 1) {
-            // A batch that keeps meeting others holds one unit in a hot spot: each unit runs on
-            // its own from here, so the others need not lose with it.
+            // A batch that keeps meeting others holds a unit in a hot spot: each unit runs once on
+            // its own, and only those that meet others again go on trying, together.
+            std::deque<Unit> again;
             for (Unit& unit : units) {
                 std::deque<Unit> alone;
                 alone.push_back(std::move(unit));
-                RunBatch(alone);
+                Attempt single = RunOnce(alone);
+                if (single.race)
+                    again.push_back(std::move(alone.front()));
+                else
+                    Tell(alone, std::move(single));
+            }
+            if (!again.empty()) {
+                Backoff(attempt);
+                RunBatch(again, attempt + 1);
             }
             return;
         }
-        // Processes that met back off for a random while, so that they do not meet again at once.
-        const int ceilingMs = std::min(1 << std::min(attempt, 6), 50);
-        std::this_thread::sleep_for(
-            std::chrono::microseconds(std::uniform_int_distribution<int>(0, ceilingMs * 1000)(_backoff)));
+        if (attempt < kMaxAttempts)
+            Backoff(attempt);
     }
-    if (!committed) {
+    Tell(units, std::move(outcome));
+}
+
+void PostgresPlayerStore::Backoff(int attempt) {
+    // Processes that met pause for a random while, so that they do not meet again at once.
+    const int ceilingMs = std::min(1 << std::min(attempt, 6), 50);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, ceilingMs * 1000)(_backoff)));
+}
+
+void PostgresPlayerStore::Tell(std::deque<Unit>& units, Attempt outcome) {
+    if (!outcome.committed) {
         // Nothing of the batch was kept: every unit hears why, even one whose work went through
         // (its effects were rolled back with the rest).
-        std::exception_ptr lost = batchError ? batchError : raceError;
+        std::exception_ptr lost = outcome.batchError ? outcome.batchError : outcome.raceError;
         if (!lost)
             lost = std::make_exception_ptr(std::runtime_error("the batch was not committed"));
         // The database's code only: its message may quote a player's values.
         spdlog::warn("server: a batch of {} messages was not committed (SQLSTATE {})", units.size(),
                      SqlState(lost));
-        for (auto& error : errors)
+        for (auto& error : outcome.errors)
             if (!error)
                 error = lost;
     }
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i].done)
-            units[i].done(errors[i]);
+            units[i].done(i < outcome.errors.size() ? outcome.errors[i] : nullptr);
 }
 
 std::optional<PlayerRecord> PostgresPlayerStore::FindWhere(const char* statement, const std::string& value) {

@@ -6,18 +6,20 @@
 // player on two processes, two players in one league room) the database refuses one commit as a
 // serialization failure (or a row another process holds is not had within kLockWait), and the whole
 // batch runs again from the start after a short random pause, up to kMaxAttempts times; after
-// kSplitAfter runs each of its units runs on its own.
+// kSplitAfter runs each of its units runs once on its own, and those that meet others again go on.
 // Nothing is kept between units: every read is the database's.
 //
 // The schema is made and upgraded by whichever process starts first (under an advisory lock, so
 // processes starting together do not race); `schema_version` records the upgrades done.
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/store/PlayerStore.h"
 
@@ -80,7 +82,21 @@ private:
 
     void CreateSchema(int64_t now);
     void Run();
-    void RunBatch(std::deque<Unit>& units);
+    // One run of a batch in one transaction: what each unit threw, and whether it was committed
+    // or met another transaction.
+    struct Attempt {
+        std::vector<std::exception_ptr> errors;
+        std::exception_ptr batchError;
+        std::exception_ptr raceError;
+        bool committed = false;
+        bool race = false;
+    };
+    Attempt RunOnce(std::deque<Unit>& units);
+    // Runs a batch until it is committed, or fails otherwise than by meeting another transaction,
+    // or has had its attempts; then tells each unit.
+    void RunBatch(std::deque<Unit>& units, int attempt = 1);
+    void Backoff(int attempt);
+    void Tell(std::deque<Unit>& units, Attempt outcome);
     std::optional<PlayerRecord> FindWhere(const char* statement, const std::string& value);
 
     // The connection and the transaction of the batch now running (the database library's types
