@@ -1,5 +1,6 @@
 #include "meta/lobby/LobbyScene.h"
 
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -221,7 +222,8 @@ void LobbyScene::SwitchEpisode() {
 }
 
 void LobbyScene::ShowInterstitialAD(std::function<void(Ads::AbstractAdsMediation*)> completion) {
-    NestwellGlobalDataStorage* store = &_context->services.levelStore();
+    NestwellGlobalDataStorage* store = _context->services.levelStore();
+    assert(store && "no level store while the lobby runs");
     if (store->canShowInterstitialAD && !GlobalFunctions::IsOffline()) {
         ++store->interstitialShowCount;
         if (store->interstitialShowCount % 3 == 0)
@@ -240,7 +242,8 @@ void LobbyScene::ShowInterstitialAD(std::function<void(Ads::AbstractAdsMediation
 }
 
 void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
-    NestwellGlobalDataStorage* store = &_context->services.levelStore();
+    NestwellGlobalDataStorage* store = _context->services.levelStore();
+    assert(store && "no level store while the lobby runs");
     if (sender) {
         myLog.Log("Interstitial Ad View Success");
         store->interstitial_ads = 1;
@@ -438,7 +441,8 @@ void LobbyScene::RequestAllLevel() {
 }
 
 void LobbyScene::PrepareLevelData() {
-    NestwellGlobalDataStorage* store = &_context->services.levelStore();
+    NestwellGlobalDataStorage* store = _context->services.levelStore();
+    assert(store && "no level store while the lobby runs");
     const int32_t level = DataManager::MyInfo().GetCurrentGameLevel();
     if (const LevelData* cached = DataManager::LevelData().GetLevelData(level))
         store->loadLevelData = *cached;
