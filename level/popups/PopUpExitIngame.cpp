@@ -94,17 +94,6 @@ void PopUpExitIngame::SendLevelEndRequest() {
 }
 
 void PopUpExitIngame::PlayDisappearBoardEffect() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return;
-    gm->currentState = IN_GAME_STATE::ENDING;
-    BlockBoard* board = BlockBoard::Instance();
-    MapAppearAndDisAppearEffect* effect =
-        board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
-    if (!effect) {
-        gm->LevelFinish(GAME_FINISH_TYPE::QUIT);
-        return;
-    }
-    gm->LevelFinishWhenBoardHidden(*effect, GAME_FINISH_TYPE::QUIT);
-    effect->LevelFinish();
+    if (GameManager* gm = GameManager::Instance())
+        gm->QuitLevel();
 }
