@@ -105,7 +105,8 @@ void PopUpBoosterRecommend::Start() {
 void PopUpBoosterRecommend::OnUse() {
     if (!targetBoosterInfo || _buying || _closing)
         return;
-    NestwellGlobalDataStorage::Instance()->recommendBoosetIID = static_cast<int32_t>(*targetBoosterInfo);
+    if (NestwellGlobalDataStorage* store = services->levelStore())
+        store->recommendBoosetIID = static_cast<int32_t>(*targetBoosterInfo);
     CloseOnce();
 }
 
@@ -115,10 +116,11 @@ void PopUpBoosterRecommend::OnClickBuy() {
     const int32_t id = static_cast<int32_t>(*targetBoosterInfo);
     engine::WeakRef<PopUpBoosterRecommend> self(this);
     _buying =
-        IngameItemPurchase::Buy(id, _price, _count, Enum_JewelUseType::Booster, [self, id](bool granted) {
+        IngameItemPurchase::Buy(*services, id, _price, _count, Enum_JewelUseType::Booster,
+                                [self, id, run = &RunServices::OfRun()](bool granted) {
             // A refused purchase carries nothing to the next start.
-            if (granted)
-                NestwellGlobalDataStorage::Instance()->recommendBoosetIID = id;
+            if (NestwellGlobalDataStorage* store = run->levelStore(); granted && store)
+                store->recommendBoosetIID = id;
             if (PopUpBoosterRecommend* popup = self.Get()) {
                 popup->_buying = false;
                 popup->CloseOnce();

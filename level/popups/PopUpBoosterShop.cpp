@@ -90,7 +90,7 @@ void PopUpBoosterShop::Buy() {
         return;
     engine::WeakRef<PopUpBoosterShop> self(this);
     _buying =
-        IngameItemPurchase::Buy(currentIID, price, buyItemCount, Enum_JewelUseType::Booster, [self](bool) {
+        IngameItemPurchase::Buy(*services, currentIID, price, buyItemCount, Enum_JewelUseType::Booster, [self](bool) {
             PopUpBoosterShop* popup = self.Get();
             if (!popup)
                 return;
