@@ -87,7 +87,8 @@ void GameManager::EndLevel() {
 void GameManager::QuitLevel() {
     EndLevel();
     BlockBoard* board = Board();
-    MapAppearAndDisAppearEffect* effect = board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
+    MapAppearAndDisAppearEffect* effect =
+        board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
     if (!effect) {
         LevelFinish(GAME_FINISH_TYPE::QUIT);
         return;

@@ -409,13 +409,12 @@ void LevelResultChecker::CheckInterstitialAfterLosses() {
     if (!placement || store->levelFailTotalCount < placement->clear_count ||
         !GameOptionInfo::Ad_interstitial_on())
         return;
-    Run().ads().ShowInterstitial(
-        {"LevelResultChecker.InterstitialAfterLosses",
-         [](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
-             if (sender)
-                 VexaFramework::Network::NetworkMessageFunctions::Net_ADView(
-                     VexaFramework::Network::TO_SERVER_LOG_ADID::INTERSTITIAL);
-         }});
+    Run().ads().ShowInterstitial({"LevelResultChecker.InterstitialAfterLosses",
+                                  [](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
+                                      if (sender)
+                                          VexaFramework::Network::NetworkMessageFunctions::Net_ADView(
+                                              VexaFramework::Network::TO_SERVER_LOG_ADID::INTERSTITIAL);
+                                  }});
     store->levelFailTotalCount = 0;
     AppEventManager::AppEvent_INTERSTITAL_AD_WATCHING_STARTED(Enum_AD_Type::Fail_Count);
 }

@@ -24,9 +24,9 @@
 #include "board/turn/IFlowController.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
-#include "level/flow/RunServices.h"
 #include "framework/events/Signal.h"
 #include "level/flow/LevelEndReport.h"
+#include "level/flow/RunServices.h"
 
 class BoardSceneContext;
 class FinaleController;

@@ -81,7 +81,8 @@ SeasonPassSystem& RunServices::seasonPass() {
 
 NestwellGlobalDataStorage* RunServices::levelStore() {
     // The game's quitting ends the store's service even while the object still stands.
-    if (NestwellGlobalDataStorage* store = _levelStore.Get(); store && NestwellGlobalDataStorage::HasInstance())
+    if (NestwellGlobalDataStorage* store = _levelStore.Get();
+        store && NestwellGlobalDataStorage::HasInstance())
         return store;
     _levelStore = NestwellGlobalDataStorage::Instance();
     if (!_levelStore && !_reportedNoLevelStore) {

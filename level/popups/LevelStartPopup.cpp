@@ -109,8 +109,8 @@ LevelStartPopup* LevelStartPopup::Open(const LevelData& level, RunServices& run)
         if (auto* popup = dynamic_cast<LevelStartPopup*>(made))
             popup->levelData = level;
     };
-    return run.popups().ShowPopup<LevelStartPopup>(
-        level.isHardLevel ? HARD_NAME : NAME, false, false, false, before);
+    return run.popups().ShowPopup<LevelStartPopup>(level.isHardLevel ? HARD_NAME : NAME, false, false, false,
+                                                   before);
 }
 
 bool LevelStartPopup::StartLevel(const LevelData& level, RunServices& run) {
@@ -342,7 +342,8 @@ void LevelStartPopup::RewardADResult(bool result) {
 
 void LevelStartPopup::Answer(bool acceptOffers) {
     engine::Button* video = btnAdActive.Get();
-    if (acceptOffers && video && video->gameObject()->activeInHierarchy() && !services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE)) {
+    if (acceptOffers && video && video->gameObject()->activeInHierarchy() &&
+        !services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE)) {
         ShowRewardAD();
         return;
     }

@@ -173,8 +173,7 @@ void PopUpLevelRestart::ShowLifePopup() {
     if (!library)
         return;
     const bool bonusTaken = engine::Preferences::Shared().GetInt("BonusLifeKey", 0) == 1;
-    services->popups().ShowPopup(bonusTaken ? library->BuyLifePopup
-                                                                         : library->BonusLifePopup);
+    services->popups().ShowPopup(bonusTaken ? library->BuyLifePopup : library->BonusLifePopup);
 }
 
 void PopUpLevelRestart::ShowRewardAD() {

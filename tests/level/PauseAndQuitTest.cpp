@@ -33,7 +33,8 @@ protected:
     void Playing() {
         Start(Record(PlainRows(), 12, "b1_30"));
         FirstFill();
-        ASSERT_TRUE(RunUntil([&] { return scene.gameManager->currentState() == IN_GAME_STATE::PLAYING; }, 300));
+        ASSERT_TRUE(
+            RunUntil([&] { return scene.gameManager->currentState() == IN_GAME_STATE::PLAYING; }, 300));
     }
     template <class T>
     T* Current() {
@@ -69,7 +70,8 @@ TEST_F(PauseAndQuitTest, PauseOpensOnlyWhileTheLevelWaitsForAMove) {
         std::function<void()> set;
     } cases[] = {
         {"a turn is running", [&] { scene.turnComplete->StartTurn(); }},
-        {"the level is starting", [&] { GameManagerTestAccess::SetState(*scene.gameManager, IN_GAME_STATE::STARTING); }},
+        {"the level is starting",
+         [&] { GameManagerTestAccess::SetState(*scene.gameManager, IN_GAME_STATE::STARTING); }},
         {"the input is locked", [&] { scene.input->ChangeState(INPUT_STATE::LOCK); }},
         {"a tutorial runs", [&] { scene.input->ChangeState(INPUT_STATE::TUTORIAL); }},
         {"an item is chosen", [&] { scene.input->ChangeState(INPUT_STATE::ITEM); }},
