@@ -22,13 +22,21 @@ using VexaFramework::Popup::PopupLibrary;
 using VexaFramework::Popup::PopupManager;
 
 namespace {
-// A whole-run service, found once and kept; found again when the kept one has gone. The service
-// makes itself on first use; only a game that has begun to quit has none.
+// A whole-run service as its own Instance() answers it (found, or made on first use; none once
+// the game has begun to quit), kept between asks: the kept one serves while it lives and the
+// service still runs, otherwise it is looked up again.
+template <class T>
+T* Found(engine::WeakRef<T>& kept) {
+    if (T* service = kept.Get(); service && T::HasInstance())
+        return service;
+    kept = T::Instance();
+    return kept.Get();
+}
+
+// A service that is guaranteed while the game runs.
 template <class T>
 T& Kept(engine::WeakRef<T>& kept) {
-    if (!kept)
-        kept = T::Instance();
-    T* service = kept.Get();
+    T* service = Found(kept);
     assert(service && "a whole-run service is missing");
     return *service;
 }
@@ -80,16 +88,21 @@ SeasonPassSystem& RunServices::seasonPass() {
 }
 
 NestwellGlobalDataStorage* RunServices::levelStore() {
-    // The game's quitting ends the store's service even while the object still stands.
-    if (NestwellGlobalDataStorage* store = _levelStore.Get();
-        store && NestwellGlobalDataStorage::HasInstance())
-        return store;
-    _levelStore = NestwellGlobalDataStorage::Instance();
-    if (!_levelStore && !_reportedNoLevelStore) {
+    NestwellGlobalDataStorage* store = Found(_levelStore);
+    if (!store && !_reportedNoLevelStore) {
         _reportedNoLevelStore = true;
         VexaFramework::SharedLog::Info("No level store: the game is quitting");
     }
-    return _levelStore.Get();
+    return store;
+}
+ContentsData* RunServices::liveContents() {
+    return Found(_contents);
+}
+LeagueSystem* RunServices::liveLeague() {
+    return Found(_league);
+}
+SeasonPassSystem* RunServices::liveSeasonPass() {
+    return Found(_seasonPass);
 }
 
 BackButtonHandler* RunServices::existingBackKey() {

@@ -54,6 +54,12 @@ public:
     // The cross-scene level store; null once the game has begun to quit (logged once).
     NestwellGlobalDataStorage* levelStore();
 
+    // The live features' services as their Instance() answers them: null once the game has
+    // begun to quit (for calls that may come then, from a button refresh or an answer).
+    ContentsData* liveContents();
+    LeagueSystem* liveLeague();
+    SeasonPassSystem* liveSeasonPass();
+
     // The service only when one exists already; null otherwise (nothing is made).
     BackButtonHandler* existingBackKey();
     UILoadingBlocker* existingBlocker();
