@@ -33,10 +33,13 @@ T* Found(engine::WeakRef<T>& kept) {
     return kept.Get();
 }
 
-// A service that is guaranteed while the game runs.
+// A service that is guaranteed while the game runs: the kept one while it lives (also while the
+// game quits, for the calls of objects going with it), else found again.
 template <class T>
 T& Kept(engine::WeakRef<T>& kept) {
-    T* service = Found(kept);
+    if (!kept)
+        kept = T::Instance();
+    T* service = kept.Get();
     assert(service && "a whole-run service is missing");
     return *service;
 }
