@@ -1,9 +1,10 @@
 #pragma once
-// The lobby's test buttons, in a debug build only: a "Test" button at the lobby's left edge opens
-// the test menu, the way into the testers' screens: the auto-test lobby, the test lobby of level
-// buttons, a refill of the lives (they live on the device), an interstitial shown on demand, and
-// the room's layout written to the log for its authors.
-// The menu is added to the lobby after the lobby has built itself; the lobby knows nothing of it.
+// The lobby's test buttons, in a debug build only: a "Test" button in the lobby's top-right
+// corner, under the settings button, opens the test menu, the way into the testers' screens: the
+// auto-test lobby, the test lobby of level buttons, a refill of the lives (they live on the
+// device), an interstitial shown on demand, and the room's layout written to the log for its
+// authors. The menu is added to the lobby after the lobby has built itself and stands below its
+// popups; the lobby's side columns keep their buttons clear of the "Test" button.
 #include <cstddef>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,8 @@ class GameObject;
 
 class LobbyTestMenu : public engine::Component {
 public:
+    // Above the lobby's screens, below its popups.
+    static constexpr int SortingOrder = 90;
     // Adds the button and the (hidden) menu to the current scene.
     static LobbyTestMenu* Build();
 

@@ -39,6 +39,7 @@
 #include "meta/room/UIBluePrintController.h"
 #include "meta/select/UIButtonOpenEpisodeWidnow.h"
 #include "meta/select/UICareerEpisodeCoverFlowController.h"
+#include "meta/lobby/UILobbyAllSlotButton.h"
 #include "meta/select/UIEpisodeDataContainer.h"
 #include "meta/select/UIEpisodeWindowBroker.h"
 #include "meta/select/UISpecialEpisodeCoverFlowController.h"
@@ -239,9 +240,6 @@ void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController
         return live && live->PiggyBankInfo().IsOnPiggy();
     };
     if (engine::GameObject* spin = main.spinButton.Get()) {
-        // Beside the column: the room's all-slot button stands where the column ends.
-        if (engine::RectTransform* rt = engine::RectTransform::Ensure(spin))
-            rt->set_anchoredPosition({rt->anchoredPosition().x - 170, rt->anchoredPosition().y});
         UILobbyBtnSpin::Attach(*spin);
         spin->SetActive(true);
     }
@@ -299,6 +297,10 @@ LobbyScene* LobbyContext::ComposeLobby() {
         ConnectSeasonPass(*main, *entryPopups, *scene);
         LobbySalesButtons::Build(*main, entryPopups);
         ConnectSpinPiggyPartyTime(*main, *entryPopups);
+        // The room's all-slot button stands at the right edge above the bottom bar.
+        if (UIEpisodeDataContainer* room = lobby->room.Get())
+            if (UILobbyAllSlotButton* allSlots = room->uiLobbyAllSlotButton.Get())
+                main->KeepColumnsClearOf(engine::RectTransform::Get(allSlots->gameObject()));
     }
     ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get());
     TutorialManager* tutorial = TutorialManager::Build(*root);
