@@ -17,7 +17,6 @@
 #include "services/GoogleMobileAdsManager.h"
 
 LobbyTestMenu* LobbyTestMenu::Build() {
-    // Above the lobby's screens and below its popups (100), so that no popup is ever covered.
     engine::GameObject* root = DebugUi::Canvas("LobbyTestMenuCanvas", SortingOrder);
     auto* menu = root->AddComponent<LobbyTestMenu>();
     engine::Button* open = DebugUi::Button(*root, "DebugButton", "Test", {0, 0}, {120, 64});

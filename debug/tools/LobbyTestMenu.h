@@ -16,8 +16,9 @@ class GameObject;
 
 class LobbyTestMenu : public engine::Component {
 public:
-    // Above the lobby's screens, below its popups.
-    static constexpr int SortingOrder = 90;
+    // Above the lobby's screen and its tutorial's blocker (30), below the room's blueprint, the
+    // episode select (55 and up) and every popup (100), so that it covers none of them.
+    static constexpr int SortingOrder = 50;
     // Adds the button and the (hidden) menu to the current scene.
     static LobbyTestMenu* Build();
 

@@ -30,6 +30,7 @@
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/LobbySceneInstaller.h"
 #include "meta/lobby/MetaGameServices.h"
+#include "meta/lobby/UILobbyAllSlotButton.h"
 #include "meta/lobby/UILobbyMain.h"
 #include "meta/lobby/UILobbyStartButton.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
@@ -39,7 +40,6 @@
 #include "meta/room/UIBluePrintController.h"
 #include "meta/select/UIButtonOpenEpisodeWidnow.h"
 #include "meta/select/UICareerEpisodeCoverFlowController.h"
-#include "meta/lobby/UILobbyAllSlotButton.h"
 #include "meta/select/UIEpisodeDataContainer.h"
 #include "meta/select/UIEpisodeWindowBroker.h"
 #include "meta/select/UISpecialEpisodeCoverFlowController.h"
@@ -243,10 +243,13 @@ void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController
         UILobbyBtnSpin::Attach(*spin);
         spin->SetActive(true);
     }
-    if (engine::GameObject* piggy = main.piggyBankButton.Get())
+    // The left column reads rent, the sales, then the piggy bank and the party-time gauge.
+    if (engine::GameObject* piggy = main.piggyBankButton.Get()) {
+        piggy->transform().SetAsLastSibling();
         UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
+    }
     if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
-        UIPartyTimeGage::Build(*left->gameObject(), {200, -175});
+        UIPartyTimeGage::Build(*left->gameObject(), {0, 0});
     entryPopups.features.IsPartyTimeAvailable = [] {
         ContentsData* live = ContentsData::Instance();
         return live && live->IsPartyTimeAvailable();

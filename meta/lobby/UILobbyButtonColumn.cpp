@@ -51,7 +51,8 @@ engine::Rect Footprint(engine::RectTransform* item) {
 }  // namespace
 
 std::vector<engine::Vector2> UILobbyButtonColumn::Plan(size_t count, float scale,
-                                                      const std::vector<engine::Rect>& obstacles, int* columns) {
+                                                       const std::vector<engine::Rect>& obstacles,
+                                                       int* columns) {
     std::vector<engine::Vector2> places;
     engine::RectTransform* self = engine::RectTransform::Get(gameObject());
     const engine::Rect area = self->rect();
@@ -118,7 +119,8 @@ void UILobbyButtonColumn::Arrange() {
         const engine::Rect screen = rt->GetScreenRect();
         const engine::Vector2 a = self->ScreenToLocalPoint({screen.x, screen.y});
         const engine::Vector2 b = self->ScreenToLocalPoint({screen.xMax(), screen.yMax()});
-        obstacles.push_back({std::min(a.x, b.x) + slid, std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+        obstacles.push_back(
+            {std::min(a.x, b.x) + slid, std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
     }
     // The largest scale that needs the fewest columns.
     std::vector<engine::Vector2> best;

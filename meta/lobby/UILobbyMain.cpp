@@ -43,10 +43,10 @@ engine::RectTransform* Column(engine::GameObject& parent, const std::string& nam
     engine::RectTransform* rt = engine::RectTransform::Ensure(go);
     rt->SetAnchors({anchorX, 0}, {anchorX, 1});
     rt->set_pivot({0.5f, 0.5f});
-    rt->set_sizeDelta({UILobbyButtonColumn::CellWidth, -(UILobbyMain::TopBarHeight + UILobbyMain::BottomBarHeight +
-                                                         2 * UILobbyMain::ColumnMargin)});
-    rt->set_anchoredPosition(
-        {x, (UILobbyMain::BottomBarHeight - UILobbyMain::TopBarHeight) / 2});
+    rt->set_sizeDelta(
+        {UILobbyButtonColumn::CellWidth,
+         -(UILobbyMain::TopBarHeight + UILobbyMain::BottomBarHeight + 2 * UILobbyMain::ColumnMargin)});
+    rt->set_anchoredPosition({x, (UILobbyMain::BottomBarHeight - UILobbyMain::TopBarHeight) / 2});
     auto* layout = go->AddComponent<UILobbyButtonColumn>();
     layout->inward = anchorX < 0.5f ? 1.f : -1.f;
     layout->restX = x;

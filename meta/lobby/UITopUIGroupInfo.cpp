@@ -163,18 +163,18 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent, std::share
     blueprint->onClick.AddListener(bar, [bar] { bar->OnShowBluePrint(); });
     bar->blueprintButton = blueprint;
     // The sale's tag hangs under the jewel store's button, the way to the sale's jewels.
-    engine::Image* sale = BuildImage(*store->gameObject(), "SaleTag", "ui_badge_sale", {0, -54}, {112, 46},
+    engine::Image* sale = BuildImage(*store->gameObject(), "SaleTag", "ui_badge_sale", {0, -48}, {104, 40},
                                      {0.95f, 0.3f, 0.3f, 1});
     bar->saleTag = sale->gameObject();
     sale->raycastTarget = false;
     // The sale's countdown on the tag.
     auto* saleIcon = sale->gameObject()->AddComponent<UISaleIcon>();
     saleIcon->context = SalesContext::Live();
-    engine::Text* saleTime = BuildText(*sale->gameObject(), "Time", "", {0, 0}, {104, 40}, 24, {1, 1, 1, 1});
+    engine::Text* saleTime = BuildText(*sale->gameObject(), "Time", "", {0, 0}, {96, 36}, 22, {1, 1, 1, 1});
     saleTime->raycastTarget = false;
     saleTime->resizeTextForBestFit = true;
     saleTime->resizeTextMinSize = 10;
-    saleTime->resizeTextMaxSize = 24;
+    saleTime->resizeTextMaxSize = 22;
     saleIcon->timeText = saleTime;
     engine::Image* vip = BuildImage(*top, "SeasonPassVipAni", "FX_CoinCollect_Bonus", {-250, -100}, {200, 80},
                                     {1, 0.85f, 0.3f, 1});
