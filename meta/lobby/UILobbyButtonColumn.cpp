@@ -122,21 +122,29 @@ void UILobbyButtonColumn::Arrange() {
         obstacles.push_back(
             {std::min(a.x, b.x) + slid, std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
     }
-    // The largest scale that needs the fewest columns.
-    std::vector<engine::Vector2> best;
-    int bestColumns = kMaxColumns + 1;
-    float bestScale = 1;
+    // The largest scale that needs the fewest columns; the columns beside this one (the other
+    // side of the screen) share the smallest of theirs, so that every button has one size.
+    int fewest = kMaxColumns + 1;
+    _preferredScale = 1;
     for (float scale = 1.f; scale >= minScale - 0.001f; scale -= 0.1f) {
         int columns = 1;
-        std::vector<engine::Vector2> places = Plan(items.size(), scale, obstacles, &columns);
-        if (columns < bestColumns) {
-            best = std::move(places);
-            bestColumns = columns;
-            bestScale = scale;
+        Plan(items.size(), scale, obstacles, &columns);
+        if (columns < fewest) {
+            fewest = columns;
+            _preferredScale = scale;
         }
     }
-    _columns = bestColumns;
-    _scale = bestScale;
+    float shared = _preferredScale;
+    if (engine::Transform* parent = column->parent())
+        for (int c = 0; c < parent->childCount(); ++c)
+            if (auto* other = parent->GetChild(c)->gameObject()->GetComponent<UILobbyButtonColumn>())
+                if (other != this && other->gameObject()->activeInHierarchy())
+                    shared = std::min(shared, other->_preferredScale);
+    int columns = 1;
+    const std::vector<engine::Vector2> best = Plan(items.size(), shared, obstacles, &columns);
+    _columns = columns;
+    _scale = shared;
+    const float bestScale = shared;
     for (size_t i = 0; i < items.size() && i < best.size(); ++i) {
         engine::RectTransform* rt = items[i];
         const engine::Vector2 centre = footprints[i].center();

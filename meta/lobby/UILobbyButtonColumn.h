@@ -4,7 +4,8 @@
 // feature buttons with their name pills, the party-time gauge) stand in it in their order, top to
 // bottom, each in an equal share of the height. What does not fit goes into a further column
 // towards the middle of the screen. Before it takes another column the layout shrinks the
-// buttons a little (down to `minScale`), so that a wide, short screen keeps them near its edge.
+// buttons a little (down to `minScale`), so that a wide, short screen keeps them near its edge;
+// the columns of one screen share the smallest such scale, so that all buttons have one size.
 //
 // Objects that are not the column's own but stand in its way (the room's all-slot button, a
 // tester's button) are `keepClear`: a column they reach into ends before them.
@@ -53,4 +54,5 @@ private:
 
     int _columns = 1;
     float _scale = 1;
+    float _preferredScale = 1;  // what this column alone would take
 };
