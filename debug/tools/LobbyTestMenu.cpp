@@ -25,7 +25,7 @@ LobbyTestMenu* LobbyTestMenu::Build() {
     // keeps its buttons clear of it.
     engine::RectTransform* corner = engine::RectTransform::Ensure(open->gameObject());
     corner->SetAnchors({1, 1}, {1, 1});
-    corner->set_anchoredPosition({-80, -(UILobbyMain::TopBarHeight + 6 + 32)});
+    corner->set_anchoredPosition({-80, -(UILobbyMain::TopBarHeight + 16 + 32)});
     if (UILobbyMain* main = UILobbyMain::Instance())
         main->KeepColumnsClearOf(corner);
     engine::GameObject* panel = DebugUi::Panel(*root, "LobbyTestMenu", {-520, -40}, {560, 700});

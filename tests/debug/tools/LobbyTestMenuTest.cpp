@@ -1,6 +1,7 @@
 // The lobby's "Test" button, in the game started against a local server, at every screen shape
 // the game supports: it covers none of the lobby's buttons (the side columns make room for it),
-// and it stands below the popups, so that it never covers one.
+// nor the episode select's close button, and it stands below the popups, so that it never covers
+// one.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,8 +15,11 @@
 #include "engine/ui/RectTransform.h"
 #include "framework/popups/PopupLibrary.h"
 #include "level/flow/IngameScene.h"
+#include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/UILobbyMain.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
+#include "meta/select/UIEpisodeSelectWindow.h"
+#include "meta/select/UIEpisodeWindowBroker.h"
 #include "tests/support/GameStartFixture.h"
 
 namespace {
@@ -61,7 +65,8 @@ TEST_P(LobbyTestMenuTest, TheTestButtonCoversNoLobbyButtonAndStandsBelowThePopup
     const engine::Rect own = engine::RectTransform::Ensure(test)->GetScreenRect();
     const engine::Vector2 screen = GetParam().screen;
     EXPECT_TRUE(own.x >= 0 && own.y >= 0 && own.xMax() <= screen.x && own.yMax() <= screen.y)
-        << "testers reach it on the screen: " << own.x << "," << own.y << " " << own.width << "x" << own.height;
+        << "testers reach it on the screen: " << own.x << "," << own.y << " " << own.width << "x"
+        << own.height;
 
     UILobbyMain* main = UILobbyMain::Instance();
     ASSERT_NE(main, nullptr);
@@ -72,7 +77,8 @@ TEST_P(LobbyTestMenuTest, TheTestButtonCoversNoLobbyButtonAndStandsBelowThePopup
         if (!Under(go, main->gameObject()) && !Under(go, bar) && go->name() != "UILobbyAllSlotButton")
             continue;
         ++checked;
-        EXPECT_FALSE(own.Overlaps(engine::RectTransform::Ensure(go)->GetScreenRect())) << "covers " << go->name();
+        EXPECT_FALSE(own.Overlaps(engine::RectTransform::Ensure(go)->GetScreenRect()))
+            << "covers " << go->name();
         // A feature button's name pill is part of it.
         if (engine::Transform* pill = go->transform().Find("LabelBack")) {
             EXPECT_FALSE(own.Overlaps(engine::RectTransform::Ensure(pill->gameObject())->GetScreenRect()))
@@ -88,6 +94,15 @@ TEST_P(LobbyTestMenuTest, TheTestButtonCoversNoLobbyButtonAndStandsBelowThePopup
     engine::Canvas* popupCanvas = popups->gameObject()->GetComponentInParent<engine::Canvas>();
     ASSERT_NE(popupCanvas, nullptr);
     EXPECT_LT(canvas->rootCanvas()->sortingOrder, popupCanvas->rootCanvas()->sortingOrder);
+
+    LobbyScene::Find()->context().episodeWindowBroker->OnEpisodeWindowOpen();
+    for (int i = 0; i < 60; ++i) world.StepFrame(1.0 / 60.0);
+    UIEpisodeSelectWindow* window = LobbyScene::Find()->context().episodeSelectWindow();
+    ASSERT_TRUE(window && window->IsOpen());
+    engine::Transform* close = window->transform()->Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    EXPECT_FALSE(own.Overlaps(engine::RectTransform::Ensure(close->gameObject())->GetScreenRect()))
+        << "covers the episode select's close button";
 }
 
 INSTANTIATE_TEST_SUITE_P(ScreenShapes, LobbyTestMenuTest,
