@@ -38,7 +38,7 @@
 #include "platform/DeviceReachability.h"
 #include "platform/store/BillingStandIn.h"
 #include "platform/store/StoreConfirmDialog.h"
-#include "server/ServiceKeyFiles.h"
+#include "server/rules/ServiceKeyFiles.h"
 #include "services/GameSessionTimer.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/ServiceProviders.h"

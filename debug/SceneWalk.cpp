@@ -20,13 +20,8 @@ int SceneWalk::Until(engine::World& world, const std::string& scene, int64_t fra
         driver.step();
         ++frames;
         // A tap in the middle of the start button, through input and the event system.
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                driver.tap(*point);
-                pressed = true;
-            }
-        const bool active = world.activeSceneName() == scene && !world.sceneLoading() &&
-                            !VexaFramework::SceneController::IsSwitching();
+        PressLoginStart(world, pressed, driver.tap);
+        const bool active = IsSettledIn(world, scene);
         if (!active) {
             activeSince = -1;
         } else if (activeSince < 0) {
@@ -45,4 +40,22 @@ int SceneWalk::Until(engine::World& world, const std::string& scene, int64_t fra
     std::fprintf(stderr, "nestwell: the scene %s was not reached within %lld frames (now in \"%s\")\n",
                  scene.c_str(), static_cast<long long>(frameBudget), world.activeSceneName().c_str());
     return 1;
+}
+
+bool SceneWalk::PressLoginStart(engine::World& world, bool& pressed,
+                                const std::function<void(engine::Vector2)>& tap) {
+    if (pressed)
+        return false;
+    auto* login = world.FindObjectOfType<LoginScene>();
+    std::optional<engine::Vector2> point = login ? login->startButtonTapPoint() : std::nullopt;
+    if (!point)
+        return false;
+    tap(*point);
+    pressed = true;
+    return true;
+}
+
+bool SceneWalk::IsSettledIn(engine::World& world, const std::string& scene) {
+    return world.activeSceneName() == scene && !world.sceneLoading() &&
+           !VexaFramework::SceneController::IsSwitching();
 }

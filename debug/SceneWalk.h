@@ -25,4 +25,11 @@ public:
     // standard error).
     static int Until(engine::World& world, const std::string& scene, int64_t frameBudget,
                      ScreenDriver& driver, const SceneReached& onReached = {});
+
+    // Taps the middle of the login screen's start button, through `tap`, once it can be tapped and
+    // unless `pressed` says it was: answers whether it was tapped now, and sets `pressed` then.
+    static bool PressLoginStart(engine::World& world, bool& pressed,
+                                const std::function<void(engine::Vector2)>& tap);
+    // Whether `scene` is the active scene, built, and no scene switch is under way.
+    static bool IsSettledIn(engine::World& world, const std::string& scene);
 };

@@ -25,9 +25,9 @@
 #include <nlohmann/json.hpp>
 
 #include "server/GameProtocol.h"
-#include "server/LeagueRules.h"
-#include "server/ServerContent.h"
-#include "server/SqlitePlayerStore.h"
+#include "server/rules/LeagueRules.h"
+#include "server/rules/ServerContent.h"
+#include "server/store/SqlitePlayerStore.h"
 
 namespace {
 

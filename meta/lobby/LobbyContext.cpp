@@ -232,6 +232,7 @@ void LobbyContext::ShowEpisodeSharePopup(const std::string& capturePath, std::fu
     PopupLibrary* library = services.library();
     DefaultPopup* shown =
         ShowQueuedPopup(library ? library->PopUpEpisodehare : std::string(), std::move(onClosed));
+    // The slot's template may make another popup class; only the share popup takes a picture.
     if (auto* share = dynamic_cast<PopUpEpisodeShare*>(shown)) {
         share->SetScreenShot(capturePath);
         if (const EpisodeProgressInfo* episode = DataManager::EpisodeProgress().CurrentEpisodeProgressInfo())
