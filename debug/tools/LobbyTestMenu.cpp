@@ -8,6 +8,8 @@
 #include "economy/LifeSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/UILobbyMain.h"
 #include "meta/room/UIEpisodeView.h"
@@ -15,12 +17,17 @@
 #include "services/GoogleMobileAdsManager.h"
 
 LobbyTestMenu* LobbyTestMenu::Build() {
-    // Above the lobby's screens and below its popups' blockers' top (the loading blocker is 1000).
-    engine::GameObject* root = DebugUi::Canvas("LobbyTestMenuCanvas", 800);
+    engine::GameObject* root = DebugUi::Canvas("LobbyTestMenuCanvas", SortingOrder);
     auto* menu = root->AddComponent<LobbyTestMenu>();
-    DebugUi::Button(*root, "DebugButton", "Test", {-880, -60}, {130, 70})->onClick.AddListener(menu, [menu] {
-        menu->isOpen() ? menu->Close() : menu->Open();
-    });
+    engine::Button* open = DebugUi::Button(*root, "DebugButton", "Test", {0, 0}, {120, 64});
+    open->onClick.AddListener(menu, [menu] { menu->isOpen() ? menu->Close() : menu->Open(); });
+    // In the top-right corner under the top bar's settings button; the lobby's side column
+    // keeps its buttons clear of it.
+    engine::RectTransform* corner = engine::RectTransform::Ensure(open->gameObject());
+    corner->SetAnchors({1, 1}, {1, 1});
+    corner->set_anchoredPosition({-80, -(UILobbyMain::TopBarHeight + 16 + 32)});
+    if (UILobbyMain* main = UILobbyMain::Instance())
+        main->KeepColumnsClearOf(corner);
     engine::GameObject* panel = DebugUi::Panel(*root, "LobbyTestMenu", {-520, -40}, {560, 700});
     menu->_menu = panel;
     DebugUi::Label(*panel, "Title", "Test menu", {0, 295}, {500, 60}, 40);

@@ -30,6 +30,7 @@
 #include "meta/lobby/LobbyScene.h"
 #include "meta/lobby/LobbySceneInstaller.h"
 #include "meta/lobby/MetaGameServices.h"
+#include "meta/lobby/UILobbyAllSlotButton.h"
 #include "meta/lobby/UILobbyMain.h"
 #include "meta/lobby/UILobbyStartButton.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
@@ -242,16 +243,16 @@ void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController
         return live && live->PiggyBankInfo().IsOnPiggy();
     };
     if (engine::GameObject* spin = main.spinButton.Get()) {
-        // Beside the column: the room's all-slot button stands where the column ends.
-        if (engine::RectTransform* rt = engine::RectTransform::Ensure(spin))
-            rt->set_anchoredPosition({rt->anchoredPosition().x - 170, rt->anchoredPosition().y});
         UILobbyBtnSpin::Attach(*spin);
         spin->SetActive(true);
     }
-    if (engine::GameObject* piggy = main.piggyBankButton.Get())
+    // The left column reads rent, the sales, then the piggy bank and the party-time gauge.
+    if (engine::GameObject* piggy = main.piggyBankButton.Get()) {
+        piggy->transform().SetAsLastSibling();
         UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
+    }
     if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
-        UIPartyTimeGage::Build(*left->gameObject(), {200, -175});
+        UIPartyTimeGage::Build(*left->gameObject(), {0, 0});
     entryPopups.features.IsPartyTimeAvailable = [run = &run] {
         ContentsData* live = run->liveContents();
         return live && live->IsPartyTimeAvailable();
@@ -305,6 +306,10 @@ LobbyScene* LobbyContext::ComposeLobby() {
         ConnectSeasonPass(*main, *entryPopups, *scene, run);
         LobbySalesButtons::Build(*main, entryPopups);
         ConnectSpinPiggyPartyTime(*main, *entryPopups, run);
+        // The room's all-slot button stands at the right edge above the bottom bar.
+        if (UIEpisodeDataContainer* room = lobby->room.Get())
+            if (UILobbyAllSlotButton* allSlots = room->uiLobbyAllSlotButton.Get())
+                main->KeepColumnsClearOf(engine::RectTransform::Get(allSlots->gameObject()));
     }
     ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get(), run);
     TutorialManager* tutorial = TutorialManager::Build(*root);

@@ -20,8 +20,12 @@ using namespace VexaFramework::Popup;
 namespace {
 
 engine::Text* TimeText(engine::GameObject& button) {
-    engine::Text* text = BuildText(button, "Time", "", {0, 0}, {130, 36}, 20, {1, 1, 1, 1});
+    // A countdown of days ("33D08:11:29") is the longest: the text shrinks to stay on its button.
+    engine::Text* text = BuildText(button, "Time", "", {0, 0}, {120, 36}, 20, {1, 1, 1, 1});
     text->raycastTarget = false;
+    text->resizeTextForBestFit = true;
+    text->resizeTextMinSize = 8;
+    text->resizeTextMaxSize = 20;
     return text;
 }
 

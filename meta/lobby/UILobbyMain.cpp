@@ -20,6 +20,7 @@
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/services/ObjectPool.h"
 #include "meta/lobby/UILeagueButton.h"
+#include "meta/lobby/UILobbyButtonColumn.h"
 #include "meta/lobby/UILobbyRentButton.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
 #include "meta/rent/RentalTimeManager.h"
@@ -35,13 +36,20 @@ bool Ask(const std::function<bool()>& query) {
     return query && query();
 }
 
+// A side column: as wide as a button with its name, as tall as the room between the top bar and
+// the bottom bar, its buttons laid out by UILobbyButtonColumn.
 engine::RectTransform* Column(engine::GameObject& parent, const std::string& name, float anchorX, float x) {
     engine::GameObject* go = engine::GameObject::Create(name, &parent);
     engine::RectTransform* rt = engine::RectTransform::Ensure(go);
-    rt->SetAnchors({anchorX, 0.5f}, {anchorX, 0.5f});
+    rt->SetAnchors({anchorX, 0}, {anchorX, 1});
     rt->set_pivot({0.5f, 0.5f});
-    rt->set_sizeDelta({200, 480});
-    rt->set_anchoredPosition({x, 10});
+    rt->set_sizeDelta(
+        {UILobbyButtonColumn::CellWidth,
+         -(UILobbyMain::TopBarHeight + UILobbyMain::BottomBarHeight + 2 * UILobbyMain::ColumnMargin)});
+    rt->set_anchoredPosition({x, (UILobbyMain::BottomBarHeight - UILobbyMain::TopBarHeight) / 2});
+    auto* layout = go->AddComponent<UILobbyButtonColumn>();
+    layout->inward = anchorX < 0.5f ? 1.f : -1.f;
+    layout->restX = x;
     return rt;
 }
 
@@ -88,7 +96,7 @@ UILobbyMain* UILobbyMain::Build(engine::GameObject& parent, UITopUIGroupInfo* to
     engine::RectTransform* bottomRect = engine::RectTransform::Ensure(bottom);
     bottomRect->SetAnchors({0, 0}, {1, 0});
     bottomRect->set_pivot({0.5f, 0});
-    bottomRect->set_sizeDelta({0, 220});
+    bottomRect->set_sizeDelta({0, BottomBarHeight});
     bottomRect->set_anchoredPosition({0, 0});
     engine::RectTransform* background = BuildImage(*bottom, "BottomBarBackground", "ui_bottombar_bg", {0, 0},
                                                    {0, 0}, {0.1f, 0.12f, 0.2f, 0.45f})
@@ -197,6 +205,14 @@ engine::Button* UILobbyMain::AddFeatureButton(engine::GameObject& column, const 
     return b;
 }
 
+void UILobbyMain::KeepColumnsClearOf(engine::RectTransform* obstacle) {
+    if (!obstacle)
+        return;
+    for (engine::RectTransform* column : {lobbyLeftContentsButton.Get(), lobbyRightContentsButtons.Get()})
+        if (auto* layout = column ? column->gameObject()->GetComponent<UILobbyButtonColumn>() : nullptr)
+            layout->keepClear.emplace_back(obstacle);
+}
+
 void UILobbyMain::Awake() {
     _instance = this;
     RegisterCoinFly();
@@ -255,8 +271,13 @@ void UILobbyMain::SlideColumns(float rightX) {
             return;
         if (tween.IsActive())
             tween.Kill(false);
-        // The columns sit inset from their screen edge; hidden they move out past it.
-        const float base = rt->anchorMin().x > 0.5f ? -130.f : 130.f;
+        // The columns sit inset from their screen edge; hidden they move out past it, as far
+        // again as their further columns reach towards the middle.
+        const bool right = rt->anchorMin().x > 0.5f;
+        const float base = right ? -130.f : 130.f;
+        if (x != 0)
+            if (auto* layout = rt->gameObject()->GetComponent<UILobbyButtonColumn>())
+                x += right ? layout->inwardReach() : -layout->inwardReach();
         engine::WeakRef<engine::RectTransform> target(rt);
         tween = engine::Tweens::To(
                     [target] {

@@ -34,6 +34,11 @@ public:
     static constexpr float TweenDuration = 0.5f;
     static constexpr float BottomHiddenY = -240.f;
     static constexpr float ColumnHiddenX = 400.f;
+    // The heights of the top bar and of the bottom bar; the side columns stand between them,
+    // `ColumnMargin` from each.
+    static constexpr float TopBarHeight = 150.f;
+    static constexpr float BottomBarHeight = 220.f;
+    static constexpr float ColumnMargin = 6.f;
 
     // What the live features answer; a feature that is not installed counts as off (its button
     // stays hidden). The features' own code fills these when it comes.
@@ -59,6 +64,10 @@ public:
     // clicks are switched with the lobby's other buttons.
     engine::Button* AddFeatureButton(engine::GameObject& column, const std::string& name,
                                      const std::string& label, engine::Vector2 position, engine::Color color);
+
+    // Keeps the side columns' buttons clear of an object that stands where they are (the room's
+    // all-slot button, a tester's button): a column it reaches into ends before it.
+    void KeepColumnsClearOf(engine::RectTransform* obstacle);
 
     void Awake() override;
     // The scene's top bar, when it is made after the screen.

@@ -162,14 +162,20 @@ UITopUIGroupInfo* UITopUIGroupInfo::Build(engine::GameObject& parent, std::share
                                                  {0.3f, 0.5f, 0.9f, 1}, "ui_icon_blueprint");
     blueprint->onClick.AddListener(bar, [bar] { bar->OnShowBluePrint(); });
     bar->blueprintButton = blueprint;
-    engine::Image* sale =
-        BuildImage(*top, "SaleTag", "ui_badge_sale", {-470, -100}, {120, 60}, {0.95f, 0.3f, 0.3f, 1});
+    // The sale's tag hangs under the jewel store's button, the way to the sale's jewels.
+    engine::Image* sale = BuildImage(*store->gameObject(), "SaleTag", "ui_badge_sale", {0, -48}, {104, 40},
+                                     {0.95f, 0.3f, 0.3f, 1});
     bar->saleTag = sale->gameObject();
     sale->raycastTarget = false;
     // The sale's countdown on the tag.
     auto* saleIcon = sale->gameObject()->AddComponent<UISaleIcon>();
     saleIcon->context = SalesContext::Live();
-    saleIcon->timeText = BuildText(*sale->gameObject(), "Time", "", {0, 0}, {120, 50}, 26, {1, 1, 1, 1});
+    engine::Text* saleTime = BuildText(*sale->gameObject(), "Time", "", {0, 0}, {96, 36}, 22, {1, 1, 1, 1});
+    saleTime->raycastTarget = false;
+    saleTime->resizeTextForBestFit = true;
+    saleTime->resizeTextMinSize = 10;
+    saleTime->resizeTextMaxSize = 22;
+    saleIcon->timeText = saleTime;
     engine::Image* vip = BuildImage(*top, "SeasonPassVipAni", "FX_CoinCollect_Bonus", {-250, -100}, {200, 80},
                                     {1, 0.85f, 0.3f, 1});
     vip->gameObject()->AddComponent<engine::Animator>();

@@ -1,8 +1,11 @@
 // The lobby's layout on the screen shapes the game supports, from 4:3 to 20:9: every control of
 // the top bar, the main screen and the room overlay stays on the screen, the all-slot button keeps
-// clear of the bottom bar, and the episode select shows its title, close button and focused card
+// clear of the bottom bar, every feature button the side columns can show stands with its name
+// between the bars, clear of the others, and leaves the screen when the columns slide out, and
+// the episode select shows its title, close button and focused card
 // whole, the card below the title. The variant window holds its variants, OK and close inside
 // its panel, and the start button's arrow hint leaves the screen with the bottom bar.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "meta/coverflow/UICoverFlowView.h"
 #include "meta/lobby/UILobbyAllSlotButton.h"
+#include "meta/lobby/UILobbyButtonColumn.h"
 #include "meta/lobby/UILobbyMain.h"
 #include "meta/lobby/UITopUIGroupInfo.h"
 #include "meta/select/UIEpisodeSelectCell.h"
@@ -82,6 +86,89 @@ TEST_P(LobbyLayoutTest, TheLobbysControlsStayOnTheScreen) {
         << "the all-slot button stands clear of the bottom bar";
 }
 
+// The most crowded lobby there is: every feature button of both columns shown at once.
+class CrowdedLobbyTest : public LobbyLayoutTest {
+protected:
+    struct Shown {
+        std::string name;
+        engine::Rect rect;  // the button with its name pill, on the screen
+    };
+    std::vector<engine::RectTransform*> Columns() {
+        UILobbyMain* main = UILobbyMain::Instance();
+        return {main->lobbyLeftContentsButton.Get(), main->lobbyRightContentsButtons.Get()};
+    }
+    void ShowEveryFeature() {
+        for (engine::RectTransform* column : Columns()) {
+            engine::Transform* t = column->transform();
+            for (int i = 0; i < t->childCount(); ++i) {
+                engine::GameObject* item = t->GetChild(i)->gameObject();
+                item->SetActive(true);
+                // The party-time gauge shows its button inside a holder.
+                if (engine::Transform* gauge = item->transform().Find("PartyTimeGauge"))
+                    gauge->gameObject()->SetActive(true);
+            }
+            column->gameObject()->GetComponent<UILobbyButtonColumn>()->Arrange();
+        }
+    }
+    std::vector<Shown> ShownItems() {
+        std::vector<Shown> shown;
+        auto add = [](engine::Rect a, engine::Rect b) {
+            const float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+            return engine::Rect{x, y, std::max(a.xMax(), b.xMax()) - x, std::max(a.yMax(), b.yMax()) - y};
+        };
+        for (engine::RectTransform* column : Columns()) {
+            engine::Transform* t = column->transform();
+            for (int i = 0; i < t->childCount(); ++i) {
+                engine::GameObject* item = t->GetChild(i)->gameObject();
+                if (!item->activeInHierarchy())
+                    continue;
+                engine::GameObject* face = item;
+                if (engine::Transform* gauge = item->transform().Find("PartyTimeGauge"))
+                    face = gauge->gameObject();
+                engine::Rect r = ScreenRect(face);
+                if (engine::Transform* pill = face->transform().Find("LabelBack"))
+                    r = add(r, ScreenRect(pill->gameObject()));
+                shown.push_back({item->name(), r});
+            }
+        }
+        return shown;
+    }
+};
+
+TEST_P(CrowdedLobbyTest, EveryFeatureButtonStandsBetweenTheBarsClearOfTheOthers) {
+    ShowEveryFeature();
+    std::vector<Shown> shown = ShownItems();
+    for (const char* name :
+         {"RentButton", "SaleButton", "PiggyBankButton", "SpecialOfferButton", "StarterPackButton",
+          "BlackFridayButton", "PartyTimeGaugeHolder", "LeagueButton", "SeasonPassButton", "SpinButton"})
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const Shown& s) { return s.name == name; }))
+            << name << " is laid out";
+    UILobbyMain* main = UILobbyMain::Instance();
+    const engine::Rect top = ScreenRect(main->topUIGroupInfo->topObjects->gameObject());
+    const engine::Rect bottom = ScreenRect(main->bottomObjects->gameObject());
+    const engine::Vector2 screen = GetParam().screen;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        const Shown& a = shown[i];
+        EXPECT_TRUE(a.rect.x >= 0 && a.rect.xMax() <= screen.x) << a.name << " is on the screen";
+        EXPECT_FALSE(Overlap(a.rect, top)) << a.name << " stays under the top bar";
+        EXPECT_FALSE(Overlap(a.rect, bottom)) << a.name << " stays above the bottom bar";
+        EXPECT_FALSE(
+            Overlap(a.rect, ScreenRect(world.FindObjectOfType<UILobbyAllSlotButton>()->gameObject())))
+            << a.name << " stays clear of the all-slot button";
+        for (size_t j = i + 1; j < shown.size(); ++j)
+            EXPECT_FALSE(Overlap(a.rect, shown[j].rect)) << a.name << " and " << shown[j].name << " overlap";
+    }
+}
+
+TEST_P(CrowdedLobbyTest, EveryColumnLeavesTheScreenWhenTheColumnsSlideOut) {
+    ShowEveryFeature();
+    UILobbyMain::Instance()->HideObjects();
+    Run(0.6f);
+    const engine::Rect screen{0, 0, GetParam().screen.x, GetParam().screen.y};
+    for (const Shown& s : ShownItems())
+        EXPECT_FALSE(Overlap(s.rect, screen)) << s.name << " is still on the screen";
+}
+
 TEST_P(LobbyLayoutTest, TheEpisodeSelectShowsItsTitleCloseButtonAndFocusedCardWhole) {
     LobbyScene::Find()->context().episodeWindowBroker->OnEpisodeWindowOpen();
     Run(1.0f);
@@ -145,12 +232,13 @@ TEST_P(LobbyLayoutTest, TheStartButtonsArrowLeavesTheScreenWithTheBottomBar) {
         << "no part of the arrow peeks above the edge";
 }
 
-INSTANTIATE_TEST_SUITE_P(ScreenShapes, LobbyLayoutTest,
-                         ::testing::Values(Shape{"w16x9", {1280, 720}}, Shape{"w4x3", {1024, 768}},
-                                           Shape{"w20x9", {1600, 720}}, Shape{"w20x9_large", {2400, 1080}}),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name);
-                         });
+const auto kShapes = ::testing::Values(Shape{"w16x9", {1280, 720}}, Shape{"w4x3", {1024, 768}},
+                                       Shape{"w20x9", {1600, 720}}, Shape{"w20x9_large", {2400, 1080}});
+std::string ShapeName(const ::testing::TestParamInfo<Shape>& info) {
+    return std::string(info.param.name);
+}
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, LobbyLayoutTest, kShapes, ShapeName);
+INSTANTIATE_TEST_SUITE_P(ScreenShapes, CrowdedLobbyTest, kShapes, ShapeName);
 
 }  // namespace
 }  // namespace lobby_test
