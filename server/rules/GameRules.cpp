@@ -399,7 +399,10 @@ json GameRules::LevelEnd(const RequestFields& request, PlayerRecord& player, int
     }
     const json* level = _content.Level(gid);
     int32_t current = IntOf(MyInfo(player), "current_game_level", 1);
-    if (!level || gid != current) {
+    // A player who has won every level plays extra levels, drawn from those already won: they pay
+    // as any won level, and the player stays one past the last.
+    const bool extraLevel = current > MaxLevel() && gid >= 1 && gid <= MaxLevel();
+    if (!level || (gid != current && !extraLevel)) {
         oneClearResult = partyTime.LevelEnd(player, true, false, now);
         return Refuse(NetErrorCode::IndexError, data(0));
     }

@@ -135,6 +135,13 @@ TEST_F(LevelRulesTest, LevelAdvancesToOnePastTheLastLevel) {
     EXPECT_EQ(MyInfo(player)["current_game_level"], 19);
     EXPECT_EQ(Win(player, 20, 1)["result"], false) << "a level the player has not reached";
     EXPECT_EQ(MyInfo(player)["current_game_level"], 19);
+    // Past the last level the lobby draws extra levels from those won: each pays as a win.
+    const int coins = MyInfo(player)["coin"];
+    json extra = Win(player, 7, 20);
+    EXPECT_EQ(extra["result"], true) << "an extra level after the last one";
+    EXPECT_EQ(extra["data"]["user_earn_coins"], 20);
+    EXPECT_EQ(MyInfo(player)["coin"], coins + 20);
+    EXPECT_EQ(MyInfo(player)["current_game_level"], 19);
 }
 
 TEST_F(LevelRulesTest, ExtraCoinsFollowTheLastWinOnce) {
