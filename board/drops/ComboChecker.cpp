@@ -127,28 +127,35 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
 }
 
 int32_t ComboChecker::RunLength(Coordi from, Coordi step, int32_t max) const {
-    // The walk of MatchScan::CountRun, counting only. A cell of another colour ends a run
+    // The walk of MatchScan::CountRun, counting only: backwards, then forwards, each way until a
+    // cell that does not match, at most `max` cells in all. A cell of another colour ends a run
     // whatever else holds, and most runs end on one. The key's four neighbours were told apart
     // by colour before (_sameColourAround): the first cell each way is not read again.
-    auto sameColour = [this](const TileSlot* cell) {
-        const Block* b = cell ? cell->connectedBlock() : nullptr;
-        return b && MatchScan::SameCode(*_key.code, b->Matching_Code());
-    };
     const bool aroundKey = from.col == _keySlot->col() && from.row == _keySlot->row();
     int32_t count = 1;
-    for (int32_t sign : {-1, 1}) {
-        bool first = true;
-        for (Coordi at{from.col + sign * step.col, from.row + sign * step.row}; count < max;
-             at = {at.col + sign * step.col, at.row + sign * step.row}) {
-            const TileSlot* cell = _map->getTileSlot(at.col, at.row);
-            const bool same = first && aroundKey ? (_sameColourAround & AroundBit(step, sign)) != 0 : sameColour(cell);
-            first = false;
-            if (!same || !Matches(_key, cell))
-                break;
-            ++count;
+    auto walk = [&](int32_t dc, int32_t dr, int32_t sign) {
+        if (count >= max)
+            return;
+        int32_t c = from.col + dc, r = from.row + dr;
+        const TileSlot* cell = _map->getTileSlot(c, r);
+        bool same = aroundKey ? (_sameColourAround & AroundBit(step, sign)) != 0 : SameColourAsKey(cell);
+        while (same && Matches(_key, cell)) {
+            if (++count >= max)
+                return;
+            c += dc;
+            r += dr;
+            cell = _map->getTileSlot(c, r);
+            same = SameColourAsKey(cell);
         }
-    }
+    };
+    walk(-step.col, -step.row, -1);
+    walk(step.col, step.row, 1);
     return count;
+}
+
+bool ComboChecker::SameColourAsKey(const TileSlot* cell) const {
+    const Block* b = cell ? cell->connectedBlock() : nullptr;
+    return b && MatchScan::SameCode(*_key.code, b->Matching_Code());
 }
 
 uint8_t ComboChecker::AroundBit(Coordi step, int32_t sign) {

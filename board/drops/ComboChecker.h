@@ -52,6 +52,8 @@ private:
     int32_t RunLength(Coordi from, Coordi step, int32_t max) const;
     // The bit of _sameColourAround for the key's neighbour at `sign` times `step`.
     static uint8_t AroundBit(Coordi step, int32_t sign);
+    // The cell holds a block of the key's colour.
+    bool SameColourAsKey(const TileSlot* cell) const;
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
                          std::vector<TileSlot*>& list);
     int32_t ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
