@@ -123,23 +123,6 @@ void ReactiveScheduler::RunAfterUpdate() {
     // entries added during this pass for the next frame.
     // An entry's observer is held by a handle of its own only while it is delivered to (a callback
     // may end the subscription or add entries); most entries are not due in a frame.
-    // The clocks do not move while the pass runs (only the frame advances them): each is read,
-    // with its tolerance, once per pass, by the first timer that needs it.
-    struct Reading {
-        double now = 0;
-        double tolerance = 0;
-        bool read = false;
-    };
-    Reading readings[2];
-    auto reading = [&](TimeSource source) -> const Reading& {
-        Reading& r = readings[source == TimeSource::Real ? 1 : 0];
-        if (!r.read) {
-            r.now = Now(source);
-            r.tolerance = DueTolerance(r.now);
-            r.read = true;
-        }
-        return r;
-    };
     const size_t n = entries_.size();
     for (size_t i = 0; i < n; ++i) {
         if (entries_[i].done)
@@ -165,9 +148,9 @@ void ReactiveScheduler::RunAfterUpdate() {
                 break;
             }
             case Kind::Timer: {
-                const Reading& clock = reading(entries_[i].source);
-                const double elapsed = clock.now - entries_[i].start;
-                const double tolerance = clock.tolerance;
+                const double now = Now(entries_[i].source);
+                const double elapsed = now - entries_[i].start;
+                const double tolerance = DueTolerance(now);
                 if (entries_[i].period <= 0) {
                     if (elapsed + tolerance >= entries_[i].due) {
                         const Observer<int64_t> o = entries_[i].observer;
