@@ -10,9 +10,9 @@
 #include "data/defines/DefineValues.h"
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/LoginEnvironment.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "data/scenes/StartupScenes.h"
+#include "debug/SceneWalk.h"
 #include "economy/LifeSystem.h"
 #include "economy/live/LiveFeatureServices.h"
 #include "economy/partytime/PartyTimeServices.h"
@@ -38,7 +38,7 @@
 #include "platform/DeviceReachability.h"
 #include "platform/store/BillingStandIn.h"
 #include "platform/store/StoreConfirmDialog.h"
-#include "server/ServiceKeyFiles.h"
+#include "server/rules/ServiceKeyFiles.h"
 #include "services/GameSessionTimer.h"
 #include "services/GoogleMobileAdsManager.h"
 #include "services/ServiceProviders.h"
@@ -216,48 +216,6 @@ void GameStartup::Shutdown() {
     }
 }
 
-namespace {
-
-int RunUntil(engine::World& world, const std::string& scene, int64_t frameBudget, ScreenDriver& driver,
-             const GameStartup::SceneReached& onReached) {
-    const auto wallStart = std::chrono::steady_clock::now();
-    world.LoadScene(ToSceneName(EnumSceneNames::_0_Init));
-    bool pressed = false;
-    int64_t activeSince = -1;
-    int64_t frames = 0;
-    while (frames < frameBudget && !world.quitRequested()) {
-        driver.step();
-        ++frames;
-        // A tap in the middle of the start button, through input and the event system.
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                driver.tap(*point);
-                pressed = true;
-            }
-        const bool active = world.activeSceneName() == scene && !world.sceneLoading() &&
-                            !VexaFramework::SceneController::IsSwitching();
-        if (!active) {
-            activeSince = -1;
-        } else if (activeSince < 0) {
-            activeSince = frames;
-        } else {
-            // The frame after the scene was built has run its objects' Start: its entry is done.
-            const double wall =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-            std::printf("scene %s reached frames %lld simulated %.3f wall %.3f\n", scene.c_str(),
-                        static_cast<long long>(frames), static_cast<double>(world.time().time), wall);
-            return onReached ? onReached(world, driver) : 0;
-        }
-        // While a request is out, give the sockets a moment instead of racing the clock ahead.
-        driver.wait();
-    }
-    std::fprintf(stderr, "nestwell: the scene %s was not reached within %lld frames (now in \"%s\")\n",
-                 scene.c_str(), static_cast<long long>(frameBudget), world.activeSceneName().c_str());
-    return 1;
-}
-
-}  // namespace
-
 int GameStartup::RunUntilScene(engine::World& world, const std::string& scene, int64_t frameBudget) {
     Options options;
     options.headless = true;
@@ -280,7 +238,7 @@ int GameStartup::RunUntilScene(engine::World& world, const Options& options, con
         ScreenDriver driver{[&headless] { headless.Step(1); },
                             [&headless](engine::Vector2 p) { headless.Tap(p); },
                             [&http] { http->WaitForActivity(1); }};
-        return RunUntil(world, options.untilScene, budget, driver, onReached);
+        return SceneWalk::Until(world, options.untilScene, budget, driver, onReached);
     }
     engine::SdlBackendOptions windowOptions;
     windowOptions.width = options.windowWidth;
@@ -307,7 +265,7 @@ int GameStartup::RunUntilScene(engine::World& world, const Options& options, con
                             pressPoint = p;
                             pressAt = world.time().frameCount + 1;
                         }};
-    const int code = RunUntil(world, options.untilScene, budget, driver, onReached);
+    const int code = SceneWalk::Until(world, options.untilScene, budget, driver, onReached);
     world.RemoveHook(tapHook);
     return code;
 }

@@ -2,8 +2,7 @@
 // The game's start as a player meets it: the game server (the embedded one on a free loopback
 // port with its database in the data folder, or the one --server names), the network client
 // pointed at it, the device's reachability, and the first, login and lobby scenes registered.
-// Also the run of --until-scene, which presses the login screen's start button through the event
-// system as a player would, in the window or headless.
+// Also the backend (the window or headless) that debug/'s walk of --until-scene runs on.
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -11,7 +10,7 @@
 #include <string>
 
 #include "app/Options.h"
-#include "debug/TapDriver.h"
+#include "debug/SceneWalk.h"
 #include "server/LocalServer.h"
 #include "services/ServiceProviders.h"
 
@@ -37,7 +36,7 @@ public:
 
     // What runs once the scene of --until-scene is reached (the tester's taps and screenshot):
     // answers the run's exit status.
-    using SceneReached = std::function<int(engine::World&, ScreenDriver&)>;
+    using SceneReached = SceneWalk::SceneReached;
 
     // Headless: runs until `scene` is active and its entry has finished, or until `frameBudget`
     // frames have run. Prints "scene NAME reached frames F simulated S wall W" and answers 0, or

@@ -11,7 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "NestwellPaths.h"
-#include "server/PostgresPlayerStore.h"
+#include "server/store/PostgresPlayerStore.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,7 +22,7 @@
 
 #include "engine/io/Hmac.h"
 #include "server/LocalServer.h"
-#include "server/ServiceKeyFiles.h"
+#include "server/rules/ServiceKeyFiles.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
 #include "data/records/GameOptionInfo.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "economy/league/LeagueSystem.h"
 #include "economy/live/ContentsData.h"
 #include "engine/core/World.h"
@@ -72,13 +72,8 @@ int LeagueRun::Run(engine::World& world, int64_t frameBudget) {
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         start.headless.Step(1);
         start.http->WaitForActivity(1);
-        if (auto* login = pressedStart ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                start.headless.Tap(*point);
-                pressedStart = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+        SceneWalk::PressLoginStart(world, pressedStart, [&](engine::Vector2 p) { start.headless.Tap(p); });
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobbyName) && LobbyScene::Find();
         if (!inLobby)
             continue;
         ++lobbyFrames;

@@ -6,9 +6,9 @@
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "economy/live/ContentsData.h"
 #include "economy/spin/LuckySpin.h"
 #include "economy/spin/PopUpSpin.h"
@@ -52,13 +52,8 @@ int LiveFeatureRun::Run(engine::World& world, int32_t spins, int64_t frameBudget
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         headless.Step(1);
         start.http->WaitForActivity(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                pressed = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+        SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { headless.Tap(p); });
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobbyName) && LobbyScene::Find();
         // Two seconds of lobby for its entry requests and popups.
         if (!inLobby || ++lobbyFrames < 120)
             continue;

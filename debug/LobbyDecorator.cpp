@@ -7,9 +7,9 @@
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -104,13 +104,8 @@ int LobbyDecorator::Run(engine::World& world, const std::vector<DecorateChoice>&
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         headless.Step(1);
         http->WaitForActivity(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                pressed = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching();
+        SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { headless.Tap(p); });
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobbyName);
         LobbyScene* lobby = inLobby ? LobbyScene::Find() : nullptr;
         if (!lobby)
             continue;

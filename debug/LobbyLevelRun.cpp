@@ -7,10 +7,10 @@
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
 #include "data/records/LevelData.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
 #include "debug/LevelRunner.h"
+#include "debug/SceneWalk.h"
 #include "economy/LifeSystem.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -32,13 +32,8 @@ int LobbyLevelRun::Run(engine::World& world, int32_t gid, int64_t frameBudget, b
     bool onBoard = false;
     for (int64_t frames = 0; frames < frameBudget && !world.quitRequested(); ++frames) {
         headless.Step(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                pressed = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobby && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching();
+        SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { headless.Tap(p); });
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobby);
         if (inLobby && !started) {
             const LevelData* record = DataManager::LevelData().GetLevelData(gid);
             if (!record) {

@@ -7,8 +7,8 @@
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
+#include "debug/SceneWalk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -103,13 +103,8 @@ public:
         bool pressed = false;
         const std::string lobbyName = ToSceneName(EnumSceneNames::_2_Lobby);
         return Until([&] {
-            if (auto* login = pressed ? nullptr : _world.FindObjectOfType<LoginScene>())
-                if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                    _headless.Tap(*point);
-                    pressed = true;
-                }
-            return _world.activeSceneName() == lobbyName && !_world.sceneLoading() &&
-                   !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+            SceneWalk::PressLoginStart(_world, pressed, [&](engine::Vector2 p) { _headless.Tap(p); });
+            return SceneWalk::IsSettledIn(_world, lobbyName) && LobbyScene::Find();
         });
     }
 

@@ -6,9 +6,9 @@
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "economy/LifeSystem.h"
 #include "economy/seasonpass/PopupSeasonPass.h"
 #include "economy/seasonpass/SeasonPassInfo.h"
@@ -51,13 +51,10 @@ int SeasonPassRun::Run(engine::World& world, int64_t frameBudget) {
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         headless.Step(1);
         start.http->WaitForActivity(1);
-        if (auto* login = stage == Stage::Login ? world.FindObjectOfType<LoginScene>() : nullptr)
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                stage = Stage::Season;
-            }
-        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+        bool pressed = stage != Stage::Login;
+        if (SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { headless.Tap(p); }))
+            stage = Stage::Season;
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobbyName) && LobbyScene::Find();
         if (!inLobby || frame < waitUntil)
             continue;
         SeasonPassSystem* system = SeasonPassSystem::Instance();

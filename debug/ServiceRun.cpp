@@ -8,9 +8,9 @@
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "economy/storefront/StoreFrontLinks.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -241,13 +241,8 @@ int ServiceRun::Run(engine::World& world, const std::string& service, int64_t fr
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         start.headless.Step(1);
         start.http->WaitForActivity(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                start.headless.Tap(*point);
-                pressed = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+        SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { start.headless.Tap(p); });
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobbyName) && LobbyScene::Find();
         if (inLobby && !wasInLobby)
             ++lobbyVisits;
         wasInLobby = inLobby;

@@ -5,9 +5,9 @@
 
 #include "data/DataManager.h"
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "economy/store/IAPManager.h"
 #include "economy/store/StoreProductIds.h"
 #include "engine/core/World.h"
@@ -63,13 +63,8 @@ int StoreBuyRun::Run(engine::World& world, const std::vector<std::string>& produ
     for (int64_t frame = 0; frame < frameBudget && !world.quitRequested(); ++frame) {
         headless.Step(1);
         http->WaitForActivity(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                pressed = true;
-            }
-        const bool inLobby = world.activeSceneName() == lobbyName && !world.sceneLoading() &&
-                             !VexaFramework::SceneController::IsSwitching() && LobbyScene::Find();
+        SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { headless.Tap(p); });
+        const bool inLobby = SceneWalk::IsSettledIn(world, lobbyName) && LobbyScene::Find();
         if (!inLobby || waiting)
             continue;
         IAPManager* iap = IAPManager::Instance();

@@ -8,11 +8,11 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/io/Aes128Cbc.h"
-#include "server/PiggyRules.h"
-#include "server/PlayerIds.h"
-#include "server/ProtocolError.h"
-#include "server/RequestFields.h"
-#include "server/SecretHash.h"
+#include "server/request/ProtocolError.h"
+#include "server/request/RequestFields.h"
+#include "server/rules/PiggyRules.h"
+#include "server/store/PlayerIds.h"
+#include "server/store/SecretHash.h"
 
 namespace nestwell::server {
 

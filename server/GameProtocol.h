@@ -9,13 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "server/GameRules.h"
-#include "server/LeagueRules.h"
-#include "server/PlayerStore.h"
-#include "server/ServerContent.h"
-#include "server/ServiceTrust.h"
-#include "server/StoreProducts.h"
-#include "server/StoreReceipts.h"
+#include "server/rules/GameRules.h"
+#include "server/rules/LeagueRules.h"
+#include "server/rules/ServerContent.h"
+#include "server/rules/ServiceTrust.h"
+#include "server/rules/StoreProducts.h"
+#include "server/rules/StoreReceipts.h"
+#include "server/store/PlayerStore.h"
 
 namespace nestwell::server {
 

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "server/ContentFiles.h"
 #include "server/GameProtocol.h"
-#include "server/MakerEndpoints.h"
-#include "server/PostgresPlayerStore.h"
-#include "server/ProtocolError.h"
-#include "server/ServerContent.h"
-#include "server/SqlitePlayerStore.h"
+#include "server/http/ContentFiles.h"
+#include "server/http/MakerEndpoints.h"
+#include "server/request/ProtocolError.h"
+#include "server/rules/ServerContent.h"
+#include "server/store/PostgresPlayerStore.h"
+#include "server/store/SqlitePlayerStore.h"
 
 namespace nestwell::server {
 

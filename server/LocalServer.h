@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
-#include "server/HttpFront.h"
-#include "server/ServiceTrust.h"
+#include "server/http/HttpFront.h"
+#include "server/rules/ServiceTrust.h"
 
 namespace nestwell::server {
 

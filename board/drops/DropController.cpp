@@ -300,7 +300,8 @@ void DropController::PassesOverFactsTable(DropFactsTable& table) {
 void DropController::DropStep() {
     if (!_isInit || !_isCheckEnable || !_mapDataManager)
         return;
-    const MapDataManager* current = MapDataManager::Instance();  // the registry gravity reads
+    // The registry gravity reads: the scene's own, through the context this step was set up with.
+    const MapDataManager* current = context ? context->map() : MapDataManager::Instance();
     // The cells never change during a level; the orders are made again only if more were
     // registered after the level started, or gravity reads another registry.
     if (_orderedCellCount != _mapDataManager->GetAllSlots().size() || _orderedGravityMap != current)

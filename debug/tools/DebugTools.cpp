@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "data/defines/EnumSceneNames.h"
-#include "data/scenes/LoginScene.h"
 #include "data/scenes/SceneController.h"
 #include "debug/HeadlessDriverStart.h"
+#include "debug/SceneWalk.h"
 #include "debug/TapDriver.h"
 #include "debug/tools/AutoTestPanel.h"
 #include "debug/tools/AutoTestRun.h"
@@ -101,11 +101,7 @@ int DebugTools::RunAutoTest(engine::World& world, const AutoTestRange& range, in
     std::string lastRefusal;
     for (int64_t frames = 0; frames < frameBudget && !world.quitRequested(); ++frames) {
         headless.Step(1);
-        if (auto* login = pressed ? nullptr : world.FindObjectOfType<LoginScene>())
-            if (std::optional<engine::Vector2> point = login->startButtonTapPoint()) {
-                headless.Tap(*point);
-                pressed = true;
-            }
+        SceneWalk::PressLoginStart(world, pressed, [&](engine::Vector2 p) { headless.Tap(p); });
         AutoTestRun* run = started ? AutoTestRun::Current() : nullptr;
         if (run && run->finished())
             return run->allEnded() ? 0 : 1;

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "debug/tools/TestLevelService.h"
-#include "server/ServerContent.h"
+#include "server/rules/ServerContent.h"
 #include "spdlog/spdlog.h"
 
 namespace {

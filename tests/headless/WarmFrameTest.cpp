@@ -26,6 +26,7 @@
 #include "engine/io/Assets.h"
 #include "engine/io/HttpClient.h"
 #include "engine/render/RenderSystem.h"
+#include "framework/services/Singleton.h"
 #include "framework/services/TimeManager.h"
 #include "tests/support/GameStartFixture.h"
 
@@ -77,6 +78,8 @@ protected:
     // The screen reached and settled, drawn on the free-running clock from here on.
     void Reach(Screen screen) {
         engine::Random::InitState(1);
+        // Each case is a new run of the game in this process, whatever the case before it quit.
+        SingletonQuitFlags::ClearAll();
         if (screen == Screen::LOGIN || screen == Screen::LOBBY) {
             Options options;
             options.server = server.BaseUrl();

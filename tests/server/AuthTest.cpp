@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "server/PlayerStore.h"
+#include "server/store/PlayerStore.h"
 
 namespace nestwell::server::test {
 namespace {

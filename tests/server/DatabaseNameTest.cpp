@@ -2,7 +2,7 @@
 // (never the password).
 #include <gtest/gtest.h>
 
-#include "server/PostgresPlayerStore.h"
+#include "server/store/PostgresPlayerStore.h"
 
 namespace nestwell::server::test {
 namespace {

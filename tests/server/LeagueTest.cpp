@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "server/LeagueRules.h"
-#include "server/PlayerIds.h"
+#include "server/rules/LeagueRules.h"
+#include "server/store/PlayerIds.h"
 
 namespace nestwell::server::test {
 namespace {

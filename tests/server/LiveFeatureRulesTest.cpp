@@ -5,7 +5,7 @@
 #include <map>
 
 #include "ServerFixture.h"
-#include "server/SpinRules.h"
+#include "server/rules/SpinRules.h"
 
 namespace nestwell::server::test {
 namespace {

@@ -3,7 +3,7 @@
 // events and their store orders move to new decimal ids, and the old ids still find them.
 #include "ServerFixture.h"
 
-#include "server/PlayerIds.h"
+#include "server/store/PlayerIds.h"
 
 namespace nestwell::server::test {
 namespace {

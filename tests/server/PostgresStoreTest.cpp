@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "TestPostgres.h"
-#include "server/PostgresPlayerStore.h"
+#include "server/store/PostgresPlayerStore.h"
 
 namespace nestwell::server::test {
 namespace {

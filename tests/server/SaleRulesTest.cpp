@@ -6,7 +6,7 @@
 #include "ServerFixture.h"
 
 #include "engine/io/IsoDate.h"
-#include "server/SaleRules.h"
+#include "server/rules/SaleRules.h"
 
 namespace nestwell::server::test {
 namespace {

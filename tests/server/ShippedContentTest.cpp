@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 #include "NestwellPaths.h"
 
-#include "server/LeagueRules.h"
-#include "server/SaleRules.h"
-#include "server/ServerContent.h"
+#include "server/rules/LeagueRules.h"
+#include "server/rules/SaleRules.h"
+#include "server/rules/ServerContent.h"
 
 namespace nestwell::server::test {
 namespace {

@@ -16,7 +16,7 @@
 #include "engine/core/World.h"
 #include "engine/io/HttpClient.h"
 #include "framework/services/Singleton.h"
-#include "server/ServerContent.h"
+#include "server/rules/ServerContent.h"
 
 namespace {
 
