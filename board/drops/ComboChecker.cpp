@@ -316,7 +316,8 @@ MATCHING_TYPE ComboChecker::CheckByOrder() {
         const int32_t most = std::min<int32_t>(MatchingController::MAX_STREAK, 3);
         const int32_t across = RunLength({col, row}, {1, 0}, most);
         if (across < 3) {
-            const int32_t upDown = RunLength({col, row}, {0, 1}, across == 1 ? most : std::min<int32_t>(most, 2));
+            const int32_t upDown =
+                RunLength({col, row}, {0, 1}, across == 1 ? most : std::min<int32_t>(most, 2));
             if (upDown < 3 && (across == 1 || upDown == 1))
                 return MATCHING_TYPE::FAIL;
         }
