@@ -1,17 +1,12 @@
 // nestwell_bench_server: won level ends on kept-alive connections against the local server.
 //
 //   nestwell_bench_server [--clients N] [--seconds S] [--idle N] [--slow N] [--nodelay 0|1] [--db-dir DIR]
-//                         [--port P] [--db postgresql://... --servers N]
-//
-// With --db the servers keep their players in that PostgreSQL database (an empty one: the bench
-// counts what it holds), --servers of them in this process, each with its own connection and
-// nothing else shared; the clients take them in turn, and every tenth level end is sent again to
-// the next server, which must answer it as the first did. At the end the database must hold
-// exactly one recorded level end per answered one (applied, or refused past the last level); a
-// request that got no answer (counted as failed) must have left nothing.
+//                         [--port P] [--db postgresql://...]
 //
 // Without --port it starts the server in this process over a fresh database in a temporary
-// folder (under --db-dir, default the system's temporary folder) and the shipped content. Each client logs a
+// folder (under --db-dir, default the system's temporary folder), or over the PostgreSQL database
+// of --db, and the shipped content; nestwell_bench_server_cluster runs several server processes
+// over one PostgreSQL database. Each client logs a
 // player of its own in and then sends won level ends (each a must-send message with an event id of its own)
 // back to back on one connection; it prints requests per second and the 50th and 99th percentile of the
 // answer times. --idle opens that many connections that send nothing and --slow that many that send one
@@ -39,7 +34,6 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
-#include <pqxx/pqxx>
 
 #include "server/LocalServer.h"
 
@@ -80,9 +74,6 @@ struct ClientFigures {
     double firstMs = 0;
     int refused = 0;
     int failed = 0;
-    int applied = 0;       // level ends answered as applied
-    int resent = 0;        // level ends sent again to another server
-    int resentDiffer = 0;  // of those, answered otherwise than the first time
 };
 
 struct BenchPlayer {
@@ -112,10 +103,8 @@ bool LogIn(httplib::Client& client, int index, BenchPlayer& player) {
     return true;
 }
 
-void RunClient(int port, int otherPort, int index, bool nodelay, Clock::time_point end, ClientFigures& out) {
+void RunClient(int port, int index, bool nodelay, Clock::time_point end, ClientFigures& out) {
     httplib::Client client("127.0.0.1", port);
-    httplib::Client other("127.0.0.1", otherPort);
-    other.set_keep_alive(true);
     client.set_tcp_nodelay(nodelay);
     client.set_keep_alive(true);
     BenchPlayer player;
@@ -148,18 +137,6 @@ void RunClient(int port, int otherPort, int index, bool nodelay, Clock::time_poi
             ++out.failed;
             continue;
         }
-        if (n % 10 == 9 && otherPort != port) {
-            // The same message again, as a device re-sends one whose answer it lost.
-            ++out.resent;
-            auto again = other.Post("/api/game/end", body.dump(), "application/json");
-            json first = json::parse(result->body);
-            json second = again && again->status == 200 ? json::parse(again->body) : json();
-            first.erase("messageIdx");
-            if (second.is_object())
-                second.erase("messageIdx");
-            if (first != second)
-                ++out.resentDiffer;
-        }
         const json answer = json::parse(result->body, nullptr, false);
         if (!answer.is_object()) {
             std::fprintf(stderr, "level end answered %s\n", result->body.substr(0, 300).c_str());
@@ -168,7 +145,6 @@ void RunClient(int port, int otherPort, int index, bool nodelay, Clock::time_poi
         }
         if (answer.value("result", false)) {
             ++gid;
-            ++out.applied;
         } else {
             // Past the last level: a new player goes on (its login is not counted).
             ++out.refused;
@@ -196,7 +172,6 @@ int main(int argc, char** argv) {
     int port = 0;
     bool nodelay = true;
     std::string dbUrl;
-    int servers = 1;
     std::filesystem::path dbDir = std::filesystem::temp_directory_path();
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string arg = argv[i];
@@ -216,16 +191,13 @@ int main(int argc, char** argv) {
             port = std::atoi(argv[i + 1]);
         else if (arg == "--db")
             dbUrl = argv[i + 1];
-        else if (arg == "--servers")
-            servers = std::max(1, std::atoi(argv[i + 1]));
         else {
             std::fprintf(stderr, "unknown option %s\n", arg.c_str());
             return 2;
         }
     }
 
-    std::vector<std::unique_ptr<nestwell::server::LocalServer>> running;
-    std::vector<int> ports;
+    nestwell::server::LocalServer server;
     std::filesystem::path dir;
     if (port == 0) {
         dir = dbDir / ("nestwell-bench-server-" + std::to_string(std::random_device{}()));
@@ -234,15 +206,9 @@ int main(int argc, char** argv) {
         options.db = dbUrl.empty() ? dir / "server.db" : std::filesystem::path(dbUrl);
         options.content = NESTWELL_CONTENT_DIR;
         options.logRequests = false;
-        for (int s = 0; s < (dbUrl.empty() ? 1 : servers); ++s) {
-            running.push_back(std::make_unique<nestwell::server::LocalServer>());
-            if (!running.back()->Start(options))
-                return 1;
-            ports.push_back(running.back()->Port());
-        }
-        port = ports.front();
-    } else {
-        ports.push_back(port);
+        if (!server.Start(options))
+            return 1;
+        port = server.Port();
     }
 
     std::vector<int> held;
@@ -268,9 +234,7 @@ int main(int argc, char** argv) {
     auto start = Clock::now();
     std::vector<std::thread> threads;
     for (int c = 0; c < clients; ++c)
-        threads.emplace_back(RunClient, ports[static_cast<size_t>(c) % ports.size()],
-                             ports[static_cast<size_t>(c + 1) % ports.size()], c, nodelay, end,
-                             std::ref(figures[static_cast<size_t>(c)]));
+        threads.emplace_back(RunClient, port, c, nodelay, end, std::ref(figures[static_cast<size_t>(c)]));
     for (auto& thread : threads) thread.join();
     double wall = std::chrono::duration<double>(Clock::now() - start).count();
     stopSlow = true;
@@ -286,41 +250,21 @@ int main(int argc, char** argv) {
     std::vector<double> firsts;
     int refused = 0;
     int failed = 0;
-    int applied = 0;
-    int resent = 0;
-    int resentDiffer = 0;
     for (const auto& f : figures) {
         all.insert(all.end(), f.ms.begin(), f.ms.end());
         firsts.push_back(f.firstMs);
         refused += f.refused;
         failed += f.failed;
-        applied += f.applied;
-        resent += f.resent;
-        resentDiffer += f.resentDiffer;
     }
     std::printf(
         "clients %d idle %d slow %d: %zu level ends in %.1f s, %.0f per second, p50 %.2f ms, p99 %.2f ms, "
         "first %.1f ms (max), refused %d, failed %d\n",
         clients, idle, slow, all.size(), wall, static_cast<double>(all.size()) / wall, Percentile(all, 0.5),
         Percentile(all, 0.99), *std::max_element(firsts.begin(), firsts.end()), refused, failed);
-    for (auto& server : running) server->Stop();
-    bool sound = true;
-    if (!dbUrl.empty()) {
-        // What the database holds: one applied level end per answered one, none twice.
-        pqxx::connection db(dbUrl);
-        pqxx::nontransaction query(db);
-        const auto stored =
-            query.exec1("SELECT COUNT(*) FROM applied_events WHERE message_type = 107")[0].as<int64_t>();
-        std::printf(
-            "servers %zu: re-sent %d (answered otherwise %d), level ends answered %d (applied %d, "
-            "refused %d), stored %lld\n",
-            running.size(), resent, resentDiffer, applied + refused, applied, refused,
-            static_cast<long long>(stored));
-        sound = resentDiffer == 0 && stored == applied + refused;
-    }
+    server.Stop();
     if (!dir.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
-    return failed == 0 && sound ? 0 : 1;
+    return failed == 0 ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "data/DataManager.h"
+#include "debug/TopPopup.h"
 #include "economy/LifeSystem.h"
 #include "economy/league/LeagueSystem.h"
 #include "economy/league/views/LeagueRewardFx.h"
@@ -104,7 +105,7 @@ int LeagueViewRun::RunOnScene(engine::World& world, ScreenDriver& driver, const 
     // the one to look at.
     PopupLeagueReward* result = nullptr;
     auto resultShown = [&] {
-        result = dynamic_cast<PopupLeagueReward*>(PopupManager::Instance()->currentPopup());
+        result = TopPopupAs<PopupLeagueReward>();
         return result != nullptr;
     };
     if (mode == "result" && RunUntil(driver, TapDriver::kEntryPopupSeconds, resultShown))
@@ -136,7 +137,7 @@ int LeagueViewRun::RunOnScene(engine::World& world, ScreenDriver& driver, const 
         PopupManager::Instance()->ShowPopup(PopupLeagueRanking::NAME, true, false, false, nullptr, true);
         PopupLeagueRanking* popup = nullptr;
         if (!RunUntil(driver, 5, [&] {
-                popup = dynamic_cast<PopupLeagueRanking*>(PopupManager::Instance()->currentPopup());
+                popup = TopPopupAs<PopupLeagueRanking>();
                 return popup != nullptr;
             }))
             return Fail("the ranking popup did not open");
@@ -191,7 +192,7 @@ int ShowResult(engine::World& world, ScreenDriver& driver, LeagueSystem& service
     }
     LeagueRewardFx* box = nullptr;
     if (!RunUntil(driver, 5, [&] {
-            box = dynamic_cast<LeagueRewardFx*>(PopupManager::Instance()->currentPopup());
+            box = TopPopupAs<LeagueRewardFx>();
             return box != nullptr;
         }))
         return Fail("the reward box did not open");

@@ -111,7 +111,7 @@ void LevelRunner::Update() {
     }
     if (_settings.autoplay)
         PlayTutorialStep();
-    if (_scene.gameManager->currentState != IN_GAME_STATE::PLAYING)
+    if (_scene.gameManager->currentState() != IN_GAME_STATE::PLAYING)
         return;
     if (_turnPending) {
         DumpTurn();

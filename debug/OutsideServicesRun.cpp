@@ -9,6 +9,7 @@
 #include "data/defines/EnumSceneNames.h"
 #include "data/scenes/SceneController.h"
 #include "debug/SceneWalk.h"
+#include "debug/TopPopup.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/headless/HeadlessBackend.h"
@@ -145,13 +146,13 @@ public:
             Seconds(1.0);
             std::printf("  popup %s\n", name.c_str());
             Picture("clear-" + name);
-            if (auto* reward = dynamic_cast<EpisodeRewardPopup*>(Current())) {
+            if (auto* reward = TopPopupAs<EpisodeRewardPopup>()) {
                 reward->OnClaimButton();
-            } else if (auto* review = dynamic_cast<ReviewPopup*>(Current())) {
+            } else if (auto* review = TopPopupAs<ReviewPopup>()) {
                 review->OnRateButton();
                 std::printf("  rate pressed: clickedReviewButton %d\n",
                             DataManager::StatisticInfo().ClickedReviewButton() ? 1 : 0);
-            } else if (auto* share = dynamic_cast<PopUpEpisodeShare*>(Current())) {
+            } else if (auto* share = TopPopupAs<PopUpEpisodeShare>()) {
                 share->Share();
                 const auto& files = _world.GetService<platform::ShareSheet>()->shared();
                 std::printf("  shared %s\n", files.empty() ? "nothing" : files.back().string().c_str());
@@ -179,10 +180,10 @@ public:
             promotion->conditionManager.currentCondition & CP_BannerImageReady ? "stored" : "missing");
         ExternalServices::NoteLevelFailed();
         entry->CheckCrossPromotionPopUp();
-        if (!Until([&] { return dynamic_cast<Vx_CrossPromotionPopup*>(Current()) != nullptr; }))
+        if (!Until([&] { return TopPopupAs<Vx_CrossPromotionPopup>() != nullptr; }))
             return false;
         Seconds(1.0);
-        auto* banner = dynamic_cast<Vx_CrossPromotionPopup*>(Current());
+        auto* banner = TopPopupAs<Vx_CrossPromotionPopup>();
         std::printf("  popup %s after a lost level, link %s\n", CurrentName().c_str(),
                     banner->targetStoreURL.c_str());
         Picture("cross-promotion");
@@ -191,7 +192,7 @@ public:
         Seconds(1.0);
         entry->CheckCrossPromotionPopUp();
         std::printf("  the same lobby without a new failure: %s\n",
-                    dynamic_cast<Vx_CrossPromotionPopup*>(Current()) ? "shows it again" : "shows nothing");
+                    TopPopupAs<Vx_CrossPromotionPopup>() ? "shows it again" : "shows nothing");
 
         promotion->currentCrossPromotionData.url = "javascript:alert(document.cookie)//";
         auto* unsafe =
@@ -218,10 +219,10 @@ public:
             Seconds(1.0);
         }
         support->SendMail();
-        if (!Until([&] { return dynamic_cast<PopUpSupport*>(Current()) != nullptr; }))
+        if (!Until([&] { return TopPopupAs<PopUpSupport>() != nullptr; }))
             return false;
         Seconds(1.0);
-        auto* page = dynamic_cast<PopUpSupport*>(Current());
+        auto* page = TopPopupAs<PopUpSupport>();
         std::printf("support page %s (settings %s)\n", CurrentName().c_str(),
                     support->settingsComplete ? "complete" : "incomplete");
         Picture("support");

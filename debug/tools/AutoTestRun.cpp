@@ -115,8 +115,8 @@ void AutoTestRun::Update() {
         }
         case Stage::STARTING:
             // The level-start popup is answered as a player who starts without boosters.
-            if (auto* popup = dynamic_cast<IAutoAnswerPopup*>(
-                    VexaFramework::Popup::PopupManager::Instance()->currentPopup());
+            if (IAutoAnswerPopup* popup =
+                    AutoAnswerOf(VexaFramework::Popup::PopupManager::Instance()->currentPopup());
                 popup && popup->IsAnswerable() && !popup->EndsLevel())
                 popup->Answer(false);
             break;

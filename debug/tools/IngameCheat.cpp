@@ -205,7 +205,7 @@ bool IngameCheat::Place(const std::string& code, const std::vector<Coordi>& cell
             return false;
         cell->DestroyBlock();
         cell->AddBlock(block);
-        if (auto* special = dynamic_cast<SpecialBlock*>(block); special && !colour.empty()) {
+        if (SpecialBlock* special = SpecialOf(block); special && !colour.empty()) {
             special->SetMatchingCode(colour);
             if (code == GameDefine::ROCKET) {
                 special->SetDirection(BLOCK_ROCKET_DIRECTION::ROW);

@@ -2,7 +2,6 @@
 
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
-#include "economy/CurrencyDisplayHooks.h"
 #include "economy/live/ContentsData.h"
 #include "economy/sales/SalesContext.h"
 #include "economy/store/IAPManager.h"
@@ -34,16 +33,14 @@ void BuildBlackFriday(engine::GameObject& root) {
     engine::GameObject& panel = *frame.panel;
     if (frame.message)
         engine::RectTransform::Ensure(frame.message->gameObject())->set_anchoredPosition({0, 170});
-    popup->contents = PackageContents::Build(panel, 4, 10);
-    engine::Button* buy = BuildLabelButton(panel, "BuyButton", "", {0, -210}, {400, 110},
-                                           {0.95f, 0.75f, 0.2f, 1}, "ui_box_label");
-    popup->txtPrice = buy->gameObject()->GetComponentInChildren<engine::Text>();
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {500, 270}, {90, 90},
-                                             {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
-    popup->buttons.emplace_back(buy);
-    popup->buttons.emplace_back(close);
-    buy->onClick.AddListener(popup, [popup] { popup->Buy(); });
-    close->onClick.AddListener(popup, [popup] { popup->Close(); });
+    popup->contents = SaleOffer::RewardRow::Build(panel, "Reward", SaleOffer::RewardRow::Line(4, 10));
+    // The counts reach below their slots, onto the dark panel: light ink reads on both.
+    for (SaleRewardSlot& slot : popup->contents.slots)
+        if (engine::Text* count = slot.count.Get())
+            count->color = {0.97f, 0.95f, 0.9f, 1};
+    SaleOffer::BuildBuyButton(*popup, panel, "BuyButton", {0, -210}, {400, 110}, {0.95f, 0.75f, 0.2f, 1},
+                              popup->txtPrice, [popup] { popup->Buy(); });
+    SaleOffer::BuildCloseButton(*popup, panel, {500, 270});
 }
 
 }  // namespace
@@ -60,7 +57,7 @@ std::string PopUpBlackFriday::ProductID() const {
 
 void PopUpBlackFriday::PopupCreated() {
     DefaultPopup::PopupCreated();
-    contents.Show(DataManager::UserInfo().ev_blackFridayInfo);
+    contents.ShowPacked(SaleOffer::PackageRewards(DataManager::UserInfo().ev_blackFridayInfo));
     SetPrice();
 }
 
@@ -82,50 +79,16 @@ void PopUpBlackFriday::PlayPopupInAnimation() {
 }
 
 void PopUpBlackFriday::SetPrice() {
-    IAPManager* iap = context && context->store ? context->store() : nullptr;
-    const std::string product = ProductID();
     if (engine::Text* text = txtPrice.Get())
-        text->set_text(iap && !product.empty() ? iap->GetProductMoneyString(product) : "none");
+        text->set_text(SaleOffer::PriceText(context.get(), ProductID()));
 }
 
 void PopUpBlackFriday::Buy() {
-    const std::string product = ProductID();
-    if (_buying || !context || product.empty())
-        return;
-    if (context->Offline()) {
-        context->ConnectionLost();
-        Close();
-        return;
-    }
-    IAPManager* iap = context->store ? context->store() : nullptr;
-    if (!iap)
-        return;
-    if (!iap->IsReady()) {
-        context->ConnectionLost();
-        iap->Initialize();
-        return;
-    }
-    _buying = true;
-    if (context->showBlocker)
-        context->showBlocker();
-    engine::WeakRef<PopUpBlackFriday> self(this);
-    std::shared_ptr<SalesContext> ctx = context;
-    const bool started =
-        iap->BuyProduct(product, Enum_PurchaseType::package, [self, ctx](const PurchaseOutcome& outcome) {
-            if (ctx->closeBlocker)
-                ctx->closeBlocker();
-            if (PopUpBlackFriday* popup = self.Get())
-                popup->OnOutcome(outcome);
-        });
-    if (!started) {
-        _buying = false;
-        if (context->closeBlocker)
-            context->closeBlocker();
-    }
+    _checkout.Buy(*this, context, ProductID(), Enum_PurchaseType::package,
+                  [this](const PurchaseOutcome& outcome) { OnOutcome(outcome); });
 }
 
 void PopUpBlackFriday::OnOutcome(const PurchaseOutcome& outcome) {
-    _buying = false;
     if (outcome.status == PurchaseStatus::StoreFailed) {
         myLog.Log(" 구매 실패 ");
         return;
@@ -134,10 +97,7 @@ void PopUpBlackFriday::OnOutcome(const PurchaseOutcome& outcome) {
         myLog.Log(" 구매 성공 ");
         const int32_t jewels = outcome.GrantedCount(1001);
         AppEventManager::AppEvent_PURCHASES(jewels, outcome.productID);
-        if (jewels > 0)
-            CurrencyDisplayHooks::PlayJewelObtainEffect(jewels);
-        else
-            CurrencyDisplayHooks::UpdateTopUIInfo();
+        SaleOffer::ShowGrant(outcome);
     }
     Close();
 }

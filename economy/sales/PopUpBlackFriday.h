@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "economy/sales/PackageContents.h"
+#include "economy/sales/SaleOffer.h"
 #include "framework/popups/DefaultPopup.h"
 
 struct PurchaseOutcome;
@@ -27,10 +27,10 @@ public:
     std::string ProductID() const;
 
     VexaFramework::PartRef<engine::Text> txtPrice;
-    PackageContents contents;
+    SaleOffer::RewardRow contents;
     std::shared_ptr<SalesContext> context;
 
 private:
     void OnOutcome(const PurchaseOutcome& outcome);
-    bool _buying = false;
+    SaleOffer::Checkout _checkout;
 };

@@ -3,7 +3,6 @@
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
 #include "data/defines/LocalDay.h"
-#include "economy/CurrencyDisplayHooks.h"
 #include "economy/sales/SalesContext.h"
 #include "economy/store/IAPManager.h"
 #include "engine/core/World.h"
@@ -32,17 +31,11 @@ void BuildStarterPack(engine::GameObject& root) {
     engine::GameObject& panel = *frame.panel;
     if (frame.message)
         engine::RectTransform::Ensure(frame.message->gameObject())->set_anchoredPosition({0, 170});
-    popup->contents = PackageContents::Build(panel, 5, 20);
+    popup->contents = SaleOffer::RewardRow::Build(panel, "Reward", SaleOffer::RewardRow::Line(5, 20));
     popup->txtTime = BuildText(panel, "TimeText", "", {0, -110}, {500, 50}, 32, {0.45f, 0.4f, 0.38f, 1});
-    engine::Button* buy = BuildLabelButton(panel, "BuyButton", "", {0, -220}, {400, 110},
-                                           {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
-    popup->txtPrice = buy->gameObject()->GetComponentInChildren<engine::Text>();
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {500, 270}, {90, 90},
-                                             {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
-    popup->buttons.emplace_back(buy);
-    popup->buttons.emplace_back(close);
-    buy->onClick.AddListener(popup, [popup] { popup->Buy(); });
-    close->onClick.AddListener(popup, [popup] { popup->Close(); });
+    SaleOffer::BuildBuyButton(*popup, panel, "BuyButton", {0, -220}, {400, 110}, {0.38f, 0.75f, 0.36f, 1},
+                              popup->txtPrice, [popup] { popup->Buy(); });
+    SaleOffer::BuildCloseButton(*popup, panel, {500, 270});
 }
 
 }  // namespace
@@ -55,7 +48,7 @@ void PopUpStaterPack::RegisterTemplate() {
 void PopUpStaterPack::PopupCreated() {
     DefaultPopup::PopupCreated();
     DataManager::StatisticInfo().didOpenStarterPackPopup = true;
-    contents.Show(DataManager::UserInfo().ev_starterPackInfo);
+    contents.ShowPacked(SaleOffer::PackageRewards(DataManager::UserInfo().ev_starterPackInfo));
     SetPrice();
     if (engine::Text* text = txtTime.Get(); text && TimeManager::Contain(STATER_PACK_TIMER)) {
         std::string builder;
@@ -65,9 +58,8 @@ void PopUpStaterPack::PopupCreated() {
 }
 
 void PopUpStaterPack::SetPrice() {
-    IAPManager* iap = context && context->store ? context->store() : nullptr;
     if (engine::Text* text = txtPrice.Get())
-        text->set_text(iap ? iap->GetProductMoneyString(ProductId) : "none");
+        text->set_text(SaleOffer::PriceText(context.get(), ProductId));
 }
 
 void PopUpStaterPack::OnPopupClosed() {
@@ -78,42 +70,11 @@ void PopUpStaterPack::OnPopupClosed() {
 }
 
 void PopUpStaterPack::Buy() {
-    if (_buying || !context)
-        return;
-    if (context->Offline()) {
-        context->ConnectionLost();
-        Close();
-        return;
-    }
-    IAPManager* iap = context->store ? context->store() : nullptr;
-    if (!iap)
-        return;
-    if (!iap->IsReady()) {
-        context->ConnectionLost();
-        iap->Initialize();
-        return;
-    }
-    _buying = true;
-    if (context->showBlocker)
-        context->showBlocker();
-    engine::WeakRef<PopUpStaterPack> self(this);
-    std::shared_ptr<SalesContext> ctx = context;
-    const bool started =
-        iap->BuyProduct(ProductId, Enum_PurchaseType::package, [self, ctx](const PurchaseOutcome& outcome) {
-            if (ctx->closeBlocker)
-                ctx->closeBlocker();
-            if (PopUpStaterPack* popup = self.Get())
-                popup->OnOutcome(outcome);
-        });
-    if (!started) {
-        _buying = false;
-        if (context->closeBlocker)
-            context->closeBlocker();
-    }
+    _checkout.Buy(*this, context, ProductId, Enum_PurchaseType::package,
+                  [this](const PurchaseOutcome& outcome) { OnOutcome(outcome); });
 }
 
 void PopUpStaterPack::OnOutcome(const PurchaseOutcome& outcome) {
-    _buying = false;
     if (outcome.status == PurchaseStatus::StoreFailed) {
         myLog.Log(" 구매 실패 ");
         return;
@@ -128,10 +89,7 @@ void PopUpStaterPack::OnOutcome(const PurchaseOutcome& outcome) {
         const int32_t jewels = outcome.GrantedCount(1001);
         AppEventManager::AppEvent_PURCHASES(jewels, ProductId);
         AppEventManager::AppEvent_JEWEL_PURCHASED_M(ProductId, "Starter Pack", jewels, "N/A");
-        if (jewels > 0)
-            CurrencyDisplayHooks::PlayJewelObtainEffect(jewels);
-        else
-            CurrencyDisplayHooks::UpdateTopUIInfo();
+        SaleOffer::ShowGrant(outcome);
     }
     Close();
 }

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "economy/sales/PackageContents.h"
+#include "economy/sales/SaleOffer.h"
 #include "framework/popups/DefaultPopup.h"
 
 struct PurchaseOutcome;
@@ -27,13 +27,13 @@ public:
 
     VexaFramework::PartRef<engine::Text> txtPrice;
     VexaFramework::PartRef<engine::Text> txtTime;
-    PackageContents contents;
+    SaleOffer::RewardRow contents;
     std::shared_ptr<SalesContext> context;
     // Today's local date (yyyymmdd), as the close day is written; tests set it.
     std::function<int32_t()> today;
 
 private:
     void OnOutcome(const PurchaseOutcome& outcome);
-    bool _buying = false;
+    SaleOffer::Checkout _checkout;
     bool _bought = false;
 };

@@ -7,6 +7,7 @@
 #include "economy/CurrencyDisplayHooks.h"
 #include "economy/RewardGrant.h"
 #include "economy/live/ContentsData.h"
+#include "economy/sales/SaleOffer.h"
 #include "economy/sales/SaleSystem.h"
 #include "economy/sales/SalesContext.h"
 #include "economy/store/IAPManager.h"
@@ -76,6 +77,8 @@ void BuildPopupSale(engine::GameObject& root) {
                          {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
     popup->boxes[0] = free;
     popup->boxButtons[0] = freeButton;
+    popup->buttons.emplace_back(freeButton);
+    freeButton->onClick.AddListener(popup, [popup] { popup->OnClickFreeItem(); });
 
     // Two paid packages.
     for (int i = 0; i < 2; ++i) {
@@ -86,13 +89,18 @@ void BuildPopupSale(engine::GameObject& root) {
         engine::Image* tag =
             BuildImage(*box, "DiscountTag", "ui_badge_sale", {160, 215}, {120, 70}, {0.9f, 0.25f, 0.25f, 1});
         paid.discount = BuildText(*tag->gameObject(), "Text", "", {0, 0}, {120, 60}, 30, {1, 1, 1, 1});
-        for (size_t s = 0; s < paid.slots.size(); ++s)
-            paid.slots[s] =
-                SaleRewardSlot::Build(*box, "Slot" + std::to_string(s + 1),
-                                      {-135 + 135.f * static_cast<float>(s % 3), s < 3 ? 95.f : -50.f});
-        engine::Button* buy = BuildLabelButton(*box, "BuyButton" + std::to_string(i + 1), "", {0, -195},
-                                               {300, 90}, {0.33f, 0.55f, 0.86f, 1}, "ui_box_label");
-        paid.price = buy->gameObject()->GetComponentInChildren<engine::Text>();
+        std::array<engine::Vector2, 6> grid;
+        for (size_t s = 0; s < grid.size(); ++s)
+            grid[s] = {-135 + 135.f * static_cast<float>(s % 3), s < 3 ? 95.f : -50.f};
+        paid.rewards = SaleOffer::RewardRow::Build(*box, "Slot", grid);
+        engine::Button* buy =
+            SaleOffer::BuildBuyButton(*popup, *box, "BuyButton" + std::to_string(i + 1), {0, -195}, {300, 90},
+                                      {0.33f, 0.55f, 0.86f, 1}, paid.price, [popup, i] {
+                                          if (i == 0)
+                                              popup->OnClickItem1();
+                                          else
+                                              popup->OnClickItem2();
+                                      });
         popup->boxes[static_cast<size_t>(i) + 1] = box;
         popup->boxButtons[static_cast<size_t>(i) + 1] = buy;
     }
@@ -114,22 +122,10 @@ void BuildPopupSale(engine::GameObject& root) {
     BuildText(*lock->gameObject(), "Text", LocalizationText::GetText("UI_Sale_Locked"), {0, 0}, {240, 120},
               30, {1, 1, 1, 1});
     popup->blocker = lock->gameObject();
-
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {850, 350}, {90, 90},
-                                             {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
-    for (engine::Button* b :
-         {freeButton, popup->boxButtons[1].Get(), popup->boxButtons[2].Get(), bonus, close})
-        popup->buttons.emplace_back(b);
-    freeButton->onClick.AddListener(popup, [popup] { popup->OnClickFreeItem(); });
-    popup->boxButtons[1]->onClick.AddListener(popup, [popup] { popup->OnClickItem1(); });
-    popup->boxButtons[2]->onClick.AddListener(popup, [popup] { popup->OnClickItem2(); });
+    popup->buttons.emplace_back(bonus);
     bonus->onClick.AddListener(popup, [popup] { popup->OnClickGetBonus(); });
-    close->onClick.AddListener(popup, [popup] { popup->Close(); });
-}
 
-std::string Price(const SalesContext& context, const std::string& productId) {
-    IAPManager* iap = context.store ? context.store() : nullptr;
-    return iap ? iap->GetProductMoneyString(productId) : std::string("none");
+    SaleOffer::BuildCloseButton(*popup, panel, {850, 350});
 }
 
 }  // namespace
@@ -190,15 +186,13 @@ void PopupSale::InitSaleItem() {
         const std::string productId = "vd_" + row.name;
         (i == 1 ? item1IDStr : item2IDStr) = productId;
         (i == 1 ? packageSpoShopInfo1 : packageSpoShopInfo2) = row;
-        const std::pair<int32_t, int32_t> pairs[] = {
-            {row.bundle_1_id, row.bundle_1_cnt}, {row.bundle_2_id, row.bundle_2_cnt},
-            {row.bundle_3_id, row.bundle_3_cnt}, {row.bundle_4_id, row.bundle_4_cnt},
-            {row.bundle_5_id, row.bundle_5_cnt}, {row.bundle_6_id, row.bundle_6_cnt}};
-        for (size_t s = 0; s < paid.slots.size(); ++s) paid.slots[s].Set(pairs[s].first, pairs[s].second);
+        // Only the first six bundle pairs are shown (and granted).
+        const std::array<SaleOffer::Reward, 8> bundles = SaleOffer::BundlePairs(row);
+        paid.rewards.ShowInPlace(std::span(bundles).first(6));
         if (engine::Text* text = paid.price.Get())
-            text->set_text(context ? Price(*context, productId) : "none");
+            text->set_text(SaleOffer::PriceText(context.get(), productId));
         if (engine::Text* text = paid.jewels.Get())
-            text->set_text(std::to_string(row.cash) + " " + LocalizationText::GetText("UI_Sale_Jewels"));
+            text->set_text(SaleOffer::JewelText(row.cash));
         if (engine::Text* text = paid.discount.Get())
             text->set_text(row.discountrate_tag + "%");
     }
@@ -262,58 +256,20 @@ void PopupSale::OnClickFreeItem() {
 }
 
 void PopupSale::BuyBox(int index) {
-    if (_buying || !context)
-        return;
-    if (context->Offline()) {
-        context->ConnectionLost();
-        Close();
-        return;
-    }
-    IAPManager* iap = context->store ? context->store() : nullptr;
-    if (!iap)
-        return;
-    if (!iap->IsReady()) {
-        context->ConnectionLost();
-        iap->Initialize();
-        return;
-    }
-    const std::string productId = index == 1 ? item1IDStr : item2IDStr;
-    engine::Button* button = boxButtons[static_cast<size_t>(index)].Get();
-    if (button)
-        button->set_interactable(false);
-    _buying = true;
-    if (context->showBlocker)
-        context->showBlocker();
-    engine::WeakRef<PopupSale> self(this);
-    std::shared_ptr<SalesContext> ctx = context;
-    const bool started = iap->BuyProduct(productId, Enum_PurchaseType::package,
-                                         [self, index, ctx](const PurchaseOutcome& outcome) {
-                                             if (ctx->closeBlocker)
-                                                 ctx->closeBlocker();
-                                             if (PopupSale* popup = self.Get())
-                                                 popup->OnBoxOutcome(index, outcome);
-                                         });
-    if (!started) {
-        _buying = false;
-        if (context->closeBlocker)
-            context->closeBlocker();
-        if (button)
-            button->set_interactable(true);
-    }
+    const std::string& productId = index == 1 ? item1IDStr : item2IDStr;
+    _checkout.Buy(
+        *this, context, productId, Enum_PurchaseType::package,
+        [this, index](const PurchaseOutcome& outcome) { OnBoxOutcome(index, outcome); },
+        boxButtons[static_cast<size_t>(index)].Get());
 }
 
 void PopupSale::OnBoxOutcome(int index, const PurchaseOutcome& outcome) {
-    _buying = false;
     const ExposeList& row = index == 1 ? packageSpoShopInfo1 : packageSpoShopInfo2;
     switch (outcome.status) {
         case PurchaseStatus::Granted: {
             myLog.Log(" 구매 성공 ");
             // The device holds the server's grant already; the effect shows the jewels that came.
-            const int32_t jewels = outcome.GrantedCount(1001);
-            if (jewels > 0)
-                CurrencyDisplayHooks::PlayJewelObtainEffect(jewels);
-            else
-                CurrencyDisplayHooks::UpdateTopUIInfo();
+            SaleOffer::ShowGrant(outcome);
             TakeBox(index, row.pid);
             return;
         }

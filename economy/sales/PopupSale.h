@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "data/records/SaleRecords.h"
-#include "economy/sales/SaleRewardSlot.h"
+#include "economy/sales/SaleOffer.h"
 #include "engine/core/Routine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
@@ -44,7 +44,7 @@ public:
     bool BonusOpen() const;
 
     struct PaidBox {
-        std::array<SaleRewardSlot, 6> slots;
+        SaleOffer::RewardRow rewards;
         VexaFramework::PartRef<engine::Text> price;
         VexaFramework::PartRef<engine::Text> jewels;
         VexaFramework::PartRef<engine::Text> discount;
@@ -75,6 +75,6 @@ private:
     engine::Routine HideBoxLater(int index);
     engine::Routine OpenFinalBox();
 
-    bool _buying = false;
+    SaleOffer::Checkout _checkout;
     bool _askingBonus = false;
 };

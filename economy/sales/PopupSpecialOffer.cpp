@@ -5,7 +5,7 @@
 
 #include "data/DataManager.h"
 #include "data/bundles/LocalizationText.h"
-#include "economy/CurrencyDisplayHooks.h"
+#include "economy/sales/SaleOffer.h"
 #include "economy/sales/SalesContext.h"
 #include "economy/store/IAPManager.h"
 #include "economy/store/StoreProductIds.h"
@@ -52,10 +52,9 @@ void BuildSpecialOffer(engine::GameObject& root) {
             engine::GameObject::Create(layout == 0 ? "ProductFirst" : "ProductRe", &panel);
         engine::RectTransform::Ensure(group)->set_anchoredPosition({0, 0});
         popup->txtJewels[layout] = BuildText(*group, "JewelText", "", {0, 160}, {600, 60}, 46, kInk);
-        const int count = layout == 0 ? 5 : 6;
-        for (int i = 0; i < count; ++i) {
-            const float x = -((count - 1) * 140.f) / 2 + 140.f * static_cast<float>(i);
-            auto* piece = Piece(*group, "Item" + std::to_string(i + 1), {x, 10});
+        const std::vector<engine::Vector2> line = SaleOffer::RewardRow::Line(layout == 0 ? 5 : 6, 10);
+        for (size_t i = 0; i < line.size(); ++i) {
+            auto* piece = Piece(*group, "Item" + std::to_string(i + 1), line[i]);
             (layout == 0 ? popup->firstPurchageItems : popup->rePurchageItems).emplace_back(piece);
         }
         (layout == 0 ? popup->objProductFirst : popup->objProductRe) = group;
@@ -63,15 +62,9 @@ void BuildSpecialOffer(engine::GameObject& root) {
     popup->txtOriginalPrice =
         BuildText(panel, "OriginalPrice", "", {-200, -140}, {360, 56}, 36, {0.45f, 0.4f, 0.38f, 1});
     popup->txtCurrentPrice = BuildText(panel, "CurrentPrice", "", {200, -140}, {360, 56}, 44, kInk);
-    engine::Button* buy = BuildLabelButton(panel, "BuyButton", "", {0, -260}, {420, 110},
-                                           {0.38f, 0.75f, 0.36f, 1}, "ui_box_label");
-    popup->txtPrice = buy->gameObject()->GetComponentInChildren<engine::Text>();
-    engine::Button* close = BuildLabelButton(panel, "CloseButton", "X", {600, 330}, {90, 90},
-                                             {0.85f, 0.3f, 0.3f, 1}, "ui_box_close");
-    popup->buttons.emplace_back(buy);
-    popup->buttons.emplace_back(close);
-    buy->onClick.AddListener(popup, [popup] { popup->Buy(); });
-    close->onClick.AddListener(popup, [popup] { popup->Close(); });
+    SaleOffer::BuildBuyButton(*popup, panel, "BuyButton", {0, -260}, {420, 110}, {0.38f, 0.75f, 0.36f, 1},
+                              popup->txtPrice, [popup] { popup->Buy(); });
+    SaleOffer::BuildCloseButton(*popup, panel, {600, 330});
 }
 
 void SetText(const VexaFramework::PartRef<engine::Text>& text, const std::string& value) {
@@ -158,7 +151,7 @@ void PopupSpecialOffer::SetProduct() {
         return;
     }
     IAPManager* iap = context && context->store ? context->store() : nullptr;
-    const std::string priceText = iap ? iap->GetProductMoneyString(productID) : "none";
+    const std::string priceText = SaleOffer::PriceText(context.get(), productID);
     if (iap && priceText != "none") {
         const std::optional<double> before =
             CrossedOutPrice(iap->GetProductPrice(productID), row->discountrate_tag);
@@ -173,16 +166,13 @@ void PopupSpecialOffer::SetProduct() {
         SetText(txtPrice, "IAPLoadFail: " + productID);
     }
     SetText(txtDiscount, std::to_string(row->discountrate_tag) + "%");
-    const std::pair<int32_t, int32_t> pairs[] = {
-        {row->bundle_1_id, row->bundle_1_cnt}, {row->bundle_2_id, row->bundle_2_cnt},
-        {row->bundle_3_id, row->bundle_3_cnt}, {row->bundle_4_id, row->bundle_4_cnt},
-        {row->bundle_5_id, row->bundle_5_cnt}, {row->bundle_6_id, row->bundle_6_cnt}};
+    // The pieces show the first six bundle pairs at most (five in the first layout).
+    const std::array<SaleOffer::Reward, 8> bundles = SaleOffer::BundlePairs(*row);
     auto& pieces = payer ? rePurchageItems : firstPurchageItems;
-    for (size_t i = 0; i < pieces.size() && i < std::size(pairs); ++i)
+    for (size_t i = 0; i < pieces.size() && i < 6; ++i)
         if (SpecialOfferItemPiece* piece = pieces[i].Get())
-            piece->SetItem(pairs[i].second, pairs[i].first);
-    SetText(txtJewels[payer ? 1 : 0],
-            std::to_string(row->cash) + " " + LocalizationText::GetText("UI_Sale_Jewels"));
+            piece->SetItem(bundles[i].second, bundles[i].first);
+    SetText(txtJewels[payer ? 1 : 0], SaleOffer::JewelText(row->cash));
     SetText(txtTitle, LocalizationText::GetText(payer ? "Dizav" : "Rivevuve") + "'s");
 }
 
@@ -193,42 +183,11 @@ void PopupSpecialOffer::Tick(float remainSeconds) {
 }
 
 void PopupSpecialOffer::Buy() {
-    if (_buying || !context || productID.empty())
-        return;
-    if (context->Offline()) {
-        context->ConnectionLost();
-        Close();
-        return;
-    }
-    IAPManager* iap = context->store ? context->store() : nullptr;
-    if (!iap)
-        return;
-    if (!iap->IsReady()) {
-        context->ConnectionLost();
-        iap->Initialize();
-        return;
-    }
-    _buying = true;
-    if (context->showBlocker)
-        context->showBlocker();
-    engine::WeakRef<PopupSpecialOffer> self(this);
-    std::shared_ptr<SalesContext> ctx = context;
-    const bool started =
-        iap->BuyProduct(productID, Enum_PurchaseType::spo, [self, ctx](const PurchaseOutcome& outcome) {
-            if (ctx->closeBlocker)
-                ctx->closeBlocker();
-            if (PopupSpecialOffer* popup = self.Get())
-                popup->OnOutcome(outcome);
-        });
-    if (!started) {
-        _buying = false;
-        if (context->closeBlocker)
-            context->closeBlocker();
-    }
+    _checkout.Buy(*this, context, productID, Enum_PurchaseType::spo,
+                  [this](const PurchaseOutcome& outcome) { OnOutcome(outcome); });
 }
 
 void PopupSpecialOffer::OnOutcome(const PurchaseOutcome& outcome) {
-    _buying = false;
     if (outcome.status == PurchaseStatus::StoreFailed) {
         myLog.Log(" 구매 실패 ");
         return;
@@ -238,11 +197,7 @@ void PopupSpecialOffer::OnOutcome(const PurchaseOutcome& outcome) {
         TimeManager::RefreshTime(Timer, 0);
     if (outcome.IsGranted()) {
         myLog.Log(" 구매 성공 ");
-        const int32_t jewels = outcome.GrantedCount(1001);
-        if (jewels > 0)
-            CurrencyDisplayHooks::PlayJewelObtainEffect(jewels);
-        else
-            CurrencyDisplayHooks::UpdateTopUIInfo();
+        SaleOffer::ShowGrant(outcome);
     }
     Close();
 }

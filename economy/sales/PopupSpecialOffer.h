@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "data/records/ShopInfo.h"
+#include "economy/sales/SaleOffer.h"
 #include "economy/sales/SaleRewardSlot.h"
 #include "framework/events/Signal.h"
 #include "framework/popups/DefaultPopup.h"
@@ -55,11 +56,11 @@ public:
     VexaFramework::PartRef<engine::Text> txtJewels[2];
     std::vector<VexaFramework::PartRef<SpecialOfferItemPiece>> firstPurchageItems, rePurchageItems;
     std::shared_ptr<SalesContext> context;
-    bool buying() const { return _buying; }
+    bool buying() const { return _checkout.buying(); }
 
 private:
     void OnOutcome(const PurchaseOutcome& outcome);
 
     VexaFramework::Connection _tick;
-    bool _buying = false;
+    SaleOffer::Checkout _checkout;
 };

@@ -84,6 +84,7 @@ const Disposable& Disposable::AddTo(const OwnerRef& owner) const {
         d_->Dispose();
         return *this;
     }
+    // A subscription is the one disposable that looks at its owners itself, before each delivery.
     if (auto* sub = dynamic_cast<SubscriptionState*>(d_.get())) {
         // Checked before every delivery; its sources drop it when they next look.
         sub->BindOwner(owner);

@@ -91,7 +91,7 @@ T* GameObject::AddComponent(Args&&... args) {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())  // any base or interface of it
             return t;
     return nullptr;
 }
@@ -100,7 +100,7 @@ template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())
+        if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed())  // any base or interface of it
             out.push_back(t);
     return out;
 }

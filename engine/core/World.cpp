@@ -126,7 +126,7 @@ void World::RunHooks(FramePhase phase) {
 // ---------------------------------------------------------------- frame
 
 void World::StepFrame(double seconds) {
-    if (auto* manual = dynamic_cast<ManualClock*>(clock_))
+    if (auto* manual = dynamic_cast<ManualClock*>(clock_))  // the one clock a caller moves by hand
         manual->Advance(seconds);
     RunFrame();
 }

@@ -14,6 +14,7 @@ std::shared_ptr<TweenManager> Manager() {
 OwnerRef RefOf(const Object* target) {
     if (!target)
         return {};
+    // A tween may target any engine object; only game objects and components have a life to bind.
     if (auto* go = dynamic_cast<const GameObject*>(target))
         return OwnerRef(const_cast<GameObject*>(go));
     if (auto* c = dynamic_cast<const Component*>(target))

@@ -81,6 +81,7 @@ private:
     static GameObject* Handler(GameObject* go) {
         for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
             for (auto& c : t->gameObject()->components())
+                // The interface is one of the component's own bases, which only a cast finds.
                 if (!c->destroyed() && dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled())
                     return t->gameObject();
         return nullptr;
@@ -92,16 +93,17 @@ private:
     void Execute(GameObject* go, Fn&& fn) {
         if (!go)
             return;
-        std::vector<WeakRef<Component>> comps;
+        // The handler interfaces sit beside Component in a component's bases: a cast finds them.
+        std::vector<std::pair<WeakRef<Component>, I*>> comps;
         for (auto& c : go->components())
-            if (dynamic_cast<I*>(c.get()))
-                comps.emplace_back(c.get());
-        for (auto& ref : comps) {
+            if (I* handler = dynamic_cast<I*>(c.get()))
+                comps.emplace_back(c.get(), handler);
+        for (auto& [ref, handler] : comps) {
             Component* c = ref.Get();
             if (!c || !c->isActiveAndEnabled())
                 continue;
             try {
-                fn(*dynamic_cast<I*>(c));
+                fn(*handler);
             } catch (...) {
                 world_.ReportException(std::current_exception(), "UI event");
             }

@@ -247,6 +247,7 @@ BoardScene BoardScene::Build(const BlockContent& content) {
     s.topBar = UIIngameTopController::Create(s.root);
     s.topBar->sceneContext = ctx;
     s.topGoal = s.topBar->goal;
+    s.topGoal->sceneContext = ctx;
     s.result->popUpLevelSuccess->uiIngameLeftPanel = s.topBar;
     // The item bar under the board, with the ready icon of waiting start boosters, and the layer
     // that dims the board while an item is chosen (between the tiles and the pieces it may hit).

@@ -11,7 +11,6 @@
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/LevelResultChecker.h"
-#include "level/flow/NestwellGlobalDataStorage.h"
 #include "level/flow/TutorialManager.h"
 #include "level/items/HardItemFactory.h"
 #include "level/items/HardItemManager.h"
@@ -78,17 +77,6 @@ void BoardSceneContext::CheckComplete() const {
     Guaranteed(hardItemFactory.Get(), "HardItemFactory");
     Guaranteed(turnCompleteController.Get(), "TurnCompleteController");
     Guaranteed(resultChecker.Get(), "LevelResultChecker");
-}
-
-NestwellGlobalDataStorage* BoardSceneContext::levelStore() {
-    // The game's quitting ends the store's service even while the object still stands.
-    if (NestwellGlobalDataStorage* store = _levelStore.Get();
-        store && NestwellGlobalDataStorage::HasInstance())
-        return store;
-    _levelStore = NestwellGlobalDataStorage::Instance();
-    if (!_levelStore)
-        MissingOptional("level store (the game is quitting)", _reportedNoLevelStore);
-    return _levelStore.Get();
 }
 
 BoardSceneContext* BoardSceneContext::Current() {

@@ -11,11 +11,13 @@
 //
 // The board and the pieces see only its narrow side, IBoardContext. The services of the scene are
 // guaranteed: Build checks them all once the scene is made (CheckComplete), and they read as null
-// only while the scene is being destroyed. The run-wide level store is looked up once and kept
-// (by WeakRef: a replaced one is looked up again).
+// only while the scene is being destroyed. The services of the whole run (popups, lives, ads,
+// the level store, ...) come through services(), which keeps each once found: controllers that
+// call them take them from here instead of looking them up at each use.
 #include "board/model/IBoardContext.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
+#include "level/flow/RunServices.h"
 
 class BlockBoard;
 class BlockFactory;
@@ -73,15 +75,16 @@ public:
     // Stops the run, naming the first, when a service the scene guarantees was not made.
     void CheckComplete() const;
 
+    // The services of the whole run, each kept once found.
+    RunServices& services() { return *_services; }
     // The cross-scene level store (record, start choices, result); null once the game quits.
-    NestwellGlobalDataStorage* levelStore();
+    NestwellGlobalDataStorage* levelStore() { return _services->levelStore(); }
 
     // The context of the board scene now running; null without one.
     static BoardSceneContext* Current();
 
 private:
-    engine::WeakRef<NestwellGlobalDataStorage> _levelStore;
-    bool _reportedNoLevelStore = false;
+    RunServicesRef _services;
 };
 
 // The service of the board scene now running, through `get`; null without a board scene. For the

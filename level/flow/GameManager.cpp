@@ -80,6 +80,23 @@ void GameManager::LevelFinishWhenBoardHidden(MapAppearAndDisAppearEffect& effect
     });
 }
 
+void GameManager::EndLevel() {
+    _currentState = IN_GAME_STATE::ENDING;
+}
+
+void GameManager::QuitLevel() {
+    EndLevel();
+    BlockBoard* board = Board();
+    MapAppearAndDisAppearEffect* effect =
+        board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
+    if (!effect) {
+        LevelFinish(GAME_FINISH_TYPE::QUIT);
+        return;
+    }
+    LevelFinishWhenBoardHidden(*effect, GAME_FINISH_TYPE::QUIT);
+    effect->LevelFinish();
+}
+
 void GameManager::ShowLevelStartPopup() {
     const IngameDataStorage* storage = State();
     PopUpLevelStartSlidePopUp* slide = nullptr;
@@ -203,7 +220,7 @@ void GameManager::OnTutorialEnd() {
     bool found = false;
     if (ComboChecker* combo = findController<ComboChecker>())
         found = combo->ComboCheckOnLevelStart();
-    currentState = IN_GAME_STATE::PLAYING;
+    _currentState = IN_GAME_STATE::PLAYING;
     // An item tutorial that shows now keeps the input on the item. The item bar holds the board
     // scene's view; the scene is searched only when there is no bar (or it lost its view).
     UIHardItemTutorialView* itemTutorial = nullptr;
@@ -222,7 +239,7 @@ void GameManager::OnTutorialEnd() {
 void GameManager::BtnPause() {
     const TurnCompleteController* turn = findController<TurnCompleteController>();
     const InputController* input = findController<InputController>();
-    if (!turn || !turn->IsTurnComplete() || currentState != IN_GAME_STATE::PLAYING || !input ||
+    if (!turn || !turn->IsTurnComplete() || _currentState != IN_GAME_STATE::PLAYING || !input ||
         input->CurrentState != INPUT_STATE::DEFAULT)
         return;
     PopUpOptionIngame::RegisterTemplate();

@@ -44,7 +44,11 @@ public:
     static GameManager* Instance() { return CurrentSceneService(&BoardSceneContext::game); }
     static GameManager* ME() { return Instance(); }
 
-    IN_GAME_STATE currentState = IN_GAME_STATE::STARTING;
+    // Starting until the level's start sequence (the start popup, the first drop, the start
+    // boosters and the tutorial) has run; playing while the player moves; ending from the
+    // moment the level's result is decided or the player quits. Only the level controller's
+    // operations below change it.
+    IN_GAME_STATE currentState() const { return _currentState; }
     // The board scene's services; set in the scene before the object wakes (null for a level
     // controller made on its own, which then reads no level state).
     BoardSceneContext* sceneContext = nullptr;
@@ -73,9 +77,13 @@ public:
     // switch to the lobby scene (when the game has one), RESTART leaves the scene to its caller.
     using LogicDispatcher::LevelFinish;
     void LevelFinish(GAME_FINISH_TYPE finishType);
-    // Ends the level with `finishType` once the board's disappearing effect reports "complete"
-    // (the quit flow: its popup is gone by then, the level controller waits in its place).
-    void LevelFinishWhenBoardHidden(MapAppearAndDisAppearEffect& effect, GAME_FINISH_TYPE finishType);
+    // The level's result is decided (success, or the failure after its offers): the level is
+    // ending, so that no pause and no item opens while the board goes.
+    void EndLevel();
+    // The player gives the level up (the quit popup, which is gone by then): the level is ending,
+    // the board disappears, and once its disappearing effect reports "complete" the level
+    // finishes as QUIT (at once for a board without the effect).
+    void QuitLevel();
 
     // The pause button: the option popup ("IngameOptionPopUp"), only while the level waits for
     // the player's move (turn complete, playing, input in its default state).
@@ -133,7 +141,14 @@ private:
     void CountStartCompletion();
     void OnTutorialEnd();
 
+    // Ends the level with `finishType` once the board's disappearing effect reports "complete";
+    // the level controller waits in the place of the popup that asked.
+    void LevelFinishWhenBoardHidden(MapAppearAndDisAppearEffect& effect, GAME_FINISH_TYPE finishType);
+
+    IN_GAME_STATE _currentState = IN_GAME_STATE::STARTING;
     bool _firstDropStarted = false;
+    // Tests put the level into a state without playing up to it.
+    friend class GameManagerTestAccess;
     // With start boosters: the first turn completion and the boosters' completion, both awaited.
     int32_t _startCompletions = 0;
     static constexpr int32_t START_COMPLETIONS_NEEDED = 2;

@@ -39,12 +39,13 @@ namespace {
 
 // What every answer of a level-end report leaves behind, whether or not the board scene still
 // exists: the count in the level store, and the checker's notice while it lives.
-LevelEndReport::Done AnswerNotice(engine::WeakRef<LevelResultChecker> checker, bool won,
+LevelEndReport::Done AnswerNotice(engine::WeakRef<LevelResultChecker> checker, RunServices& run, bool won,
                                   std::function<void(LevelEndDelivery, int32_t)> apply = {}) {
-    return [checker, won, apply](LevelEndDelivery delivery, int32_t coins) {
+    // The run's services outlive the scene, which the answer may come after.
+    return [checker, run = &run, won, apply](LevelEndDelivery delivery, int32_t coins) {
         if (apply)
             apply(delivery, coins);
-        if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance()) {
+        if (NestwellGlobalDataStorage* store = run->levelStore()) {
             ++store->levelEndAnswerCount;
             store->lastLevelEndWon = won;
             store->lastLevelEndDelivery = static_cast<int32_t>(delivery);
@@ -68,11 +69,11 @@ void SetStoreResult(NestwellGlobalDataStorage* store, int32_t result) {
         store->result = result;
 }
 
-void SendLevelFailedEvents(const IngameDataStorage& storage) {
+void SendLevelFailedEvents(const IngameDataStorage& storage, RunServices& run) {
     const int32_t gid = storage.loadedLevelData.gid;
     ExternalServices::NoteLevelFailed();
     AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("9998.Level Failed" + std::to_string(gid));
-    if (LifeSystem::HasInstance() && LifeSystem::Instance()->CurrentLifeCount() <= 0)
+    if (const LifeSystem* lives = run.existingLives(); lives && lives->CurrentLifeCount() <= 0)
         AppEventManager::AppEvent_INITIAL_LAUNCH_FUNNEL("9999. No More Lives");
     AppEventManager::AppEvent_LEVEL_FAILED(gid, storage.loadedLevelData.game_mode,
                                            LevelEndReport::PlayTime(storage.loadedLevelData.startTimeStamp,
@@ -87,8 +88,11 @@ IngameDataStorage* LevelResultChecker::State() const {
 GameManager* LevelResultChecker::Game() const {
     return sceneContext ? sceneContext->game() : nullptr;
 }
+RunServices& LevelResultChecker::Run() const {
+    return sceneContext ? sceneContext->services() : RunServices::OfRun();
+}
 NestwellGlobalDataStorage* LevelResultChecker::Store() const {
-    return sceneContext ? sceneContext->levelStore() : NestwellGlobalDataStorage::Instance();
+    return Run().levelStore();
 }
 
 void LevelResultChecker::RegisterPopups() {
@@ -188,7 +192,7 @@ void LevelResultChecker::SuccessRoad() {
         const int32_t mode = level.game_mode;
         const float start = level.startTimeStamp;
         LevelEndReport::Send(
-            params, AnswerNotice(engine::WeakRef<LevelResultChecker>(this), true,
+            params, AnswerNotice(engine::WeakRef<LevelResultChecker>(this), Run(), true,
                                  [gid, mode, start](LevelEndDelivery delivery, int32_t coins) {
                                      LevelEndReport::onLevelClearCallback(gid, mode, start, delivery, coins);
                                  }));
@@ -245,7 +249,7 @@ void LevelResultChecker::LevelFail() {
     AddStoreCount(Store(), &NestwellGlobalDataStorage::levelFailTotalCount);
     if (IngameDataStorage* storage = State()) {
         DataManager::StatisticInfo().LevelFail();
-        SendLevelFailedEvents(*storage);
+        SendLevelFailedEvents(*storage, Run());
     }
     currentResult = CURRENT_LEVEL_RESULT::END;
     engine::Audio::FadeOutMusic(1);
@@ -262,7 +266,7 @@ int32_t LevelResultChecker::PartyTimeStep() const {
 }
 
 void LevelResultChecker::OfferMove5() {
-    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelFailSlide>(
+    auto* popup = Run().popups().ShowPopup<PopUpLevelFailSlide>(
         IsHardLevel(State()) ? PopUpLevelFailSlide::NAME_HARD : PopUpLevelFailSlide::NAME, true);
     if (!popup) {
         OfferPartyTime();
@@ -287,7 +291,7 @@ void LevelResultChecker::OfferPartyTime() {
         OfferMove3ByAD();
         return;
     }
-    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpPartyTimeBuyMove>(
+    auto* popup = Run().popups().ShowPopup<PopUpPartyTimeBuyMove>(
         IsHardLevel(State()) ? PopUpPartyTimeBuyMove::NAME_HARD : PopUpPartyTimeBuyMove::NAME, true);
     if (!popup) {
         OfferMove3ByAD();
@@ -308,7 +312,7 @@ void LevelResultChecker::OfferPartyTime() {
 }
 
 void LevelResultChecker::OfferMove3ByAD() {
-    if (UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::LEVEL_FAIL_MOVE_3)) {
+    if (Run().adLimits().IsLimited(SPEC_AD_ID::LEVEL_FAIL_MOVE_3)) {
         ExecuteAfterLevelFail();
         return;
     }
@@ -320,7 +324,7 @@ void LevelResultChecker::OfferMove3ByAD() {
         return;
     }
     _shown3moveAD = true;
-    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpIngameMoveRewardAD>(
+    auto* popup = Run().popups().ShowPopup<PopUpIngameMoveRewardAD>(
         IsHardLevel(State()) ? PopUpIngameMoveRewardAD::NAME_HARD : PopUpIngameMoveRewardAD::NAME, false);
     if (!popup) {
         ExecuteAfterLevelFail();
@@ -389,29 +393,28 @@ void LevelResultChecker::ForceGameOverOnCantShuffle() {
     if (IngameDataStorage* storage = State()) {
         AddStoreCount(Store(), &NestwellGlobalDataStorage::levelFailTotalCount);
         DataManager::StatisticInfo().LevelFail();
-        SendLevelFailedEvents(*storage);
+        SendLevelFailedEvents(*storage, Run());
     }
     ExecuteAfterLevelFail();
 }
 
 void LevelResultChecker::CheckInterstitialAfterLosses() {
     NestwellGlobalDataStorage* store = Store();
-    UserADLimitInfo* limits = UserADLimitInfo::Instance();
-    if (!store || limits->IsLimited(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2))
+    UserADLimitInfo& limits = Run().adLimits();
+    if (!store || limits.IsLimited(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2))
         return;
-    const ADSpec* placement = limits->GetADSpec(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2);
+    const ADSpec* placement = limits.GetADSpec(SPEC_AD_ID::INTERSTITIAL_LEVEL_FAIL_COUNT_2);
     // Reached, not only equal: a count that went past the threshold (a changed row, a loss
     // counted while the ad could not show) still brings the interstitial.
     if (!placement || store->levelFailTotalCount < placement->clear_count ||
         !GameOptionInfo::Ad_interstitial_on())
         return;
-    GoogleMobileAdsManager::Instance()->ShowInterstitial(
-        {"LevelResultChecker.InterstitialAfterLosses",
-         [](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
-             if (sender)
-                 VexaFramework::Network::NetworkMessageFunctions::Net_ADView(
-                     VexaFramework::Network::TO_SERVER_LOG_ADID::INTERSTITIAL);
-         }});
+    Run().ads().ShowInterstitial({"LevelResultChecker.InterstitialAfterLosses",
+                                  [](Ads::AbstractAdsMediation* sender, const Ads::AdEventArgs&) {
+                                      if (sender)
+                                          VexaFramework::Network::NetworkMessageFunctions::Net_ADView(
+                                              VexaFramework::Network::TO_SERVER_LOG_ADID::INTERSTITIAL);
+                                  }});
     store->levelFailTotalCount = 0;
     AppEventManager::AppEvent_INTERSTITAL_AD_WATCHING_STARTED(Enum_AD_Type::Fail_Count);
 }
@@ -430,7 +433,7 @@ void LevelResultChecker::ExecuteAfterLevelFail() {
     SetStoreResult(Store(), 2);
     if (IngameDataStorage* storage = State())
         LevelEndReport::Send(LevelEndReport::CreateLevelEndNetworkParams(*storage),
-                             AnswerNotice(engine::WeakRef<LevelResultChecker>(this), false));
+                             AnswerNotice(engine::WeakRef<LevelResultChecker>(this), Run(), false));
     Announce(CURRENT_LEVEL_RESULT::FAIL);
     engine::WeakRef<LevelResultChecker> self(this);
     auto restart = [self] {
@@ -448,7 +451,7 @@ void LevelResultChecker::ExecuteAfterLevelFail() {
 }
 
 void LevelResultChecker::ShowRestartPopup() {
-    auto* popup = VexaFramework::Popup::PopupManager::Instance()->ShowPopup<PopUpLevelRestart>(
+    auto* popup = Run().popups().ShowPopup<PopUpLevelRestart>(
         IsHardLevel(State()) ? PopUpLevelRestart::NAME_HARD : PopUpLevelRestart::NAME, true);
     if (!popup) {
         PlayDisappearBoardEffect(true);
@@ -472,7 +475,7 @@ MapAppearAndDisAppearEffect* LevelResultChecker::Effect() {
 void LevelResultChecker::PlayDisappearBoardEffect(bool IsLevelFinish) {
     GameManager* gm = Game();
     if (gm)
-        gm->currentState = IN_GAME_STATE::ENDING;
+        gm->EndLevel();
     MapAppearAndDisAppearEffect* effect = Effect();
     if (!effect) {
         // A board without the effect has nothing to wait for.

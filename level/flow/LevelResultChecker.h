@@ -26,6 +26,7 @@
 #include "engine/core/Object.h"
 #include "framework/events/Signal.h"
 #include "level/flow/LevelEndReport.h"
+#include "level/flow/RunServices.h"
 
 class BoardSceneContext;
 class FinaleController;
@@ -126,6 +127,8 @@ private:
     IngameDataStorage* State() const;
     GameManager* Game() const;
     NestwellGlobalDataStorage* Store() const;
+    // The run's services (popups, lives, ad limits, ads, the level store), kept once found.
+    RunServices& Run() const;
 
     std::vector<Collecting> _collectingEffectObject;
     bool _successStarted = false;

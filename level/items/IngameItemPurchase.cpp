@@ -3,6 +3,7 @@
 #include "economy/PaymentManager.h"
 #include "economy/RewardGrant.h"
 #include "framework/popups/UILoadingBlocker.h"
+#include "level/flow/RunServices.h"
 #include "net/NetworkMessageFunctions.h"
 #include "services/AppEventEnums.h"
 #include "services/AppEventManager.h"
@@ -10,15 +11,17 @@
 using VexaFramework::Network::Enum_JewelUseType;
 using VexaFramework::Network::NetworkMessageFunctions;
 
-bool IngameItemPurchase::Buy(int32_t iid, int32_t price, int32_t count, Enum_JewelUseType reason,
-                             std::function<void(bool granted)> onDone) {
-    if (!PaymentManager::Instance()->CheckJewel(price))
+bool IngameItemPurchase::Buy(RunServices& run, int32_t iid, int32_t price, int32_t count,
+                             Enum_JewelUseType reason, std::function<void(bool granted)> onDone) {
+    if (!run.payment().CheckJewel(price))
         return false;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
+    run.blocker().ShowLoadingBlocker(true);
     NetworkMessageFunctions::Net_IngameItemPurchase(
-        iid, 1, price, [iid, price, count, reason, onDone](bool granted, int32_t, int32_t) {
-            if (UILoadingBlocker::HasInstance())
-                UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        iid, 1, price,
+        [iid, price, count, reason, onDone, answered = &RunServices::OfRun()](bool granted, int32_t,
+                                                                              int32_t) {
+            if (UILoadingBlocker* blocker = answered->existingBlocker())
+                blocker->CloseLoadingBlocker();
             if (granted) {
                 RewardGrant::Apply(iid, count);
                 AppEventManager::AppEvent_JEWEL_CONSUMED(EnumName(reason), price);

@@ -6,17 +6,23 @@
 // when the message could not be delivered (it is stored and sent later); a delivered refusal
 // grants nothing and leaves the server's jewel balance.
 //
-//   IngameItemPurchase::Buy(iid, price, count, Enum_JewelUseType::Booster, [](bool granted) { ... });
+// The caller hands in its run services (the store's jewel check, the blocker); the answer,
+// which may come after the caller has gone, reaches the run's own.
+//
+//   IngameItemPurchase::Buy(*services, iid, price, count, Enum_JewelUseType::Booster,
+//                           [](bool granted) { ... });
 #include <cstdint>
 #include <functional>
 
 #include "net/CatalogueEnums.h"
 
+class RunServices;
+
 class IngameItemPurchase {
 public:
     // False when the jewels are short (the store is open now; `onDone` is not called). Otherwise
     // true, and `onDone` hears once whether the bundle was granted.
-    static bool Buy(int32_t iid, int32_t price, int32_t count,
+    static bool Buy(RunServices& run, int32_t iid, int32_t price, int32_t count,
                     VexaFramework::Network::Enum_JewelUseType reason,
                     std::function<void(bool granted)> onDone);
 };

@@ -9,6 +9,7 @@
 #include "framework/popups/PopupLayout.h"
 #include "framework/popups/UILoadingBlocker.h"
 #include "framework/services/SharedLog.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
 #include "net/NetworkMessageFunctions.h"
@@ -45,7 +46,7 @@ void LevelFailOfferPopup::BuildView(const Look& look, bool hard) {
 void LevelFailOfferPopup::ShowGoals() {
     if (!_uiGoals)
         return;
-    if (const IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (const IngameDataStorage* storage = Scene() ? Scene()->state() : nullptr)
         _uiGoals->Show(storage->collectGoals);
     else
         _uiGoals->Show(GoalTable{});
@@ -76,20 +77,21 @@ bool LevelFailOfferPopup::HasJewels(int32_t price) const {
 }
 
 void LevelFailOfferPopup::BuyMoveForJewels(int32_t price) {
-    if (!PaymentManager::Instance()->CheckJewel(price))
+    if (!services->payment().CheckJewel(price))
         return;
     DisableColliders();
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
+    services->blocker().ShowLoadingBlocker(false);
     engine::WeakRef<LevelFailOfferPopup> self(this);
+    engine::WeakRef<BoardSceneContext> scene(Scene());
     using VexaFramework::Network::Enum_JewelUseType;
     VexaFramework::Network::NetworkMessageFunctions::Net_UseJewel(
-        Enum_JewelUseType::Move5, price, [self, price](bool granted) {
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        Enum_JewelUseType::Move5, price, [self, scene, price, run = &RunServices::OfRun()](bool granted) {
+            run->blocker().CloseLoadingBlocker();
             if (granted) {
                 // Confirmed, or taken on the device because the message could not be delivered.
                 AppEventManager::AppEvent_JEWEL_CONSUMED("Move5", price);
                 DataManager::StatisticInfo().boughtMove = 1;
-                if (IngameDataStorage* storage = IngameDataStorage::Instance())
+                if (IngameDataStorage* storage = scene ? scene->state() : nullptr)
                     storage->SaveBigqueryData(BIGQUERY_ACTION::BUY_MOVE);
             } else {
                 // A delivered refusal: no moves, and the reply's balance is the player's.

@@ -2,6 +2,7 @@
 
 #include "economy/partytime/FX_PartyTimeCharacter.h"
 
+#include <cassert>
 #include <exception>
 #include <memory>
 
@@ -31,15 +32,6 @@
 using VexaFramework::Network::LevelStartChoices;
 using VexaFramework::Network::NetworkClient;
 using VexaFramework::Network::NetworkMessageFunctions;
-
-namespace {
-
-bool StartMovesLimited() {
-    UserADLimitInfo* limits = UserADLimitInfo::Instance();
-    return !limits || limits->IsLimited(SPEC_AD_ID::START_3_MOVE);
-}
-
-}  // namespace
 
 void LevelStartPopup::Build(engine::GameObject& root, LevelStartPopup* popup, bool hard) {
     using namespace VexaFramework::Popup;
@@ -108,7 +100,7 @@ void LevelStartPopup::RegisterTemplate() {
         });
 }
 
-LevelStartPopup* LevelStartPopup::Open(const LevelData& level) {
+LevelStartPopup* LevelStartPopup::Open(const LevelData& level, RunServices& run) {
     RegisterTemplate();
     // The record is known before the popup plays in. The manager hands the made popup as its
     // base, and a template of this name registered first elsewhere may make another popup: only
@@ -117,38 +109,38 @@ LevelStartPopup* LevelStartPopup::Open(const LevelData& level) {
         if (auto* popup = dynamic_cast<LevelStartPopup*>(made))
             popup->levelData = level;
     };
-    return VexaFramework::Popup::PopupManager::Instance()->ShowPopup<LevelStartPopup>(
-        level.isHardLevel ? HARD_NAME : NAME, false, false, false, before);
+    return run.popups().ShowPopup<LevelStartPopup>(level.isHardLevel ? HARD_NAME : NAME, false, false, false,
+                                                   before);
 }
 
-bool LevelStartPopup::StartLevel(const LevelData& level) {
-    LifeSystem* lives = LifeSystem::Instance();
-    if (!lives)
+bool LevelStartPopup::StartLevel(const LevelData& level, RunServices& run) {
+    LifeSystem& lives = run.lives();
+    if (!lives.IsInitialised())
+        lives.Init(DataManager::UserInfo().lifeData);
+    if (!lives.UseLife())
         return false;
-    if (!lives->IsInitialised())
-        lives->Init(DataManager::UserInfo().lifeData);
-    if (!lives->UseLife())
-        return false;
-    NestwellGlobalDataStorage::Instance()->loadLevelData = level;
+    NestwellGlobalDataStorage* store = run.levelStore();
+    assert(store && "no level store while a level starts");
+    store->loadLevelData = level;
     InstallStartChoicesHook();
-    if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
-        blocker->ShowGameEnterEffect();
+    run.blocker().ShowGameEnterEffect();
     // The board loads whatever the answer: a report that failed goes on through the catalogue.
+    // The answer may come after the caller's scene: it reaches the run's services.
     NetworkMessageFunctions::Net_LevelStart(level.gid, [](bool) {
         if (engine::World::HasScene(ToSceneName(EnumSceneNames::Ingame_LandScape)))
             VexaFramework::SceneController::SwitchScene(EnumSceneNames::Ingame_LandScape);
-        else if (UILoadingBlocker::HasInstance())
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
+        else if (UILoadingBlocker* blocker = RunServices::OfRun().existingBlocker())
+            blocker->CloseLoadingBlocker();
     });
     return true;
 }
 
 void LevelStartPopup::InstallStartChoicesHook() {
-    NetworkClient::Instance()->messageHooks().levelStartChoices = [] {
+    NetworkClient::Instance()->messageHooks().levelStartChoices = [run = &RunServices::OfRun()] {
         LevelStartChoices choices;
-        if (!NestwellGlobalDataStorage::HasInstance())
+        const NestwellGlobalDataStorage* store = run->existingLevelStore();
+        if (!store)
             return choices;
-        const NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance();
         for (const auto& [iid, booster] : store->NormalBoosters())
             choices.normalBoosters.push_back({static_cast<int32_t>(iid), booster.IsTutorial});
         choices.ShownAdd3moveRewardAD = store->ShownAdd3moveRewardAD;
@@ -201,11 +193,11 @@ bool LevelStartPopup::CheckSofa(const std::string& code) {
 
 void LevelStartPopup::OnEnable() {
     if (engine::GameObject* panel = ADButtonPanel.Get())
-        panel->SetActive(!StartMovesLimited());
+        panel->SetActive(!services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE));
 }
 
 void LevelStartPopup::PrepareLevel() {
-    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+    if (NestwellGlobalDataStorage* store = services->levelStore())
         store->loadLevelData = levelData;
     SetLevelInfo(levelData);
 }
@@ -227,8 +219,8 @@ VexaFramework::Popup::PopupSequence LevelStartPopup::PlayPopupOutAnimation() {
 }
 
 void LevelStartPopup::OnPopupClosed() {
-    if (!_started && NestwellGlobalDataStorage::HasInstance())
-        NestwellGlobalDataStorage::Instance()->ClearStartChoices();
+    if (NestwellGlobalDataStorage* store = services->existingLevelStore(); !_started && store)
+        store->ClearStartChoices();
     DefaultPopup::OnPopupClosed();
 }
 
@@ -309,7 +301,7 @@ void LevelStartPopup::OnStartLevel() {
 void LevelStartPopup::StartLevel(int32_t level) {
     const LevelData* record =
         level == levelData.gid ? &levelData : DataManager::LevelData().GetLevelData(level);
-    if (record && StartLevel(*record)) {
+    if (record && StartLevel(*record, *services)) {
         _started = true;
         return;
     }
@@ -325,7 +317,7 @@ void LevelStartPopup::ShowRewardAD() {
         PopUpHelper::PopUpNetworkError();
         return;
     }
-    if (StartMovesLimited() || _waitingForVideo)
+    if (services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE) || _waitingForVideo)
         return;
     _waitingForVideo = true;
     engine::WeakRef<LevelStartPopup> self(this);
@@ -339,9 +331,9 @@ void LevelStartPopup::RewardADResult(bool result) {
     _waitingForVideo = false;
     if (result) {
         NetworkMessageFunctions::Net_ADView(VexaFramework::Network::TO_SERVER_LOG_ADID::ADD_3_MOVE);
-        if (UserADLimitInfo* limits = UserADLimitInfo::Instance())
-            limits->InCreaseViewCount(SPEC_AD_ID::START_3_MOVE);
-        NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD = true;
+        services->adLimits().InCreaseViewCount(SPEC_AD_ID::START_3_MOVE);
+        if (NestwellGlobalDataStorage* store = services->levelStore())
+            store->ShownAdd3moveRewardAD = true;
     } else {
         myLog.LogError("광고 보상 획득 실패.");
     }
@@ -350,7 +342,8 @@ void LevelStartPopup::RewardADResult(bool result) {
 
 void LevelStartPopup::Answer(bool acceptOffers) {
     engine::Button* video = btnAdActive.Get();
-    if (acceptOffers && video && video->gameObject()->activeInHierarchy() && !StartMovesLimited()) {
+    if (acceptOffers && video && video->gameObject()->activeInHierarchy() &&
+        !services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE)) {
         ShowRewardAD();
         return;
     }

@@ -26,6 +26,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "framework/popups/DefaultPopup.h"
+#include "level/flow/RunServices.h"
 #include "level/popups/IAutoAnswerPopup.h"
 
 class FX_PartyTimeCharacter;
@@ -42,11 +43,14 @@ public:
     using GoalEntries = std::vector<std::pair<std::string, std::string>>;
 
     static void RegisterTemplate();
-    // Opens the popup for `level` (its hard form for a hard level); null without a popup library.
-    static LevelStartPopup* Open(const LevelData& level);
-    // The start itself; false (nothing changed) when no life can be spent.
-    static bool StartLevel(const LevelData& level);
-    // The level-start message reads the store's chosen boosters through this hook.
+    // Opens the popup for `level` (its hard form for a hard level) through the caller's run
+    // services; null without a popup library.
+    static LevelStartPopup* Open(const LevelData& level, RunServices& run = RunServices::OfRun());
+    // The start itself, on the caller's run services (lives, level store, blocker); false
+    // (nothing changed) when no life can be spent.
+    static bool StartLevel(const LevelData& level, RunServices& run = RunServices::OfRun());
+    // The level-start message reads the store's chosen boosters through this hook (which keeps
+    // the run's services: it outlives every scene).
     static void InstallStartChoicesHook();
     // The entries of a goal list (code as written, count text), by the rule above.
     static GoalEntries SplitGoalData(const std::string& goalData);
@@ -54,6 +58,9 @@ public:
     static void SetGoal(GoalEntries& goals, const std::string& code, const std::string& count);
     // Sofa goals ("tsf1", "tsf2") show the icon of their goal code ("tsf1g").
     static bool CheckSofa(const std::string& code);
+
+    // The run's services this popup calls (ad limits, the level store).
+    RunServicesRef services;
 
     // Scene data.
     std::vector<engine::WeakRef<engine::GameObject>> goalObjects;  // each: an image and a text child

@@ -105,7 +105,8 @@ void PopUpBoosterRecommend::Start() {
 void PopUpBoosterRecommend::OnUse() {
     if (!targetBoosterInfo || _buying || _closing)
         return;
-    NestwellGlobalDataStorage::Instance()->recommendBoosetIID = static_cast<int32_t>(*targetBoosterInfo);
+    if (NestwellGlobalDataStorage* store = services->levelStore())
+        store->recommendBoosetIID = static_cast<int32_t>(*targetBoosterInfo);
     CloseOnce();
 }
 
@@ -114,16 +115,17 @@ void PopUpBoosterRecommend::OnClickBuy() {
         return;
     const int32_t id = static_cast<int32_t>(*targetBoosterInfo);
     engine::WeakRef<PopUpBoosterRecommend> self(this);
-    _buying =
-        IngameItemPurchase::Buy(id, _price, _count, Enum_JewelUseType::Booster, [self, id](bool granted) {
-            // A refused purchase carries nothing to the next start.
-            if (granted)
-                NestwellGlobalDataStorage::Instance()->recommendBoosetIID = id;
-            if (PopUpBoosterRecommend* popup = self.Get()) {
-                popup->_buying = false;
-                popup->CloseOnce();
-            }
-        });
+    _buying = IngameItemPurchase::Buy(*services, id, _price, _count, Enum_JewelUseType::Booster,
+                                      [self, id, run = &RunServices::OfRun()](bool granted) {
+                                          // A refused purchase carries nothing to the next start.
+                                          if (NestwellGlobalDataStorage* store = run->levelStore();
+                                              granted && store)
+                                              store->recommendBoosetIID = id;
+                                          if (PopUpBoosterRecommend* popup = self.Get()) {
+                                              popup->_buying = false;
+                                              popup->CloseOnce();
+                                          }
+                                      });
 }
 
 void PopUpBoosterRecommend::CloseOnce() {

@@ -89,15 +89,15 @@ void PopUpBoosterShop::Buy() {
     if (_buying || _closing || buyItemCount <= 0)
         return;
     engine::WeakRef<PopUpBoosterShop> self(this);
-    _buying =
-        IngameItemPurchase::Buy(currentIID, price, buyItemCount, Enum_JewelUseType::Booster, [self](bool) {
-            PopUpBoosterShop* popup = self.Get();
-            if (!popup)
-                return;
-            popup->_buying = false;
-            popup->_closing = true;
-            popup->Close();
-        });
+    _buying = IngameItemPurchase::Buy(*services, currentIID, price, buyItemCount, Enum_JewelUseType::Booster,
+                                      [self](bool) {
+                                          PopUpBoosterShop* popup = self.Get();
+                                          if (!popup)
+                                              return;
+                                          popup->_buying = false;
+                                          popup->_closing = true;
+                                          popup->Close();
+                                      });
 }
 
 void PopUpBoosterShop::PlayPopupInAnimation() {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Object.h"
 #include "framework/popups/DefaultPopup.h"
+#include "level/flow/RunServices.h"
 #include "level/popups/IAutoAnswerPopup.h"
 
 namespace engine {
@@ -27,6 +28,8 @@ public:
     static inline const char* const NAME = "PopUpBoosterShop";
     static constexpr float InDuration = 0.5f;
 
+    // The run's services it buys through.
+    RunServicesRef services;
     std::map<int32_t, engine::WeakRef<engine::GameObject>> iconBoosters;
     engine::WeakRef<engine::Text> txtBoosterName;
     engine::WeakRef<engine::Text> txtCount;

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "framework/popups/PopupLayout.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/GameManager.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameText.h"
@@ -43,7 +44,7 @@ void PopUpExitIngame::RegisterTemplate() {
 
 bool PopUpExitIngame::LosesPartyTimeStreak() {
     // Only a streak that has begun is lost: party time on, at a step above 0.
-    const ContentsData* live = ContentsData::Instance();
+    const ContentsData* live = services->existingContents();
     return live && live->GetPartyTimeStep() > 0;
 }
 
@@ -69,13 +70,14 @@ void PopUpExitIngame::OnClose() {
 }
 
 LevelEndReport::Params PopUpExitIngame::CreateLevelEndNetworkParams() {
-    const IngameDataStorage* storage = IngameDataStorage::Instance();
+    BoardSceneContext* scene = Scene();
+    const IngameDataStorage* storage = scene ? scene->state() : nullptr;
     if (!storage)
         return {};
     LevelEndReport::Params params = LevelEndReport::CreateLevelEndNetworkParams(*storage);
-    if (NestwellGlobalDataStorage::HasInstance())
-        params.gid = NestwellGlobalDataStorage::Instance()->loadLevelData.gid;
-    if (const MapDataManager* map = MapDataManager::Instance()) {
+    if (const NestwellGlobalDataStorage* store = services->existingLevelStore())
+        params.gid = store->loadLevelData.gid;
+    if (const MapDataManager* map = scene->map()) {
         const auto remain = map->GetRemainBlockOnLevelResult();
         params.remainItems.assign(remain.begin(), remain.end());
     }
@@ -86,25 +88,14 @@ LevelEndReport::Params PopUpExitIngame::CreateLevelEndNetworkParams() {
 }
 
 void PopUpExitIngame::SendLevelEndRequest() {
-    if (IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (IngameDataStorage* storage = Scene() ? Scene()->state() : nullptr)
         storage->SaveBigqueryData(BIGQUERY_ACTION::QUIT);
-    if (NestwellGlobalDataStorage* store = NestwellGlobalDataStorage::Instance())
+    if (NestwellGlobalDataStorage* store = services->levelStore())
         store->result = QUIT_RESULT;
     LevelEndReport::Send(CreateLevelEndNetworkParams());
 }
 
 void PopUpExitIngame::PlayDisappearBoardEffect() {
-    GameManager* gm = GameManager::Instance();
-    if (!gm)
-        return;
-    gm->currentState = IN_GAME_STATE::ENDING;
-    BlockBoard* board = BlockBoard::Instance();
-    MapAppearAndDisAppearEffect* effect =
-        board ? board->GetComponent<MapAppearAndDisAppearEffect>() : nullptr;
-    if (!effect) {
-        gm->LevelFinish(GAME_FINISH_TYPE::QUIT);
-        return;
-    }
-    gm->LevelFinishWhenBoardHidden(*effect, GAME_FINISH_TYPE::QUIT);
-    effect->LevelFinish();
+    if (GameManager* gm = Scene() ? Scene()->game() : nullptr)
+        gm->QuitLevel();
 }

@@ -28,8 +28,8 @@ public:
     void OnClose();
     void SendLevelEndRequest();
     void PlayDisappearBoardEffect();
-    static LevelEndReport::Params CreateLevelEndNetworkParams();
+    LevelEndReport::Params CreateLevelEndNetworkParams();
 
     // Whether quitting now loses a party-time streak.
-    static bool LosesPartyTimeStreak();
+    bool LosesPartyTimeStreak();
 };

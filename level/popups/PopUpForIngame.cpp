@@ -5,6 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "level/flow/BoardSceneContext.h"
 
 namespace {
 // The reference layout's height stands in before a screen size is known (headless runs).
@@ -16,6 +17,14 @@ float ScreenHeight() {
 
 engine::Vector3 PopUpForIngame::DropStartPosition() {
     return {0, START_HEIGHT_SCREENS * ScreenHeight(), 1};
+}
+
+BoardSceneContext* PopUpForIngame::Scene() {
+    if (!_sceneTaken) {
+        _scene = BoardSceneContext::Current();
+        _sceneTaken = true;
+    }
+    return _scene.Get();
 }
 
 void PopUpForIngame::Start() {

@@ -13,7 +13,10 @@
 #include "engine/core/Object.h"
 #include "engine/ui/Button.h"
 #include "framework/popups/DefaultPopup.h"
+#include "level/flow/RunServices.h"
 #include "level/popups/IAutoAnswerPopup.h"
+
+class BoardSceneContext;
 
 class PopUpForIngame : public DefaultPopup, public IAutoAnswerPopup {
 public:
@@ -24,6 +27,8 @@ public:
     static bool ISPOPUP() { return false; }
 
     engine::WeakRef<engine::Button> btnClose;
+    // The run's services this popup calls (popups, back key, lives, ads, the level store).
+    RunServicesRef services;
     // The popup's own rectangle (size), taken when it is created.
     engine::Vector2 _rect{0, 0};
 
@@ -33,6 +38,10 @@ public:
 
     // Where the popup waits before it drops in: (0, 2 x screen height, 1).
     static engine::Vector3 DropStartPosition();
+
+    // The board scene this popup was made in, taken from its scope on the first ask and kept;
+    // null for a popup shown outside a board scene.
+    BoardSceneContext* Scene();
 
     bool IsAnswerable() const override { return _arrived; }
     void Answer(bool acceptOffers) override { Close(); }
@@ -44,6 +53,8 @@ protected:
     virtual void OnArrived() {}
 
 private:
+    engine::WeakRef<BoardSceneContext> _scene;
+    bool _sceneTaken = false;
     bool _arrived = false;
     bool _closeBound = false;
 };

@@ -81,7 +81,7 @@ void PopUpIngameItemShopSaltmere::Buy() {
     if (_buying || _closing || !itemInfo || itemInfo->bundle_1_cnt <= 0)
         return;
     engine::WeakRef<PopUpIngameItemShopSaltmere> self(this);
-    _buying = IngameItemPurchase::Buy(itemID, itemInfo->bundle_1_price, itemInfo->bundle_1_cnt,
+    _buying = IngameItemPurchase::Buy(*services, itemID, itemInfo->bundle_1_price, itemInfo->bundle_1_cnt,
                                       Enum_JewelUseType::Ingame_Item, [self](bool) {
                                           if (PopUpIngameItemShopSaltmere* popup = self.Get()) {
                                               popup->_buying = false;

@@ -87,31 +87,31 @@ void PopUpLevelRestart::Build(engine::GameObject& root, bool hard) {
 
 void PopUpLevelRestart::OnEnable() {
     RefreshADButtonPanel();
-    BackButtonHandler::Instance()->bBlockButton = true;
+    services->backKey().bBlockButton = true;
 }
 
 void PopUpLevelRestart::RefreshADButtonPanel() {
     if (engine::GameObject* panel = ADButtonPanel.Get())
-        panel->SetActive(!UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::START_3_MOVE));
+        panel->SetActive(!services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE));
 }
 
 void PopUpLevelRestart::PlayPopupInAnimation() {
     // The template's parts exist only after its first enable.
     RefreshADButtonPanel();
-    if (NestwellGlobalDataStorage::HasInstance())
-        SetLevelInfo(NestwellGlobalDataStorage::Instance()->loadLevelData);
+    if (NestwellGlobalDataStorage* store = services->existingLevelStore())
+        SetLevelInfo(store->loadLevelData);
     CheckNetworkForAd();
     PopUpForIngame::PlayPopupInAnimation();
 }
 
 void PopUpLevelRestart::OnDisable() {
     // A popup taken away without its out-animation (a scene reload) gives the back key back too.
-    if (BackButtonHandler::HasInstance())
-        BackButtonHandler::Instance()->bBlockButton = false;
+    if (BackButtonHandler* back = services->existingBackKey())
+        back->bBlockButton = false;
 }
 
 VexaFramework::Popup::PopupSequence PopUpLevelRestart::PlayPopupOutAnimation() {
-    BackButtonHandler::Instance()->bBlockButton = false;
+    services->backKey().bBlockButton = false;
     dicGoalData.clear();
     return PopUpForIngame::PlayPopupOutAnimation();
 }
@@ -122,7 +122,7 @@ void PopUpLevelRestart::SetLevelInfo(const LevelData& level) {
             VexaFramework::FormatComposite(IngameText::Get("UI_Lobby_Level", "Level {0}"), level.gid));
     // The goals as the level parsed them (a repeated code keeps its last count).
     GoalTable goals;
-    if (const IngameDataStorage* storage = IngameDataStorage::Instance())
+    if (const IngameDataStorage* storage = Scene() ? Scene()->state() : nullptr)
         goals = storage->goalBlocks;
     dicGoalData.clear();
     for (const auto& [code, count] : goals) dicGoalData[code] = count;
@@ -140,28 +140,27 @@ void PopUpLevelRestart::CheckNetworkForAd() {
 void PopUpLevelRestart::OnStartLevel() {
     if (_starting)
         return;
-    LifeSystem* lives = LifeSystem::Instance();
-    if (!lives || !lives->UseLife()) {
+    if (!services->lives().UseLife()) {
         myLog.LogError("라이프 부족");
         ShowLifePopup();
         return;
     }
     _starting = true;
     DisableColliders();
-    UILoadingBlocker::Instance()->ShowGameEnterEffect();
-    const int32_t gid = NestwellGlobalDataStorage::HasInstance()
-                            ? NestwellGlobalDataStorage::Instance()->loadLevelData.gid
-                            : 0;
+    services->blocker().ShowGameEnterEffect();
+    NestwellGlobalDataStorage* store = services->existingLevelStore();
+    const int32_t gid = store ? store->loadLevelData.gid : 0;
     // The failed try's prediction end event goes before the new try's start event.
-    if (NestwellGlobalDataStorage::HasInstance())
-        LevelEndReport::SendPredictionEndSession(*NestwellGlobalDataStorage::Instance());
+    if (store)
+        LevelEndReport::SendPredictionEndSession(*store);
     LevelStartPopup::InstallStartChoicesHook();
     engine::WeakRef<PopUpLevelRestart> self(this);
+    engine::WeakRef<GameManager> game(Scene() ? Scene()->game() : nullptr);
     // Whatever the answer, the level starts again: a failed report is kept and sent later.
-    NetworkMessageFunctions::Net_LevelStart(gid, [self](bool) {
+    NetworkMessageFunctions::Net_LevelStart(gid, [self, game](bool) {
         if (PopUpLevelRestart* popup = self.Get())
             popup->Close();
-        if (GameManager* gm = GameManager::Instance())
+        if (GameManager* gm = game.Get())
             gm->LevelFinish(GAME_FINISH_TYPE::RESTART);
         const std::string scene = ToSceneName(EnumSceneNames::Ingame_LandScape);
         if (engine::World::HasScene(scene))
@@ -170,16 +169,15 @@ void PopUpLevelRestart::OnStartLevel() {
 }
 
 void PopUpLevelRestart::ShowLifePopup() {
-    auto* library = VexaFramework::Popup::PopupLibrary::Instance();
+    auto* library = services->library();
     if (!library)
         return;
     const bool bonusTaken = engine::Preferences::Shared().GetInt("BonusLifeKey", 0) == 1;
-    VexaFramework::Popup::PopupManager::Instance()->ShowPopup(bonusTaken ? library->BuyLifePopup
-                                                                         : library->BonusLifePopup);
+    services->popups().ShowPopup(bonusTaken ? library->BuyLifePopup : library->BonusLifePopup);
 }
 
 void PopUpLevelRestart::ShowRewardAD() {
-    if (LifeSystem* lives = LifeSystem::Instance(); !lives || lives->CurrentLifeCount() <= 0) {
+    if (services->lives().CurrentLifeCount() <= 0) {
         ShowLifePopup();
         return;
     }
@@ -187,7 +185,7 @@ void PopUpLevelRestart::ShowRewardAD() {
         PopUpHelper::PopUpNetworkError();
         return;
     }
-    if (UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::START_3_MOVE))
+    if (services->adLimits().IsLimited(SPEC_AD_ID::START_3_MOVE))
         return;
     myLog.Log("OnADRewardButton button");
     DisableColliders();
@@ -201,9 +199,9 @@ void PopUpLevelRestart::ShowRewardAD() {
 void PopUpLevelRestart::RewardADResult(bool result) {
     if (result) {
         NetworkMessageFunctions::Net_ADView(VexaFramework::Network::TO_SERVER_LOG_ADID::ADD_3_MOVE);
-        UserADLimitInfo::Instance()->InCreaseViewCount(SPEC_AD_ID::START_3_MOVE);
-        if (NestwellGlobalDataStorage::HasInstance())
-            NestwellGlobalDataStorage::Instance()->ShownAdd3moveRewardAD = true;
+        services->adLimits().InCreaseViewCount(SPEC_AD_ID::START_3_MOVE);
+        if (NestwellGlobalDataStorage* store = services->existingLevelStore())
+            store->ShownAdd3moveRewardAD = true;
     } else {
         myLog.LogError("광고 보상 획득 실패.");
     }
@@ -225,8 +223,8 @@ void PopUpLevelRestart::Answer(bool) {
 
 void PopUpLevelRestart::OnPopupClosed() {
     // Boosters chosen here and left by closing are neither reported nor placed at a later start.
-    if (!_starting && NestwellGlobalDataStorage::HasInstance())
-        NestwellGlobalDataStorage::Instance()->ClearStartChoices();
+    if (NestwellGlobalDataStorage* store = services->existingLevelStore(); !_starting && store)
+        store->ClearStartChoices();
     if (!IsCloseCliecked)
         OnPopupClosedAction = nullptr;
     PopUpForIngame::OnPopupClosed();

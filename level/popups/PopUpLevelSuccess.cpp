@@ -177,7 +177,7 @@ void PopUpLevelSuccess::Show() {
         skip->gameObject()->SetActive(true);
     if (engine::Text* price = txtJewelAddCoin.Get())
         price->set_text(std::to_string(JEWEL_PRICE));
-    SetActive(ADButtonPanel, !UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::COIN_50_PERCENT));
+    SetActive(ADButtonPanel, !services->adLimits().IsLimited(SPEC_AD_ID::COIN_50_PERCENT));
     ResetCoins(CoinEffectContainerOnGoal, GOAL_COIN_SPREAD);
     ResetCoins(CoinEffectContainerOnMove, MOVE_COIN_SPREAD);
     RefreshExtraButtons();
@@ -237,8 +237,7 @@ void PopUpLevelSuccess::SetCoin(int32_t coins, const LevelData& level,
     nEarnedCoin = coins;
     nEarnOriginCoin = coins;
     // The piggy bank's jewels come first while the piggy bank is in use; otherwise the coins.
-    ContentsData* live = ContentsData::Instance();
-    if (live && live->PiggyBankInfo().CanUsePiggy() && !VexaFramework::GlobalFunctions::IsOffline())
+    if (services->contents().PiggyBankInfo().CanUsePiggy() && !VexaFramework::GlobalFunctions::IsOffline())
         StartPiggySequence();
     else
         StartCoinSequence();
@@ -269,7 +268,7 @@ void PopUpLevelSuccess::HidePiggy() {
 }
 
 void PopUpLevelSuccess::StartPiggySequence() {
-    const ::PiggyBankInfo& piggy = ContentsData::Instance()->PiggyBankInfo();
+    const ::PiggyBankInfo& piggy = services->contents().PiggyBankInfo();
     const auto& data = piggy.piggyBankData;
     SetActive(coinIcon, false);
     if (engine::Text* text = txtObtainCoin.Get())
@@ -402,7 +401,7 @@ void PopUpLevelSuccess::OnShowADFor2XCoin() {
         return;
     }
     AlreadyGotPlusCoin.SetValue(true);
-    if (UserADLimitInfo::Instance()->IsLimited(SPEC_AD_ID::COIN_50_PERCENT))
+    if (services->adLimits().IsLimited(SPEC_AD_ID::COIN_50_PERCENT))
         return;
     engine::WeakRef<PopUpLevelSuccess> self(this);
     RewardADOffer::Request(
@@ -415,14 +414,14 @@ void PopUpLevelSuccess::OnShowADFor2XCoin() {
                 popup->AlreadyGotPlusCoin.SetValue(false);
                 return;
             }
-            if (NestwellGlobalDataStorage::HasInstance())
-                NestwellGlobalDataStorage::Instance()->add_50_percent = 1;
-            UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
+            if (NestwellGlobalDataStorage* store = popup->services->existingLevelStore())
+                store->add_50_percent = 1;
+            popup->services->blocker().ShowLoadingBlocker(true);
             popup->nEarnOriginCoin = popup->nEarnedCoin;
             popup->nEarnedCoin =
                 DataManager::GameInfo().gameResultCalcTable.GetADRaisedCoin(popup->nEarnOriginCoin);
             NetworkMessageFunctions::Net_ADView(VexaFramework::Network::TO_SERVER_LOG_ADID::ADD_COIN);
-            UserADLimitInfo::Instance()->InCreaseViewCount(SPEC_AD_ID::COIN_50_PERCENT);
+            popup->services->adLimits().InCreaseViewCount(SPEC_AD_ID::COIN_50_PERCENT);
             if (NumberAutoCountEffect* counter = popup->autoCoinCountEffect.Get())
                 counter->Play(popup->nEarnOriginCoin, popup->nEarnedCoin, EXTRA_COUNT_DURATION, [self] {
                     if (PopUpLevelSuccess* live = self.Get())
@@ -437,11 +436,11 @@ void PopUpLevelSuccess::OnShowADFor2XCoin() {
 void PopUpLevelSuccess::AddCoinByJewel() {
     if (AlreadyGotPlusCoin.Value() || _finished)
         return;
-    if (!PaymentManager::Instance()->CheckJewel(JEWEL_PRICE))
+    if (!services->payment().CheckJewel(JEWEL_PRICE))
         return;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(true);
-    if (NestwellGlobalDataStorage::HasInstance())
-        NestwellGlobalDataStorage::Instance()->add_100_percent = 1;
+    services->blocker().ShowLoadingBlocker(true);
+    if (NestwellGlobalDataStorage* store = services->existingLevelStore())
+        store->add_100_percent = 1;
     AlreadyGotPlusCoin.SetValue(true);
     nEarnOriginCoin = nEarnedCoin;
     nEarnedCoin = nEarnOriginCoin * 2;
@@ -475,7 +474,7 @@ void PopUpLevelSuccess::ReportToServerAndClose(bool isRewarded, bool useCash) {
         return;
     }
     _extraRequested = true;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
+    services->blocker().ShowLoadingBlocker(false);
     const int32_t gid = _level.gid;
     const int32_t coins = nEarnOriginCoin;
     engine::WeakRef<PopUpLevelSuccess> self(this);
@@ -505,7 +504,7 @@ void PopUpLevelSuccess::ReportToServerAndClose(bool isRewarded, bool useCash) {
 }
 
 void PopUpLevelSuccess::OnExtraCoins(bool, bool, int32_t coins) {
-    UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    services->blocker().CloseLoadingBlocker();
     // What the server granted (or, undelivered, the figure shown) is what the player gets and
     // what the popup shows: a server that grants less than shown corrects the display.
     RewardGrant::Apply(static_cast<int32_t>(EnumGoodsServerIID::Coin), coins);
@@ -546,6 +545,6 @@ void PopUpLevelSuccess::Answer(bool acceptOffers) {
 void PopUpLevelSuccess::OnDisable() {
     SetActive(blocker, true);
     // Also when the scene goes, services first: the blocker may be gone already.
-    if (UILoadingBlocker::HasInstance())
-        UILoadingBlocker::Instance()->CloseLoadingBlocker();
+    if (UILoadingBlocker* loading = services->existingBlocker())
+        loading->CloseLoadingBlocker();
 }

@@ -21,6 +21,7 @@
 #include "engine/reactive/ReactiveProperty.h"
 #include "framework/events/Signal.h"
 #include "framework/popups/DefaultPopup.h"
+#include "level/flow/RunServices.h"
 #include "level/popups/IAutoAnswerPopup.h"
 
 class NumberAutoCountEffect;
@@ -70,6 +71,9 @@ public:
     // The top bar, which counts the moves left down while their coins jump (set by the result
     // check's scene).
     engine::WeakRef<UIIngameTopController> uiIngameLeftPanel;
+    // The run's services it calls (ad limits, the piggy bank, the store, the blocker, the level
+    // store).
+    RunServicesRef services;
 
     // The piggy bank's part: the jewels going into the pig (A: not full, B: full), the pig and its
     // count.

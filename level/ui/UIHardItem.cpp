@@ -166,7 +166,7 @@ bool UIHardItem::CanSelect() const {
     if (currentState == INGAME_HARD_ITEM_UI_STATE::LOCK)
         return false;
     GameManager* gm = GameManager::Instance();
-    if (!gm || gm->currentState != IN_GAME_STATE::PLAYING)
+    if (!gm || gm->currentState() != IN_GAME_STATE::PLAYING)
         return false;
     const InputController* input = gm->findController<InputController>();
     if (!input || input->CurrentState == INPUT_STATE::FINALE || input->CurrentState == INPUT_STATE::LOCK)

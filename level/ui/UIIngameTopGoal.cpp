@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "level/flow/BoardSceneContext.h"
 #include "level/flow/IngameDataStorage.h"
 #include "level/flow/IngameScreenPoint.h"
 #include "level/ui/FX_GoalCollect.h"
@@ -68,15 +69,16 @@ void UIIngameTopGoal::ClearItems() {
             engine::Destroy(a);
     _anchors.clear();
     goalICons.clear();
-    if (BlockBoard* board = BlockBoard::Instance())
+    if (BlockBoard* board = sceneContext ? sceneContext->board() : nullptr)
         board->goalIcons.clear();
 }
 
 void UIIngameTopGoal::LevelStart() {
     ClearItems();
-    IngameDataStorage* storage = IngameDataStorage::Instance();
+    IngameDataStorage* storage = sceneContext ? sceneContext->state() : nullptr;
     if (!storage)
         return;
+    BlockBoard* board = sceneContext->board();
     if (!_goalDisplay)
         if (BoardSignals* signals = LogicDispatcher::Signals())
             _goalDisplay = signals->UPDATE_GOAL_BLOCK_DISPLAY.Connect(
@@ -113,7 +115,7 @@ void UIIngameTopGoal::LevelStart() {
         items.push_back(item);
 
         engine::GameObject* anchor = engine::GameObject::Create("GoalTarget_" + code, anchorParent);
-        if (BlockBoard* board = BlockBoard::Instance())
+        if (board)
             board->goalIcons[code] = anchor;
         _anchors.push_back({icon->gameObject(), anchor});
     }

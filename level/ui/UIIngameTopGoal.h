@@ -27,6 +27,8 @@ class Text;
 class Transform;
 }  // namespace engine
 
+class BoardSceneContext;
+
 class UIIngameTopGoal : public engine::Component, public IController {
 public:
     static constexpr float BAR_HEIGHT = 150;
@@ -37,6 +39,9 @@ public:
     std::vector<UIIngameTopGoalItem*> items;
     // Every goal code of the level to its icon (filled at level start).
     std::unordered_map<std::string, engine::WeakRef<engine::GameObject>> goalICons;
+    // The board scene's services (its level state and board); set in the scene when the bar is
+    // made. Without one the bar shows no goals.
+    BoardSceneContext* sceneContext = nullptr;
 
     // Makes a canvas under `parent` with the bar, the moves text and the goal row.
     static UIIngameTopGoal* Create(engine::GameObject* parent);

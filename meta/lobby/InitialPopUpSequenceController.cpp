@@ -172,6 +172,7 @@ void InitialPopUpSequenceController::CheckCrossPromotionPopUp() {
     if (!VexaFramework::GlobalFunctions::IsOffline() && Holds(features.IsCrossPromotionReadyFailLobby)) {
         AppEventForAppsFlyer::SendCrossPromotionEvent("af_FailtoLobby_Popup");
         ShowStepPopup(&PopupLibrary::CrossPromotionPopup, true);
+        // The step's popup is handed over as a popup; only the banner class takes where it shows from.
         if (auto* banner = dynamic_cast<Vx_CrossPromotionPopup*>(waitingPopup()))
             banner->SetValueFromWhere(Vx_CrossPromotion::CrossPromotionType::FailLobby);
         return;

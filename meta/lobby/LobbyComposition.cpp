@@ -164,23 +164,24 @@ void ConnectBluePrint(UILobbyMain& main, UIBluePrintController* bluePrint) {
 }
 // The season pass on this lobby: its button's state, its entry step, and the button's animation
 // and pointer that the season-pass service asks for.
-void ConnectSeasonPass(UILobbyMain& main, InitialPopUpSequenceController& entryPopups, LobbyScene& scene) {
-    main.features.hasSeasonPassInfo = [] {
-        ContentsData* live = ContentsData::Instance();
+void ConnectSeasonPass(UILobbyMain& main, InitialPopUpSequenceController& entryPopups, LobbyScene& scene,
+                       RunServices& run) {
+    main.features.hasSeasonPassInfo = [run = &run] {
+        ContentsData* live = run->liveContents();
         return live && live->SeasonPassInfo();
     };
-    main.features.isSeasonPassOnGoing = [] {
-        ContentsData* live = ContentsData::Instance();
+    main.features.isSeasonPassOnGoing = [run = &run] {
+        ContentsData* live = run->liveContents();
         return live && live->IsSeasonPassOnGoing();
     };
-    main.features.isSeasonPassVip = [] {
-        SeasonPassSystem* system = SeasonPassSystem::Instance();
+    main.features.isSeasonPassVip = [run = &run] {
+        SeasonPassSystem* system = run->liveSeasonPass();
         return system && system->IsInitSeasonPass() && SeasonPassSystem::SeasonPassInfo()->isVipPass();
     };
     engine::WeakRef<LobbyScene> lobbyScene(&scene);
     entryPopups.features.SeasonPassEnterLobby =
-        [lobbyScene](std::function<void(VexaFramework::Popup::PopupBase*)> done) {
-            SeasonPassSystem* system = SeasonPassSystem::Instance();
+        [lobbyScene, run = &run](std::function<void(VexaFramework::Popup::PopupBase*)> done) {
+            SeasonPassSystem* system = run->liveSeasonPass();
             if (!system) {
                 done(nullptr);
                 return;
@@ -192,7 +193,7 @@ void ConnectSeasonPass(UILobbyMain& main, InitialPopUpSequenceController& entryP
                 },
                 std::move(done));
         };
-    SeasonPassSystem* system = SeasonPassSystem::Instance();
+    SeasonPassSystem* system = run.liveSeasonPass();
     if (!system)
         return;
     engine::WeakRef<UILobbyMain> screen(&main);
@@ -212,14 +213,15 @@ void ConnectSeasonPass(UILobbyMain& main, InitialPopUpSequenceController& entryP
 
 // The league: its button follows the live-feature state, and its lobby entry is the last step of
 // the entry popups.
-void ConnectLeague(LobbyScene& scene, InitialPopUpSequenceController& entryPopups, UILobbyMain* main) {
+void ConnectLeague(LobbyScene& scene, InitialPopUpSequenceController& entryPopups, UILobbyMain* main,
+                   RunServices& run) {
     if (main) {
-        main->features.hasLeagueInfo = [] {
-            ContentsData* live = ContentsData::Instance();
+        main->features.hasLeagueInfo = [run = &run] {
+            ContentsData* live = run->liveContents();
             return live && live->LeagueInfo() != nullptr;
         };
-        main->features.isLeagueOnGoing = [] {
-            ContentsData* live = ContentsData::Instance();
+        main->features.isLeagueOnGoing = [run = &run] {
+            ContentsData* live = run->liveContents();
             return live && live->IsLeagueOnGoing();
         };
     }
@@ -232,10 +234,11 @@ void ConnectLeague(LobbyScene& scene, InitialPopUpSequenceController& entryPopup
 
 // The lucky spin, the piggy bank and party time: their lobby buttons, the party-time gauge and
 // what the entry sequence asks of them.
-void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController& entryPopups) {
+void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController& entryPopups,
+                               RunServices& run) {
     main.features.isSpinOn = [] { return true; };
-    main.features.canUsePiggy = [] {
-        ContentsData* live = ContentsData::Instance();
+    main.features.canUsePiggy = [run = &run] {
+        ContentsData* live = run->liveContents();
         return live && live->PiggyBankInfo().IsOnPiggy();
     };
     if (engine::GameObject* spin = main.spinButton.Get()) {
@@ -249,12 +252,12 @@ void ConnectSpinPiggyPartyTime(UILobbyMain& main, InitialPopUpSequenceController
         UILobbyBtnPiggyBank::Attach(*piggy)->Refresh();
     if (engine::RectTransform* left = main.lobbyLeftContentsButton.Get())
         UIPartyTimeGage::Build(*left->gameObject(), {200, -175});
-    entryPopups.features.IsPartyTimeAvailable = [] {
-        ContentsData* live = ContentsData::Instance();
+    entryPopups.features.IsPartyTimeAvailable = [run = &run] {
+        ContentsData* live = run->liveContents();
         return live && live->IsPartyTimeAvailable();
     };
-    entryPopups.features.CanAutoPopUpPiggyBank = [] {
-        ContentsData* live = ContentsData::Instance();
+    entryPopups.features.CanAutoPopUpPiggyBank = [run = &run] {
+        ContentsData* live = run->liveContents();
         if (!live)
             return false;
         ::PiggyBankInfo& piggy = live->PiggyBankInfo();
@@ -294,13 +297,16 @@ LobbyScene* LobbyContext::ComposeLobby() {
     lobby->capture = capture;
     EpisodeRewardPopup::RegisterTemplate();
     UIBluePrintController* bluePrint = UIBluePrintController::Build(*root);
+    // The feature links ask the live features' services at every refresh: they keep the run's,
+    // which outlive every object that holds a link.
+    RunServices& run = RunServices::OfRun();
     if (UILobbyMain* main = lobby->mainScreen.Get()) {
         ConnectBluePrint(*main, bluePrint);
-        ConnectSeasonPass(*main, *entryPopups, *scene);
+        ConnectSeasonPass(*main, *entryPopups, *scene, run);
         LobbySalesButtons::Build(*main, entryPopups);
-        ConnectSpinPiggyPartyTime(*main, *entryPopups);
+        ConnectSpinPiggyPartyTime(*main, *entryPopups, run);
     }
-    ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get());
+    ConnectLeague(*scene, *entryPopups, lobby->mainScreen.Get(), run);
     TutorialManager* tutorial = TutorialManager::Build(*root);
     tutorial->lobby.Set(lobby);
     lobby->tutorial = tutorial;

@@ -53,37 +53,6 @@ T& Kept(engine::WeakRef<T>& kept) {
 }
 }  // namespace
 
-PopupManager& LobbyServices::popups() {
-    // Made once for the whole run, never destroyed.
-    return *PopupManager::Instance();
-}
-BackButtonHandler& LobbyServices::backKey() {
-    return Kept(_backKey);
-}
-UILoadingBlocker& LobbyServices::blocker() {
-    return Kept(_blocker);
-}
-LifeSystem& LobbyServices::lives() {
-    return Kept(_lives);
-}
-PaymentManager& LobbyServices::payment() {
-    return Kept(_payment);
-}
-GoogleMobileAdsManager& LobbyServices::ads() {
-    return Kept(_ads);
-}
-AnalyticsService& LobbyServices::analytics() {
-    return Kept(_analytics);
-}
-NestwellGlobalDataStorage& LobbyServices::levelStore() {
-    return Kept(_levelStore);
-}
-PopupLibrary* LobbyServices::library() {
-    return PopupLibrary::Instance();
-}
-UILoadingBlocker* LobbyServices::existingBlocker() {
-    return UILoadingBlocker::HasInstance() ? &blocker() : nullptr;
-}
 AssetBundleManager::AssetBundleDataManager* LobbyServices::existingBundles() {
     return AssetBundleManager::AssetBundleDataManager::HasInstance() ? &Kept(_bundles) : nullptr;
 }
@@ -232,6 +201,7 @@ void LobbyContext::ShowEpisodeSharePopup(const std::string& capturePath, std::fu
     PopupLibrary* library = services.library();
     DefaultPopup* shown =
         ShowQueuedPopup(library ? library->PopUpEpisodehare : std::string(), std::move(onClosed));
+    // The slot's template may make another popup class; only the share popup takes a picture.
     if (auto* share = dynamic_cast<PopUpEpisodeShare*>(shown)) {
         share->SetScreenShot(capturePath);
         if (const EpisodeProgressInfo* episode = DataManager::EpisodeProgress().CurrentEpisodeProgressInfo())

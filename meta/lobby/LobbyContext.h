@@ -22,6 +22,7 @@
 #include <string>
 
 #include "engine/core/Object.h"
+#include "level/flow/RunServices.h"
 
 namespace engine {
 class GameObject;
@@ -60,22 +61,10 @@ class UISpecialEpisodeCoverFlowController;
 class UISpecialEpisodeDataContainer;
 class UITopUIGroupInfo;
 
-// The services of the whole run as the lobby reaches them: each is found on its first use (as
-// the service itself would make it then) and kept for the rest of the lobby's life.
-class LobbyServices {
+// The services of the whole run as the lobby reaches them (each found on its first use and
+// kept for the rest of the lobby's life), with the lobby's own besides.
+class LobbyServices : public RunServices {
 public:
-    VexaFramework::Popup::PopupManager& popups();
-    BackButtonHandler& backKey();
-    UILoadingBlocker& blocker();
-    LifeSystem& lives();
-    PaymentManager& payment();
-    GoogleMobileAdsManager& ads();
-    AnalyticsService& analytics();
-    NestwellGlobalDataStorage& levelStore();
-    // The popup library of the loaded scene, or null before one is built.
-    VexaFramework::Popup::PopupLibrary* library();
-    // The blocker only when one exists already (closing a blocker never makes one).
-    UILoadingBlocker* existingBlocker();
     // The bundle service only when one exists already (the login starts it; a lobby without it
     // has no rooms to load).
     AssetBundleManager::AssetBundleDataManager* existingBundles();
@@ -83,13 +72,6 @@ public:
     CoverFlow::CellPoolService& cellPool();
 
 private:
-    engine::WeakRef<BackButtonHandler> _backKey;
-    engine::WeakRef<UILoadingBlocker> _blocker;
-    engine::WeakRef<LifeSystem> _lives;
-    engine::WeakRef<PaymentManager> _payment;
-    engine::WeakRef<GoogleMobileAdsManager> _ads;
-    engine::WeakRef<AnalyticsService> _analytics;
-    engine::WeakRef<NestwellGlobalDataStorage> _levelStore;
     engine::WeakRef<AssetBundleManager::AssetBundleDataManager> _bundles;
     engine::WeakRef<CoverFlow::CellPoolService> _cellPool;
 };

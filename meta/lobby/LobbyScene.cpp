@@ -1,5 +1,6 @@
 #include "meta/lobby/LobbyScene.h"
 
+#include <cassert>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -221,7 +222,8 @@ void LobbyScene::SwitchEpisode() {
 }
 
 void LobbyScene::ShowInterstitialAD(std::function<void(Ads::AbstractAdsMediation*)> completion) {
-    NestwellGlobalDataStorage* store = &_context->services.levelStore();
+    NestwellGlobalDataStorage* store = _context->services.levelStore();
+    assert(store && "no level store while the lobby runs");
     if (store->canShowInterstitialAD && !GlobalFunctions::IsOffline()) {
         ++store->interstitialShowCount;
         if (store->interstitialShowCount % 3 == 0)
@@ -240,7 +242,8 @@ void LobbyScene::ShowInterstitialAD(std::function<void(Ads::AbstractAdsMediation
 }
 
 void LobbyScene::OnEntryInterstitialDone(Ads::AbstractAdsMediation* sender) {
-    NestwellGlobalDataStorage* store = &_context->services.levelStore();
+    NestwellGlobalDataStorage* store = _context->services.levelStore();
+    assert(store && "no level store while the lobby runs");
     if (sender) {
         myLog.Log("Interstitial Ad View Success");
         store->interstitial_ads = 1;
@@ -368,7 +371,7 @@ void LobbyScene::OnLevelStart() {
 
 void LobbyScene::CheckHardLevelAndShowPopUp() {
     if (const LevelData* record = LevelCache::GetNowLevelData()) {
-        if (LevelStartPopup* popup = LevelStartPopup::Open(*record)) {
+        if (LevelStartPopup* popup = LevelStartPopup::Open(*record, _context->services)) {
             // Starting the level from the popup is the lobby tutorial's last step.
             std::weak_ptr<LobbyContext> lobby = _context;
             popup->onStartPressed = [lobby] {
@@ -377,7 +380,7 @@ void LobbyScene::CheckHardLevelAndShowPopUp() {
             };
             return;
         }
-        if (!LevelStartPopup::StartLevel(*record))
+        if (!LevelStartPopup::StartLevel(*record, _context->services))
             ShowStatus("No lives left.");
         return;
     }
@@ -429,30 +432,31 @@ void LobbyScene::RequestAllLevel() {
     // The answer may come after the lobby is gone: it reaches the services of the run itself.
     LevelCache::CheckAndUpdateLevelDataFrom(
         GameOptionInfo::GameLevelVersion(), DataManager::MyInfo().GetCurrentGameLevel(),
-        GameOptionInfo::MaxLevel(), [] {
-            UILoadingBlocker::Instance()->CloseLoadingBlocker();
-            BackButtonHandler::Instance()->ExecuteAll();
+        GameOptionInfo::MaxLevel(), [run = &RunServices::OfRun()] {
+            run->blocker().CloseLoadingBlocker();
+            run->backKey().ExecuteAll();
             PopUpRandomLevelStart::RegisterTemplate();
-            PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpRandomLevelStart, true);
+            run->popups().ShowPopup(run->library()->PopUpRandomLevelStart, true);
         });
 }
 
 void LobbyScene::PrepareLevelData() {
-    NestwellGlobalDataStorage* store = &_context->services.levelStore();
+    NestwellGlobalDataStorage* store = _context->services.levelStore();
+    assert(store && "no level store while the lobby runs");
     const int32_t level = DataManager::MyInfo().GetCurrentGameLevel();
     if (const LevelData* cached = DataManager::LevelData().GetLevelData(level))
         store->loadLevelData = *cached;
     engine::WeakRef<LobbyScene> self(this);
     NetworkMessageFunctions::Net_LoadLevel(
-        [self, level](bool fromServer, const LevelData* record) {
+        [self, level, run = &RunServices::OfRun()](bool fromServer, const LevelData* record) {
             LobbyScene* lobby = self.Get();
             if (lobby)
                 lobby->myLog.Log(std::string("Load Success : ") + (fromServer ? "True" : "False"));
-            if (record)
-                NestwellGlobalDataStorage::Instance()->loadLevelData = *record;
+            if (NestwellGlobalDataStorage* store = run->levelStore(); record && store)
+                store->loadLevelData = *record;
             if (!record && !fromServer && lobby) {
                 lobby->myLog.Log("PrepareLevelData -> level data load failed : " + std::to_string(level));
-                PopupManager::Instance()->ShowPopup(PopupLibrary::Instance()->PopUpConnectionLost, false);
+                run->popups().ShowPopup(run->library()->PopUpConnectionLost, false);
             }
         },
         DataManager::GetTVUID(), level);
@@ -481,9 +485,7 @@ bool LobbyScene::IsAbleToShowLeagueReward() const {
 }
 
 void LobbyScene::EnterLeague(std::function<bool()> showInvitation) {
-    LeagueSystem* league = LeagueSystem::Instance();
-    if (!league)
-        return;
+    LeagueSystem* league = &_context->services.league();
     _leagueEntered = true;
     engine::WeakRef<LobbyScene> self(this);
     LeagueLobbyCalls calls;

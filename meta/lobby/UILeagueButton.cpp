@@ -13,15 +13,6 @@
 
 using namespace VexaFramework::Popup;
 
-namespace {
-
-bool LeagueOnGoing() {
-    ContentsData* live = ContentsData::Instance();
-    return live && live->IsLeagueOnGoing();
-}
-
-}  // namespace
-
 UILeagueButton* UILeagueButton::Build(engine::GameObject& button, std::shared_ptr<LobbyContext> lobby) {
     auto* view = button.AddComponent<UILeagueButton>();
     view->lobby.Set(std::move(lobby));
@@ -48,7 +39,7 @@ void UILeagueButton::SetLeagueButton(bool bShow) {
     if (!bShow)
         return;
     engine::WeakRef<UILeagueButton> self(this);
-    if (LeagueSystem* league = LeagueSystem::Instance()) {
+    if (LeagueSystem* league = lobby->services.liveLeague()) {
         league->RegAction([self](int32_t seconds) {
             if (UILeagueButton* button = self.Get())
                 button->SetLeagueTimeText(seconds);
@@ -83,7 +74,7 @@ void UILeagueButton::SetLeagueAni(int32_t tryCount) {
     engine::Audio::PlaySound(MedalSound);
     if (engine::Animator* animator = LeagueButtonAni.Get())
         animator->SetTrigger(MedalTrigger(tryCount));
-    ContentsData* live = ContentsData::Instance();
+    ContentsData* live = lobby->services.liveContents();
     ::LeagueInfo* league = live ? live->LeagueInfo() : nullptr;
     if (league && league->IsJustJoined()) {
         league->SetJustJoin();
@@ -93,7 +84,7 @@ void UILeagueButton::SetLeagueAni(int32_t tryCount) {
 
 engine::Routine UILeagueButton::CheckLeagueRank() {
     co_await engine::WaitForSeconds(2.f);
-    LeagueSystem* league = LeagueSystem::Instance();
+    LeagueSystem* league = lobby->services.liveLeague();
     if (!league)
         co_return;
     engine::WeakRef<UILeagueButton> self(this);
@@ -122,8 +113,9 @@ void UILeagueButton::OnClickLeagueButton() {
         return;
     }
     HideTutorialButton();
-    if (LeagueOnGoing())
-        if (LeagueSystem* league = LeagueSystem::Instance())
+    ContentsData* live = lobby->services.liveContents();
+    if (live && live->IsLeagueOnGoing())
+        if (LeagueSystem* league = lobby->services.liveLeague())
             league->OnClickLeagueButton();
 }
 

@@ -151,10 +151,13 @@ void OptionPopup::PlayPopupInAnimation() {
 }
 
 void OptionPopup::CheckFBAndSetButtons() {
-    const bool loggedIn =
-        isFacebookLoggedIn ? isFacebookLoggedIn()
-                           : (AnalyticsService::Instance() && AnalyticsService::Instance()->socialLoggedIn &&
-                              AnalyticsService::Instance()->socialLoggedIn());
+    bool loggedIn = false;
+    if (isFacebookLoggedIn) {
+        loggedIn = isFacebookLoggedIn();
+    } else {
+        const AnalyticsService& analytics = services->analytics();
+        loggedIn = analytics.socialLoggedIn && analytics.socialLoggedIn();
+    }
     for (auto& b : loginButtons) SetShown(b, !loggedIn);
     SetShown(fbDisonnectButton, loggedIn);
     for (auto& b : loginButtons_iOS) SetShown(b, false);
@@ -209,12 +212,12 @@ void OptionPopup::OnToggleBGM() {
 }
 
 void OptionPopup::OnClickProfile() {
-    PopupLibrary* library = PopupLibrary::Instance();
+    PopupLibrary* library = services->library();
     if (!library)
         return;
     const std::string& slot =
         VexaFramework::GlobalFunctions::IsOffline() ? library->PopUpConnectionLost : library->PopUpProfile;
-    PopupManager::Instance()->ShowPopup(slot, false);
+    services->popups().ShowPopup(slot, false);
 }
 
 std::string OptionPopup::ProfilePictureName(int32_t userPic, const std::string& tvUid) {
@@ -242,9 +245,10 @@ void OptionPopup::OnGameExit() {
 }
 
 void OptionPopup::OnConnectFB() {
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
-    auto done = [](bool ok) {
-        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
+    services->blocker().ShowLoadingBlocker(false);
+    // The login's answer may come after the popup: it reaches the run's blocker.
+    auto done = [run = &RunServices::OfRun()](bool ok) {
+        if (UILoadingBlocker* blocker = run->existingBlocker())
             blocker->CloseLoadingBlocker();
         if (ok)
             VexaFramework::SceneController::ResetAndRestartGame();

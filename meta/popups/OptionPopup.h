@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "framework/popups/DefaultPopup.h"
 #include "framework/util/PartRef.h"
+#include "level/flow/RunServices.h"
 
 class OptionPopup : public DefaultPopup {
 public:
@@ -56,6 +57,8 @@ public:
 
     // The social login, when the game has one: logged in, log in (answers success), log out.
     std::function<bool()> isFacebookLoggedIn;
+    // The run's services it calls (popups, the blocker, the analytics service's login state).
+    RunServicesRef services;
     std::function<void(std::function<void(bool)>)> facebookLogin;
     std::function<void()> facebookLogout;
 

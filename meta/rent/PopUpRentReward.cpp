@@ -81,15 +81,15 @@ void PopUpRentReward::OnClickDouble() {
         return;
     _lastClickFrame = frame;
     const int32_t price = DataManager::EpisodeProgress().rent_income_double_cash;
-    if (!PaymentManager::Instance()->CheckJewel(price))
+    if (!services->payment().CheckJewel(price))
         return;
     _doubling = true;
-    UILoadingBlocker::Instance()->ShowLoadingBlocker(false);
+    services->blocker().ShowLoadingBlocker(false);
     engine::WeakRef<PopUpRentReward> self(this);
-    NetworkMessageFunctions::Net_rent_collect(true, [self, price](
+    // The answer may come after the popup: it reaches the run's blocker.
+    NetworkMessageFunctions::Net_rent_collect(true, [self, price, run = &RunServices::OfRun()](
                                                         const std::optional<Net_Rent_Collect_Result>& reply) {
-        if (UILoadingBlocker* blocker = UILoadingBlocker::Instance())
-            blocker->CloseLoadingBlocker();
+        run->blocker().CloseLoadingBlocker();
         PopUpRentReward* popup = self.Get();
         if (popup)
             popup->_doubling = false;

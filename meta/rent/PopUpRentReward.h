@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "framework/popups/DefaultPopup.h"
 #include "framework/util/PartRef.h"
+#include "level/flow/RunServices.h"
 
 class PopUpRentReward : public DefaultPopup {
 public:
@@ -24,6 +25,8 @@ public:
     VexaFramework::PartRef<engine::Text> txtPriceDouble;
     VexaFramework::PartRef<engine::Button> btnDouble;
     int32_t currentRewardCoin = 0;
+    // The run's services it calls (the store's jewel check, the blocker).
+    RunServicesRef services;
     // True while the double waits for the server.
     bool doubling() const { return _doubling; }
 

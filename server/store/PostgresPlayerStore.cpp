@@ -5,7 +5,10 @@
 #include <pqxx/pqxx>
 #include "server/store/PlayerIds.h"
 
+#include <algorithm>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 namespace nestwell::server {
@@ -180,11 +183,33 @@ void Prepare(pqxx::connection& c) {
 
 // A statement's failure that says the transaction lost a race with another one: the batch must
 // run again, whatever its units did with the exception.
+// The SQLSTATE of a database error (its class for a rolled-back transaction), "-" for any other.
+std::string SqlState(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const pqxx::serialization_failure&) {
+        return "40001";
+    } catch (const pqxx::deadlock_detected&) {
+        return "40P01";
+    } catch (const pqxx::transaction_rollback&) {
+        return "40000";
+    } catch (const pqxx::sql_error& e) {
+        return e.sqlstate().empty() ? "-" : e.sqlstate();
+    } catch (...) {
+        return "-";
+    }
+}
+
+// A lock waited for longer than kLockWait: the batch runs again, as after a lost race.
+constexpr const char* kLockNotAvailable = "55P03";
+
 bool IsRace(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
     } catch (const pqxx::transaction_rollback&) {
         return true;
+    } catch (const pqxx::sql_error& e) {
+        return e.sqlstate() == kLockNotAvailable;
     } catch (...) {
         return false;
     }
@@ -193,7 +218,13 @@ bool IsRace(const std::exception_ptr& error) {
 }  // namespace
 
 struct PostgresPlayerStore::Db {
-    explicit Db(const std::string& url) : connection(url) {}
+    // Two batches that lock the same players in opposite orders (one player's message sent to
+    // two processes at once, while another's goes the other way) wait for each other until the
+    // database's deadlock check, a second later, stops one: every message behind them waits that
+    // long. A lock not had within kLockWait ends the batch instead, which runs again.
+    explicit Db(const std::string& url) : connection(url) {
+        connection.set_variable("lock_timeout", kLockWait);
+    }
     pqxx::connection connection;
     pqxx::dbtransaction* tx = nullptr;
 
@@ -293,68 +324,103 @@ void PostgresPlayerStore::Run() {
     }
 }
 
-void PostgresPlayerStore::RunBatch(std::deque<Unit>& units) {
-    std::vector<std::exception_ptr> errors(units.size());
-    std::exception_ptr batchError;
-    std::exception_ptr raceError;
-    bool committed = false;
-    for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
-        std::fill(errors.begin(), errors.end(), nullptr);
-        batchError = nullptr;
-        raceError = nullptr;
-        bool race = false;
-        try {
-            if (!_db->connection.is_open()) {
-                // The database went away: a new connection (and its statements) for this batch.
-                _db = std::make_unique<Db>(_url);
-                Prepare(_db->connection);
-            }
-            pqxx::transaction<pqxx::serializable> tx(_db->connection);
-            _db->tx = &tx;
-            for (size_t i = 0; i < units.size() && !race; ++i) {
-                tx.exec("SAVEPOINT unit");
-                try {
-                    units[i].work();
+PostgresPlayerStore::Attempt PostgresPlayerStore::RunOnce(std::deque<Unit>& units) {
+    Attempt outcome;
+    outcome.errors.assign(units.size(), nullptr);
+    try {
+        if (!_db->connection.is_open()) {
+            // The database went away: a new connection (and its statements) for this batch.
+            _db = std::make_unique<Db>(_url);
+            Prepare(_db->connection);
+        }
+        pqxx::transaction<pqxx::serializable> tx(_db->connection);
+        _db->tx = &tx;
+        for (size_t i = 0; i < units.size() && !outcome.race; ++i) {
+            tx.exec("SAVEPOINT unit");
+            try {
+                units[i].work();
+                tx.exec("RELEASE SAVEPOINT unit");
+            } catch (...) {
+                outcome.errors[i] = std::current_exception();
+                outcome.race = IsRace(outcome.errors[i]);
+                if (outcome.race)
+                    outcome.raceError = outcome.errors[i];
+                else {
+                    tx.exec("ROLLBACK TO SAVEPOINT unit");
                     tx.exec("RELEASE SAVEPOINT unit");
-                } catch (...) {
-                    errors[i] = std::current_exception();
-                    race = IsRace(errors[i]);
-                    if (race)
-                        raceError = errors[i];
-                    else {
-                        tx.exec("ROLLBACK TO SAVEPOINT unit");
-                        tx.exec("RELEASE SAVEPOINT unit");
-                    }
                 }
             }
-            if (!race) {
-                tx.commit();
-                committed = true;
-            }
-            _db->tx = nullptr;
-        } catch (...) {
-            _db->tx = nullptr;
-            batchError = std::current_exception();
-            race = IsRace(batchError);
         }
-        if (!race)
+        if (!outcome.race) {
+            tx.commit();
+            outcome.committed = true;
+        }
+        _db->tx = nullptr;
+    } catch (...) {
+        _db->tx = nullptr;
+        outcome.batchError = std::current_exception();
+        outcome.race = IsRace(outcome.batchError);
+    }
+    return outcome;
+}
+
+void PostgresPlayerStore::RunBatch(std::deque<Unit>& units, int attempt) {
+    Attempt outcome;
+    for (; attempt <= kMaxAttempts; ++attempt) {
+        outcome = RunOnce(units);
+        if (!outcome.race)
             break;
         spdlog::debug("server: a batch of {} met another transaction; attempt {} of {}", units.size(),
                       attempt, kMaxAttempts);
+        if (attempt == kSplitAfter && units.size() > 1) {
+            // A batch that keeps meeting others holds a unit in a hot spot: each unit runs once on
+            // its own, and only those that meet others again go on trying, together.
+            std::deque<Unit> again;
+            for (Unit& unit : units) {
+                std::deque<Unit> alone;
+                alone.push_back(std::move(unit));
+                Attempt single = RunOnce(alone);
+                if (single.race)
+                    again.push_back(std::move(alone.front()));
+                else
+                    Tell(alone, std::move(single));
+            }
+            if (!again.empty()) {
+                Backoff(attempt);
+                RunBatch(again, attempt + 1);
+            }
+            return;
+        }
+        if (attempt < kMaxAttempts)
+            Backoff(attempt);
     }
-    if (!committed) {
+    Tell(units, std::move(outcome));
+}
+
+void PostgresPlayerStore::Backoff(int attempt) {
+    // Processes that met pause for a random while, so that they do not meet again at once.
+    const int ceilingMs = std::min(1 << std::min(attempt, 6), 50);
+    std::this_thread::sleep_for(
+        std::chrono::microseconds(std::uniform_int_distribution<int>(0, ceilingMs * 1000)(_backoff)));
+}
+
+void PostgresPlayerStore::Tell(std::deque<Unit>& units, Attempt outcome) {
+    if (!outcome.committed) {
         // Nothing of the batch was kept: every unit hears why, even one whose work went through
         // (its effects were rolled back with the rest).
-        std::exception_ptr lost = batchError ? batchError : raceError;
+        std::exception_ptr lost = outcome.batchError ? outcome.batchError : outcome.raceError;
         if (!lost)
             lost = std::make_exception_ptr(std::runtime_error("the batch was not committed"));
-        for (auto& error : errors)
+        // The database's code only: its message may quote a player's values.
+        spdlog::warn("server: a batch of {} messages was not committed (SQLSTATE {})", units.size(),
+                     SqlState(lost));
+        for (auto& error : outcome.errors)
             if (!error)
                 error = lost;
     }
     for (size_t i = 0; i < units.size(); ++i)
         if (units[i].done)
-            units[i].done(errors[i]);
+            units[i].done(i < outcome.errors.size() ? outcome.errors[i] : nullptr);
 }
 
 std::optional<PlayerRecord> PostgresPlayerStore::FindWhere(const char* statement, const std::string& value) {

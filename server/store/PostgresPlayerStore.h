@@ -4,17 +4,22 @@
 // every unit waiting, runs each inside a savepoint of one SERIALIZABLE transaction and commits
 // once; a unit that throws is rolled back to its savepoint alone. Where two processes meet (one
 // player on two processes, two players in one league room) the database refuses one commit as a
-// serialization failure, and the whole batch runs again from the start, up to kMaxAttempts times.
+// serialization failure (or a row another process holds is not had within kLockWait), and the whole
+// batch runs again from the start after a short random pause, up to kMaxAttempts times; after
+// kSplitAfter runs each of its units runs once on its own, and those that meet others again go on.
 // Nothing is kept between units: every read is the database's.
 //
 // The schema is made and upgraded by whichever process starts first (under an advisory lock, so
 // processes starting together do not race); `schema_version` records the upgrades done.
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "server/store/PlayerStore.h"
 
@@ -64,6 +69,10 @@ public:
     static constexpr size_t kMaxBatch = 64;
     // Runs of one batch before its units hear of the serialization failure.
     static constexpr int kMaxAttempts = 16;
+    // Runs of a batch of several units before each of its units runs on its own.
+    static constexpr int kSplitAfter = 3;
+    // The longest a batch waits for a row another process holds before it runs again.
+    static constexpr const char* kLockWait = "'100ms'";
 
 private:
     struct Unit {
@@ -73,7 +82,21 @@ private:
 
     void CreateSchema(int64_t now);
     void Run();
-    void RunBatch(std::deque<Unit>& units);
+    // One run of a batch in one transaction: what each unit threw, and whether it was committed
+    // or met another transaction.
+    struct Attempt {
+        std::vector<std::exception_ptr> errors;
+        std::exception_ptr batchError;
+        std::exception_ptr raceError;
+        bool committed = false;
+        bool race = false;
+    };
+    Attempt RunOnce(std::deque<Unit>& units);
+    // Runs a batch until it is committed, or fails otherwise than by meeting another transaction,
+    // or has had its attempts; then tells each unit.
+    void RunBatch(std::deque<Unit>& units, int attempt = 1);
+    void Backoff(int attempt);
+    void Tell(std::deque<Unit>& units, Attempt outcome);
     std::optional<PlayerRecord> FindWhere(const char* statement, const std::string& value);
 
     // The connection and the transaction of the batch now running (the database library's types
@@ -86,6 +109,8 @@ private:
     std::condition_variable _wake;
     std::deque<Unit> _waiting;
     bool _stopping = false;
+    // The pauses between runs of a batch that met another transaction (the worker's only).
+    std::minstd_rand _backoff{std::random_device{}()};
     std::thread _worker;
 };
 

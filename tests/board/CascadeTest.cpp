@@ -59,8 +59,8 @@ TEST_F(CascadeTest, ALineOnTheBoardAtLevelStartIsClearedAfterTheFirstTurn) {
     scene.gameManager->CheckEmptySlotAndDrop();
     // The first fill moves nothing; its turn completion runs the start check, which finds the
     // line: touches open, but a turn is running.
-    for (int i = 0; i < 200 && scene.gameManager->currentState != IN_GAME_STATE::PLAYING; ++i) Step();
-    EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::PLAYING);
+    for (int i = 0; i < 200 && scene.gameManager->currentState() != IN_GAME_STATE::PLAYING; ++i) Step();
+    EXPECT_EQ(scene.gameManager->currentState(), IN_GAME_STATE::PLAYING);
     EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
     EXPECT_FALSE(TurnCompleteController::Current()->IsTurnComplete());
     EXPECT_TRUE(Cell(0, 2)->IsEmpty());

@@ -45,7 +45,7 @@ protected:
         Start(level);
         FirstFill();
         ASSERT_TRUE(
-            RunUntil([this] { return scene.gameManager->currentState == IN_GAME_STATE::PLAYING; }, 300));
+            RunUntil([this] { return scene.gameManager->currentState() == IN_GAME_STATE::PLAYING; }, 300));
         bar = scene.bottomBar;
         hammer = bar->ItemOf(Enum_ItemIID::Hammer);
         ASSERT_NE(hammer, nullptr);
@@ -168,8 +168,8 @@ TEST_F(ItemBarTest, TheButtonsDoNothingWhileATurnRunsInTheFinaleOrWhenTheLevelIs
          [this] { scene.input->ChangeState(INPUT_STATE::DEFAULT); }},
         {"the input is locked", [this] { scene.input->ChangeState(INPUT_STATE::LOCK); },
          [this] { scene.input->ChangeState(INPUT_STATE::DEFAULT); }},
-        {"the level is ending", [this] { scene.gameManager->currentState = IN_GAME_STATE::ENDING; },
-         [this] { scene.gameManager->currentState = IN_GAME_STATE::PLAYING; }},
+        {"the level is ending", [this] { scene.gameManager->EndLevel(); },
+         [this] { GameManagerTestAccess::SetState(*scene.gameManager, IN_GAME_STATE::PLAYING); }},
     };
     for (const Case& c : cases) {
         c.set();

@@ -271,7 +271,7 @@ TEST_F(LevelEndRoadTest, TheRestartPopupBlocksTheBackKeyAndOnlyItsCloseButtonLea
     EXPECT_TRUE(RunUntil([&] { return scene.gameManager->IsLevelFinish; }, 120));
     Step(60);
     EXPECT_FALSE(BackButtonHandler::Instance()->bBlockButton);
-    EXPECT_NE(scene.gameManager->currentState, IN_GAME_STATE::ENDING)
+    EXPECT_NE(scene.gameManager->currentState(), IN_GAME_STATE::ENDING)
         << "a restart leaves the board to the reload";
 }
 

@@ -22,6 +22,13 @@
 #include "tests/support/BoardText.h"
 #include "tests/support/BoardWorld.h"
 
+// Puts a level into a state without playing up to it (the level controller's own operations
+// are the only writers in the game).
+class GameManagerTestAccess {
+public:
+    static void SetState(GameManager& gm, IN_GAME_STATE state) { gm._currentState = state; }
+};
+
 namespace levelplay {
 
 using testsupport::BlockData;

@@ -96,7 +96,7 @@ TEST_F(LevelStartSlideTest, ClosesByItselfAfterArrivingThenTheLevelStarts) {
     ASSERT_TRUE(RunUntil([&] { return Rows(BIGQUERY_ACTION::LEVEL_START) > 0; }, 120));
     EXPECT_EQ(engine::Audio::currentMusic(), GameManager::LEVEL_MUSIC);
     EXPECT_EQ(Rows(BIGQUERY_ACTION::LEVEL_START), 1);
-    EXPECT_TRUE(RunUntil([&] { return scene.gameManager->currentState == IN_GAME_STATE::PLAYING; }, 1200))
+    EXPECT_TRUE(RunUntil([&] { return scene.gameManager->currentState() == IN_GAME_STATE::PLAYING; }, 1200))
         << "the board appears, fills and the level plays";
 }
 

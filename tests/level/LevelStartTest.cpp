@@ -28,7 +28,7 @@ protected:
     // The first drop has been asked for: the first turn's listener is on, or the drop runs.
     bool FirstDropStarted() const { return TurnListeners() > 0 || scene.drop->isCheckEnable(); }
     size_t TurnListeners() const { return scene.turnComplete->TURN_COMPLETE_EVENT.SlotCount(); }
-    bool Playing() const { return scene.gameManager->currentState == IN_GAME_STATE::PLAYING; }
+    bool Playing() const { return scene.gameManager->currentState() == IN_GAME_STATE::PLAYING; }
 };
 
 TEST_F(LevelStartTest, TheBoardAppearsThenTheFirstDropFollowsItsNominalDurationAndTheWaterItsEnd) {

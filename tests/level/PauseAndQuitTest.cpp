@@ -33,7 +33,8 @@ protected:
     void Playing() {
         Start(Record(PlainRows(), 12, "b1_30"));
         FirstFill();
-        ASSERT_TRUE(RunUntil([&] { return scene.gameManager->currentState == IN_GAME_STATE::PLAYING; }, 300));
+        ASSERT_TRUE(
+            RunUntil([&] { return scene.gameManager->currentState() == IN_GAME_STATE::PLAYING; }, 300));
     }
     template <class T>
     T* Current() {
@@ -69,7 +70,8 @@ TEST_F(PauseAndQuitTest, PauseOpensOnlyWhileTheLevelWaitsForAMove) {
         std::function<void()> set;
     } cases[] = {
         {"a turn is running", [&] { scene.turnComplete->StartTurn(); }},
-        {"the level is starting", [&] { scene.gameManager->currentState = IN_GAME_STATE::STARTING; }},
+        {"the level is starting",
+         [&] { GameManagerTestAccess::SetState(*scene.gameManager, IN_GAME_STATE::STARTING); }},
         {"the input is locked", [&] { scene.input->ChangeState(INPUT_STATE::LOCK); }},
         {"a tutorial runs", [&] { scene.input->ChangeState(INPUT_STATE::TUTORIAL); }},
         {"an item is chosen", [&] { scene.input->ChangeState(INPUT_STATE::ITEM); }},
@@ -80,7 +82,7 @@ TEST_F(PauseAndQuitTest, PauseOpensOnlyWhileTheLevelWaitsForAMove) {
         Step(40);
         EXPECT_EQ(PopupManager::Instance()->currentPopup(), nullptr) << c.what;
         scene.turnComplete->EndTurnWithoutSteps();
-        scene.gameManager->currentState = IN_GAME_STATE::PLAYING;
+        GameManagerTestAccess::SetState(*scene.gameManager, IN_GAME_STATE::PLAYING);
         scene.input->ChangeState(INPUT_STATE::DEFAULT);
     }
     EXPECT_NE(Pause(), nullptr);
@@ -172,7 +174,7 @@ TEST_F(PauseAndQuitTest, ConfirmingTheQuitReportsTheLossAndLeavesTheLevel) {
     ASSERT_FALSE(body["bigQuery"].empty());
     EXPECT_EQ(body["bigQuery"].back()["action"], static_cast<int>(BIGQUERY_ACTION::QUIT));
     EXPECT_EQ(store->result, PopUpExitIngame::QUIT_RESULT);
-    EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::ENDING);
+    EXPECT_EQ(scene.gameManager->currentState(), IN_GAME_STATE::ENDING);
     EXPECT_TRUE(RunUntil([&] { return scene.gameManager->IsLevelFinish; }, 600))
         << "the board disappears, then the level finishes";
 }
@@ -185,7 +187,7 @@ TEST_F(PauseAndQuitTest, ClosingTheQuitPopupOtherwiseKeepsTheLevelRunning) {
     quit->Close();  // the back key and the cancel button close it the same way
     Step(120);
     EXPECT_EQ(server.Find("/game/end"), nullptr);
-    EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::PLAYING);
+    EXPECT_EQ(scene.gameManager->currentState(), IN_GAME_STATE::PLAYING);
     EXPECT_FALSE(scene.gameManager->IsLevelFinish);
     EXPECT_EQ(store->result, 0);
 }

@@ -44,7 +44,7 @@ TEST_F(ResultCheckTest, GoalsReachedWinWhateverTheMovesAndALevelWithoutGoalsWins
         scene.result->execute({});
         EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::SUCCESS) << c.what;
         EXPECT_TRUE(GameManager::Instance()->level_finish()) << c.what;
-        EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::ENDING) << c.what;
+        EXPECT_EQ(scene.gameManager->currentState(), IN_GAME_STATE::ENDING) << c.what;
         EXPECT_TRUE(announced.empty()) << c.what << ": the result shows 0.5 s later";
         for (int i = 0; i < 40; ++i) local.StepFrame(1.0 / 60.0);
         EXPECT_EQ(GameManager::Instance()->currentResult(), CURRENT_LEVEL_RESULT::END) << c.what;

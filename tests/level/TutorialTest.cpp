@@ -281,7 +281,7 @@ TEST_F(LevelOneTutorialTest, TheShownSwapIsPlayedAndTheFirstTurnSettles) {
         manager->Touch();
         ASSERT_TRUE(RunUntil([&] { return Settled(); }));
         EXPECT_FALSE(manager->IsInit());
-        EXPECT_EQ(scene.gameManager->currentState, IN_GAME_STATE::PLAYING);
+        EXPECT_EQ(scene.gameManager->currentState(), IN_GAME_STATE::PLAYING);
         EXPECT_EQ(scene.input->CurrentState, INPUT_STATE::DEFAULT);
 
         // The player's first own turn is played and settles too.

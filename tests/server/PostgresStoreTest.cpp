@@ -1,11 +1,16 @@
 // The PostgreSQL store's batches: a unit of work hears of success only when its effects were
-// committed, also when another unit of its batch keeps losing its race until the batch gives up.
+// committed, also when another unit of its batch keeps losing its race until the batch gives up;
+// a unit kept waiting for a row another process holds runs again, and is applied once; and the
+// other units of its batch do not wait for it.
 #include <gtest/gtest.h>
 
 #include <pqxx/pqxx>
 
+#include <chrono>
 #include <future>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "TestPostgres.h"
@@ -48,6 +53,113 @@ TEST(PostgresStoreTest, AUnitIsToldOfSuccessOnlyWhenItsEffectsWereCommitted) {
             cluster->Query(url, "SELECT COUNT(*) FROM players WHERE tv_uid = '" + id + "'").value_or("?");
         EXPECT_EQ(stored, success ? "1" : "0") << "player " << i << (success ? " told stored" : " told lost");
     }
+}
+
+TEST(PostgresStoreTest, AUnitKeptWaitingForARowAnotherProcessHoldsRunsAgainAndIsAppliedOnce) {
+    if (!TestPostgres::Wanted())
+        GTEST_SKIP() << "the PostgreSQL store's own test";
+    std::string whyNot;
+    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+    const std::string url = cluster->NewDatabase();
+    PostgresPlayerStore store(url, 1'800'000'000);
+    const std::string id = "1000000001";
+    auto run = [&store](std::function<void()> work) {
+        std::promise<std::exception_ptr> done;
+        auto told = done.get_future();
+        store.Apply(std::move(work), [&done](std::exception_ptr error) { done.set_value(error); });
+        return told.get();
+    };
+    ASSERT_EQ(run([&] {
+                  PlayerRecord player;
+                  player.tvUid = id;
+                  player.deviceId = "device";
+                  player.user = player.career = player.special = nlohmann::json::object();
+                  player.state = {{"wins", 0}};
+                  store.Insert(player);
+              }),
+              nullptr);
+
+    // Another process holds the player's row for several of the store's lock waits, then lets go.
+    pqxx::connection other(url);
+    pqxx::work holder(other);
+    holder.exec("UPDATE players SET device_id = device_id WHERE tv_uid = '" + id + "'");
+    std::thread release([&holder] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(900));
+        holder.commit();
+    });
+    const std::exception_ptr error = run([&] {
+        std::optional<PlayerRecord> player = store.Find(id);
+        ASSERT_TRUE(player);
+        player->state["wins"] = player->state["wins"].get<int>() + 1;
+        store.Update(*player);
+    });
+    release.join();
+    EXPECT_EQ(error, nullptr) << "a wait for a row was answered as a failure";
+    EXPECT_EQ(cluster->Query(url, "SELECT state_json FROM players WHERE tv_uid = '" + id + "'").value_or("?"),
+              R"({"wins":1})");
+}
+
+TEST(PostgresStoreTest, AUnitHeldUpByAnotherProcessDoesNotHoldUpTheRestOfItsBatch) {
+    if (!TestPostgres::Wanted())
+        GTEST_SKIP() << "the PostgreSQL store's own test";
+    std::string whyNot;
+    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
+    if (!cluster)
+        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+    const std::string url = cluster->NewDatabase();
+    PostgresPlayerStore store(url, 1'800'000'000);
+    const std::string held = "1000000001";
+    const std::string free = "1000000002";
+    auto told = [&store](std::function<void()> work) {
+        auto done = std::make_shared<std::promise<std::exception_ptr>>();
+        auto future = done->get_future();
+        store.Apply(std::move(work), [done](std::exception_ptr error) { done->set_value(error); });
+        return future;
+    };
+    auto win = [&store](const std::string& id) {
+        return [&store, id] {
+            std::optional<PlayerRecord> player = store.Find(id);
+            ASSERT_TRUE(player);
+            player->state["wins"] = player->state["wins"].get<int>() + 1;
+            store.Update(*player);
+        };
+    };
+    for (const std::string& id : {held, free})
+        ASSERT_EQ(told([&store, id] {
+                      PlayerRecord player;
+                      player.tvUid = id;
+                      player.deviceId = "device";
+                      player.user = player.career = player.special = nlohmann::json::object();
+                      player.state = {{"wins", 0}};
+                      store.Insert(player);
+                  }).get(),
+                  nullptr);
+
+    pqxx::connection other(url);
+    pqxx::work holder(other);
+    holder.exec("UPDATE players SET device_id = device_id WHERE tv_uid = '" + held + "'");
+    // The store's worker is kept inside a unit while the two wins queue, so that they make one batch.
+    std::promise<void> gateOpen;
+    std::shared_future<void> gate = gateOpen.get_future().share();
+    auto gated = told([gate] { gate.wait(); });
+    auto heldWin = told(win(held));
+    auto freeWin = told(win(free));
+    gateOpen.set_value();
+    ASSERT_EQ(gated.get(), nullptr);
+    // The free player's win is told while the other row is still held (the wait only guards
+    // against a store that never tells it).
+    const bool toldWhileHeld = freeWin.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    holder.commit();
+    EXPECT_TRUE(toldWhileHeld) << "one unit's wait for a row held up the rest of its batch";
+    EXPECT_EQ(freeWin.get(), nullptr);
+    EXPECT_EQ(heldWin.get(), nullptr);
+    for (const std::string& id : {held, free})
+        EXPECT_EQ(
+            cluster->Query(url, "SELECT state_json FROM players WHERE tv_uid = '" + id + "'").value_or("?"),
+            R"({"wins":1})")
+            << id;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // a temporary folder and started with pg_ctl on a free loopback port the first time a test asks
 // for a database, stopped and deleted when the test program ends. As root the cluster runs as the
 // "postgres" user (the database refuses to run as root). Each test gets a database of its own.
+// bench/ServerClusterBench.cpp makes its own cluster with it too.
 #include <memory>
 #include <optional>
 #include <string>
