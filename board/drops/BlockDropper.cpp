@@ -6,6 +6,7 @@
 #include "board/effects/BoardSound.h"
 #include "board/model/Block.h"
 #include "board/model/BoardRandom.h"
+#include "board/model/IBoardContext.h"
 #include "board/model/ILevelPlay.h"
 #include "board/model/MapDataManager.h"
 #include "board/tiles/TileSlot.h"
@@ -27,10 +28,6 @@ inline int32_t FloorToInt(float v) {
 
 // The landing sound, made once rather than at every landing.
 const std::string kDropSound = "zk_sfx_in_block_drop";
-
-MapDataManager* Map() {
-    return MapDataManager::Instance();
-}
 
 bool CannotDrop(const Block* b) {
     return b && !b->IsDropEnableBlock();
@@ -73,6 +70,14 @@ const IngameConfig* BlockDropper::Config() {
         _configEpoch = epoch;
     }
     return _config;
+}
+
+MapDataManager* BlockDropper::Map() const {
+    // The block was made by its scene's factory, which gave it that scene's context: the same
+    // registry as the scene's accessor, without finding the current scene on every step.
+    if (const IBoardContext* context = _connectedBlock ? _connectedBlock->context : nullptr)
+        return context->map();
+    return MapDataManager::Instance();
 }
 
 engine::Vector3 BlockDropper::position() const {

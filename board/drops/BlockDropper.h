@@ -16,6 +16,7 @@
 
 class Block;
 class IngameConfig;
+class MapDataManager;
 class TileSlot;
 
 class BlockDropper : public engine::Component {
@@ -85,6 +86,9 @@ private:
     // (a live instance stays the instance until then): every falling or bouncing block reads
     // them at each step.
     const IngameConfig* Config();
+
+    // The registry of cells of the block's board scene.
+    MapDataManager* Map() const;
 
     engine::Vector3 position() const;
     void set_position(engine::Vector3 p);

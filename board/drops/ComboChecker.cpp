@@ -127,22 +127,41 @@ int32_t ComboChecker::LineCheck(const TileSlot* base, Coordi from, Coordi step, 
 }
 
 int32_t ComboChecker::RunLength(Coordi from, Coordi step, int32_t max) const {
-    // The walk of MatchScan::CountRun, counting only. A cell of another colour ends a run
-    // whatever else holds, and most runs end on one.
-    auto sameColour = [this](const TileSlot* cell) {
-        const Block* b = cell ? cell->connectedBlock() : nullptr;
-        return b && MatchScan::SameCode(*_key.code, b->Matching_Code());
-    };
+    // The walk of MatchScan::CountRun, counting only: backwards, then forwards, each way until a
+    // cell that does not match, at most `max` cells in all. A cell of another colour ends a run
+    // whatever else holds, and most runs end on one. The key's four neighbours were told apart
+    // by colour before (_sameColourAround): the first cell each way is not read again.
+    const bool aroundKey = from.col == _keySlot->col() && from.row == _keySlot->row();
     int32_t count = 1;
-    for (int32_t sign : {-1, 1})
-        for (Coordi at{from.col + sign * step.col, from.row + sign * step.row}; count < max;
-             at = {at.col + sign * step.col, at.row + sign * step.row}) {
-            const TileSlot* cell = _map->getTileSlot(at.col, at.row);
-            if (!sameColour(cell) || !Matches(_key, cell))
-                break;
-            ++count;
+    auto walk = [&](int32_t dc, int32_t dr, int32_t sign) {
+        if (count >= max)
+            return;
+        int32_t c = from.col + dc, r = from.row + dr;
+        const TileSlot* cell = _map->getTileSlot(c, r);
+        bool same = aroundKey ? (_sameColourAround & AroundBit(step, sign)) != 0 : SameColourAsKey(cell);
+        while (same && Matches(_key, cell)) {
+            if (++count >= max)
+                return;
+            c += dc;
+            r += dr;
+            cell = _map->getTileSlot(c, r);
+            same = SameColourAsKey(cell);
         }
+    };
+    walk(-step.col, -step.row, -1);
+    walk(step.col, step.row, 1);
     return count;
+}
+
+bool ComboChecker::SameColourAsKey(const TileSlot* cell) const {
+    const Block* b = cell ? cell->connectedBlock() : nullptr;
+    return b && MatchScan::SameCode(*_key.code, b->Matching_Code());
+}
+
+uint8_t ComboChecker::AroundBit(Coordi step, int32_t sign) {
+    // The order of the neighbours in CheckByOrder: left, right, below, above.
+    const int32_t index = step.col != 0 ? (sign < 0 ? 0 : 1) : (sign < 0 ? 2 : 3);
+    return static_cast<uint8_t>(1u << index);
 }
 
 int32_t ComboChecker::RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
@@ -270,11 +289,14 @@ MATCHING_TYPE ComboChecker::CheckByOrder() {
         const std::string& keyCode = keyBlock->Matching_Code();
         TileSlot* sameColour[4];
         size_t sameColourCount = 0;
-        for (Coordi d : kDirs) {
-            TileSlot* n = _map->getTileSlot(col + d.col, row + d.row);
+        _sameColourAround = 0;
+        for (size_t i = 0; i < 4; ++i) {
+            TileSlot* n = _map->getTileSlot(col + kDirs[i].col, row + kDirs[i].row);
             const Block* nb = n ? n->connectedBlock() : nullptr;
-            if (nb && MatchScan::SameCode(keyCode, nb->Matching_Code()))
+            if (nb && MatchScan::SameCode(keyCode, nb->Matching_Code())) {
                 sameColour[sameColourCount++] = n;
+                _sameColourAround = static_cast<uint8_t>(_sameColourAround | (1u << i));
+            }
         }
         if (sameColourCount == 0)
             return MATCHING_TYPE::FAIL;
@@ -288,11 +310,17 @@ MATCHING_TYPE ComboChecker::CheckByOrder() {
     // around the key holds a neighbour of that line, so the key's square fails and nothing is
     // left for the squares of the runs' cells to join. The lengths alone decide it, before the
     // lines are listed.
+    // Only whether a length is 1, 2 or at least 3 matters here, so the walks stop at 3, and
+    // the second one at the length that decides.
     {
-        const int32_t across = RunLength({col, row}, {1, 0}, MatchingController::MAX_STREAK);
-        const int32_t upDown = RunLength({col, row}, {0, 1}, MatchingController::MAX_STREAK);
-        if (across < 3 && upDown < 3 && (across == 1 || upDown == 1))
-            return MATCHING_TYPE::FAIL;
+        const int32_t most = std::min<int32_t>(MatchingController::MAX_STREAK, 3);
+        const int32_t across = RunLength({col, row}, {1, 0}, most);
+        if (across < 3) {
+            const int32_t upDown =
+                RunLength({col, row}, {0, 1}, across == 1 ? most : std::min<int32_t>(most, 2));
+            if (upDown < 3 && (across == 1 || upDown == 1))
+                return MATCHING_TYPE::FAIL;
+        }
     }
     _rowStreak = RowLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _rowList);
     _colStreak = ColLineCheck(_keySlot, col, row, MatchingController::MAX_STREAK, _colList);

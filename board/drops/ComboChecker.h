@@ -50,6 +50,10 @@ private:
                       std::vector<TileSlot*>& list);
     // The length of the key's run through `from` along `step`, as LineCheck counts it.
     int32_t RunLength(Coordi from, Coordi step, int32_t max) const;
+    // The bit of _sameColourAround for the key's neighbour at `sign` times `step`.
+    static uint8_t AroundBit(Coordi step, int32_t sign);
+    // The cell holds a block of the key's colour.
+    bool SameColourAsKey(const TileSlot* cell) const;
     int32_t RowLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
                          std::vector<TileSlot*>& list);
     int32_t ColLineCheck(const TileSlot* base, int32_t col, int32_t row, int32_t max,
@@ -69,6 +73,9 @@ private:
     std::vector<TileSlot*> _rowList, _colList, _crossList, _squareSet, _neighbours, _sorted;
     TileSlot* _keySlot = nullptr;
     MatchKey _key;  // the examined cell's half of the matching rule, for the check under way
+    // Which of the key's neighbours (left, right, below, above) hold a block of its colour, for
+    // the check under way.
+    uint8_t _sameColourAround = 0;
     int32_t _rowStreak = 1;
     int32_t _colStreak = 1;
     std::string _matchingCode;

@@ -256,24 +256,37 @@ void DropController::PassesOverFactsTable(DropFactsTable& table) {
     // The blocks passed over still draw their coins, each in its place in the pass's order: the
     // coins nobody looks at between two visits are skipped together (a coin is one draw, and a
     // draw changes nothing on the board, so the sets hold across them).
+    // Skips in a row make one skip (the generator jumps exactly), so the coins skipped are
+    // counted and the generator jumps once before each visit and once at the end; with no cell
+    // to visit the pass is that one jump.
     engine::RandomGenerator& coins = BoardRandom::Generator();
     DiagonalVisits diagonal = DiagonalVisitsOf(table);
-    for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
-        const CellBits& row = kRows[static_cast<size_t>(r)];
-        // Within a row the indices run with the columns, left to right.
-        for (size_t from = 0;;) {
-            const size_t i = (diagonal.visit & row).Next(from);
-            coins.Skip((diagonal.coinsOnly & row).CountBetween(from, i));
-            if (i == CellBits::kNone)
-                break;
-            DiagonalPassAt(*_diagonalAt[i], true, coins);
-            if (!table.InSync()) {
-                table.Sync();
-                diagonal = DiagonalVisitsOf(table);
+    size_t skipped = 0;
+    static_assert(GameDefine::CURRENT_MIN_ROW == 0 && GameDefine::CURRENT_MAX_ROW == 8,
+                  "the rows below are every row of the board");
+    if (!diagonal.visit.Any()) {
+        skipped = diagonal.coinsOnly.Count();
+    } else {
+        for (int32_t r = GameDefine::CURRENT_MAX_ROW; r >= GameDefine::CURRENT_MIN_ROW; --r) {
+            const CellBits& row = kRows[static_cast<size_t>(r)];
+            // Within a row the indices run with the columns, left to right.
+            for (size_t from = 0;;) {
+                const size_t i = (diagonal.visit & row).Next(from);
+                skipped += (diagonal.coinsOnly & row).CountBetween(from, i);
+                if (i == CellBits::kNone)
+                    break;
+                coins.Skip(skipped);
+                skipped = 0;
+                DiagonalPassAt(*_diagonalAt[i], true, coins);
+                if (!table.InSync()) {
+                    table.Sync();
+                    diagonal = DiagonalVisitsOf(table);
+                }
+                from = i + 1;
             }
-            from = i + 1;
         }
     }
+    coins.Skip(skipped);
     visit = MovementVisits(table);
     for (size_t i = visit.Next(0); i != CellBits::kNone; i = visit.Next(i + 1)) {
         MovementPassAt(*_straightAt[i]);

@@ -41,7 +41,9 @@ public:
     }
 
     // Two codes are the same text. Codes are a few letters, and most pairs compared are blocks
-    // of one record (the same text object) or of two colours: no library call for either.
+    // of one record (the same text object) or of two colours: no library call for either. The
+    // colours' codes differ in their last letter ("b1" to "b6"), so the letters are compared from
+    // the end.
     static bool SameCode(const std::string& a, const std::string& b) {
         if (&a == &b)
             return true;
@@ -50,8 +52,8 @@ public:
             return false;
         const char* x = a.data();
         const char* y = b.data();
-        for (size_t i = 0; i < n; ++i)
-            if (x[i] != y[i])
+        for (size_t i = n; i > 0; --i)
+            if (x[i - 1] != y[i - 1])
                 return false;
         return true;
     }

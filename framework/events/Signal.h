@@ -128,6 +128,10 @@ public:
 
     template <class... A>
     void Emit(A&&... args) {
+        // Nobody to hear it: the raiser's life is looked at by the next Connect or emit that
+        // has slots, and with no slots there is nothing it could disconnect.
+        if (core_->slots.empty())
+            return;
         RefreshRaiserLife();
         if (core_->slots.empty())
             return;
