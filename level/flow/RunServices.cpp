@@ -33,22 +33,6 @@ T* Found(engine::WeakRef<T>& kept) {
     return kept.Get();
 }
 
-// A service that is guaranteed while the game runs: the kept one while it lives (also while the
-// game quits, for the calls of objects going with it), else found again.
-template <class T>
-T& Kept(engine::WeakRef<T>& kept) {
-    if (!kept)
-        kept = T::Instance();
-    T* service = kept.Get();
-    assert(service && "a whole-run service is missing");
-    return *service;
-}
-
-// The kept service when one exists already (the quitting game's count as gone).
-template <class T>
-T* KeptIfExisting(engine::WeakRef<T>& kept) {
-    return T::HasInstance() ? &Kept(kept) : nullptr;
-}
 }  // namespace
 
 PopupManager& RunServices::popups() {

@@ -16,6 +16,8 @@
 // The services that make themselves are guaranteed while the game runs: a missing one (the game
 // has begun to quit) is a bug there and asserts. The `existing...` forms answer only a service
 // already made, for code that must not make one (closing a blocker never makes one).
+#include <cassert>
+
 #include "engine/core/Object.h"
 
 namespace VexaFramework::Popup {
@@ -69,6 +71,23 @@ public:
 
     // The run's services, made on the first ask.
     static RunServices& OfRun();
+
+protected:
+    // A service that is guaranteed while the game runs: the kept one while it lives (also while
+    // the game quits, for the calls of objects going with it), else found again.
+    template <class T>
+    static T& Kept(engine::WeakRef<T>& kept) {
+        if (!kept)
+            kept = T::Instance();
+        T* service = kept.Get();
+        assert(service && "a whole-run service is missing");
+        return *service;
+    }
+    // The kept service when one exists already (the quitting game's count as gone).
+    template <class T>
+    static T* KeptIfExisting(engine::WeakRef<T>& kept) {
+        return T::HasInstance() ? &Kept(kept) : nullptr;
+    }
 
 private:
     engine::WeakRef<BackButtonHandler> _backKey;

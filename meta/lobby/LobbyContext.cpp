@@ -40,21 +40,8 @@
 using VexaFramework::Popup::PopupLibrary;
 using VexaFramework::Popup::PopupManager;
 
-namespace {
-// A whole-run service, found once and kept. The service makes itself on first use; only a game
-// that has begun to quit has none, and no lobby runs then.
-template <class T>
-T& Kept(engine::WeakRef<T>& kept) {
-    if (!kept)
-        kept = T::Instance();
-    T* service = kept.Get();
-    assert(service && "a whole-run service is missing");
-    return *service;
-}
-}  // namespace
-
 AssetBundleManager::AssetBundleDataManager* LobbyServices::existingBundles() {
-    return AssetBundleManager::AssetBundleDataManager::HasInstance() ? &Kept(_bundles) : nullptr;
+    return KeptIfExisting(_bundles);
 }
 CoverFlow::CellPoolService& LobbyServices::cellPool() {
     return Kept(_cellPool);

@@ -7,8 +7,10 @@
 #include <pqxx/pqxx>
 
 #include <chrono>
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,32 +21,76 @@
 namespace nestwell::server::test {
 namespace {
 
-TEST(PostgresStoreTest, AUnitIsToldOfSuccessOnlyWhenItsEffectsWereCommitted) {
-    if (!TestPostgres::Wanted())
-        GTEST_SKIP() << "the PostgreSQL store's own test";
-    std::string whyNot;
-    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
-    if (!cluster)
-        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
-    const std::string url = cluster->NewDatabase();
-    PostgresPlayerStore store(url, 1'800'000'000);
+// A fresh database of the shared throwaway cluster and a store over it; skipped where the
+// suite runs on SQLite or no PostgreSQL is installed.
+class PostgresStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestPostgres::Wanted())
+            GTEST_SKIP() << "the PostgreSQL store's own test";
+        std::string whyNot;
+        cluster = TestPostgres::Shared(&whyNot);
+        if (!cluster)
+            GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+        url = cluster->NewDatabase();
+        store = std::make_unique<PostgresPlayerStore>(url, 1'800'000'000);
+    }
+
+    // What the store tells of a unit of work, once it has run it.
+    std::future<std::exception_ptr> Told(std::function<void()> work) {
+        auto done = std::make_shared<std::promise<std::exception_ptr>>();
+        auto future = done->get_future();
+        store->Apply(std::move(work), [done](std::exception_ptr error) { done->set_value(error); });
+        return future;
+    }
+    // A unit that makes the player with no wins yet.
+    std::function<void()> MakePlayer(const std::string& id) {
+        return [this, id] {
+            PlayerRecord player;
+            player.tvUid = id;
+            player.deviceId = "device";
+            player.user = player.career = player.special = nlohmann::json::object();
+            player.state = {{"wins", 0}};
+            store->Insert(player);
+        };
+    }
+    // A unit that adds a win to the player's record.
+    std::function<void()> Win(const std::string& id) {
+        return [this, id] {
+            std::optional<PlayerRecord> player = store->Find(id);
+            ASSERT_TRUE(player);
+            player->state["wins"] = player->state["wins"].get<int>() + 1;
+            store->Update(*player);
+        };
+    }
+    std::string Stored(const std::string& id) {
+        return cluster->Query(url, "SELECT state_json FROM players WHERE tv_uid = '" + id + "'")
+            .value_or("?");
+    }
+
+    TestPostgres* cluster = nullptr;
+    std::string url;
+    std::unique_ptr<PostgresPlayerStore> store;
+};
+
+TEST_F(PostgresStoreTest, AUnitIsToldOfSuccessOnlyWhenItsEffectsWereCommitted) {
     // Pairs sent back to back, so that some share a batch: the second of each always loses its
     // race, so its batch is run again until the store gives up on it.
     std::vector<std::future<bool>> told;
     for (int i = 0; i < 20; ++i) {
         auto ok = std::make_shared<std::promise<bool>>();
         told.push_back(ok->get_future());
-        store.Apply(
-            [&store, i] {
+        store->Apply(
+            [this, i] {
                 PlayerRecord player;
                 player.tvUid = std::to_string(1'000'000'000 + i);
                 player.deviceId = "device-" + std::to_string(i);
                 player.user = player.career = player.special = player.state = nlohmann::json::object();
-                store.Insert(player);
+                store->Insert(player);
             },
             [ok](std::exception_ptr error) { ok->set_value(error == nullptr); });
-        store.Apply([] { throw pqxx::serialization_failure("a race lost on purpose"); },
-                    [](std::exception_ptr error) { EXPECT_NE(error, nullptr); });
+        store->Apply([] { throw pqxx::serialization_failure("a race lost on purpose"); },
+                     [](std::exception_ptr error) { EXPECT_NE(error, nullptr); });
     }
     for (int i = 0; i < 20; ++i) {
         const bool success = told[static_cast<size_t>(i)].get();
@@ -55,31 +101,9 @@ TEST(PostgresStoreTest, AUnitIsToldOfSuccessOnlyWhenItsEffectsWereCommitted) {
     }
 }
 
-TEST(PostgresStoreTest, AUnitKeptWaitingForARowAnotherProcessHoldsRunsAgainAndIsAppliedOnce) {
-    if (!TestPostgres::Wanted())
-        GTEST_SKIP() << "the PostgreSQL store's own test";
-    std::string whyNot;
-    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
-    if (!cluster)
-        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
-    const std::string url = cluster->NewDatabase();
-    PostgresPlayerStore store(url, 1'800'000'000);
+TEST_F(PostgresStoreTest, AUnitKeptWaitingForARowAnotherProcessHoldsRunsAgainAndIsAppliedOnce) {
     const std::string id = "1000000001";
-    auto run = [&store](std::function<void()> work) {
-        std::promise<std::exception_ptr> done;
-        auto told = done.get_future();
-        store.Apply(std::move(work), [&done](std::exception_ptr error) { done.set_value(error); });
-        return told.get();
-    };
-    ASSERT_EQ(run([&] {
-                  PlayerRecord player;
-                  player.tvUid = id;
-                  player.deviceId = "device";
-                  player.user = player.career = player.special = nlohmann::json::object();
-                  player.state = {{"wins", 0}};
-                  store.Insert(player);
-              }),
-              nullptr);
+    ASSERT_EQ(Told(MakePlayer(id)).get(), nullptr);
 
     // Another process holds the player's row for several of the store's lock waits, then lets go.
     pqxx::connection other(url);
@@ -89,53 +113,16 @@ TEST(PostgresStoreTest, AUnitKeptWaitingForARowAnotherProcessHoldsRunsAgainAndIs
         std::this_thread::sleep_for(std::chrono::milliseconds(900));
         holder.commit();
     });
-    const std::exception_ptr error = run([&] {
-        std::optional<PlayerRecord> player = store.Find(id);
-        ASSERT_TRUE(player);
-        player->state["wins"] = player->state["wins"].get<int>() + 1;
-        store.Update(*player);
-    });
+    const std::exception_ptr error = Told(Win(id)).get();
     release.join();
     EXPECT_EQ(error, nullptr) << "a wait for a row was answered as a failure";
-    EXPECT_EQ(cluster->Query(url, "SELECT state_json FROM players WHERE tv_uid = '" + id + "'").value_or("?"),
-              R"({"wins":1})");
+    EXPECT_EQ(Stored(id), R"({"wins":1})");
 }
 
-TEST(PostgresStoreTest, AUnitHeldUpByAnotherProcessDoesNotHoldUpTheRestOfItsBatch) {
-    if (!TestPostgres::Wanted())
-        GTEST_SKIP() << "the PostgreSQL store's own test";
-    std::string whyNot;
-    TestPostgres* cluster = TestPostgres::Shared(&whyNot);
-    if (!cluster)
-        GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
-    const std::string url = cluster->NewDatabase();
-    PostgresPlayerStore store(url, 1'800'000'000);
+TEST_F(PostgresStoreTest, AUnitHeldUpByAnotherProcessDoesNotHoldUpTheRestOfItsBatch) {
     const std::string held = "1000000001";
     const std::string free = "1000000002";
-    auto told = [&store](std::function<void()> work) {
-        auto done = std::make_shared<std::promise<std::exception_ptr>>();
-        auto future = done->get_future();
-        store.Apply(std::move(work), [done](std::exception_ptr error) { done->set_value(error); });
-        return future;
-    };
-    auto win = [&store](const std::string& id) {
-        return [&store, id] {
-            std::optional<PlayerRecord> player = store.Find(id);
-            ASSERT_TRUE(player);
-            player->state["wins"] = player->state["wins"].get<int>() + 1;
-            store.Update(*player);
-        };
-    };
-    for (const std::string& id : {held, free})
-        ASSERT_EQ(told([&store, id] {
-                      PlayerRecord player;
-                      player.tvUid = id;
-                      player.deviceId = "device";
-                      player.user = player.career = player.special = nlohmann::json::object();
-                      player.state = {{"wins", 0}};
-                      store.Insert(player);
-                  }).get(),
-                  nullptr);
+    for (const std::string& id : {held, free}) ASSERT_EQ(Told(MakePlayer(id)).get(), nullptr);
 
     pqxx::connection other(url);
     pqxx::work holder(other);
@@ -143,9 +130,9 @@ TEST(PostgresStoreTest, AUnitHeldUpByAnotherProcessDoesNotHoldUpTheRestOfItsBatc
     // The store's worker is kept inside a unit while the two wins queue, so that they make one batch.
     std::promise<void> gateOpen;
     std::shared_future<void> gate = gateOpen.get_future().share();
-    auto gated = told([gate] { gate.wait(); });
-    auto heldWin = told(win(held));
-    auto freeWin = told(win(free));
+    auto gated = Told([gate] { gate.wait(); });
+    auto heldWin = Told(Win(held));
+    auto freeWin = Told(Win(free));
     gateOpen.set_value();
     ASSERT_EQ(gated.get(), nullptr);
     // The free player's win is told while the other row is still held (the wait only guards
@@ -155,11 +142,7 @@ TEST(PostgresStoreTest, AUnitHeldUpByAnotherProcessDoesNotHoldUpTheRestOfItsBatc
     EXPECT_TRUE(toldWhileHeld) << "one unit's wait for a row held up the rest of its batch";
     EXPECT_EQ(freeWin.get(), nullptr);
     EXPECT_EQ(heldWin.get(), nullptr);
-    for (const std::string& id : {held, free})
-        EXPECT_EQ(
-            cluster->Query(url, "SELECT state_json FROM players WHERE tv_uid = '" + id + "'").value_or("?"),
-            R"({"wins":1})")
-            << id;
+    for (const std::string& id : {held, free}) EXPECT_EQ(Stored(id), R"({"wins":1})") << id;
 }
 
 }  // namespace
