@@ -18,6 +18,7 @@
 #include "net/NetEventRegistry.h"
 #include "net/NetworkMessageFunctions.h"
 #include "server/LocalServer.h"
+#include "tests/server/TestPostgres.h"
 
 namespace net_test {
 namespace {
@@ -241,8 +242,18 @@ protected:
     void SetUp() override {
         NetFixture::SetUp();
         DataManager::Instance();
+        db = root / "server.db";
+        // The suite's PostgreSQL run: the same server over a fresh database of a throwaway cluster.
+        if (nestwell::server::test::TestPostgres::Wanted()) {
+            std::string whyNot;
+            nestwell::server::test::TestPostgres* cluster =
+                nestwell::server::test::TestPostgres::Shared(&whyNot);
+            if (!cluster)
+                GTEST_SKIP() << "no PostgreSQL to run against: " << whyNot;
+            db = cluster->NewDatabase();
+        }
         nestwell::server::LocalServer::Options options;
-        options.db = root / "server.db";
+        options.db = db;
         options.content = NESTWELL_CONTENT_DIR;
         options.logRequests = false;
         options.receiptKey = kReceiptKey;
@@ -308,6 +319,8 @@ protected:
         });
     }
 
+    // The server's database: a file of the test's folder, or a PostgreSQL database's address.
+    std::filesystem::path db;
     nestwell::server::LocalServer server;
     RecordingTransport wire;
     int views = 0;
@@ -484,7 +497,7 @@ TEST_F(ProtocolTest, TheLeaguesRepliesReachTheClientsRecords) {
     std::atomic<int64_t> now{0};
     server.Stop();
     nestwell::server::LocalServer::Options options;
-    options.db = root / "server.db";
+    options.db = db;
     options.content = NESTWELL_CONTENT_DIR;
     options.logRequests = false;
     options.clock = [&now] { return now.load(); };
