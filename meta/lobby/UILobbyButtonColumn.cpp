@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 
 namespace {
@@ -48,7 +49,73 @@ engine::Rect Footprint(engine::RectTransform* item) {
     return covered;
 }
 
+// FNV-1a over the bytes of the values that go in.
+class Digest {
+public:
+    template <class T>
+    void Add(const T& value) {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+        for (size_t i = 0; i < sizeof(T); ++i) _hash = (_hash ^ bytes[i]) * 1099511628211ull;
+    }
+    uint64_t value() const { return _hash; }
+
+private:
+    uint64_t _hash = 14695981039346656037ull;
+};
+
 }  // namespace
+
+uint64_t UILobbyButtonColumn::Inputs() {
+    Digest digest;
+    engine::RectTransform* self = engine::RectTransform::Get(gameObject());
+    // The column's height follows the screen (it spans the canvas between the bars).
+    digest.Add(engine::Screen::width());
+    digest.Add(engine::Screen::height());
+    digest.Add(self->sizeDelta());
+    // The shown children and what of them is shown: their footprints follow from these.
+    engine::Transform* column = transform();
+    for (int c = 0; c < column->childCount(); ++c) {
+        engine::Transform* t = column->GetChild(c);
+        digest.Add(t);
+        digest.Add(t->gameObject()->activeSelf());
+        if (!t->gameObject()->activeSelf())
+            continue;
+        for (int g = 0; g < t->childCount(); ++g) digest.Add(t->GetChild(g)->gameObject()->activeSelf());
+    }
+    // The obstacles where they stand on the screen (the column's own slide moves none of them).
+    for (auto& ref : keepClear) {
+        engine::RectTransform* rt = ref.Get();
+        const bool shown = rt && rt->gameObject()->activeInHierarchy();
+        digest.Add(shown);
+        if (shown)
+            digest.Add(rt->GetScreenRect());
+    }
+    // The columns beside this one share the smallest scale (they are made together with it).
+    if (!_siblingsFound) {
+        _siblingsFound = true;
+        if (engine::Transform* parent = column->parent())
+            for (int c = 0; c < parent->childCount(); ++c)
+                if (auto* layout = parent->GetChild(c)->gameObject()->GetComponent<UILobbyButtonColumn>())
+                    if (layout != this)
+                        _siblings.emplace_back(layout);
+    }
+    for (auto& ref : _siblings)
+        if (UILobbyButtonColumn* other = ref.Get(); other && other->gameObject()->activeInHierarchy())
+            digest.Add(other->_preferredScale);
+    return digest.value();
+}
+
+void UILobbyButtonColumn::LateUpdate() {
+    if (!engine::RectTransform::Get(gameObject()))
+        return;
+    const uint64_t inputs = Inputs();
+    if (_laidOut && inputs == _laidOutFor)
+        return;
+    Arrange();
+    // What the layout was made for, with this column's own scale as it came out of it.
+    _laidOutFor = Inputs();
+    _laidOut = true;
+}
 
 std::vector<engine::Vector2> UILobbyButtonColumn::Plan(size_t count, float scale,
                                                        const std::vector<engine::Rect>& obstacles,

@@ -13,6 +13,7 @@
 //   auto* layout = column->gameObject()->AddComponent<UILobbyButtonColumn>();
 //   layout->inward = 1;  // a left column grows to the right
 //   layout->keepClear.emplace_back(allSlotButton->rectTransform());
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -36,7 +37,9 @@ public:
     float restX = 0;
     std::vector<VexaFramework::PartRef<engine::RectTransform>> keepClear;
 
-    void LateUpdate() override { Arrange(); }
+    // Lays the children out again when what the layout depends on has changed since the last
+    // frame (the shown children, the column's size, the obstacles, the other columns' scale).
+    void LateUpdate() override;
     // Places the shown children now.
     void Arrange();
     // How many columns the last layout used (1 with nothing shown), and their scale.
@@ -52,7 +55,14 @@ private:
     std::vector<engine::Vector2> Plan(size_t count, float scale, const std::vector<engine::Rect>& obstacles,
                                       int* columns);
 
+    // A digest of what the layout depends on, as it stood at the last layout.
+    uint64_t Inputs();
+
     int _columns = 1;
     float _scale = 1;
     float _preferredScale = 1;  // what this column alone would take
+    uint64_t _laidOutFor = 0;
+    bool _laidOut = false;
+    std::vector<VexaFramework::PartRef<UILobbyButtonColumn>> _siblings;
+    bool _siblingsFound = false;
 };
