@@ -3,13 +3,14 @@
 #include <spdlog/spdlog.h>
 
 #include <pqxx/pqxx>
-#include "server/store/PlayerIds.h"
 
 #include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
 #include <vector>
+
+#include "server/store/PlayerIds.h"
 
 namespace nestwell::server {
 
@@ -181,8 +182,6 @@ void Prepare(pqxx::connection& c) {
         "(SELECT token_hash FROM sessions WHERE tv_uid = $1 ORDER BY expires_at DESC, seq DESC LIMIT $3))");
 }
 
-// A statement's failure that says the transaction lost a race with another one: the batch must
-// run again, whatever its units did with the exception.
 // The SQLSTATE of a database error (its class for a rolled-back transaction), "-" for any other.
 std::string SqlState(const std::exception_ptr& error) {
     try {
@@ -203,6 +202,8 @@ std::string SqlState(const std::exception_ptr& error) {
 // A lock waited for longer than kLockWait: the batch runs again, as after a lost race.
 constexpr const char* kLockNotAvailable = "55P03";
 
+// A statement's failure that says the transaction lost a race with another one (or waited too
+// long for a row): the batch must run again, whatever its units did with the exception.
 bool IsRace(const std::exception_ptr& error) {
     try {
         std::rethrow_exception(error);
