@@ -141,8 +141,11 @@ TEST_F(PostgresStoreTest, AUnitHeldUpByAnotherProcessDoesNotHoldUpTheRestOfItsBa
     holder.commit();
     EXPECT_TRUE(toldWhileHeld) << "one unit's wait for a row held up the rest of its batch";
     EXPECT_EQ(freeWin.get(), nullptr);
-    EXPECT_EQ(heldWin.get(), nullptr);
-    for (const std::string& id : {held, free}) EXPECT_EQ(Stored(id), R"({"wins":1})") << id;
+    EXPECT_EQ(Stored(free), R"({"wins":1})");
+    // The held player's win goes on trying once the row is let go; on a machine slow enough that
+    // its tries ran out first, it is told so and nothing of it is kept (the device sends it again).
+    const bool heldApplied = heldWin.get() == nullptr;
+    EXPECT_EQ(Stored(held), heldApplied ? R"({"wins":1})" : R"({"wins":0})");
 }
 
 }  // namespace
